@@ -1,0 +1,32 @@
+# The README's commands. `make run` builds and starts the main job,
+# `make test` installs what is missing, builds and runs every test.
+BUILD_DIR ?= build
+BUILD_TYPE ?= RelWithDebInfo
+JOBS ?= $(shell nproc)
+ARGS ?= --help
+
+.PHONY: all deps configure build run test bench clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+configure: deps
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: build
+	@$(BUILD_DIR)/TanuPDF/bin/tanupdf $(ARGS)
+
+test: build
+	@scripts/run-tests $(BUILD_DIR)
+
+bench: build
+	@scripts/install-deps --bench
+	@bench/run $(BUILD_DIR)
+
+clean:
+	rm -rf $(BUILD_DIR)

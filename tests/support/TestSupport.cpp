@@ -1,0 +1,102 @@
+#include "support/TestSupport.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace tanu::test {
+
+namespace {
+std::filesystem::path& sandboxStorage()
+{
+    static std::filesystem::path path;
+    return path;
+}
+} // namespace
+
+void initSandbox()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "tanu-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    std::filesystem::path root(pattern);
+    sandboxStorage() = root;
+    for (const char* sub : {"home", "config", "data", "cache", "tmp"})
+        std::filesystem::create_directories(root / sub);
+    setenv("HOME", (root / "home").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (root / "cache").c_str(), 1);
+    setenv("TMPDIR", (root / "tmp").c_str(), 1);
+}
+
+void removeSandbox()
+{
+    std::error_code ec;
+    if (!sandboxStorage().empty()) std::filesystem::remove_all(sandboxStorage(), ec);
+}
+
+const std::filesystem::path& sandboxDir() { return sandboxStorage(); }
+
+std::filesystem::path makeTempDir(const std::string& prefix)
+{
+    static std::atomic<int> counter{0};
+    auto dir = sandboxDir() / "tmp" / (prefix + "-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+std::filesystem::path fixturePath(const std::string& relative)
+{
+    return std::filesystem::path(TANU_TEST_FIXTURES) / relative;
+}
+
+std::vector<unsigned char> readFileBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + path.string());
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeFileBytes(const std::filesystem::path& path, const std::vector<unsigned char>& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+std::string shellQuote(const std::string& argument)
+{
+    std::string quoted = "'";
+    for (char c : argument) {
+        if (c == '\'') quoted += "'\\''";
+        else quoted += c;
+    }
+    return quoted + "'";
+}
+
+CommandResult runCommand(const std::string& commandLine)
+{
+    auto dir = makeTempDir("cmd");
+    auto outPath = dir / "out";
+    auto errPath = dir / "err";
+    std::string full = commandLine + " >" + shellQuote(outPath.string()) + " 2>" + shellQuote(errPath.string()) + " </dev/null";
+    int status = std::system(full.c_str());
+    CommandResult result;
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    auto slurp = [](const std::filesystem::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    result.out = slurp(outPath);
+    result.err = slurp(errPath);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    return result;
+}
+
+} // namespace tanu::test

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tanu::test {
+
+// The fresh folder HOME and the XDG variables point at for this test process.
+const std::filesystem::path& sandboxDir();
+
+// A new empty folder inside the sandbox, unique per call.
+std::filesystem::path makeTempDir(const std::string& prefix = "t");
+
+std::filesystem::path fixturePath(const std::string& relative);
+
+std::vector<unsigned char> readFileBytes(const std::filesystem::path& path);
+void writeFileBytes(const std::filesystem::path& path, const std::vector<unsigned char>& bytes);
+
+struct CommandResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs a shell command line (already quoted by the caller) and captures both streams.
+CommandResult runCommand(const std::string& commandLine);
+
+// Quotes one argument for a POSIX shell.
+std::string shellQuote(const std::string& argument);
+
+} // namespace tanu::test
