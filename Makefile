@@ -1,5 +1,6 @@
 # The README's commands. `make run` builds and starts the main job,
 # `make test` installs what is missing, builds and runs every test.
+MAKEFLAGS += --no-print-directory
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
