@@ -1,0 +1,124 @@
+#include "platform/graphics/ImageSurface.h"
+
+#include "platform/graphics/GraphicsError.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+namespace tanu::platform {
+
+namespace {
+cairo_status_t appendToVector(void* closure, const unsigned char* data, unsigned int length)
+{
+    auto* out = static_cast<std::vector<unsigned char>*>(closure);
+    out->insert(out->end(), data, data + length);
+    return CAIRO_STATUS_SUCCESS;
+}
+} // namespace
+
+ImageSurface::ImageSurface(int width, int height, Format format) : width_(width), height_(height), format_(format)
+{
+    if (width < 1 || height < 1 || width > maxSide || height > maxSide)
+        throw GraphicsError("image size " + std::to_string(width) + "×" + std::to_string(height) + " is out of range");
+    surface_ = cairo_image_surface_create(format == Format::argb32 ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, width,
+                                          height);
+    if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface_);
+        surface_ = nullptr;
+        throw GraphicsError("could not allocate a " + std::to_string(width) + "×" + std::to_string(height) + " image");
+    }
+}
+
+ImageSurface::~ImageSurface()
+{
+    if (surface_) cairo_surface_destroy(surface_);
+}
+
+ImageSurface::ImageSurface(ImageSurface&& other) noexcept
+    : surface_(other.surface_), width_(other.width_), height_(other.height_), format_(other.format_)
+{
+    other.surface_ = nullptr;
+}
+
+ImageSurface& ImageSurface::operator=(ImageSurface&& other) noexcept
+{
+    if (this != &other) {
+        if (surface_) cairo_surface_destroy(surface_);
+        surface_ = other.surface_;
+        width_ = other.width_;
+        height_ = other.height_;
+        format_ = other.format_;
+        other.surface_ = nullptr;
+    }
+    return *this;
+}
+
+int ImageSurface::stride() const { return cairo_image_surface_get_stride(surface_); }
+unsigned char* ImageSurface::data() { return cairo_image_surface_get_data(surface_); }
+const unsigned char* ImageSurface::data() const { return cairo_image_surface_get_data(surface_); }
+void ImageSurface::flush() { cairo_surface_flush(surface_); }
+void ImageSurface::markDirty() { cairo_surface_mark_dirty(surface_); }
+
+void ImageSurface::fill(Rgba color)
+{
+    cairo_t* cr = cairo_create(surface_);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgba(cr, color.r, color.g, color.b, color.a);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface_);
+}
+
+ImageSurface::Pixel ImageSurface::pixel(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
+    cairo_surface_flush(surface_);
+    uint32_t word;
+    std::memcpy(&word, data() + static_cast<size_t>(y) * stride() + static_cast<size_t>(x) * 4, 4);
+    uint8_t a = format_ == Format::argb32 ? static_cast<uint8_t>(word >> 24) : 255;
+    auto channel = [&](int shift) -> uint8_t {
+        unsigned v = (word >> shift) & 0xff;
+        if (a == 0) return 0;
+        if (a == 255) return static_cast<uint8_t>(v);
+        return static_cast<uint8_t>(std::min(255u, (v * 255 + a / 2) / a));
+    };
+    return {channel(16), channel(8), channel(0), a};
+}
+
+std::vector<unsigned char> ImageSurface::pngData() const
+{
+    std::vector<unsigned char> out;
+    cairo_surface_flush(surface_);
+    if (cairo_surface_write_to_png_stream(surface_, appendToVector, &out) != CAIRO_STATUS_SUCCESS)
+        throw GraphicsError("could not encode the image as PNG");
+    return out;
+}
+
+void ImageSurface::writePng(const std::filesystem::path& path) const
+{
+    auto bytes = pngData();
+    auto temp = path;
+    temp += ".tmp-png";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!out) {
+            std::error_code ec;
+            std::filesystem::remove(temp, ec);
+            throw GraphicsError("could not write " + path.string());
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, path, ec);
+    if (ec) {
+        std::filesystem::remove(temp, ec);
+        throw GraphicsError("could not write " + path.string());
+    }
+}
+
+} // namespace tanu::platform
