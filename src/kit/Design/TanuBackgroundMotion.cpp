@@ -1,0 +1,25 @@
+#include "kit/Design/TanuBackgroundMotion.h"
+
+namespace tanu::kit {
+
+const std::array<TanuBackgroundMotion, 2>& allBackgroundMotions()
+{
+    static const std::array<TanuBackgroundMotion, 2> all{TanuBackgroundMotion::oceanDrift,
+                                                         TanuBackgroundMotion::static_};
+    return all;
+}
+
+std::string_view rawValue(TanuBackgroundMotion motion)
+{
+    return motion == TanuBackgroundMotion::oceanDrift ? "oceanDrift" : "static";
+}
+
+std::optional<TanuBackgroundMotion> backgroundMotionFromRawValue(std::string_view raw)
+{
+    for (auto motion : allBackgroundMotions())
+        if (rawValue(motion) == raw)
+            return motion;
+    return std::nullopt;
+}
+
+} // namespace tanu::kit

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+namespace tanu::kit {
+
+// Whether the background's lobes drift and breathe (`oceanDrift`) or hold still.
+enum class TanuBackgroundMotion { oceanDrift, static_ };
+
+const std::array<TanuBackgroundMotion, 2>& allBackgroundMotions();
+// "oceanDrift" and "static".
+std::string_view rawValue(TanuBackgroundMotion motion);
+std::optional<TanuBackgroundMotion> backgroundMotionFromRawValue(std::string_view raw);
+
+} // namespace tanu::kit

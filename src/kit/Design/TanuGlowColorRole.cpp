@@ -1,0 +1,44 @@
+#include "kit/Design/TanuGlowColorRole.h"
+
+namespace tanu::kit {
+
+namespace {
+constexpr std::array<std::string_view, 4> names{"primaryBloom", "secondaryBloom", "ambientLift", "abyssShadow"};
+}
+
+const std::array<TanuGlowColorRole, 4>& allGlowColorRoles()
+{
+    using R = TanuGlowColorRole;
+    static const std::array<R, 4> all{R::primaryBloom, R::secondaryBloom, R::ambientLift, R::abyssShadow};
+    return all;
+}
+
+std::string_view rawValue(TanuGlowColorRole role)
+{
+    return names.at(static_cast<size_t>(role));
+}
+
+std::optional<TanuGlowColorRole> glowColorRoleFromRawValue(std::string_view raw)
+{
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i] == raw)
+            return static_cast<TanuGlowColorRole>(i);
+    return std::nullopt;
+}
+
+uint32_t hex(TanuGlowColorRole role, const TanuAtmospherePalette& palette)
+{
+    switch (role) {
+    case TanuGlowColorRole::primaryBloom:
+        return palette.primaryBloomHex;
+    case TanuGlowColorRole::secondaryBloom:
+        return palette.secondaryBloomHex;
+    case TanuGlowColorRole::ambientLift:
+        return palette.ambientLiftHex;
+    case TanuGlowColorRole::abyssShadow:
+        break;
+    }
+    return palette.abyssHex;
+}
+
+} // namespace tanu::kit
