@@ -217,6 +217,8 @@ void GraphicsContext::applySource(const Rgba& color)
                           clamp01(color.a) * state_.alpha);
 }
 
+void GraphicsContext::applyFillSource() { applySource(state_.fill); }
+
 void GraphicsContext::fillPath(FillRule rule)
 {
     applySource(state_.fill);

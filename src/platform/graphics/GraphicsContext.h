@@ -108,6 +108,10 @@ public:
     // Finishes pending drawing on the surface.
     void flush();
 
+    // Makes the fill colour, times the global alpha, the source of the native
+    // handle, for layers of the platform that draw through it (text).
+    void applyFillSource();
+
     _cairo* nativeHandle() const { return cr_; }
 
 private:
