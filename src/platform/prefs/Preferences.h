@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/io/Bytes.h"
+#include "platform/json/Json.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace tanu::platform {
+
+// The user's preferences of one application domain: typed values (text,
+// number, Boolean, bytes, arrays, dictionaries) kept as one JSON object in
+// $XDG_CONFIG_HOME/Tanuforge/<domain>.json. Every read sees the file's
+// current contents (a change by another process shows at the next read);
+// every write replaces the file atomically. One lock serialises all domains.
+// Bytes are kept as {"$data": "<Base64>"}.
+class Preferences {
+public:
+    explicit Preferences(std::string domain);
+
+    // The running programs' own domain, "com.tanuforge.tanupdf".
+    static Preferences& standard();
+    static constexpr const char* standardDomain = "com.tanuforge.tanupdf";
+
+    const std::string& domain() const { return domain_; }
+    std::filesystem::path filePath() const;
+
+    std::optional<Json> value(const std::string& key) const;
+    std::optional<std::string> string(const std::string& key) const;
+    std::optional<double> number(const std::string& key) const;
+    std::optional<std::int64_t> integer(const std::string& key) const;
+    std::optional<bool> boolean(const std::string& key) const;
+    std::optional<Bytes> data(const std::string& key) const;
+    // The whole domain as one object.
+    Json dictionaryRepresentation() const;
+
+    // Writes fail silently (like the platform's defaults): an unwritable
+    // folder leaves the previous file in place.
+    void set(const std::string& key, Json value);
+    void setData(const std::string& key, const Bytes& bytes);
+    void remove(const std::string& key);
+
+private:
+    std::string domain_;
+};
+
+} // namespace tanu::platform

@@ -1,0 +1,162 @@
+#include "kit/Localization/TanuLocalizationStore.h"
+#include "kit/Localization/TanuText.h"
+#include "platform/io/FileIO.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using tanu::kit::TanuLanguage;
+using tanu::kit::TanuLocalizationStore;
+using tanu::platform::writeFileAtomically;
+namespace fs = std::filesystem;
+
+namespace {
+
+void write(const fs::path& file, std::string_view text)
+{
+    tanu::platform::AtomicWriteOptions o;
+    o.createParents = true;
+    writeFileAtomically(file, text, o);
+}
+
+// A store over one extra folder, without the program's own packs.
+struct Packs {
+    fs::path dir = tanu::test::makeTempDir("packs");
+    TanuLocalizationStore store{{dir}, false};
+    std::string de(std::string_view en) { return store.resolve(std::nullopt, en, "TR", TanuLanguage::de); }
+};
+
+} // namespace
+
+TEST(TanuLocalizationStore, EnglishAndTurkishComeFromTheCallSite)
+{
+    Packs p;
+    write(p.dir / "en.json", R"({"Open":"Öffnen"})");
+    EXPECT_EQ(p.store.resolve(std::nullopt, "Open", "Aç", TanuLanguage::en), "Open");
+    EXPECT_EQ(p.store.resolve(std::nullopt, "Open", "Aç", TanuLanguage::tr), "Aç");
+    EXPECT_EQ(p.store.resolve(std::nullopt, "Open", "", TanuLanguage::tr), "Open");
+}
+
+TEST(TanuLocalizationStore, PacksAreCachedUntilReloadAndFallBack)
+{
+    Packs p;
+    EXPECT_EQ(p.de("Open"), "Open");
+    write(p.dir / "de.json", R"({"Open":"Öffnen"})");
+    EXPECT_EQ(p.de("Open"), "Open");  // the empty catalog stays cached
+    p.store.reloadCatalogs();
+    EXPECT_EQ(p.de("Open"), "Öffnen");
+
+    write(p.dir / "pt-BR.json", R"({"strings":{"Open":"Abrir","Save":"Salvar"}})");
+    write(p.dir / "pt-PT.json", R"J({"Open":"Abrir (PT)"})J");
+    write(p.dir / "es.json", R"({"Save":"Guardar"})");
+    EXPECT_EQ(p.store.resolve(std::nullopt, "Save", "", TanuLanguage::ptPT), "Salvar");
+    EXPECT_EQ(p.store.resolve(std::nullopt, "Open", "", TanuLanguage::ptPT), "Abrir (PT)");
+    EXPECT_EQ(p.store.resolve(std::nullopt, "Open", "", TanuLanguage::es), "Open");
+    EXPECT_EQ(p.store.resolve(std::string("key.save"), "Save", "", TanuLanguage::es), "Guardar");
+    write(p.dir / "fr.json", R"({"key.save":"Enregistrer","Save":"Sauver"})");
+    EXPECT_EQ(p.store.resolve(std::string("key.save"), "Save", "", TanuLanguage::fr), "Enregistrer");
+}
+
+TEST(TanuLocalizationStore, CustomOverridesWinInEveryLanguage)
+{
+    Packs p;
+    auto custom = p.dir / "overrides.json";
+    write(custom, R"({"Open":"Open…","Save":""})");
+    p.store.loadJSONPack(custom);
+    for (auto l : {TanuLanguage::en, TanuLanguage::tr, TanuLanguage::de})
+        EXPECT_EQ(p.store.resolve(std::nullopt, "Open", "Aç", l), "Open…");
+    EXPECT_EQ(p.store.resolve(std::nullopt, "Save", "Kaydet", TanuLanguage::tr), "Kaydet");
+    write(custom, "{broken");
+    EXPECT_ANY_THROW(p.store.loadJSONPack(custom));
+    EXPECT_EQ(p.store.resolve(std::nullopt, "Open", "Aç", TanuLanguage::tr), "Open…");
+    EXPECT_ANY_THROW(p.store.loadJSONPack(p.dir / "missing.json"));
+    p.store.clearCustomPack();
+    EXPECT_EQ(p.store.resolve(std::nullopt, "Open", "Aç", TanuLanguage::tr), "Aç");
+}
+
+TEST(TanuLocalizationStore, MergesFoldersEntryByEntryInPriorityOrder)
+{
+    auto low = tanu::test::makeTempDir("low"), high = tanu::test::makeTempDir("high");
+    write(TanuLocalizationStore::sharedSuiteLocalizationsDirectory() / "de.json",
+          R"({"A":"shared A","B":"shared B","C":"shared C","D":"shared D"})");
+    write(TanuLocalizationStore::customLanguagePacksDirectory() / "de.json", R"({"B":"custom B","C":"custom C"})");
+    write(low / "de.json", R"({"C":"low C","E":""})");
+    write(high / "de.json", R"({"strings":{"D":"high D"}})");
+    TanuLocalizationStore store({low}, false);
+    store.registerSearchDirectory(high);
+    store.registerSearchDirectory(high);
+    auto de = [&](const char* en) { return store.resolve(std::nullopt, en, "", TanuLanguage::de); };
+    EXPECT_EQ(de("A"), "shared A");
+    EXPECT_EQ(de("B"), "custom B");
+    EXPECT_EQ(de("C"), "low C");
+    EXPECT_EQ(de("D"), "high D");
+    EXPECT_EQ(de("E"), "E");
+    EXPECT_EQ(store.candidateDirectories().size(), 4u);
+    EXPECT_EQ(store.candidateDirectories().front(), high);
+}
+
+TEST(TanuLocalizationStore, SkipsFilesThatFitNeitherForm)
+{
+    Packs p;
+    // A compressed pack that does not decompress does not hide the plain one.
+    write(p.dir / "de.json.lzfse", "not lzfse");
+    write(p.dir / "de.json", R"({"Open":"Öffnen"})");
+    EXPECT_EQ(p.de("Open"), "Öffnen");
+    // Pack form with no entries and non-string members: nothing is taken.
+    write(p.dir / "it.json", R"({"strings":{},"Open":5})");
+    EXPECT_EQ(p.store.resolve(std::nullopt, "Open", "", TanuLanguage::it), "Open");
+    // A flat file with one number: neither form.
+    write(p.dir / "ja.json", R"({"Open":"開く","n":5})");
+    EXPECT_EQ(p.store.resolve(std::nullopt, "Open", "", TanuLanguage::ja), "Open");
+    // A pack member of the wrong type rejects the pack form.
+    write(p.dir / "ko.json", R"({"strings":{"Open":"열기"},"isRTL":"no"})");
+    EXPECT_EQ(p.store.resolve(std::nullopt, "Open", "", TanuLanguage::ko), "Open");
+}
+
+TEST(TanuLocalizationStore, TemplatesTranslateTextsWithVariableParts)
+{
+    Packs p;
+    write(p.dir / "de.json", R"({"templates":{
+        "Deleted {0} pages of {1}":"{0}/{1} Seiten gelöscht",
+        "Page {0}":"Seite {0}",
+        "{0} files":"{0} Dateien",
+        "{0} of {1}":"{0} von {1}",
+        "Xy{0}":"short",
+        "Saved {0} to {1}":"{1} ← {0}",
+        "Page {0} of {1}":"Seite {0} von {1}"}})");
+    EXPECT_EQ(p.de("Deleted 3 pages of 10"), "3/10 Seiten gelöscht");
+    EXPECT_EQ(p.de("Deleted  pages of 10"), "Deleted  pages of 10");
+    EXPECT_EQ(p.de("Page 12"), "Seite 12");
+    EXPECT_EQ(p.de("Page "), "Page ");
+    EXPECT_EQ(p.de("3 files"), "3 Dateien");
+    EXPECT_EQ(p.de("2 of 5"), "2 of 5");  // two placeholders around a short word: never applied
+    EXPECT_EQ(p.de("Page 2 of 9"), "Seite 2 von 9");  // heavier template of the same bucket first
+    EXPECT_EQ(p.de("Xy"), "Xy");
+    EXPECT_EQ(p.de("Xyz"), "short");
+    // Values are inserted once: a value that holds a later placeholder stays as it is.
+    EXPECT_EQ(p.de("Saved {1}.pdf to /tmp"), "/tmp ← {1}.pdf");
+}
+
+TEST(TanuLocalizationStore, PrefixBucketsWinOverSuffixBucketsWhateverTheWeight)
+{
+    Packs p;
+    write(p.dir / "de.json", R"({"templates":{"Ab{0}":"prefix2 {0}","{0} long suffix xyz":"suffix {0}"}})");
+    EXPECT_EQ(p.de("Abc long suffix xyz"), "prefix2 c long suffix xyz");
+}
+
+TEST(TanuLocalizationStore, PlaceholdersAreSubstitutedInOnePass)
+{
+    using tanu::kit::substitutePlaceholders;
+    EXPECT_EQ(substitutePlaceholders("{1} and {0} and {1}", {"a{1}", "b{0}"}), "b{0} and a{1} and b{0}");
+    EXPECT_EQ(substitutePlaceholders("{2} {x} {} {01} {", {"a"}), "{2} {x} {} {01} {");
+}
+
+TEST(TanuText, ReadsPacksFromTheUsersLocalizationsFolder)
+{
+    write(TanuLocalizationStore::sharedSuiteLocalizationsDirectory() / "de.json",
+          R"({"The PDF document contains no pages.":"Das PDF-Dokument enthält keine Seiten."})");
+    TanuLocalizationStore::shared().reloadCatalogs();
+    EXPECT_EQ(tanu::kit::tanuText("The PDF document contains no pages.", "x", TanuLanguage::de),
+              "Das PDF-Dokument enthält keine Seiten.");
+    EXPECT_EQ(tanu::kit::tanuText("Other", "Diğer", TanuLanguage::tr), "Diğer");
+}

@@ -1,0 +1,93 @@
+#include "platform/unicode/PreferredLanguages.h"
+#include "platform/unicode/Regex.h"
+#include "platform/unicode/Unicode.h"
+#include "platform/unicode/Utf8.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace u = tanu::platform::unicode;
+
+TEST(Unicode, CountsUserPerceivedCharacters)
+{
+    std::string family = "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7";  // one emoji sequence
+    std::string decomposed = "e\xCC\x81";                                                            // e + combining acute
+    EXPECT_EQ(u::graphemeCount(family + decomposed + "a"), 3u);
+    EXPECT_EQ(u::graphemeCount(""), 0u);
+    EXPECT_EQ(u::graphemePrefix("Deleted", 3), "Del");
+    EXPECT_EQ(u::graphemePrefix(decomposed + "xy", 1), decomposed);
+    EXPECT_EQ(u::graphemeSuffix("files", 3), "les");
+    EXPECT_EQ(u::graphemeSuffix("ab", 5), "ab");
+    EXPECT_EQ(u::graphemeClusters("a" + decomposed).size(), 2u);
+}
+
+TEST(Unicode, NormalisesAndMapsCaseInTheRootLocale)
+{
+    EXPECT_EQ(u::nfc("e\xCC\x81"), "\xC3\xA9");
+    EXPECT_EQ(u::nfd("\xC3\xA9"), "e\xCC\x81");
+    EXPECT_EQ(u::uppercased("istanbul straße"), "ISTANBUL STRASSE");
+    EXPECT_EQ(u::lowercased("İI"), "i̇i");  // root locale: no Turkish dotless i
+    EXPECT_TRUE(u::equalsCaseInsensitive("ENGLISH", "english"));
+    EXPECT_TRUE(u::equalsCaseInsensitive("Straße", "STRASSE"));
+    EXPECT_FALSE(u::equalsCaseInsensitive("Türkçe", "Turkish"));
+    EXPECT_LT(u::compareCaseInsensitive("apple", "Banana"), 0);
+}
+
+TEST(Unicode, TrimsWhiteSpaceWithOrWithoutLineBreaks)
+{
+    EXPECT_EQ(u::trimmed(" \t\n tr \u00A0\r\n"), "tr");
+    EXPECT_EQ(u::trimmed("\u2003x\u3000"), "x");
+    EXPECT_EQ(u::trimmed(" 1\n", u::TrimSet::whitespace), "1\n");
+    EXPECT_EQ(u::trimmed("\t3 ", u::TrimSet::whitespace), "3");
+    EXPECT_EQ(u::trimmed("   "), "");
+}
+
+TEST(Unicode, CollatesCaseInsensitivelyForTheUser)
+{
+    setenv("LANGUAGE", "en", 1);
+    EXPECT_LT(u::localizedCaseInsensitiveCompare("chinese (Simplified)", "Croatian"), 0);
+    EXPECT_EQ(u::localizedCaseInsensitiveCompare("Dutch", "dutch"), 0);
+    unsetenv("LANGUAGE");
+}
+
+TEST(Unicode, ValidatesUtf8)
+{
+    EXPECT_TRUE(u::isValidUtf8("çğ日本\xF0\x9F\x98\x80"));
+    for (const char* bad : {"\xC0\x80", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE2\x82", "\x80"})
+        EXPECT_FALSE(u::isValidUtf8(bad)) << bad;
+    EXPECT_EQ(u::sanitizeUtf8("a\xFFz"), "a\xEF\xBF\xBDz");
+}
+
+TEST(Regex, MatchesWithInlineFlagsAndWordBoundaries)
+{
+    u::Regex r("(?i)\\bapi[_ -]?key\\b\\s*[:=]\\s*(\\S+)");
+    auto m = r.firstMatch("Prefix — API-Key = sk-123 rest");
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->text, "API-Key = sk-123");
+    ASSERT_EQ(m->groups.size(), 1u);
+    EXPECT_EQ(m->groups[0]->text, "sk-123");
+    EXPECT_EQ(m->offset, std::string("Prefix — ").size());
+    EXPECT_FALSE(r.matches("myapikey=1"));
+    EXPECT_EQ(u::Regex("\\d+").allMatches("a1 b22 ç333").size(), 3u);
+    EXPECT_EQ(u::Regex("(?i)bearer\\s+\\S+").replaceAll("Bearer abc and bearer x", "Bearer [REDACTED]"),
+              "Bearer [REDACTED] and Bearer [REDACTED]");
+    EXPECT_EQ(u::Regex("x").replaceAll("x", u::Regex::escapeReplacement("$1\\")), "$1\\");
+    EXPECT_THROW(u::Regex("(unclosed"), u::RegexError);
+}
+
+TEST(PreferredLanguages, ComeFromTheLocaleEnvironment)
+{
+    setenv("LANGUAGE", "tr_TR.UTF-8:de@euro::C", 1);
+    setenv("LC_ALL", "", 1);
+    setenv("LC_MESSAGES", "pt_BR.UTF-8", 1);
+    setenv("LANG", "fr_FR.UTF-8", 1);
+    EXPECT_EQ(u::preferredLanguages(), (std::vector<std::string>{"tr-TR", "de", "pt-BR"}));
+    unsetenv("LANGUAGE");
+    unsetenv("LC_MESSAGES");
+    EXPECT_EQ(u::preferredLanguages(), (std::vector<std::string>{"fr-FR"}));
+    setenv("LANG", "C.UTF-8", 1);
+    EXPECT_TRUE(u::preferredLanguages().empty());
+    unsetenv("LANG");
+    unsetenv("LC_ALL");
+    EXPECT_EQ(u::languageTagFromLocaleName("sr_RS@latin"), "sr-RS");
+}
