@@ -1,0 +1,224 @@
+#include "platform/graphics/PdfContext.h"
+
+#include "platform/graphics/GraphicsError.h"
+#include "platform/pdf/PdfDocumentImpl.h"
+#include "platform/pdf/PdfPage.h"
+
+#include <qpdf/QPDFMatrix.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+
+#include <cmath>
+#include <charconv>
+#include <map>
+
+namespace tanu::platform {
+
+namespace {
+constexpr double kMaxPageSide = 1.0e6;
+
+cairo_status_t appendToString(void* closure, const unsigned char* data, unsigned int length)
+{
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+std::string pdfNumber(double v)
+{
+    if (std::fabs(v) < 1e-9) v = 0;
+    char buffer[64];
+    // std::to_chars ignores the C locale.
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 6);
+    std::string s(buffer, ec == std::errc() ? end : buffer);
+    if (s.find('.') != std::string::npos) {
+        while (!s.empty() && s.back() == '0') s.pop_back();
+        if (!s.empty() && s.back() == '.') s.pop_back();
+    }
+    return s.empty() || s == "-0" ? "0" : s;
+}
+} // namespace
+
+struct PdfContext::Placement {
+    PdfPage page;
+    // Form space (upright page space of the source) to PDF space of the output page.
+    AffineTransform transform;
+};
+
+struct PdfContext::State {
+    Info info;
+    std::string output;
+    cairo_surface_t* surface = nullptr;
+    std::unique_ptr<GraphicsContext> context;
+    double pageHeight = 0;
+    Rect mediaBox;
+    int pages = 0;
+    bool closed = false;
+    std::map<int, std::vector<Placement>> placements;
+
+    ~State()
+    {
+        context.reset();
+        if (surface) cairo_surface_destroy(surface);
+    }
+};
+
+PdfContext::PdfContext() : PdfContext(Info{}) {}
+
+PdfContext::PdfContext(Info info) : state_(std::make_unique<State>())
+{
+    state_->info = std::move(info);
+    state_->surface = cairo_pdf_surface_create_for_stream(appendToString, &state_->output, 612, 792);
+    if (cairo_surface_status(state_->surface) != CAIRO_STATUS_SUCCESS)
+        throw GraphicsError("could not create a PDF drawing surface");
+}
+
+PdfContext::~PdfContext() = default;
+
+void PdfContext::beginPage(const Rect& mediaBox)
+{
+    if (state_->closed) throw GraphicsError("the PDF context is closed");
+    if (state_->context) endPage();
+    Rect box = mediaBox.standardized();
+    if (!(std::isfinite(box.x) && std::isfinite(box.y) && box.width > 0 && box.height > 0 &&
+          box.width <= kMaxPageSide && box.height <= kMaxPageSide))
+        throw GraphicsError("invalid page box");
+    cairo_pdf_surface_set_size(state_->surface, box.width, box.height);
+    state_->context = std::make_unique<GraphicsContext>(state_->surface);
+    state_->context->flipVertically(box.height);
+    state_->context->translate(-box.x, -box.y);
+    state_->pageHeight = box.height;
+    state_->mediaBox = box;
+}
+
+GraphicsContext& PdfContext::context()
+{
+    if (!state_->context) throw GraphicsError("no page is open");
+    return *state_->context;
+}
+
+void PdfContext::drawPage(const PdfPage& page)
+{
+    GraphicsContext& ctx = context();
+    // The context's transform maps user space to cairo's y-down device space;
+    // PDF page space is y-up, so flip once more.
+    AffineTransform toDevice = ctx.currentTransform();
+    AffineTransform toPdf = toDevice.then({1, 0, 0, -1, 0, state_->pageHeight});
+    state_->placements[state_->pages].push_back({page, toPdf});
+}
+
+void PdfContext::endPage()
+{
+    if (!state_->context) return;
+    cairo_t* cr = state_->context->nativeHandle();
+    cairo_show_page(cr);
+    state_->context.reset();
+    ++state_->pages;
+}
+
+int PdfContext::pageCount() const { return state_->pages + (state_->context ? 1 : 0); }
+
+namespace {
+
+// Places every recorded source page into the pages cairo wrote, and sets the
+// document information exactly.
+std::string compose(const std::string& cairoOutput, const std::map<int, std::vector<PdfContext::Placement>>& placements,
+                    const PdfContext::Info& info, int pageCount)
+{
+    auto qpdf = std::make_shared<QPDF>();
+    qpdf->setSuppressWarnings(true);
+    if (pageCount == 0) {
+        qpdf->emptyPDF();
+    } else {
+        qpdf->processMemoryFile("drawing", cairoOutput.data(), cairoOutput.size());
+    }
+    std::vector<QPDFObjectHandle> pages = qpdf->getAllPages();
+    // One form per source page, shared by every placement of it.
+    std::map<std::pair<PdfDocument::Impl*, QPDFObjGen>, QPDFObjectHandle> forms;
+    for (const auto& [index, list] : placements) {
+        if (index < 0 || index >= static_cast<int>(pages.size())) continue;
+        QPDFPageObjectHelper target(pages[static_cast<size_t>(index)]);
+        std::string prefix;
+        for (const auto& placement : list) {
+            const auto& source = placement.page.impl();
+            auto key = std::make_pair(source->document.get(), source->object.getObjGen());
+            auto found = forms.find(key);
+            QPDFObjectHandle form;
+            if (found != forms.end()) {
+                form = found->second;
+            } else {
+                // The form clips to the TrimBox: make it the visible box on a
+                // shallow copy, leaving the source page as it is.
+                QPDFPageObjectHelper copy = QPDFPageObjectHelper(source->object).shallowCopyPage();
+                Rect box = placement.page.visibleBox();
+                copy.getObjectHandle().replaceKey(
+                    "/TrimBox",
+                    QPDFObjectHandle::newFromRectangle({box.x, box.y, box.x + box.width, box.y + box.height}));
+                QPDFObjectHandle sourceForm = copy.getFormXObjectForPage(true);
+                form = qpdf->copyForeignObject(sourceForm);
+                forms[key] = form;
+            }
+            Size upright = placement.page.uprightSize();
+            QPDFMatrix fit = target.getMatrixForFormXObjectPlacement(form, {0, 0, upright.width, upright.height},
+                                                                     false, true, true);
+            AffineTransform toUpright{fit.a, fit.b, fit.c, fit.d, fit.e, fit.f};
+            AffineTransform m = toUpright.then(placement.transform);
+            QPDFObjectHandle resources = target.getObjectHandle().getKey("/Resources");
+            if (!resources.isDictionary()) {
+                resources = QPDFObjectHandle::newDictionary();
+                target.getObjectHandle().replaceKey("/Resources", resources);
+            }
+            QPDFObjectHandle xobjects = resources.getKey("/XObject");
+            if (!xobjects.isDictionary()) {
+                xobjects = QPDFObjectHandle::newDictionary();
+                resources.replaceKey("/XObject", xobjects);
+            }
+            int suffix = 0;
+            std::string name = resources.getUniqueResourceName("/TanuPage", suffix);
+            xobjects.replaceKey(name, form);
+            prefix += "q " + pdfNumber(m.a) + " " + pdfNumber(m.b) + " " + pdfNumber(m.c) + " " + pdfNumber(m.d) + " " +
+                      pdfNumber(m.tx) + " " + pdfNumber(m.ty) + " cm " + name + " Do Q\n";
+        }
+        target.addPageContents(QPDFObjectHandle::newStream(qpdf.get(), prefix), true);
+    }
+
+    QPDFObjectHandle trailer = qpdf->getTrailer();
+    QPDFObjectHandle infoDict = trailer.getKey("/Info");
+    if (!info.keepProducerAndDates || !infoDict.isDictionary()) {
+        infoDict = qpdf->makeIndirectObject(QPDFObjectHandle::newDictionary());
+        trailer.replaceKey("/Info", infoDict);
+    }
+    if (!info.keepProducerAndDates) qpdf->getRoot().removeKey("/Metadata");
+    for (const auto& [key, value] : info.entries)
+        infoDict.replaceKey("/" + key, QPDFObjectHandle::newUnicodeString(value));
+    if (infoDict.getKeys().empty()) trailer.removeKey("/Info");
+
+    QPDFWriter writer(*qpdf);
+    writer.setOutputMemory();
+    writer.write();
+    auto buffer = writer.getBufferSharedPointer();
+    return std::string(reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize());
+}
+
+} // namespace
+
+std::vector<uint8_t> PdfContext::close()
+{
+    if (state_->closed) throw GraphicsError("the PDF context is closed");
+    endPage();
+    state_->closed = true;
+    cairo_surface_finish(state_->surface);
+    if (cairo_surface_status(state_->surface) != CAIRO_STATUS_SUCCESS)
+        throw GraphicsError("could not finish the PDF");
+    try {
+        std::string result = compose(state_->output, state_->placements, state_->info, state_->pages);
+        state_->placements.clear();
+        return std::vector<uint8_t>(result.begin(), result.end());
+    } catch (const std::exception& e) {
+        throw GraphicsError(std::string("could not compose the PDF: ") + e.what());
+    }
+}
+
+} // namespace tanu::platform

@@ -1,0 +1,151 @@
+#pragma once
+
+#include "platform/pdf/PdfPage.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tanu::platform {
+
+// Where an outline item or link points inside its document.
+struct PdfDestination {
+    enum class Kind {
+        none,              // no destination, or one without a page
+        page,              // a page of this document (pageIndex, 0-based)
+        pageNotInDocument, // names a page object that is not in the page tree
+    };
+    Kind kind = Kind::none;
+    int pageIndex = -1;
+    friend bool operator==(const PdfDestination&, const PdfDestination&) = default;
+};
+
+// One node of the document outline. The root node has no label.
+struct PdfOutlineNode {
+    std::optional<std::string> label;
+    // The item's own /Dest (named destinations resolved).
+    std::optional<PdfDestination> destination;
+    // The destination of a /GoTo action, when the item's action is one.
+    std::optional<PdfDestination> goToAction;
+    std::vector<PdfOutlineNode> children;
+};
+
+// How a document is turned into bytes or written to a file.
+//
+// The protection rule: bytes for in-process work are decrypted; saving keeps
+// the protection the document was opened with. `keepProtection` writes an
+// encrypted, unlocked document with its original encryption (same passwords,
+// same permissions) and is what writeToFile() uses unless told otherwise;
+// `removeProtection` writes plain bytes and is only for operations meant to
+// remove a password; `encrypt` protects the output with new passwords
+// (AES-256). A locked document can only be written as the bytes it was
+// opened from, whatever is asked.
+struct PdfWriteOptions {
+    enum class Protection { keepProtection, removeProtection, encrypt };
+    Protection protection = Protection::keepProtection;
+    // For `encrypt`: an empty user password opens without a password. An
+    // empty owner password is never written (it would grant every right to
+    // anyone); the user password stands in for it.
+    std::string userPassword;
+    std::string ownerPassword;
+
+    static PdfWriteOptions decrypted() { return {Protection::removeProtection, {}, {}}; }
+    static PdfWriteOptions keepingProtection() { return {Protection::keepProtection, {}, {}}; }
+    static PdfWriteOptions encrypted(std::string user, std::string owner)
+    {
+        return {Protection::encrypt, std::move(user), std::move(owner)};
+    }
+};
+
+// Standard document information keys.
+namespace PdfInfoKey {
+inline constexpr const char* title = "Title";
+inline constexpr const char* author = "Author";
+inline constexpr const char* subject = "Subject";
+inline constexpr const char* keywords = "Keywords";
+inline constexpr const char* creator = "Creator";
+inline constexpr const char* producer = "Producer";
+inline constexpr const char* creationDate = "CreationDate";
+inline constexpr const char* modDate = "ModDate";
+} // namespace PdfInfoKey
+
+// A PDF document: qpdf holds the structure (pages, boxes, /Info, outline,
+// annotations, writing); rendering, text and search read a poppler snapshot of
+// the document's current bytes, refreshed after every change.
+//
+// Not thread-safe: one document (and its pages) is used by one thread at a
+// time. Several documents over the same bytes may be used in parallel.
+class PdfDocument {
+public:
+    // None when the bytes are not a PDF or too damaged to read; never throws
+    // for bad input. A file protected by an opening password opens locked.
+    static std::unique_ptr<PdfDocument> open(std::vector<uint8_t> bytes);
+    static std::unique_ptr<PdfDocument> openFile(const std::filesystem::path& path);
+    // A new document without pages or information.
+    static std::unique_ptr<PdfDocument> createEmpty();
+
+    ~PdfDocument();
+    PdfDocument(const PdfDocument&) = delete;
+    PdfDocument& operator=(const PdfDocument&) = delete;
+
+    // A new document over this one's current bytes (decrypted when unlocked;
+    // a locked document gives a locked copy).
+    std::unique_ptr<PdfDocument> copy() const;
+
+    bool isEncrypted() const;
+    // Encrypted and no password accepted yet: no pages until unlocked.
+    bool isLocked() const;
+    // Tries the password (user or owner). A wrong password leaves the
+    // document as it was. True when the document is (now) unlocked.
+    bool unlock(const std::string& password);
+    // After an unlock: whether the password given was the owner password.
+    bool ownerPasswordMatched() const;
+
+    int pageCount() const;
+    // None for an index out of range.
+    std::optional<PdfPage> page(int index) const;
+    // The 0-based index of a page of this document; -1 when not found.
+    int indexOf(const PdfPage& page) const;
+
+    // Inserts a copy of `page` (of this or any other document) at `index`
+    // (clamped into 0...pageCount). The source is not changed.
+    void insertPage(const PdfPage& page, int index);
+    void appendPage(const PdfPage& page) { insertPage(page, pageCount()); }
+    // Removes the page at `index`; out of range does nothing.
+    void removePage(int index);
+    // Moves the page at `from` so it ends at `to`; both must be in range.
+    void movePage(int from, int to);
+
+    // Serialises the document's current state. Throws PdfError when qpdf cannot write it.
+    std::vector<uint8_t> bytes(const PdfWriteOptions& options = PdfWriteOptions::decrypted()) const;
+    // Writes atomically (temporary sibling, then rename). Throws PdfError; on
+    // failure the old file is untouched and no temporary file is left.
+    void writeToFile(const std::filesystem::path& path,
+                     const PdfWriteOptions& options = PdfWriteOptions::keepingProtection()) const;
+
+    // Document information (/Info), values decoded to UTF-8. Absent keys give none.
+    std::optional<std::string> info(const std::string& key) const;
+    std::vector<std::string> infoKeys() const;
+    void setInfo(const std::string& key, const std::string& value);
+    void removeInfo(const std::string& key);
+    // Removes every entry (and the /Info dictionary).
+    void clearInfo();
+    // Removes the XMP metadata stream of the catalog, if any.
+    void removeXmpMetadata();
+
+    // The outline tree; none when the document has no outline. Loops and
+    // absurdly deep or large trees are cut off, never followed forever.
+    std::optional<PdfOutlineNode> outlineRoot() const;
+
+    struct Impl;
+    std::shared_ptr<Impl> impl() const { return impl_; }
+
+private:
+    explicit PdfDocument(std::shared_ptr<Impl> impl);
+    std::shared_ptr<Impl> impl_;
+};
+
+} // namespace tanu::platform

@@ -1,0 +1,231 @@
+#include "platform/pdf/PdfPage.h"
+
+#include "platform/graphics/GraphicsContext.h"
+#include "platform/pdf/PdfDocumentImpl.h"
+#include "platform/pdf/PdfError.h"
+
+#include <qpdf/QPDFPageObjectHelper.hh>
+
+#include <cairo.h>
+#include <poppler.h>
+
+#include <cmath>
+
+namespace tanu::platform {
+
+namespace {
+
+Rect toRect(QPDFObjectHandle box)
+{
+    if (!box.isRectangle()) return {};
+    QPDFObjectHandle::Rectangle r = box.getArrayAsRectangle();
+    return Rect{r.llx, r.lly, r.urx - r.llx, r.ury - r.lly}.standardized();
+}
+
+QPDFObjectHandle toBox(const Rect& rect)
+{
+    Rect r = rect.standardized();
+    return QPDFObjectHandle::newFromRectangle({r.x, r.y, r.x + r.width, r.y + r.height});
+}
+
+// A box attribute of the page or, when absent, of its nearest ancestor.
+QPDFObjectHandle inherited(QPDFObjectHandle page, const std::string& key)
+{
+    QPDFObjectHandle node = page;
+    for (int hops = 0; hops < 64 && node.isDictionary(); ++hops) {
+        QPDFObjectHandle value = node.getKey(key);
+        if (!value.isNull()) return value;
+        node = node.getKey("/Parent");
+    }
+    return QPDFObjectHandle::newNull();
+}
+
+struct PopplerPageRef {
+    PopplerPage* page = nullptr;
+    ~PopplerPageRef()
+    {
+        if (page) g_object_unref(page);
+    }
+};
+
+PopplerPage* popplerPage(const PdfPage::Impl& impl, PopplerPageRef& holder)
+{
+    auto& document = *impl.document;
+    int index = document.qpdf->findPage(impl.object.getObjGen());
+    holder.page = document.snapshot().page(index);
+    return holder.page;
+}
+
+std::string takeString(char* text)
+{
+    if (!text) return {};
+    std::string result(text);
+    g_free(text);
+    return result;
+}
+
+} // namespace
+
+Rect PdfPage::mediaBox() const
+{
+    try {
+        Rect box = toRect(inherited(impl_->object, "/MediaBox"));
+        // A missing or broken media box reads as US Letter, as readers do.
+        if (!impl_->object.isDictionary() || !inherited(impl_->object, "/MediaBox").isRectangle())
+            return {0, 0, 612, 792};
+        return box;
+    } catch (const std::exception&) {
+        return {0, 0, 612, 792};
+    }
+}
+
+Rect PdfPage::cropBox() const
+{
+    Rect media = mediaBox();
+    try {
+        QPDFObjectHandle crop = inherited(impl_->object, "/CropBox");
+        if (!crop.isRectangle()) return media;
+        Rect box = toRect(crop);
+        if (box.isEmpty()) return box;
+        Rect clipped = box.intersection(media);
+        return clipped.isEmpty() ? box : clipped;
+    } catch (const std::exception&) {
+        return media;
+    }
+}
+
+Rect PdfPage::visibleBox() const
+{
+    Rect crop = cropBox();
+    return (crop.width > 0 && crop.height > 0) ? crop : mediaBox();
+}
+
+Size PdfPage::uprightSize() const
+{
+    Rect box = visibleBox();
+    int turn = rotation();
+    double width = box.width, height = box.height;
+    if (turn == 90 || turn == 270) std::swap(width, height);
+    auto atLeastOne = [](double side) { return (std::isfinite(side) && side >= 1) ? side : 1.0; };
+    return {atLeastOne(width), atLeastOne(height)};
+}
+
+void PdfPage::setMediaBox(const Rect& box)
+{
+    impl_->object.replaceKey("/MediaBox", toBox(box));
+    impl_->document->changed();
+}
+
+void PdfPage::setCropBox(const Rect& box)
+{
+    impl_->object.replaceKey("/CropBox", toBox(box));
+    impl_->document->changed();
+}
+
+int PdfPage::rotation() const
+{
+    try {
+        QPDFObjectHandle value = inherited(impl_->object, "/Rotate");
+        if (!value.isNumber()) return 0;
+        double degrees = value.getNumericValue();
+        if (!std::isfinite(degrees)) return 0;
+        long long whole = std::llround(std::fmod(degrees, 360.0));
+        int normalised = static_cast<int>(whole % 360);
+        return normalised < 0 ? normalised + 360 : normalised;
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+void PdfPage::setRotation(int degrees)
+{
+    int normalised = degrees % 360;
+    if (normalised < 0) normalised += 360;
+    impl_->object.replaceKey("/Rotate", QPDFObjectHandle::newInteger(normalised));
+    impl_->document->changed();
+}
+
+std::string PdfPage::text() const
+{
+    try {
+        PopplerPageRef holder;
+        PopplerPage* page = popplerPage(*impl_, holder);
+        if (!page) return {};
+        return takeString(poppler_page_get_text(page));
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+std::vector<Rect> PdfPage::find(const std::string& needle, bool caseSensitive) const
+{
+    std::vector<Rect> result;
+    if (needle.empty()) return result;
+    try {
+        PopplerPageRef holder;
+        PopplerPage* page = popplerPage(*impl_, holder);
+        if (!page) return result;
+        int flags = caseSensitive ? POPPLER_FIND_CASE_SENSITIVE : POPPLER_FIND_DEFAULT;
+        GList* matches = poppler_page_find_text_with_options(page, needle.c_str(), static_cast<PopplerFindFlags>(flags));
+        for (GList* it = matches; it; it = it->next) {
+            auto* r = static_cast<PopplerRectangle*>(it->data);
+            result.push_back(Rect{r->x1, r->y1, r->x2 - r->x1, r->y2 - r->y1}.standardized());
+            poppler_rectangle_free(r);
+        }
+        g_list_free(matches);
+    } catch (const std::exception&) {
+    }
+    return result;
+}
+
+std::vector<PdfAnnotation> PdfPage::annotations() const
+{
+    std::vector<PdfAnnotation> result;
+    try {
+        QPDFObjectHandle annots = impl_->object.getKey("/Annots");
+        if (!annots.isArray()) return result;
+        int count = annots.getArrayNItems();
+        for (int i = 0; i < count; ++i) {
+            QPDFObjectHandle annot = annots.getArrayItem(i);
+            if (!annot.isDictionary()) continue;
+            PdfAnnotation a;
+            QPDFObjectHandle subtype = annot.getKey("/Subtype");
+            if (subtype.isName()) a.subtype = subtype.getName();
+            QPDFObjectHandle contents = annot.getKey("/Contents");
+            if (contents.isString()) a.contents = contents.getUTF8Value();
+            QPDFObjectHandle author = annot.getKey("/T");
+            if (author.isString()) a.author = author.getUTF8Value();
+            a.rect = toRect(annot.getKey("/Rect"));
+            result.push_back(std::move(a));
+        }
+    } catch (const std::exception&) {
+    }
+    return result;
+}
+
+void PdfPage::drawUpright(GraphicsContext& context) const
+{
+    PopplerPageRef holder;
+    PopplerPage* page = nullptr;
+    try {
+        page = popplerPage(*impl_, holder);
+    } catch (const std::exception& e) {
+        throw PdfError(std::string("the page cannot be rendered: ") + e.what());
+    }
+    if (!page) throw PdfError("the page cannot be rendered");
+    // poppler draws the crop box, rotation applied, in a y-down space whose
+    // origin is the top left of the upright page.
+    double width = 0, height = 0;
+    poppler_page_get_size(page, &width, &height);
+    cairo_t* cr = context.nativeHandle();
+    cairo_save(cr);
+    if (context.isFlipped()) {
+        cairo_translate(cr, 0, height);
+        cairo_scale(cr, 1, -1);
+    }
+    poppler_page_render(page, cr);
+    cairo_restore(cr);
+    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) throw PdfError("the page could not be drawn");
+}
+
+} // namespace tanu::platform

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "platform/graphics/Geometry.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tanu::platform {
+
+class GraphicsContext;
+
+// One annotation of a page, as stored in its /Annots array.
+struct PdfAnnotation {
+    // The /Subtype name as written, with its leading "/" ("/Text"); none when absent.
+    std::optional<std::string> subtype;
+    std::optional<std::string> contents; // /Contents, UTF-8
+    std::optional<std::string> author;   // /T, UTF-8
+    Rect rect;                           // /Rect in page space
+};
+
+// A page of a PdfDocument. A light handle: copies refer to the same page, and
+// a page keeps its document's data alive. Use it on its document's thread.
+class PdfPage {
+public:
+    // Boxes in default user space (points, y up), standardised. The media box
+    // is inherited through the page tree; the crop box is the /CropBox
+    // (inherited) clipped to the media box, or the media box when absent. An
+    // empty crop box is returned as it is.
+    Rect mediaBox() const;
+    Rect cropBox() const;
+    void setMediaBox(const Rect& box);
+    void setCropBox(const Rect& box);
+
+    // /Rotate (inherited), normalised into 0...359.
+    int rotation() const;
+    // Stores the rotation normalised into 0...359 on the page itself.
+    void setRotation(int degrees);
+
+    // The page as a reader sees it: the crop box (the media box when the crop
+    // box is empty), sides exchanged for a rotation of 90 or 270, each side at
+    // least 1 point.
+    Size uprightSize() const;
+    // The box the upright size measures (crop box, or media box when it is empty).
+    Rect visibleBox() const;
+
+    // Plain text of the page in reading order; empty when it has none.
+    std::string text() const;
+    // Rectangles of every match of `needle` (page space, origin bottom left of
+    // the crop box). Case-insensitive unless asked.
+    std::vector<Rect> find(const std::string& needle, bool caseSensitive = false) const;
+
+    std::vector<PdfAnnotation> annotations() const;
+
+    // Rasterises the crop box, rotation applied, into `context`, whose current
+    // space must be the upright page space: points, y up, origin at the
+    // bottom left of the upright crop box. Throws PdfError when the page
+    // cannot be rendered.
+    void drawUpright(GraphicsContext& context) const;
+
+    struct Impl;
+    explicit PdfPage(std::shared_ptr<Impl> impl) : impl_(std::move(impl)) {}
+    const std::shared_ptr<Impl>& impl() const { return impl_; }
+
+private:
+    std::shared_ptr<Impl> impl_;
+};
+
+} // namespace tanu::platform

@@ -1,0 +1,392 @@
+#include "platform/pdf/PdfDocument.h"
+
+#include "platform/graphics/Bitmap.h"
+#include "platform/pdf/PdfError.h"
+#include "support/PdfFixtures.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace tanu::platform;
+using namespace tanu::test;
+
+namespace {
+
+std::unique_ptr<PdfDocument> openText(const std::string& pdf) { return PdfDocument::open(toBytes(pdf)); }
+
+std::vector<std::string> pageTexts(const PdfDocument& doc)
+{
+    std::vector<std::string> texts;
+    for (int i = 0; i < doc.pageCount(); ++i) {
+        std::string t = doc.page(i)->text();
+        while (!t.empty() && (t.back() == '\n' || t.back() == ' ')) t.pop_back();
+        texts.push_back(t);
+    }
+    return texts;
+}
+
+// A user/owner protected copy of `pdf` made by the qpdf command.
+std::filesystem::path protectedFile(const std::string& pdf, const std::string& user, const std::string& owner)
+{
+    auto dir = makeTempDir("enc");
+    writeFileBytes(dir / "plain.pdf", toBytes(pdf));
+    auto out = dir / "protected.pdf";
+    auto r = runCommand("qpdf --encrypt " + shellQuote(user) + " " + shellQuote(owner) + " 256 -- " +
+                        shellQuote((dir / "plain.pdf").string()) + " " + shellQuote(out.string()));
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    return out;
+}
+
+bool qpdfCheckPasses(const std::vector<uint8_t>& bytes, const std::string& password = "")
+{
+    auto file = makeTempDir("chk") / "out.pdf";
+    writeFileBytes(file, bytes);
+    std::string pw = password.empty() ? "" : " --password=" + shellQuote(password);
+    auto r = runCommand("qpdf --check" + pw + " " + shellQuote(file.string()));
+    return r.exitCode == 0;
+}
+
+} // namespace
+
+TEST(PdfDocument, RefusesWhatIsNotAPdfWithoutCrashing)
+{
+    std::string good = makeNumberedPdf(3);
+    std::string badXref = good;
+    // Every offset in the table points at the wrong place.
+    badXref.replace(badXref.find("xref\n0 "), 4, "xref");
+    for (size_t at = badXref.find(" 00000 n"); at != std::string::npos; at = badXref.find(" 00000 n", at + 1))
+        badXref[at - 1] = badXref[at - 1] == '9' ? '1' : '9';
+    struct Case {
+        std::string name;
+        std::string bytes;
+        bool opens;
+    } cases[] = {
+        {"empty", "", false},
+        {"text", "hello, this is not a pdf at all\n", false},
+        {"header only", "%PDF-1.7\n", false},
+        {"garbage after header", "%PDF-1.4\n" + std::string(4000, '\x07') + "\n%%EOF", false},
+        {"binary garbage", std::string("\x89PNG\r\n\x1a\n") + std::string(500, '\0'), false},
+        {"truncated in half", good.substr(0, good.size() / 2), true},
+        {"cut before the cross-reference table", good.substr(0, good.find("xref")), true},
+        {"bad xref offsets", badXref, true},
+    };
+    for (const auto& c : cases) {
+        auto doc = openText(c.bytes);
+        EXPECT_EQ(doc != nullptr, c.opens) << c.name;
+        if (doc) {
+            // Whatever was recovered is usable.
+            for (int i = 0; i < doc->pageCount(); ++i) (void)doc->page(i)->text();
+            (void)doc->bytes();
+        }
+    }
+    auto half = openText(good.substr(0, good.size() / 2));
+    ASSERT_TRUE(half);
+    EXPECT_GE(half->pageCount(), 1);
+    auto recovered = openText(badXref);
+    ASSERT_TRUE(recovered);
+    EXPECT_EQ(recovered->pageCount(), 3);
+    EXPECT_EQ(pageTexts(*recovered), (std::vector<std::string>{"Page 1", "Page 2", "Page 3"}));
+    EXPECT_FALSE(PdfDocument::openFile(makeTempDir() / "missing.pdf"));
+    EXPECT_FALSE(PdfDocument::openFile(makeTempDir()));
+}
+
+TEST(PdfDocument, PagesTextBoxesAndInheritedRotation)
+{
+    TestDocument d;
+    TestPage a;
+    a.text = "Alpha";
+    TestPage b;
+    b.width = 300;
+    b.height = 200;
+    b.text = "Beta";
+    b.rotate = -90;
+    b.extraEntries = "/CropBox [10 20 310 150]";
+    TestPage c;
+    c.text = "Gamma";
+    c.extraEntries = "/CropBox [0 0 0 500]";
+    d.pages = {a, b, c};
+    std::string pdf = makePdf(d);
+    // Move a rotation onto the page tree node so the first and third page inherit it.
+    pdf = replaceAll(pdf, "/Type /Pages /Kids", "/Type /Pages /Rotate 180 /Kids");
+    auto doc = openText(pdf);
+    ASSERT_TRUE(doc);
+    ASSERT_EQ(doc->pageCount(), 3);
+    EXPECT_FALSE(doc->page(3));
+    EXPECT_FALSE(doc->page(-1));
+    EXPECT_EQ(pageTexts(*doc), (std::vector<std::string>{"Alpha", "Beta", "Gamma"}));
+
+    auto p0 = *doc->page(0), p1 = *doc->page(1), p2 = *doc->page(2);
+    EXPECT_EQ(p0.rotation(), 180);
+    EXPECT_EQ(p1.rotation(), 270);
+    EXPECT_EQ(p0.mediaBox(), (Rect{0, 0, 612, 792}));
+    EXPECT_EQ(p0.cropBox(), (Rect{0, 0, 612, 792}));
+    // The crop box is clipped to the media box.
+    EXPECT_EQ(p1.cropBox(), (Rect{10, 20, 290, 130}));
+    EXPECT_EQ(p1.uprightSize(), (Size{130, 290}));
+    // An empty crop box is reported as it is; the upright size falls back to the media box.
+    EXPECT_EQ(p2.cropBox().width, 0);
+    EXPECT_EQ(p2.uprightSize(), (Size{612, 792}));
+    EXPECT_EQ(doc->indexOf(p2), 2);
+
+    p0.setRotation(-450);
+    EXPECT_EQ(p0.rotation(), 270);
+    EXPECT_EQ(p0.uprightSize(), (Size{792, 612}));
+}
+
+TEST(PdfDocument, CopiesInsertsMovesAndRemovesPages)
+{
+    auto a = openText(makeNumberedPdf(3));
+    auto b = openText(makeNumberedPdf(2, 200, 200));
+    ASSERT_TRUE(a && b);
+    auto merged = PdfDocument::createEmpty();
+    EXPECT_EQ(merged->pageCount(), 0);
+    for (int i = 0; i < a->pageCount(); ++i) merged->appendPage(*a->page(i));
+    merged->insertPage(*b->page(1), 0);
+    // The same page twice, and a page of the document itself.
+    merged->insertPage(*merged->page(1), 99);
+    EXPECT_EQ(pageTexts(*merged), (std::vector<std::string>{"Page 2", "Page 1", "Page 2", "Page 3", "Page 1"}));
+    EXPECT_EQ(merged->page(0)->mediaBox(), (Rect{0, 0, 200, 200}));
+    // Sources are untouched.
+    EXPECT_EQ(a->pageCount(), 3);
+    EXPECT_EQ(b->pageCount(), 2);
+
+    merged->movePage(0, 4);
+    EXPECT_EQ(pageTexts(*merged), (std::vector<std::string>{"Page 1", "Page 2", "Page 3", "Page 1", "Page 2"}));
+    merged->movePage(4, 0);
+    merged->removePage(2);
+    merged->removePage(17);
+    EXPECT_EQ(pageTexts(*merged), (std::vector<std::string>{"Page 2", "Page 1", "Page 3", "Page 1"}));
+
+    // Written out, the copies stand on their own after the sources are gone.
+    a.reset();
+    b.reset();
+    auto bytes = merged->bytes();
+    EXPECT_TRUE(qpdfCheckPasses(bytes));
+    auto reopened = PdfDocument::open(bytes);
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(pageTexts(*reopened), (std::vector<std::string>{"Page 2", "Page 1", "Page 3", "Page 1"}));
+}
+
+TEST(PdfDocument, DocumentInformationRoundTripsUnicode)
+{
+    TestDocument d;
+    d.pages.resize(1);
+    d.info = "/Title (Plain title) /Author <FEFF015F0131> /Keywords (a, b)";
+    auto doc = openText(makePdf(d));
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->info(PdfInfoKey::title), "Plain title");
+    EXPECT_EQ(doc->info(PdfInfoKey::author), "şı");
+    EXPECT_FALSE(doc->info(PdfInfoKey::subject));
+    doc->setInfo(PdfInfoKey::subject, "Çalışma — özet");
+    doc->setInfo(PdfInfoKey::title, "");
+    doc->removeInfo(PdfInfoKey::keywords);
+    auto again = PdfDocument::open(doc->bytes());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->info(PdfInfoKey::subject), "Çalışma — özet");
+    EXPECT_EQ(again->info(PdfInfoKey::title), "");
+    EXPECT_FALSE(again->info(PdfInfoKey::keywords));
+    again->clearInfo();
+    EXPECT_TRUE(again->infoKeys().empty());
+    EXPECT_TRUE(PdfDocument::open(again->bytes())->infoKeys().empty());
+}
+
+TEST(PdfDocument, ProtectedFilesOpenLockedAndUnlockWithEitherPassword)
+{
+    auto file = protectedFile(makeNumberedPdf(2), "user-pw", "owner-pw");
+    auto doc = PdfDocument::openFile(file);
+    ASSERT_TRUE(doc);
+    EXPECT_TRUE(doc->isEncrypted());
+    EXPECT_TRUE(doc->isLocked());
+    EXPECT_EQ(doc->pageCount(), 0);
+    EXPECT_FALSE(doc->page(0));
+    // Wrong passwords, the empty one included, never reach the renderer.
+    EXPECT_FALSE(doc->unlock(""));
+    EXPECT_FALSE(doc->unlock("wrong"));
+    EXPECT_TRUE(doc->isLocked());
+    EXPECT_TRUE(doc->unlock("user-pw"));
+    EXPECT_FALSE(doc->isLocked());
+    EXPECT_FALSE(doc->ownerPasswordMatched());
+    EXPECT_EQ(pageTexts(*doc), (std::vector<std::string>{"Page 1", "Page 2"}));
+
+    auto owner = PdfDocument::openFile(file);
+    EXPECT_TRUE(owner->unlock("owner-pw"));
+    EXPECT_TRUE(owner->ownerPasswordMatched());
+    EXPECT_EQ(owner->pageCount(), 2);
+
+    // A file with only an owner password opens unlocked but encrypted.
+    auto open = PdfDocument::openFile(protectedFile(makeNumberedPdf(1), "", "owner-pw"));
+    ASSERT_TRUE(open);
+    EXPECT_TRUE(open->isEncrypted());
+    EXPECT_FALSE(open->isLocked());
+    EXPECT_EQ(pageTexts(*open), (std::vector<std::string>{"Page 1"}));
+}
+
+TEST(PdfDocument, SavingKeepsProtectionWhileInProcessBytesAreDecrypted)
+{
+    auto file = protectedFile(makeNumberedPdf(3), "user-pw", "owner-pw");
+    auto doc = PdfDocument::openFile(file);
+    ASSERT_TRUE(doc->unlock("user-pw"));
+    doc->removePage(0);
+
+    // In-process bytes are plain.
+    auto plain = PdfDocument::open(doc->bytes());
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(plain->isEncrypted());
+    EXPECT_EQ(plain->pageCount(), 2);
+
+    // Saving back keeps the passwords.
+    doc->writeToFile(file);
+    auto saved = PdfDocument::openFile(file);
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(saved->isLocked());
+    EXPECT_TRUE(saved->unlock("owner-pw"));
+    EXPECT_EQ(pageTexts(*saved), (std::vector<std::string>{"Page 2", "Page 3"}));
+
+    // Removing the protection has to be asked for.
+    auto out = file.parent_path() / "unprotected.pdf";
+    doc->writeToFile(out, PdfWriteOptions::decrypted());
+    EXPECT_FALSE(PdfDocument::openFile(out)->isEncrypted());
+
+    // New passwords.
+    auto reprotected = file.parent_path() / "new.pdf";
+    plain->writeToFile(reprotected, PdfWriteOptions::encrypted("new-user", ""));
+    auto re = PdfDocument::openFile(reprotected);
+    EXPECT_TRUE(re->isLocked());
+    EXPECT_FALSE(re->unlock(""));
+    EXPECT_TRUE(re->unlock("new-user"));
+    // The empty owner password was replaced: the user password holds owner rights.
+    EXPECT_TRUE(re->ownerPasswordMatched());
+
+    // A locked document is written as the bytes it came from.
+    auto locked = PdfDocument::openFile(file);
+    auto copy = file.parent_path() / "copy.pdf";
+    locked->writeToFile(copy, PdfWriteOptions::decrypted());
+    EXPECT_EQ(readFileBytes(copy), readFileBytes(file));
+}
+
+TEST(PdfDocument, AtomicWriteLeavesNothingBehindOnFailure)
+{
+    auto dir = makeTempDir("w");
+    auto doc = openText(makeNumberedPdf(1));
+    auto target = dir / "out.pdf";
+    writeFileBytes(target, toBytes("old content"));
+    doc->writeToFile(target);
+    EXPECT_TRUE(PdfDocument::openFile(target));
+    EXPECT_THROW(doc->writeToFile(dir / "no-such-folder" / "x.pdf"), PdfError);
+    // A directory in the way: the rename fails and the temporary file goes.
+    std::filesystem::create_directory(dir / "taken.pdf");
+    std::filesystem::create_directory(dir / "taken.pdf" / "inner");
+    EXPECT_THROW(doc->writeToFile(dir / "taken.pdf"), PdfError);
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) files += entry.is_regular_file();
+    EXPECT_EQ(files, 1);
+}
+
+TEST(PdfDocument, OutlineResolvesDestinationsAndSurvivesLoops)
+{
+    TestDocument d;
+    d.pages.resize(6);
+    // OBJ0 outlines; OBJ1 "Chapter" with kids OBJ2, OBJ3; OBJ4 named-string dest; OBJ5 named-name dest;
+    // OBJ6 page outside the tree; OBJ7 blank label; OBJ8 loops back to OBJ1.
+    d.catalog = "/Outlines OBJ0 /Names << /Dests << /Names [(intro) [PAGE2 /Fit]] >> >> /Dests << /old [PAGE3 /Fit] >>";
+    d.extraObjects = {
+        "<< /Type /Outlines /First OBJ1 /Last OBJ8 /Count 3 >>",
+        "<< /Title (Chapter) /Parent OBJ0 /Dest [PAGE0 /XYZ 0 0 0] /First OBJ2 /Last OBJ3 /Next OBJ4 >>",
+        "<< /Title (  Child one\n) /Parent OBJ1 /A << /S /GoTo /D [PAGE4 /Fit] >> /Next OBJ3 >>",
+        "<< /Title (Child two) /Parent OBJ1 /Dest [OBJ6 /Fit] /A << /S /GoTo /D [PAGE5 /Fit] >> /Prev OBJ2 >>",
+        "<< /Title (Named) /Parent OBJ0 /Dest (intro) /Next OBJ5 /Prev OBJ1 >>",
+        "<< /Title (Old named) /Parent OBJ0 /Dest /old /Next OBJ7 >>",
+        "<< /Type /Page /MediaBox [0 0 10 10] >>",
+        "<< /Parent OBJ0 /Next OBJ8 >>",
+        "<< /Title (Loop) /Parent OBJ0 /First OBJ1 /Next OBJ1 >>",
+    };
+    auto doc = openText(makePdf(d));
+    ASSERT_TRUE(doc);
+    auto root = doc->outlineRoot();
+    ASSERT_TRUE(root);
+    ASSERT_EQ(root->children.size(), 5u);
+    const auto& chapter = root->children[0];
+    EXPECT_EQ(chapter.label, "Chapter");
+    EXPECT_EQ(chapter.destination, (PdfDestination{PdfDestination::Kind::page, 0}));
+    ASSERT_EQ(chapter.children.size(), 2u);
+    EXPECT_EQ(chapter.children[0].label, "  Child one\n");
+    EXPECT_FALSE(chapter.children[0].destination);
+    EXPECT_EQ(chapter.children[0].goToAction, (PdfDestination{PdfDestination::Kind::page, 4}));
+    EXPECT_EQ(chapter.children[1].destination->kind, PdfDestination::Kind::pageNotInDocument);
+    EXPECT_EQ(chapter.children[1].goToAction, (PdfDestination{PdfDestination::Kind::page, 5}));
+    EXPECT_EQ(root->children[1].destination, (PdfDestination{PdfDestination::Kind::page, 2}));
+    EXPECT_EQ(root->children[2].destination, (PdfDestination{PdfDestination::Kind::page, 3}));
+    EXPECT_FALSE(root->children[3].label);
+    // The looping item is read once; its /First and /Next back to visited items end there.
+    EXPECT_EQ(root->children[4].label, "Loop");
+    EXPECT_TRUE(root->children[4].children.empty());
+
+    EXPECT_FALSE(openText(makeNumberedPdf(1))->outlineRoot());
+}
+
+TEST(PdfDocument, AnnotationsInOrder)
+{
+    TestDocument d;
+    TestPage p;
+    p.annots = {
+        "<< /Type /Annot /Subtype /Text /Rect [10 10 30 30] /Contents (Check this) /T <FEFF00410079015F0065> >>",
+        "<< /Type /Annot /Subtype /Link /Rect [0 0 5 5] >>",
+        "<< /Type /Annot /Rect [1 2 3 4] /Contents <FEFF00E7> >>",
+        "42",
+    };
+    d.pages = {p};
+    auto doc = openText(makePdf(d));
+    auto annots = doc->page(0)->annotations();
+    ASSERT_EQ(annots.size(), 3u);
+    EXPECT_EQ(annots[0].subtype, "/Text");
+    EXPECT_EQ(annots[0].contents, "Check this");
+    EXPECT_EQ(annots[0].author, "Ayşe");
+    EXPECT_EQ(annots[0].rect, (Rect{10, 10, 20, 20}));
+    EXPECT_EQ(annots[1].subtype, "/Link");
+    EXPECT_FALSE(annots[1].contents);
+    EXPECT_FALSE(annots[2].subtype);
+    EXPECT_EQ(annots[2].contents, "ç");
+    EXPECT_FALSE(annots[2].author);
+}
+
+TEST(PdfDocument, RendersUprightAndFindsText)
+{
+    TestDocument d;
+    TestPage p;
+    p.width = 200;
+    p.height = 100;
+    p.rotate = 90;
+    // A blue square at the page's own bottom-left corner.
+    p.content = "0 0 1 rg 0 0 20 20 re f BT /F1 12 Tf 50 50 Td (Needle here) Tj ET";
+    d.pages = {p};
+    auto doc = openText(makePdf(d));
+    auto page = *doc->page(0);
+    Size upright = page.uprightSize();
+    ASSERT_EQ(upright, (Size{100, 200}));
+    Bitmap bitmap(100, 200);
+    bitmap.context().flipVertically(200);
+    page.drawUpright(bitmap.context());
+    const auto& s = bitmap.surface();
+    // Turned a quarter clockwise, the page's bottom-left corner is at the top left.
+    EXPECT_EQ(s.pixel(5, 5), (ImageSurface::Pixel{0, 0, 255, 255}));
+    EXPECT_EQ(s.pixel(5, 195), (ImageSurface::Pixel{255, 255, 255, 255}));
+    EXPECT_EQ(s.pixel(95, 5), (ImageSurface::Pixel{255, 255, 255, 255}));
+
+    EXPECT_EQ(page.find("needle").size(), 1u);
+    EXPECT_TRUE(page.find("needle", true).empty());
+    EXPECT_TRUE(page.find("absent").empty());
+}
+
+TEST(PdfDocument, ChangesReachTheRendererSnapshot)
+{
+    auto doc = openText(makeNumberedPdf(3));
+    EXPECT_EQ(doc->page(2)->text().substr(0, 6), "Page 3");
+    doc->removePage(0);
+    EXPECT_EQ(doc->page(0)->text().substr(0, 6), "Page 2");
+    auto copy = doc->copy();
+    doc->removePage(0);
+    EXPECT_EQ(copy->pageCount(), 2);
+    EXPECT_EQ(doc->pageCount(), 1);
+}

@@ -1,0 +1,164 @@
+#pragma once
+
+// Small PDF files written by the tests themselves: a few objects, a correct
+// cross-reference table, nothing else. Header-only so every test module can
+// use it.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tanu::test {
+
+// Builds a PDF from numbered object bodies. Object numbers start at 1.
+class PdfWriter {
+public:
+    int reserve()
+    {
+        objects_.emplace_back();
+        return static_cast<int>(objects_.size());
+    }
+    int add(std::string body)
+    {
+        objects_.push_back(std::move(body));
+        return static_cast<int>(objects_.size());
+    }
+    void set(int number, std::string body) { objects_[static_cast<size_t>(number - 1)] = std::move(body); }
+    static std::string stream(const std::string& dictionaryEntries, const std::string& data)
+    {
+        return "<< " + dictionaryEntries + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data +
+               "\nendstream";
+    }
+
+    std::string build(int root, const std::string& extraTrailer = "") const
+    {
+        std::string out = "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
+        std::vector<size_t> offsets;
+        for (size_t i = 0; i < objects_.size(); ++i) {
+            offsets.push_back(out.size());
+            out += std::to_string(i + 1) + " 0 obj\n" + objects_[i] + "\nendobj\n";
+        }
+        size_t xref = out.size();
+        out += "xref\n0 " + std::to_string(objects_.size() + 1) + "\n0000000000 65535 f \n";
+        for (size_t offset : offsets) {
+            std::string digits = std::to_string(offset);
+            out += std::string(10 - digits.size(), '0') + digits + " 00000 n \n";
+        }
+        out += "trailer\n<< /Size " + std::to_string(objects_.size() + 1) + " /Root " + std::to_string(root) +
+               " 0 R " + extraTrailer + " >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+        return out;
+    }
+
+private:
+    std::vector<std::string> objects_;
+};
+
+// Escapes text for a PDF literal string.
+inline std::string pdfLiteral(const std::string& text)
+{
+    std::string out = "(";
+    for (char c : text) {
+        if (c == '(' || c == ')' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + ")";
+}
+
+struct TestPage {
+    double width = 612;
+    double height = 792;
+    std::string text;              // drawn in Helvetica 12 at (72, height - 72); empty: no text
+    int rotate = 0;                // written as /Rotate when not 0
+    std::string extraEntries;      // more page dictionary entries (e.g. "/CropBox [0 0 100 100]")
+    std::vector<std::string> annots; // annotation dictionaries, written inline
+    // Content drawn instead of the text line, when not empty.
+    std::string content;
+};
+
+struct TestDocument {
+    std::vector<TestPage> pages;
+    std::string info;     // an /Info dictionary's entries, e.g. "/Title (T)"
+    std::string catalog;  // more catalog entries; "PAGE<n>" is replaced by page n's reference (0-based)
+    std::vector<std::string> extraObjects; // appended after the pages; referenced as OBJ<n> (0-based)
+};
+
+inline std::string replaceAll(std::string text, const std::string& from, const std::string& to)
+{
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// A document with the given pages; object references "PAGE<n>" and "OBJ<n>"
+// in the catalog, annotations and extra objects are resolved.
+inline std::string makePdf(const TestDocument& doc)
+{
+    PdfWriter w;
+    int catalog = w.reserve();
+    int pagesNode = w.reserve();
+    int font = w.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    std::vector<int> pageNumbers, contentNumbers;
+    for (size_t i = 0; i < doc.pages.size(); ++i) {
+        pageNumbers.push_back(w.reserve());
+        contentNumbers.push_back(w.reserve());
+    }
+    std::vector<int> extraNumbers;
+    for (size_t i = 0; i < doc.extraObjects.size(); ++i) extraNumbers.push_back(w.reserve());
+    auto resolve = [&](std::string text) {
+        // Longest numbers first so PAGE1 does not eat PAGE10.
+        for (size_t i = pageNumbers.size(); i-- > 0;)
+            text = replaceAll(text, "PAGE" + std::to_string(i), std::to_string(pageNumbers[i]) + " 0 R");
+        for (size_t i = extraNumbers.size(); i-- > 0;)
+            text = replaceAll(text, "OBJ" + std::to_string(i), std::to_string(extraNumbers[i]) + " 0 R");
+        return text;
+    };
+    std::string kids;
+    for (size_t i = 0; i < doc.pages.size(); ++i) {
+        const TestPage& p = doc.pages[i];
+        std::string content = p.content;
+        if (content.empty() && !p.text.empty())
+            content = "BT /F1 12 Tf 72 " + std::to_string(p.height - 72) + " Td " + pdfLiteral(p.text) + " Tj ET";
+        w.set(contentNumbers[i], PdfWriter::stream("", content));
+        std::string page = "<< /Type /Page /Parent " + std::to_string(pagesNode) + " 0 R /MediaBox [0 0 " +
+                           std::to_string(p.width) + " " + std::to_string(p.height) + "] /Resources << /Font << /F1 " +
+                           std::to_string(font) + " 0 R >> >> /Contents " + std::to_string(contentNumbers[i]) + " 0 R";
+        if (p.rotate != 0) page += " /Rotate " + std::to_string(p.rotate);
+        if (!p.extraEntries.empty()) page += " " + resolve(p.extraEntries);
+        if (!p.annots.empty()) {
+            page += " /Annots [";
+            for (const auto& a : p.annots) page += " " + resolve(a);
+            page += " ]";
+        }
+        page += " >>";
+        w.set(pageNumbers[i], page);
+        kids += std::to_string(pageNumbers[i]) + " 0 R ";
+    }
+    for (size_t i = 0; i < doc.extraObjects.size(); ++i) w.set(extraNumbers[i], resolve(doc.extraObjects[i]));
+    w.set(pagesNode, "<< /Type /Pages /Kids [ " + kids + "] /Count " + std::to_string(doc.pages.size()) + " >>");
+    w.set(catalog, "<< /Type /Catalog /Pages " + std::to_string(pagesNode) + " 0 R " + resolve(doc.catalog) + " >>");
+    std::string trailer;
+    if (!doc.info.empty()) {
+        int info = w.add("<< " + doc.info + " >>");
+        trailer = "/Info " + std::to_string(info) + " 0 R";
+    }
+    return w.build(catalog, trailer);
+}
+
+// A document of `count` pages whose page n holds the text "Page n" (1-based).
+inline std::string makeNumberedPdf(int count, double width = 612, double height = 792)
+{
+    TestDocument doc;
+    for (int i = 1; i <= count; ++i) {
+        TestPage page;
+        page.width = width;
+        page.height = height;
+        page.text = "Page " + std::to_string(i);
+        doc.pages.push_back(page);
+    }
+    return makePdf(doc);
+}
+
+inline std::vector<uint8_t> toBytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+} // namespace tanu::test
