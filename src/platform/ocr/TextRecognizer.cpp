@@ -1,0 +1,106 @@
+#include "platform/ocr/TextRecognizer.h"
+
+#include "platform/graphics/ImageSurface.h"
+#include "platform/ocr/GreyImage.h"
+#include "platform/ocr/OcrError.h"
+#include "platform/ocr/RecognitionLanguages.h"
+
+#include <tesseract/baseapi.h>
+#include <tesseract/resultiterator.h>
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace tanu::platform {
+
+namespace {
+
+struct TextDeleter {
+    void operator()(char* text) const { delete[] text; }
+};
+
+std::string withoutTrailingBreaks(std::string text)
+{
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    return text;
+}
+
+} // namespace
+
+void TextRecognizer::EngineDeleter::operator()(tesseract::TessBaseAPI* api) const
+{
+    api->End();
+    delete api;
+}
+
+TextRecognizer::TextRecognizer(const std::vector<std::string>& languageTags, Level level) : level_(level)
+{
+    auto resolved = resolveRecognitionLanguages(languageTags);
+    for (const auto& tag : resolved.dropped)
+        fmt::print(stderr, "text recognizer: no installed language data for \"{}\"; language skipped\n", tag);
+    if (resolved.codes.empty()) {
+        auto installed = installedRecognitionLanguages();
+        if (installed.empty())
+            throw OcrError(fmt::format("no text recognition language data in {}", recognitionDataDirectory().string()));
+        bool hasEnglish = std::find(installed.begin(), installed.end(), "eng") != installed.end();
+        resolved.codes.push_back(hasEnglish ? "eng" : installed.front());
+    }
+    for (const auto& code : resolved.codes) languageSpec_ += (languageSpec_.empty() ? "" : "+") + code;
+
+    engine_.reset(new tesseract::TessBaseAPI());
+    // The engine's diagnostics ("Estimating resolution as ...") stay off the
+    // program's standard error.
+    std::vector<std::string> names{"debug_file"};
+    std::vector<std::string> values{"/dev/null"};
+    const std::string dataPath = recognitionDataDirectory().string();
+    if (engine_->Init(dataPath.c_str(), languageSpec_.c_str(), tesseract::OEM_LSTM_ONLY, nullptr, 0, &names, &values,
+                      false) != 0)
+        throw OcrError(fmt::format("the text recognizer could not start with \"{}\"", languageSpec_));
+    engine_->SetPageSegMode(tesseract::PSM_AUTO);
+    // Tesseract re-reads doubtful lines as inverted text unless told not to.
+    engine_->SetVariable("tessedit_do_invert", level == Level::fast ? "0" : "1");
+}
+
+TextRecognizer::~TextRecognizer() = default;
+
+std::vector<RecognizedLine> TextRecognizer::recognize(const ImageSurface& image)
+{
+    return recognize(GreyImage::from(image));
+}
+
+std::vector<RecognizedLine> TextRecognizer::recognize(const GreyImage& image)
+{
+    if (image.width < 1 || image.height < 1 ||
+        image.pixels.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height))
+        throw OcrError("the image to recognize is empty");
+    // The engine needs a few pixels to work with; smaller images hold no text.
+    if (image.width < 3 || image.height < 3) return {};
+
+    engine_->SetImage(image.pixels.data(), image.width, image.height, 1, image.width);
+    if (engine_->Recognize(nullptr) != 0) {
+        engine_->Clear();
+        throw OcrError("the text recognizer failed on the image");
+    }
+    std::vector<RecognizedLine> lines;
+    std::unique_ptr<tesseract::ResultIterator> it(engine_->GetIterator());
+    if (it && !it->Empty(tesseract::RIL_TEXTLINE)) {
+        const double w = image.width, h = image.height;
+        do {
+            std::unique_ptr<char, TextDeleter> text(it->GetUTF8Text(tesseract::RIL_TEXTLINE));
+            if (!text) continue;
+            int left = 0, top = 0, right = 0, bottom = 0;
+            if (!it->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom)) continue;
+            RecognizedLine line;
+            line.text = withoutTrailingBreaks(text.get());
+            line.boundingBox = {left / w, (h - bottom) / h, (right - left) / w, (bottom - top) / h};
+            line.confidence = std::clamp(it->Confidence(tesseract::RIL_TEXTLINE) / 100.0f, 0.0f, 1.0f);
+            lines.push_back(std::move(line));
+        } while (it->Next(tesseract::RIL_TEXTLINE));
+    }
+    engine_->Clear();
+    return lines;
+}
+
+} // namespace tanu::platform
