@@ -11,7 +11,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cstdio>
 
 namespace tanu::platform {
 
@@ -38,8 +37,7 @@ void TextRecognizer::EngineDeleter::operator()(tesseract::TessBaseAPI* api) cons
 TextRecognizer::TextRecognizer(const std::vector<std::string>& languageTags, Level level) : level_(level)
 {
     auto resolved = resolveRecognitionLanguages(languageTags);
-    for (const auto& tag : resolved.dropped)
-        fmt::print(stderr, "text recognizer: no installed language data for \"{}\"; language skipped\n", tag);
+    dropped_ = resolved.dropped;
     if (resolved.codes.empty()) {
         auto installed = installedRecognitionLanguages();
         if (installed.empty())

@@ -36,7 +36,7 @@ struct RecognizedLine {
 // The languages are requested tags ("tr-TR", "en-US"; see
 // RecognitionLanguages.h), filtered against the installed data before the
 // engine starts, because the engine accepts a missing language silently.
-// Dropped tags are named once on standard error. When none is left the
+// Dropped tags are kept in droppedLanguageTags(). When none is left the
 // recognizer reads English (or the first installed language), so that
 // recognition with an empty or unknown list still works.
 //
@@ -56,6 +56,8 @@ public:
 
     // The recognizer's language codes in use, in order of preference ("tur+eng").
     const std::string& languageSpec() const { return languageSpec_; }
+    // Requested tags left out: unknown languages and those without installed data.
+    const std::vector<std::string>& droppedLanguageTags() const { return dropped_; }
     Level level() const { return level_; }
 
     // Lines in the engine's reading order. An image without text gives no
@@ -69,6 +71,7 @@ private:
     };
     std::unique_ptr<tesseract::TessBaseAPI, EngineDeleter> engine_;
     std::string languageSpec_;
+    std::vector<std::string> dropped_;
     Level level_;
 };
 
