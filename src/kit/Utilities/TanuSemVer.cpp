@@ -1,6 +1,7 @@
 #include "kit/Utilities/TanuSemVer.h"
 
 #include "kit/Utilities/TanuSemVerError.h"
+#include "platform/unicode/Unicode.h"
 
 #include <charconv>
 #include <fmt/format.h>
@@ -13,8 +14,6 @@ namespace {
 constexpr std::int64_t maxPart = std::numeric_limits<std::int64_t>::max();
 
 std::int64_t incremented(std::int64_t value) { return value == maxPart ? value : value + 1; }
-
-bool isAsciiSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
 // The standard integer conversion: an optional single sign, then ASCII digits only.
 std::optional<std::int64_t> parseInteger(std::string_view text)
@@ -57,10 +56,10 @@ TanuSemVer TanuSemVer::unchecked(std::int64_t majorPart, std::int64_t minorPart,
     return version;
 }
 
-std::optional<TanuSemVer> TanuSemVer::parsing(std::string_view text)
+std::optional<TanuSemVer> TanuSemVer::parsing(std::string_view input)
 {
-    while (!text.empty() && isAsciiSpace(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isAsciiSpace(text.back())) text.remove_suffix(1);
+    const std::string trimmed = platform::unicode::trimmed(input);
+    std::string_view text = trimmed;
     if (!text.empty() && (text.front() == 'v' || text.front() == 'V')) text.remove_prefix(1);
 
     std::int64_t parts[3];

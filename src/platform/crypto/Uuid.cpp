@@ -1,14 +1,13 @@
 #include "platform/crypto/Uuid.h"
 
-#include <openssl/rand.h>
-#include <stdexcept>
+#include "platform/crypto/SecureRandom.h"
 
 namespace tanu::platform {
 
 Uuid Uuid::random()
 {
     std::array<std::uint8_t, 16> b{};
-    if (RAND_bytes(b.data(), static_cast<int>(b.size())) != 1) throw std::runtime_error("secure random source failed");
+    SecureRandom::fill(b.data(), b.size());
     b[6] = static_cast<std::uint8_t>((b[6] & 0x0F) | 0x40);
     b[8] = static_cast<std::uint8_t>((b[8] & 0x3F) | 0x80);
     return Uuid(b);

@@ -1,6 +1,6 @@
 #include "kit/Cloud/TanuKeychainStore.h"
 
-#include "platform/crypto/SecureRandom.h"
+#include "platform/crypto/Uuid.h"
 #include "platform/keychain/KeychainError.h"
 #include "support/TestSupport.h"
 
@@ -14,7 +14,7 @@ using tanu::kit::TanuKeychainStore;
 using namespace tanu::test;
 
 namespace {
-std::string uniqueService() { return "com.tanuforge.test." + tanu::platform::SecureRandom::uuidString(); }
+std::string uniqueService() { return "com.tanuforge.test." + tanu::platform::Uuid::random().uuidString(); }
 
 CommandResult secretToolLookup(const std::string& service, const std::string& account)
 {

@@ -26,6 +26,7 @@ TEST(TanuSemVerTest, ParsingAcceptsOnlyThreeNonNegativeIntegers)
 {
     const std::pair<const char*, std::optional<std::string>> cases[] = {
         {" v1.2.3\n", "1.2.3"},
+        {"\u00a01.2.3\u2028", "1.2.3"},
         {"V1.2.3", "1.2.3"},
         {"01.002.3", "1.2.3"},
         {"+1.2.3", "1.2.3"},

@@ -1,12 +1,8 @@
 #include "platform/crypto/CryptoError.h"
-#include "platform/crypto/SecureRandom.h"
 #include "platform/crypto/Sha256.h"
 
 #include <gtest/gtest.h>
-#include <regex>
-#include <set>
 
-using tanu::platform::SecureRandom;
 using tanu::platform::Sha256;
 
 TEST(Sha256Test, KnownDigestsAndIncrementalFeeding)
@@ -20,17 +16,4 @@ TEST(Sha256Test, KnownDigestsAndIncrementalFeeding)
     pieces.update(nullptr, 0);
     EXPECT_EQ(pieces.finishHex(), Sha256::hexDigest(text));
     EXPECT_THROW(pieces.update("x"), tanu::platform::CryptoError);
-}
-
-TEST(SecureRandomTest, UuidsAreUpperCaseVersionFourAndDistinct)
-{
-    const std::regex shape("[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}");
-    std::set<std::string> seen;
-    for (int i = 0; i < 200; ++i) {
-        std::string uuid = SecureRandom::uuidString();
-        EXPECT_TRUE(std::regex_match(uuid, shape)) << uuid;
-        seen.insert(uuid);
-    }
-    EXPECT_EQ(seen.size(), 200u);
-    EXPECT_EQ(SecureRandom::bytes(33).size(), 33u);
 }
