@@ -1,10 +1,9 @@
 #include "kit/Design/TanuAppIdentity.h"
 
-#include "platform/unicode/UnicodeScalars.h"
+#include "platform/bundle/Bundle.h"
+#include "platform/unicode/Unicode.h"
 
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <utility>
 
 namespace tanu::kit {
@@ -86,8 +85,8 @@ std::optional<TanuAppIdentity> TanuAppIdentity::fromRawValue(std::string_view ra
 
 std::optional<TanuAppIdentity> TanuAppIdentity::resolve(std::string_view name)
 {
-    using platform::UnicodeScalars;
-    const std::string key = UnicodeScalars::keepingAlphanumerics(UnicodeScalars::lowercased(lastNonEmptyPiece(name)));
+    namespace unicode = platform::unicode;
+    const std::string key = unicode::alphanumericsOnly(unicode::lowercased(lastNonEmptyPiece(name)));
     for (const auto& alias : aliases)
         if (alias.key == key)
             return alias.identity;
@@ -96,11 +95,12 @@ std::optional<TanuAppIdentity> TanuAppIdentity::resolve(std::string_view name)
 
 std::optional<TanuAppIdentity> TanuAppIdentity::current()
 {
-    std::error_code error;
-    const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error)
-        return std::nullopt;
-    return resolve(executable.filename().string());
+    const auto bundle = platform::Bundle::main();
+    for (const char* key : {"CFBundleIdentifier", "CFBundleDisplayName", "CFBundleName"})
+        if (const auto value = bundle.infoString(key))
+            if (const auto app = resolve(*value))
+                return app;
+    return resolve(platform::executablePath().filename().string());
 }
 
 } // namespace tanu::kit

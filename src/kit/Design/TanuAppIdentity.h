@@ -129,7 +129,9 @@ class TanuAppIdentity {
     // its last non-empty dot-separated piece, lower-cased, letters, marks and
     // digits only, checked against the aliases first, then the raw values.
     static std::optional<TanuAppIdentity> resolve(std::string_view name);
-    // The running program's product, resolved from its executable name; read anew on every use.
+    // The running program's product: the first of its bundle identifier,
+    // display name, bundle name (from the Info.plist of its folder) and
+    // executable name that resolves; read anew on every use.
     static std::optional<TanuAppIdentity> current();
 
   private:

@@ -1,7 +1,7 @@
 #include "kit/Design/TanuBackgroundAtmosphere.h"
 
 #include "kit/Design/TanuProductPalette.h"
-#include "platform/unicode/UnicodeScalars.h"
+#include "platform/unicode/Unicode.h"
 
 namespace tanu::kit {
 
@@ -47,8 +47,8 @@ TanuBackgroundAtmosphere resolved(TanuBackgroundAtmosphere atmosphere, TanuProdu
     if (atmosphere != A::automatic)
         return atmosphere;
     if (bundleIdentifier) {
-        using platform::UnicodeScalars;
-        std::string key = UnicodeScalars::lowercased(UnicodeScalars::trimmingWhitespace(*bundleIdentifier));
+        namespace unicode = platform::unicode;
+        const std::string key = unicode::lowercased(unicode::trimmed(*bundleIdentifier));
         if (key.starts_with("com.tanuforge.") || key.starts_with("dev.tanuforge.")) {
             const auto& concrete = concreteBackgroundAtmospheres();
             return concrete[fnv1a64(key) % concrete.size()];

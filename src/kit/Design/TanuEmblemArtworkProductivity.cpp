@@ -105,7 +105,7 @@ void drawTanuCalendar(GraphicsContext& c, const Tone& t)
     const TanuFlatCanvas k(c, t);
     k.fill(P::roundedRect(22, 26, 56, 52, 8), t.primary());
     for (double x : {34.0, 61.0}) {
-        k.gap(P::roundedRect(x - 2, 17, 9, 16, 4.5));
+        k.gap(P::roundedRect(x - 2, 17, 9, 16, 4));
         k.fill(P::roundedRect(x, 19, 5, 12, 2.5), t.isWhiteGlass ? t.primary() : t.accent());
     }
     for (double y : {46.0, 60.0})
@@ -277,7 +277,7 @@ void drawTanuTranslate(GraphicsContext& c, const Tone& t)
     const TanuFlatCanvas k(c, t);
     k.fill(P::roundedRect(20, 22, 38, 30, 8), t.mid());
     k.fill(P::polygon({{26, 50}, {24, 60}, {36, 50}}), t.mid());
-    k.gap(P::roundedRect(37, 37, 46, 36, 10));
+    k.gap(P::roundedRect(37, 37, 46, 36, 9.5));
     k.fill(P::roundedRect(39, 39, 42, 32, 8), t.primary());
     k.fill(P::polygon({{64, 69}, {70, 80}, {72, 69}}), t.primary());
     k.fill(P::roundedRect(47, 49, 26, 3.6, 1.8), t.cutout(0.6));
@@ -299,7 +299,7 @@ void drawTanuFlashcards(GraphicsContext& c, const Tone& t)
 {
     const TanuFlatCanvas k(c, t);
     k.fill(P::roundedRect(36, 18, 44, 52, 7), t.mid());
-    k.gap(P::roundedRect(18, 28, 52, 60, 9));
+    k.gap(P::roundedRect(18, 28, 52, 58, 8.5));
     k.fill(P::roundedRect(20, 30, 48, 54, 7), t.primary());
     k.fill(P::roundedRect(28, 46, 30, 4.4, 2.2), t.cutout(0.6));
     k.fill(P::roundedRect(28, 56, 20, 4.4, 2.2), t.cutout(0.6));

@@ -417,7 +417,7 @@ void drawTanuWindows(GraphicsContext& c, const Tone& t)
 {
     const TanuFlatCanvas k(c, t);
     k.fill(P::roundedRect(18, 20, 44, 34, 6), t.mid());
-    k.gap(P::roundedRect(36, 38, 48, 38, 8));
+    k.gap(P::roundedRect(36, 38, 48, 38, 7.5));
     k.fill(P::roundedRect(38, 40, 44, 34, 6), t.primary());
     k.fill(P::circle(45, 47, 2.2), t.cutout(0.8));
     k.fill(P::circle(52, 47, 2.2), t.cutout(0.8));

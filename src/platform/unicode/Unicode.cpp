@@ -34,13 +34,16 @@ std::vector<int32_t> graphemeBoundaries(const icu::UnicodeString& s)
     std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
     if (U_FAILURE(status) || !it) {
         // Fall back to code points; ICU's data is linked in, so this is not expected.
-        for (int32_t i = 0; i < s.length(); i = s.moveIndex32(i, 1)) bounds.push_back(i);
+        for (int32_t i = 0; i < s.length(); i = s.moveIndex32(i, 1))
+            bounds.push_back(i);
         bounds.push_back(s.length());
         return bounds;
     }
     it->setText(s);
-    for (int32_t p = it->first(); p != icu::BreakIterator::DONE; p = it->next()) bounds.push_back(p);
-    if (bounds.empty()) bounds.push_back(0);
+    for (int32_t p = it->first(); p != icu::BreakIterator::DONE; p = it->next())
+        bounds.push_back(p);
+    if (bounds.empty())
+        bounds.push_back(0);
     return bounds;
 }
 
@@ -54,13 +57,17 @@ const icu::Normalizer2* normalizer(bool composed)
 std::string normalize(std::string_view text, bool composed)
 {
     auto n = normalizer(composed);
-    if (!n) return std::string(text);
+    if (!n)
+        return std::string(text);
     UErrorCode status = U_ZERO_ERROR;
     auto out = n->normalize(toIcu(text), status);
     return U_SUCCESS(status) ? toUtf8(out) : std::string(text);
 }
 
-int sign(int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
+int sign(int v)
+{
+    return v < 0 ? -1 : (v > 0 ? 1 : 0);
+}
 
 } // namespace
 
@@ -69,13 +76,15 @@ std::vector<std::string> graphemeClusters(std::string_view text)
     auto s = toIcu(text);
     auto b = graphemeBoundaries(s);
     std::vector<std::string> out;
-    for (std::size_t i = 0; i + 1 < b.size(); ++i) out.push_back(toUtf8(s.tempSubStringBetween(b[i], b[i + 1])));
+    for (std::size_t i = 0; i + 1 < b.size(); ++i)
+        out.push_back(toUtf8(s.tempSubStringBetween(b[i], b[i + 1])));
     return out;
 }
 
 std::size_t graphemeCount(std::string_view text)
 {
-    if (text.empty()) return 0;
+    if (text.empty())
+        return 0;
     return graphemeBoundaries(toIcu(text)).size() - 1;
 }
 
@@ -83,7 +92,8 @@ std::string graphemePrefix(std::string_view text, std::size_t n)
 {
     auto s = toIcu(text);
     auto b = graphemeBoundaries(s);
-    if (n + 1 >= b.size()) return toUtf8(s);
+    if (n + 1 >= b.size())
+        return toUtf8(s);
     return toUtf8(s.tempSubStringBetween(0, b[n]));
 }
 
@@ -91,12 +101,19 @@ std::string graphemeSuffix(std::string_view text, std::size_t n)
 {
     auto s = toIcu(text);
     auto b = graphemeBoundaries(s);
-    if (n + 1 >= b.size()) return toUtf8(s);
+    if (n + 1 >= b.size())
+        return toUtf8(s);
     return toUtf8(s.tempSubStringBetween(b[b.size() - 1 - n], s.length()));
 }
 
-std::string nfc(std::string_view text) { return normalize(text, true); }
-std::string nfd(std::string_view text) { return normalize(text, false); }
+std::string nfc(std::string_view text)
+{
+    return normalize(text, true);
+}
+std::string nfd(std::string_view text)
+{
+    return normalize(text, false);
+}
 
 std::string uppercased(std::string_view text)
 {
@@ -124,7 +141,10 @@ int compareCaseInsensitive(std::string_view a, std::string_view b)
     return sign(toIcu(a).caseCompare(toIcu(b), U_FOLD_CASE_DEFAULT));
 }
 
-bool equalsCaseInsensitive(std::string_view a, std::string_view b) { return compareCaseInsensitive(a, b) == 0; }
+bool equalsCaseInsensitive(std::string_view a, std::string_view b)
+{
+    return compareCaseInsensitive(a, b) == 0;
+}
 
 int localizedCaseInsensitiveCompare(std::string_view a, std::string_view b)
 {
@@ -133,16 +153,19 @@ int localizedCaseInsensitiveCompare(std::string_view a, std::string_view b)
     icu::Locale locale = icu::Locale::getRoot();
     if (!langs.empty()) {
         locale = icu::Locale::forLanguageTag(langs.front(), status);
-        if (U_FAILURE(status)) locale = icu::Locale::getRoot();
+        if (U_FAILURE(status))
+            locale = icu::Locale::getRoot();
         status = U_ZERO_ERROR;
     }
     std::unique_ptr<icu::Collator> coll(icu::Collator::createInstance(locale, status));
-    if (U_FAILURE(status) || !coll) return compareCaseInsensitive(a, b);
+    if (U_FAILURE(status) || !coll)
+        return compareCaseInsensitive(a, b);
     coll->setStrength(icu::Collator::SECONDARY);
     status = U_ZERO_ERROR;
     auto r = coll->compareUTF8(icu::StringPiece(a.data(), static_cast<int32_t>(a.size())),
                                icu::StringPiece(b.data(), static_cast<int32_t>(b.size())), status);
-    if (U_FAILURE(status)) return compareCaseInsensitive(a, b);
+    if (U_FAILURE(status))
+        return compareCaseInsensitive(a, b);
     return r == UCOL_LESS ? -1 : (r == UCOL_GREATER ? 1 : 0);
 }
 
@@ -150,13 +173,25 @@ std::string trimmed(std::string_view text, TrimSet set)
 {
     auto cps = toUtf32(text);
     auto isTrim = [set](char32_t c) {
-        if (set == TrimSet::whitespace) return c == U'\t' || u_charType(static_cast<UChar32>(c)) == U_SPACE_SEPARATOR;
+        if (set == TrimSet::whitespace)
+            return c == U'\t' || u_charType(static_cast<UChar32>(c)) == U_SPACE_SEPARATOR;
         return static_cast<bool>(u_isUWhiteSpace(static_cast<UChar32>(c)));
     };
     std::size_t b = 0, e = cps.size();
-    while (b < e && isTrim(cps[b])) ++b;
-    while (e > b && isTrim(cps[e - 1])) --e;
+    while (b < e && isTrim(cps[b]))
+        ++b;
+    while (e > b && isTrim(cps[e - 1]))
+        --e;
     return fromUtf32(std::u32string_view(cps).substr(b, e - b));
+}
+
+std::string alphanumericsOnly(std::string_view text)
+{
+    auto cps = toUtf32(text);
+    std::erase_if(cps, [](char32_t c) {
+        return (U_GET_GC_MASK(static_cast<UChar32>(c)) & (U_GC_L_MASK | U_GC_M_MASK | U_GC_N_MASK)) == 0;
+    });
+    return fromUtf32(cps);
 }
 
 std::u32string toUtf32(std::string_view text)
@@ -164,14 +199,16 @@ std::u32string toUtf32(std::string_view text)
     auto s = toIcu(text);
     std::u32string out;
     out.reserve(static_cast<std::size_t>(s.length()));
-    for (int32_t i = 0; i < s.length(); i = s.moveIndex32(i, 1)) out.push_back(static_cast<char32_t>(s.char32At(i)));
+    for (int32_t i = 0; i < s.length(); i = s.moveIndex32(i, 1))
+        out.push_back(static_cast<char32_t>(s.char32At(i)));
     return out;
 }
 
 std::string fromUtf32(std::u32string_view text)
 {
     icu::UnicodeString s;
-    for (char32_t c : text) s.append(static_cast<UChar32>(c));
+    for (char32_t c : text)
+        s.append(static_cast<UChar32>(c));
     return toUtf8(s);
 }
 

@@ -42,6 +42,9 @@ enum class TrimSet {
 };
 std::string trimmed(std::string_view text, TrimSet set = TrimSet::whitespaceAndNewlines);
 
+// Only the letters, marks and digits (general categories L, M and N), in order.
+std::string alphanumericsOnly(std::string_view text);
+
 // Code points, for callers that walk text.
 std::u32string toUtf32(std::string_view text);
 std::string fromUtf32(std::u32string_view text);

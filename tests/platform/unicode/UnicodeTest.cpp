@@ -1,6 +1,6 @@
+#include "platform/unicode/Unicode.h"
 #include "platform/unicode/PreferredLanguages.h"
 #include "platform/unicode/Regex.h"
-#include "platform/unicode/Unicode.h"
 #include "platform/unicode/Utf8.h"
 
 #include <cstdlib>
@@ -10,8 +10,9 @@ namespace u = tanu::platform::unicode;
 
 TEST(Unicode, CountsUserPerceivedCharacters)
 {
-    std::string family = "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7";  // one emoji sequence
-    std::string decomposed = "e\xCC\x81";                                                            // e + combining acute
+    std::string family =
+        "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7"; // one emoji sequence
+    std::string decomposed = "e\xCC\x81";                                           // e + combining acute
     EXPECT_EQ(u::graphemeCount(family + decomposed + "a"), 3u);
     EXPECT_EQ(u::graphemeCount(""), 0u);
     EXPECT_EQ(u::graphemePrefix("Deleted", 3), "Del");
@@ -26,7 +27,7 @@ TEST(Unicode, NormalisesAndMapsCaseInTheRootLocale)
     EXPECT_EQ(u::nfc("e\xCC\x81"), "\xC3\xA9");
     EXPECT_EQ(u::nfd("\xC3\xA9"), "e\xCC\x81");
     EXPECT_EQ(u::uppercased("istanbul straße"), "ISTANBUL STRASSE");
-    EXPECT_EQ(u::lowercased("İI"), "i̇i");  // root locale: no Turkish dotless i
+    EXPECT_EQ(u::lowercased("İI"), "i̇i"); // root locale: no Turkish dotless i
     EXPECT_TRUE(u::equalsCaseInsensitive("ENGLISH", "english"));
     EXPECT_TRUE(u::equalsCaseInsensitive("Straße", "STRASSE"));
     EXPECT_FALSE(u::equalsCaseInsensitive("Türkçe", "Turkish"));
@@ -40,6 +41,13 @@ TEST(Unicode, TrimsWhiteSpaceWithOrWithoutLineBreaks)
     EXPECT_EQ(u::trimmed(" 1\n", u::TrimSet::whitespace), "1\n");
     EXPECT_EQ(u::trimmed("\t3 ", u::TrimSet::whitespace), "3");
     EXPECT_EQ(u::trimmed("   "), "");
+}
+
+TEST(Unicode, KeepsOnlyLettersMarksAndDigits)
+{
+    EXPECT_EQ(u::alphanumericsOnly("Tanu PDF-2_x.!"), "TanuPDF2x");
+    EXPECT_EQ(u::alphanumericsOnly("i\u0307ş 日本 ٣"), "i\u0307ş日本٣");
+    EXPECT_EQ(u::alphanumericsOnly(" -_. "), "");
 }
 
 TEST(Unicode, CollatesCaseInsensitivelyForTheUser)
