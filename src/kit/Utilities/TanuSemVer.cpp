@@ -104,4 +104,25 @@ void TanuSemVer::validateTransition(const TanuSemVer& from, const TanuSemVer& to
 
 std::string TanuSemVer::description() const { return fmt::format("{}.{}.{}", major, minor, patch); }
 
+platform::Json TanuSemVer::toJson() const
+{
+    return platform::Json(platform::Json::Object{{"major", platform::Json(major)}, {"minor", platform::Json(minor)}, {"patch", platform::Json(patch)}});
+}
+
+std::optional<TanuSemVer> TanuSemVer::fromJson(const platform::Json& json)
+{
+    std::int64_t parts[3];
+    const char* keys[] = {"major", "minor", "patch"};
+    for (int i = 0; i < 3; ++i) {
+        const platform::Json* value = json.find(keys[i]);
+        if (!value || !value->isNumber()) return std::nullopt;
+        try {
+            parts[i] = value->asInt();
+        } catch (const platform::JsonError&) {
+            return std::nullopt;
+        }
+    }
+    return unchecked(parts[0], parts[1], parts[2]);
+}
+
 } // namespace tanu::kit

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/Utilities/TanuVersionBumpKind.h"
+#include "platform/json/Json.h"
 
 #include <compare>
 #include <cstdint>
@@ -36,6 +37,12 @@ struct TanuSemVer {
     static void validateTransition(const TanuSemVer& from, const TanuSemVer& to, TanuVersionBumpKind kind);
 
     std::string description() const;
+
+    // {"major":1,"minor":2,"patch":3}
+    platform::Json toJson() const;
+    // All three keys required as integers; the numbers are kept as they are
+    // (negative ones included). Nothing for any other shape.
+    static std::optional<TanuSemVer> fromJson(const platform::Json& json);
 
     friend bool operator==(const TanuSemVer&, const TanuSemVer&) = default;
     friend std::strong_ordering operator<=>(const TanuSemVer&, const TanuSemVer&) = default;

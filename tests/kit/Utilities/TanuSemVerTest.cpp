@@ -125,3 +125,13 @@ TEST(TanuSemVerTest, ErrorTexts)
     EXPECT_EQ(*kind, TanuSemVerError::unexpectedBumpKind(Kind::minor, "1.2.3", "1.2.4"));
     EXPECT_FALSE(*kind == TanuSemVerError::unexpectedBumpKind(Kind::patch, "1.2.3", "1.2.4"));
 }
+
+TEST(TanuSemVerTest, CodedAsAnObjectOfThreeIntegers)
+{
+    using tanu::platform::Json;
+    EXPECT_EQ(TanuSemVer(1, 2, 3).toJson().dump(), R"({"major":1,"minor":2,"patch":3})");
+    EXPECT_EQ(TanuSemVer::fromJson(Json::parse(R"({"patch":-3,"major":1,"minor":2})")), TanuSemVer::unchecked(1, 2, -3));
+    for (const char* bad : {R"({"major":1,"minor":2})", R"({"major":1,"minor":2,"patch":"3"})",
+                            R"({"major":1,"minor":2,"patch":3.5})", "[1,2,3]"})
+        EXPECT_EQ(TanuSemVer::fromJson(Json::parse(bad)), std::nullopt) << bad;
+}
