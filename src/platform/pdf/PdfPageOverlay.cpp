@@ -1,0 +1,142 @@
+#include "platform/pdf/PdfPageOverlay.h"
+
+#include "platform/pdf/PdfDocumentImpl.h"
+#include "platform/pdf/PdfError.h"
+#include "platform/pdf/PdfPage.h"
+
+#include <qpdf/QPDFMatrix.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+
+#include <memory>
+#include <string>
+
+namespace tanu::platform {
+
+AffineTransform uprightToPageTransform(const PdfPage& page)
+{
+    Rect box = page.visibleBox();
+    double x = box.x, y = box.y, w = box.width, h = box.height;
+    // The reader turns the page clockwise by its rotation; undo that turn.
+    switch (page.rotation()) {
+    case 90: return {0, 1, -1, 0, x + w, y};
+    case 180: return {-1, 0, 0, -1, x + w, y + h};
+    case 270: return {0, -1, 1, 0, x, y + h};
+    default: return {1, 0, 0, 1, x, y};
+    }
+}
+
+namespace {
+// The overlay page's media box onto (0, 0, width, height) of the upright page.
+AffineTransform fitOverlay(QPDFObjectHandle form, Size upright)
+{
+    QPDFObjectHandle bbox = form.getDict().getKey("/BBox");
+    if (!bbox.isRectangle()) return {};
+    QPDFObjectHandle::Rectangle r = bbox.getArrayAsRectangle();
+    double width = r.urx - r.llx, height = r.ury - r.lly;
+    if (!(width > 0) || !(height > 0)) return {};
+    return AffineTransform::translation(-r.llx, -r.lly).then(
+        AffineTransform::scaling(upright.width / width, upright.height / height));
+}
+
+// How many graphics states the page's content leaves saved (q without Q).
+class SaveDepthCounter : public QPDFObjectHandle::ParserCallbacks {
+public:
+    void handleObject(QPDFObjectHandle object) override
+    {
+        if (!object.isOperator()) return;
+        const std::string op = object.getOperatorValue();
+        if (op == "q") ++depth;
+        else if (op == "Q" && depth > 0) --depth;
+    }
+    void handleEOF() override {}
+    int depth = 0;
+};
+
+int unbalancedSaves(QPDFPageObjectHelper& page)
+{
+    SaveDepthCounter counter;
+    try {
+        page.parseContents(&counter);
+    } catch (const std::exception&) {
+        // Damaged content: what was read so far counts.
+    }
+    return counter.depth;
+}
+} // namespace
+
+void applyPageOverlays(PdfDocument& document, const std::vector<uint8_t>& overlayPdf,
+                       const std::vector<PdfPageOverlay>& overlays)
+{
+    auto impl = document.impl();
+    if (impl->locked || !impl->qpdf) throw PdfError("the document is locked");
+    if (overlays.empty()) return;
+
+    auto overlaySource = std::make_shared<const std::string>(overlayPdf.begin(), overlayPdf.end());
+    auto overlay = std::make_shared<QPDF>();
+    try {
+        overlay->setSuppressWarnings(true);
+        overlay->processMemoryFile("overlay", overlaySource->data(), overlaySource->size());
+    } catch (const std::exception& e) {
+        throw PdfError(std::string("the overlay is not a PDF: ") + e.what());
+    }
+
+    try {
+        QPDF& target = *impl->qpdf;
+        // Page attributes inherited through the page tree (resources above
+        // all) are put on each page, so adding to one page's resources
+        // cannot change another's.
+        QPDFPageDocumentHelper(target).pushInheritedAttributesToPage();
+        const std::vector<QPDFObjectHandle> pages = target.getAllPages();
+        const std::vector<QPDFObjectHandle> overlayPages = overlay->getAllPages();
+
+        for (const PdfPageOverlay& placement : overlays) {
+            if (placement.pageIndex < 0 || placement.pageIndex >= static_cast<int>(pages.size())) continue;
+            if (placement.overlayPageIndex < 0 || placement.overlayPageIndex >= static_cast<int>(overlayPages.size()))
+                continue;
+            QPDFPageObjectHelper page(pages[static_cast<size_t>(placement.pageIndex)]);
+            PdfPage handle(std::make_shared<PdfPage::Impl>(PdfPage::Impl{impl, page.getObjectHandle()}));
+
+            QPDFObjectHandle form = target.copyForeignObject(
+                QPDFPageObjectHelper(overlayPages[static_cast<size_t>(placement.overlayPageIndex)])
+                    .getFormXObjectForPage(false));
+            AffineTransform m = fitOverlay(form, handle.uprightSize()).then(uprightToPageTransform(handle));
+
+            QPDFObjectHandle resources = page.getAttribute("/Resources", true);
+            if (!resources.isDictionary()) {
+                resources = QPDFObjectHandle::newDictionary();
+                page.getObjectHandle().replaceKey("/Resources", resources);
+            }
+            QPDFObjectHandle xobjects = resources.getKey("/XObject");
+            if (!xobjects.isDictionary()) {
+                xobjects = QPDFObjectHandle::newDictionary();
+                resources.replaceKey("/XObject", xobjects);
+            }
+            int suffix = 0;
+            std::string name = resources.getUniqueResourceName("/TanuOverlay", suffix);
+            xobjects.replaceKey(name, form);
+
+            // The page's own content is closed in q/Q (with a Q for every
+            // state it leaves saved) so nothing it leaves behind can move or
+            // recolour the overlay.
+            std::string restore(static_cast<size_t>(unbalancedSaves(page)) * 2, ' ');
+            for (size_t k = 0; k < restore.size(); k += 2) restore[k] = 'Q';
+            page.addPageContents(QPDFObjectHandle::newStream(&target, "q\n"), true);
+            page.addPageContents(
+                QPDFObjectHandle::newStream(&target, "\n" + restore + "Q\nq " +
+                                                         QPDFMatrix(m.a, m.b, m.c, m.d, m.tx, m.ty).unparse() + " cm " +
+                                                         name + " Do Q\n"),
+                false);
+        }
+    } catch (const PdfError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw PdfError(std::string("could not add the overlay: ") + e.what());
+    }
+    // The overlay's streams are read when the document is written.
+    impl->foreignDocuments.push_back(overlay);
+    impl->foreignSources.push_back(overlaySource);
+    impl->changed();
+}
+
+} // namespace tanu::platform
