@@ -1,6 +1,7 @@
 #include "platform/pdf/PdfDocument.h"
 
 #include "platform/pdf/PdfDocumentImpl.h"
+#include "platform/io/FileIO.h"
 #include "platform/pdf/PdfError.h"
 
 #include <qpdf/Constants.h>
@@ -12,12 +13,6 @@
 
 #include <poppler.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <optional>
 #include <regex>
@@ -183,53 +178,6 @@ std::string PdfDocument::Impl::serialize(const PdfWriteOptions& options) const
     }
 }
 
-void writeFileAtomically(const std::filesystem::path& path, const std::string& bytes)
-{
-    std::filesystem::path target = path;
-    std::filesystem::path folder = target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
-    std::string pattern = (folder / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    int fd = mkstemp(name.data());
-    if (fd < 0) throw PdfError("cannot create a file in " + folder.string() + ": " + std::strerror(errno));
-    std::string temporary(name.data());
-    auto fail = [&](const std::string& what) {
-        int saved = errno;
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        throw PdfError(what + " " + target.string() + ": " + std::strerror(saved));
-    };
-    size_t written = 0;
-    while (written < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            fail("cannot write");
-        }
-        written += static_cast<size_t>(n);
-    }
-    // Keep the permissions an existing file had; new files get the usual 0666 & ~umask.
-    struct stat existing{};
-    if (::stat(target.c_str(), &existing) == 0) {
-        ::fchmod(fd, existing.st_mode & 07777);
-    } else {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(fd, 0666 & ~mask);
-    }
-    if (::fsync(fd) != 0) fail("cannot write");
-    if (::close(fd) != 0) {
-        int saved = errno;
-        ::unlink(temporary.c_str());
-        throw PdfError("cannot write " + target.string() + ": " + std::strerror(saved));
-    }
-    if (::rename(temporary.c_str(), target.c_str()) != 0) {
-        int saved = errno;
-        ::unlink(temporary.c_str());
-        throw PdfError("cannot replace " + target.string() + ": " + std::strerror(saved));
-    }
-}
-
 // ---------------------------------------------------------------------------
 // Opening
 
@@ -346,12 +294,8 @@ std::optional<PdfPage> PdfDocument::page(int index) const
 
 int PdfDocument::indexOf(const PdfPage& page) const
 {
-    if (!page.impl() || page.impl()->document != impl_ || !impl_->qpdf) return -1;
-    try {
-        return impl_->qpdf->findPage(page.impl()->object.getObjGen());
-    } catch (const std::exception&) {
-        return -1;
-    }
+    if (!page.impl() || page.impl()->document != impl_) return -1;
+    return page.index();
 }
 
 void PdfDocument::insertPage(const PdfPage& page, int index)
@@ -430,7 +374,11 @@ std::vector<uint8_t> PdfDocument::bytes(const PdfWriteOptions& options) const
 void PdfDocument::writeToFile(const std::filesystem::path& path, const PdfWriteOptions& options) const
 {
     std::string data = impl_->locked ? *impl_->source : impl_->serialize(options);
-    writeFileAtomically(path, data);
+    try {
+        writeFileAtomically(path, std::string_view(data));
+    } catch (const FileError& e) {
+        throw PdfError(e.what());
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -65,8 +65,4 @@ struct PdfPage::Impl {
     QPDFObjectHandle object;
 };
 
-// Writes bytes to a file through a temporary sibling and a rename. Throws
-// PdfError; on failure the old file is untouched and no temporary is left.
-void writeFileAtomically(const std::filesystem::path& path, const std::string& bytes);
-
 } // namespace tanu::platform

@@ -66,6 +66,16 @@ std::string takeString(char* text)
 
 } // namespace
 
+int PdfPage::index() const
+{
+    if (!impl_->document || !impl_->document->qpdf) return -1;
+    try {
+        return impl_->document->qpdf->findPage(impl_->object.getObjGen());
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
 Rect PdfPage::mediaBox() const
 {
     try {

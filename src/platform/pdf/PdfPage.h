@@ -24,6 +24,9 @@ struct PdfAnnotation {
 // a page keeps its document's data alive. Use it on its document's thread.
 class PdfPage {
 public:
+    // The page's 0-based position in its document; -1 once it was removed.
+    int index() const;
+
     // Boxes in default user space (points, y up), standardised. The media box
     // is inherited through the page tree; the crop box is the /CropBox
     // (inherited) clipped to the media box, or the media box when absent. An

@@ -1,0 +1,116 @@
+// The read-only half of PDFBatesCropAndOutlineEngine: outline and notes.
+
+#include "core/Engine/PDFBatesCropAndOutlineEngine.h"
+
+#include "platform/pdf/PdfDocument.h"
+#include "platform/unicode/Unicode.h"
+
+#include <fmt/format.h>
+
+#include <map>
+
+namespace tanu::core {
+
+namespace {
+
+std::optional<std::int64_t> pageNumberOf(const platform::PdfDestination& destination)
+{
+    if (destination.kind == platform::PdfDestination::Kind::page) return destination.pageIndex + 1;
+    return std::nullopt;
+}
+
+// The layer's tree is finite and acyclic; its depth is bounded there too.
+void walk(const platform::PdfOutlineNode& node, std::int64_t depth, const std::string& pathPrefix,
+          std::vector<PDFOutlineItem>& result)
+{
+    for (size_t i = 0; i < node.children.size(); ++i) {
+        const platform::PdfOutlineNode& child = node.children[i];
+        std::string title = platform::unicode::trimmed(child.label.value_or(""));
+        std::optional<std::int64_t> page;
+        using Kind = platform::PdfDestination::Kind;
+        if (child.destination && child.destination->kind != Kind::none) {
+            // A destination naming a page that is not in the document gives no
+            // page, without trying the action.
+            page = pageNumberOf(*child.destination);
+        } else if (child.goToAction) {
+            page = pageNumberOf(*child.goToAction);
+        }
+        std::string id = fmt::format("{}.{}", pathPrefix, i);
+        if (!title.empty()) result.emplace_back(id, title, page, depth);
+        if (!child.children.empty()) walk(child, depth + 1, id, result);
+    }
+}
+
+std::string removeSlashes(std::string text)
+{
+    std::erase(text, '/');
+    return text;
+}
+
+} // namespace
+
+std::vector<PDFOutlineItem> PDFBatesCropAndOutlineEngine::extractBookmarks(const platform::PdfDocument& document)
+{
+    std::vector<PDFOutlineItem> result;
+    auto root = document.outlineRoot();
+    if (root) walk(*root, 0, "toc", result);
+    return result;
+}
+
+std::vector<PDFExtractedAnnotationNote> PDFBatesCropAndOutlineEngine::extractAnnotationNotes(
+    const platform::PdfDocument& document)
+{
+    std::vector<PDFExtractedAnnotationNote> notes;
+    const int count = document.pageCount();
+    for (int index = 0; index < count; ++index) {
+        auto page = document.page(index);
+        if (!page) continue;
+        const std::int64_t pageNumber = index + 1;
+        auto annotations = page->annotations();
+        for (size_t j = 0; j < annotations.size(); ++j) {
+            const auto& annotation = annotations[j];
+            std::string type = removeSlashes(annotation.subtype.value_or("Note"));
+            if (type == "Link" || type == "Popup") continue;
+            std::string contents = platform::unicode::trimmed(annotation.contents.value_or(""));
+            if (contents.empty()) continue;
+            notes.emplace_back(fmt::format("p{}-a{}", pageNumber, j), pageNumber, type, contents, annotation.author);
+        }
+    }
+    return notes;
+}
+
+std::string PDFBatesCropAndOutlineEngine::exportNotesAsMarkdown(const platform::PdfDocument& document,
+                                                                const std::string& title)
+{
+    auto notes = extractAnnotationNotes(document);
+    std::vector<std::string> lines{
+        "# " + title + " \u2014 PDF Review Notes",
+        "",
+        fmt::format("- Pages: {}", document.pageCount()),
+        fmt::format("- Annotations: {}", notes.size()),
+        "",
+    };
+    if (notes.empty()) {
+        lines.push_back("_No text annotations or highlights found in this document._");
+    } else {
+        std::map<std::int64_t, std::vector<const PDFExtractedAnnotationNote*>> byPage;
+        for (const auto& note : notes) byPage[note.pageNumber].push_back(&note);
+        for (const auto& [pageNumber, pageNotes] : byPage) {
+            lines.push_back(fmt::format("## Page {}", pageNumber));
+            for (const auto* note : pageNotes) {
+                std::string line = "- **[" + note->type + "]** " + note->contents;
+                if (note->author && !note->author->empty()) line += " \u2014 _" + *note->author + "_";
+                lines.push_back(line);
+            }
+            lines.push_back("");
+        }
+    }
+    std::string text;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i) text += '\n';
+        text += lines[i];
+    }
+    return text;
+}
+
+} // namespace tanu::core

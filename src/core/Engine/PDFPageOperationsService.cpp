@@ -1,0 +1,221 @@
+#include "core/Engine/PDFPageOperationsService.h"
+
+#include "core/Engine/PDFPageRangeParser.h"
+#include "core/Engine/PDFPageRenderer.h"
+#include "core/Engine/PDFRenderingUtilities.h"
+#include "core/Models/VORUdovarError.h"
+#include "platform/graphics/GraphicsError.h"
+#include "platform/image/ImageError.h"
+#include "platform/io/FileIO.h"
+#include "platform/pdf/PdfDocument.h"
+#include "platform/pdf/PdfError.h"
+#include "platform/unicode/Unicode.h"
+
+#include <fmt/format.h>
+
+#include <set>
+
+namespace tanu::core {
+
+namespace {
+
+void requireUnlockedWithPages(const platform::PdfDocument& document)
+{
+    if (document.isLocked()) throw VORUdovarError::documentLocked();
+    if (document.pageCount() < 1) throw VORUdovarError::emptyDocument();
+}
+
+void requireIndex(const platform::PdfDocument& document, std::int64_t index)
+{
+    const int count = document.pageCount();
+    if (index < 0 || index >= count || !document.page(static_cast<int>(index)))
+        throw VORUdovarError::invalidPageIndex(index, count);
+}
+
+void append(platform::PdfDocument& target, const platform::PdfPage& page)
+{
+    try {
+        target.appendPage(page);
+    } catch (const platform::PdfError&) {
+        throw VORUdovarError::failedToCreatePDFContext();
+    }
+}
+
+std::string fileName(const std::filesystem::path& path) { return path.filename().string(); }
+
+} // namespace
+
+std::unique_ptr<platform::PdfDocument> PDFPageOperationsService::merge(
+    const std::vector<const platform::PdfDocument*>& documents)
+{
+    auto merged = platform::PdfDocument::createEmpty();
+    for (const platform::PdfDocument* document : documents) {
+        if (!document) continue;
+        if (document->isLocked()) throw VORUdovarError::documentLocked();
+        const int count = document->pageCount();
+        for (int index = 0; index < count; ++index) {
+            auto page = document->page(index);
+            if (page) append(*merged, *page);
+        }
+    }
+    if (merged->pageCount() < 1) throw VORUdovarError::emptyDocument();
+    return merged;
+}
+
+std::unique_ptr<platform::PdfDocument> PDFPageOperationsService::merge(const std::vector<std::filesystem::path>& files)
+{
+    if (files.empty()) throw VORUdovarError::emptyDocument();
+    std::vector<std::unique_ptr<platform::PdfDocument>> opened;
+    for (const auto& file : files) {
+        auto document = platform::PdfDocument::openFile(file);
+        if (!document) throw VORUdovarError::failedToLoadDocument(fileName(file));
+        if (document->isLocked()) throw VORUdovarError::documentLocked();
+        opened.push_back(std::move(document));
+    }
+    std::vector<const platform::PdfDocument*> documents;
+    for (const auto& document : opened) documents.push_back(document.get());
+    // The merged document reads its pages' streams from the sources until it
+    // is written; the layer keeps their bytes alive.
+    return merge(documents);
+}
+
+std::unique_ptr<platform::PdfDocument> PDFPageOperationsService::split(const platform::PdfDocument& document,
+                                                                       const std::string& rangeExpression)
+{
+    if (document.isLocked()) throw VORUdovarError::documentLocked();
+    return split(document, PDFPageRangeParser::parse(rangeExpression, document.pageCount()));
+}
+
+std::unique_ptr<platform::PdfDocument> PDFPageOperationsService::split(const platform::PdfDocument& document,
+                                                                       const std::vector<std::int64_t>& pageIndices)
+{
+    requireUnlockedWithPages(document);
+    if (pageIndices.empty()) throw VORUdovarError::invalidPageRange("");
+    auto result = platform::PdfDocument::createEmpty();
+    for (std::int64_t index : pageIndices) {
+        requireIndex(document, index);
+        append(*result, *document.page(static_cast<int>(index)));
+    }
+    return result;
+}
+
+void PDFPageOperationsService::reorderPage(platform::PdfDocument& document, std::int64_t from, std::int64_t to)
+{
+    requireUnlockedWithPages(document);
+    const int count = document.pageCount();
+    if (from < 0 || from >= count) throw VORUdovarError::invalidPageIndex(from, count);
+    if (to < 0 || to >= count) throw VORUdovarError::invalidPageIndex(to, count);
+    if (from == to) return;
+    document.movePage(static_cast<int>(from), static_cast<int>(to));
+}
+
+void PDFPageOperationsService::rotatePage(platform::PdfDocument& document, std::int64_t index, std::int64_t degrees)
+{
+    rotatePages(document, {index}, degrees);
+}
+
+void PDFPageOperationsService::rotatePages(platform::PdfDocument& document, const std::vector<std::int64_t>& indices,
+                                           std::int64_t degrees)
+{
+    requireUnlockedWithPages(document);
+    // Reduced first, so no sum can overflow; the result is the same for every
+    // degrees value whose sum would fit.
+    const int turn = static_cast<int>(degrees % 360);
+    for (std::int64_t index : indices) {
+        requireIndex(document, index);
+        auto page = document.page(static_cast<int>(index));
+        page->setRotation(page->rotation() + turn);
+    }
+}
+
+void PDFPageOperationsService::deletePages(platform::PdfDocument& document, const std::vector<std::int64_t>& indices)
+{
+    requireUnlockedWithPages(document);
+    std::set<std::int64_t> distinct(indices.begin(), indices.end());
+    if (distinct.empty()) return;
+    const int count = document.pageCount();
+    for (std::int64_t index : distinct)
+        if (index < 0 || index >= count) throw VORUdovarError::invalidPageIndex(index, count);
+    if (static_cast<std::int64_t>(distinct.size()) >= count) throw VORUdovarError::cannotDeleteAllPages();
+    for (auto it = distinct.rbegin(); it != distinct.rend(); ++it) document.removePage(static_cast<int>(*it));
+}
+
+std::unique_ptr<platform::PdfDocument> PDFPageOperationsService::createPDF(
+    const std::vector<std::filesystem::path>& imageFiles)
+{
+    if (imageFiles.empty()) throw VORUdovarError::invalidImageInput("No images provided.");
+    std::vector<platform::Image> images;
+    for (const auto& file : imageFiles) {
+        try {
+            images.push_back(platform::Image::decodeFile(file));
+        } catch (const platform::ImageError&) {
+            throw VORUdovarError::invalidImageInput(fileName(file));
+        }
+    }
+    return createPDF(images);
+}
+
+std::unique_ptr<platform::PdfDocument> PDFPageOperationsService::createPDF(const std::vector<platform::Image>& images)
+{
+    if (images.empty()) throw VORUdovarError::invalidImageInput("No images provided.");
+    auto context = PDFRenderingUtilities::makePDFDataContext();
+    platform::Bytes bytes;
+    try {
+        for (const auto& image : images) {
+            platform::Rect box{0, 0, static_cast<double>(image.width()), static_cast<double>(image.height())};
+            context->beginPage(box);
+            context->context().drawImage(image.surface(), box);
+            context->endPage();
+        }
+        bytes = context->close();
+    } catch (const platform::GraphicsError&) {
+        throw VORUdovarError::failedToCreatePDFContext();
+    }
+    auto document = platform::PdfDocument::open(std::move(bytes));
+    if (!document) throw VORUdovarError::failedToCreatePDFContext();
+    return document;
+}
+
+std::string PDFPageOperationsService::exportFileName(const std::string& baseName, std::int64_t index,
+                                                     PDFExportFormat format)
+{
+    std::string base = platform::unicode::trimmed(baseName);
+    for (char& c : base)
+        if (c == '/') c = '-';
+    if (base.empty()) base = "page";
+    return fmt::format("{}-{:03d}.{}", base, index + 1, fileExtension(format));
+}
+
+std::vector<std::filesystem::path> PDFPageOperationsService::exportPages(
+    const platform::PdfDocument& document, const std::optional<std::vector<std::int64_t>>& indices,
+    PDFExportFormat format, double dpi, double jpegQuality, const std::filesystem::path& folder,
+    const std::string& baseName)
+{
+    requireUnlockedWithPages(document);
+    std::vector<std::int64_t> list;
+    if (indices) {
+        if (indices->empty()) throw VORUdovarError::invalidPageRange("");
+        list = *indices;
+    } else {
+        for (int i = 0; i < document.pageCount(); ++i) list.push_back(i);
+    }
+    std::filesystem::create_directories(folder); // its error is passed on as it is
+
+    // Pages are rendered from the document's current bytes, one at a time.
+    PDFPageRenderer renderer(std::make_shared<const platform::Bytes>(document.bytes()));
+    std::vector<std::filesystem::path> written;
+    for (std::int64_t index : list) {
+        requireIndex(document, index);
+        platform::Bytes encoded = renderer.renderEncoded(static_cast<int>(index), dpi, format, jpegQuality);
+        std::filesystem::path file = folder / exportFileName(baseName, index, format);
+        try {
+            platform::writeFileAtomically(file, encoded);
+        } catch (const platform::FileError&) {
+            throw VORUdovarError::failedToWriteFile(std::filesystem::absolute(file).string());
+        }
+        written.push_back(file);
+    }
+    return written;
+}
+
+} // namespace tanu::core

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/Engine/PDFRenderingUtilities.h"
+#include "core/Models/PDFExportFormat.h"
+#include "platform/io/Bytes.h"
+
+#include <memory>
+
+namespace tanu::platform {
+class PdfDocument;
+}
+
+namespace tanu::core {
+
+// Renders pages of one PDF given as bytes. This is the unit of page-rendering
+// work: it holds its own reader over the bytes and shares nothing, so several
+// renderers over the same bytes can run side by side (rasterising text does
+// not scale over threads, so parallel rendering means one renderer per worker
+// process, each given the bytes and a share of the page indices).
+class PDFPageRenderer {
+public:
+    // Throws VORUdovarError: failedToLoadDocument("PDF") for bytes that are not
+    // a readable PDF, documentLocked for a protected one.
+    explicit PDFPageRenderer(std::shared_ptr<const platform::Bytes> pdfBytes);
+    ~PDFPageRenderer();
+
+    int pageCount() const;
+
+    // Rasterises page `index` as PDFRenderingUtilities::rasterizePage does.
+    // Throws VORUdovarError: invalidPageIndex and the rasteriser's errors.
+    RasterPage rasterize(int index, double dpi, const PDFOverlayDraw& overlayDraw = nullptr) const;
+
+    // Rasterises and encodes page `index`.
+    platform::Bytes renderEncoded(int index, double dpi, PDFExportFormat format, double jpegQuality) const;
+
+    // One page of a PDF, from bytes to encoded image.
+    static platform::Bytes renderPage(std::shared_ptr<const platform::Bytes> pdfBytes, int index, double dpi,
+                                      PDFExportFormat format, double jpegQuality);
+
+private:
+    std::shared_ptr<const platform::Bytes> bytes_;
+    std::unique_ptr<platform::PdfDocument> document_;
+};
+
+} // namespace tanu::core

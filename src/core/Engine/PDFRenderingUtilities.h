@@ -1,0 +1,76 @@
+#pragma once
+
+#include "core/Models/PDFExportFormat.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Geometry.h"
+#include "platform/graphics/PdfContext.h"
+#include "platform/image/Image.h"
+#include "platform/io/Bytes.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace tanu::platform {
+class PdfDocument;
+class PdfPage;
+class GraphicsContext;
+} // namespace tanu::platform
+
+namespace tanu::core {
+
+// A page rasterised upright: the bitmap and the page's upright size in points
+// (not rounded), which a page rebuilt from the image takes as its media box.
+struct RasterPage {
+    platform::Bitmap image;
+    platform::Size pointSize;
+};
+
+// Document information for a new PDF: (key, value) entries such as
+// {"Title", "Report"}, written as given.
+using PDFAuxiliaryInfo = std::vector<std::pair<std::string, std::string>>;
+
+// Drawn on top of a rasterised page, in upright page space (points, origin
+// bottom left, y up), with the page's upright size.
+using PDFOverlayDraw = std::function<void(platform::GraphicsContext&, platform::Size)>;
+
+// The engine's one page measure, rasteriser and image encoder, the in-memory
+// PDF context of the rebuilding services, and the whole-text extraction.
+class PDFRenderingUtilities {
+public:
+    // Rasters above this many pixels are refused with failedToCreatePDFContext
+    // (about 400 MB of bitmap); a side is also limited to 32,767 pixels.
+    static constexpr std::int64_t maxRasterPixels = 100'000'000;
+
+    // The crop box (the media box when the crop box is empty), sides exchanged
+    // for a rotation of 90 or 270, each side at least 1 point.
+    static platform::Size uprightPageSize(const platform::PdfPage& page);
+
+    // An in-memory PDF context; each page is begun with its own media box.
+    // Throws VORUdovarError::failedToCreatePDFContext.
+    static std::unique_ptr<platform::PdfContext> makePDFDataContext(
+        const std::optional<PDFAuxiliaryInfo>& auxiliaryInfo = std::nullopt);
+
+    // The page's upright crop box at max(dpi, 36) dots per inch on opaque
+    // white, then the overlay. Throws VORUdovarError: failedToCreatePDFContext
+    // (no bitmap, or a raster over the pixel budget), failedToRenderPage.
+    static RasterPage rasterizePage(const platform::PdfPage& page, double dpi,
+                                    const PDFOverlayDraw& overlayDraw = nullptr);
+
+    // PNG, or JPEG at the quality clamped to 0.05...1 (ignored for PNG).
+    // Throws VORUdovarError::failedToEncodeImage.
+    static platform::Bytes encodeImage(const platform::ImageSurface& image, PDFExportFormat format,
+                                       double jpegQuality);
+
+    // An image that keeps its JPEG bytes, so a PDF context embeds them as
+    // they are. Throws VORUdovarError::failedToEncodeImage.
+    static platform::Image jpegBackedCGImage(const platform::Bytes& jpegBytes);
+
+    // "--- Page n ---" and the trimmed text of every page that has text,
+    // separated by blank lines.
+    static std::string extractAllText(const platform::PdfDocument& document);
+};
+
+} // namespace tanu::core
