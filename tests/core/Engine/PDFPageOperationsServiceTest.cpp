@@ -1,0 +1,184 @@
+#include "core/Engine/PDFPageOperationsService.h"
+
+#include "core/Models/VORUdovarError.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/image/Image.h"
+#include "platform/image/ImageEncoder.h"
+#include "platform/pdf/PdfDocument.h"
+#include "support/PdfFixtures.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using namespace tanu;
+using namespace tanu::core;
+using namespace tanu::test;
+using platform::PdfDocument;
+using Ops = PDFPageOperationsService;
+
+namespace {
+
+std::unique_ptr<PdfDocument> numbered(int count) { return PdfDocument::open(toBytes(makeNumberedPdf(count))); }
+
+std::vector<std::string> texts(const PdfDocument& doc)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < doc.pageCount(); ++i) {
+        std::string t = doc.page(i)->text();
+        while (!t.empty() && (t.back() == '\n' || t.back() == ' ')) t.pop_back();
+        out.push_back(t);
+    }
+    return out;
+}
+
+VORUdovarError errorOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const VORUdovarError& e) {
+        return e;
+    }
+    ADD_FAILURE() << "no VORUdovarError";
+    return VORUdovarError::noTextToAnalyze();
+}
+
+std::unique_ptr<PdfDocument> locked()
+{
+    auto dir = makeTempDir("lock");
+    writeFileBytes(dir / "p.pdf", toBytes(makeNumberedPdf(2)));
+    runCommand("qpdf --encrypt u o 256 -- " + shellQuote((dir / "p.pdf").string()) + " " +
+               shellQuote((dir / "l.pdf").string()));
+    auto doc = PdfDocument::openFile(dir / "l.pdf");
+    EXPECT_TRUE(doc && doc->isLocked());
+    return doc;
+}
+
+} // namespace
+
+TEST(PDFPageOperationsService, MergesDocumentsAndFiles)
+{
+    auto one = numbered(1), two = numbered(2);
+    auto merged = Ops::merge(std::vector<const PdfDocument*>{one.get(), two.get()});
+    EXPECT_EQ(texts(*merged), (std::vector<std::string>{"Page 1", "Page 1", "Page 2"}));
+    EXPECT_EQ(one->pageCount(), 1);
+    EXPECT_EQ(two->pageCount(), 2);
+    EXPECT_EQ(errorOf([] { Ops::merge(std::vector<const PdfDocument*>{}); }), VORUdovarError::emptyDocument());
+    auto lockedDoc = locked();
+    EXPECT_EQ(errorOf([&] { Ops::merge(std::vector<const PdfDocument*>{one.get(), lockedDoc.get()}); }), VORUdovarError::documentLocked());
+
+    auto dir = makeTempDir("merge");
+    writeFileBytes(dir / "a.pdf", toBytes(makeNumberedPdf(2)));
+    writeFileBytes(dir / "b.txt", toBytes("not a pdf"));
+    auto fromFiles = Ops::merge(std::vector<std::filesystem::path>{dir / "a.pdf", dir / "a.pdf"});
+    EXPECT_EQ(fromFiles->pageCount(), 4);
+    EXPECT_EQ(errorOf([&] { Ops::merge(std::vector<std::filesystem::path>{dir / "a.pdf", dir / "b.txt"}); }),
+              VORUdovarError::failedToLoadDocument("b.txt"));
+    EXPECT_EQ(errorOf([] { Ops::merge(std::vector<std::filesystem::path>{}); }), VORUdovarError::emptyDocument());
+    // The merged document outlives the files' documents.
+    auto reopened = PdfDocument::open(fromFiles->bytes());
+    EXPECT_EQ(texts(*reopened), (std::vector<std::string>{"Page 1", "Page 2", "Page 1", "Page 2"}));
+}
+
+TEST(PDFPageOperationsService, Splits)
+{
+    auto doc = numbered(10);
+    EXPECT_EQ(texts(*Ops::split(*doc, std::vector<std::int64_t>{2, 0, 2})),
+              (std::vector<std::string>{"Page 3", "Page 1", "Page 3"}));
+    EXPECT_EQ(Ops::split(*doc, std::string("1-3, 5"))->pageCount(), 4);
+    EXPECT_EQ(errorOf([&] { Ops::split(*doc, std::vector<std::int64_t>{}); }), VORUdovarError::invalidPageRange(""));
+    EXPECT_EQ(errorOf([&] { Ops::split(*doc, std::vector<std::int64_t>{1, 10}); }),
+              VORUdovarError::invalidPageIndex(10, 10));
+    EXPECT_EQ(errorOf([&] { Ops::split(*doc, std::string("9-")); }), VORUdovarError::invalidPageRange("9-"));
+    auto lockedDoc = locked();
+    EXPECT_EQ(errorOf([&] { Ops::split(*lockedDoc, std::string("nonsense")); }), VORUdovarError::documentLocked());
+    EXPECT_EQ(doc->pageCount(), 10);
+}
+
+TEST(PDFPageOperationsService, ReordersRotatesAndDeletes)
+{
+    auto doc = numbered(5);
+    Ops::reorderPage(*doc, 2, 2);
+    Ops::reorderPage(*doc, 0, 4);
+    EXPECT_EQ(texts(*doc), (std::vector<std::string>{"Page 2", "Page 3", "Page 4", "Page 5", "Page 1"}));
+    Ops::reorderPage(*doc, 4, 0);
+    EXPECT_EQ(errorOf([&] { Ops::reorderPage(*doc, 0, 5); }), VORUdovarError::invalidPageIndex(5, 5));
+    EXPECT_EQ(errorOf([&] { Ops::reorderPage(*doc, -1, 5); }), VORUdovarError::invalidPageIndex(-1, 5));
+
+    for (int i = 0; i < 4; ++i) Ops::rotatePage(*doc, 0, 90);
+    EXPECT_EQ(doc->page(0)->rotation(), 0);
+    Ops::rotatePage(*doc, 0, -90);
+    EXPECT_EQ(doc->page(0)->rotation(), 270);
+    Ops::rotatePage(*doc, 1, std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(doc->page(1)->rotation(), std::numeric_limits<std::int64_t>::max() % 360);
+    auto ten = numbered(10);
+    EXPECT_EQ(errorOf([&] { Ops::rotatePages(*ten, {0, 99}, 90); }), VORUdovarError::invalidPageIndex(99, 10));
+    EXPECT_EQ(ten->page(0)->rotation(), 90);
+
+    auto three = numbered(3);
+    Ops::deletePages(*three, {});
+    EXPECT_EQ(three->pageCount(), 3);
+    EXPECT_EQ(errorOf([&] { Ops::deletePages(*three, {0, 1, 2, 5}); }), VORUdovarError::invalidPageIndex(5, 3));
+    EXPECT_EQ(errorOf([&] { Ops::deletePages(*three, {2, 0, 1}); }), VORUdovarError::cannotDeleteAllPages());
+    EXPECT_EQ(three->pageCount(), 3);
+    Ops::deletePages(*three, {1, 1});
+    EXPECT_EQ(texts(*three), (std::vector<std::string>{"Page 1", "Page 3"}));
+
+    auto lockedDoc = locked();
+    EXPECT_EQ(errorOf([&] { Ops::deletePages(*lockedDoc, {}); }), VORUdovarError::documentLocked());
+    auto empty = PdfDocument::createEmpty();
+    EXPECT_EQ(errorOf([&] { Ops::rotatePages(*empty, {}, 90); }), VORUdovarError::emptyDocument());
+}
+
+TEST(PDFPageOperationsService, CreatesPdfFromImages)
+{
+    platform::Bitmap bitmap(1200, 800);
+    auto dir = makeTempDir("img");
+    writeFileBytes(dir / "wide.png", platform::ImageEncoder::encodePng(bitmap.surface()));
+    writeFileBytes(dir / "bad.png", toBytes("no image"));
+    auto doc = Ops::createPDF(std::vector<std::filesystem::path>{dir / "wide.png"});
+    ASSERT_EQ(doc->pageCount(), 1);
+    EXPECT_EQ(doc->page(0)->mediaBox(), (platform::Rect{0, 0, 1200, 800}));
+    EXPECT_EQ(errorOf([&] { Ops::createPDF(std::vector<std::filesystem::path>{dir / "wide.png", dir / "bad.png"}); }),
+              VORUdovarError::invalidImageInput("bad.png"));
+    EXPECT_EQ(errorOf([] { Ops::createPDF(std::vector<std::filesystem::path>{}); }),
+              VORUdovarError::invalidImageInput("No images provided."));
+    EXPECT_EQ(errorOf([] { Ops::createPDF(std::vector<platform::Image>{}); }),
+              VORUdovarError::invalidImageInput("No images provided."));
+}
+
+TEST(PDFPageOperationsService, ExportsPagesAsImages)
+{
+    TestDocument d;
+    TestPage turned;
+    turned.rotate = 90;
+    d.pages = {turned, TestPage{}};
+    auto doc = PdfDocument::open(toBytes(makePdf(d)));
+    auto folder = makeTempDir("exp") / "a" / "b";
+    auto files = Ops::exportPages(*doc, std::nullopt, PDFExportFormat::png, 72, 0.5, folder, "");
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0].filename(), "page-001.png");
+    auto first = platform::Image::decodeFile(files[0]);
+    EXPECT_EQ(first.width(), 792);
+    EXPECT_EQ(first.height(), 612);
+
+    auto named = Ops::exportPages(*doc, std::vector<std::int64_t>{1, 1}, PDFExportFormat::jpeg, 10, 0.88, folder,
+                                  "  a/b \n");
+    ASSERT_EQ(named.size(), 2u);
+    EXPECT_EQ(named[0].filename(), "a-b-002.jpg");
+    EXPECT_EQ(named[1], named[0]);
+    EXPECT_EQ(platform::Image::decodeFile(named[0]).width(), 306);
+
+    EXPECT_EQ(Ops::exportFileName("Report", 6, PDFExportFormat::jpeg), "Report-007.jpg");
+    EXPECT_EQ(Ops::exportFileName("x", 999, PDFExportFormat::png), "x-1000.png");
+    EXPECT_EQ(errorOf([&] { Ops::exportPages(*doc, std::vector<std::int64_t>{}, PDFExportFormat::png, 72, 1, folder, "p"); }),
+              VORUdovarError::invalidPageRange(""));
+    EXPECT_EQ(errorOf([&] { Ops::exportPages(*doc, std::vector<std::int64_t>{0, 2}, PDFExportFormat::png, 36, 1, folder, "q"); }),
+              VORUdovarError::invalidPageIndex(2, 2));
+    // Files written before the failure stay.
+    EXPECT_TRUE(std::filesystem::exists(folder / "q-001.png"));
+    writeFileBytes(folder / "blocker", toBytes("x"));
+    EXPECT_THROW(Ops::exportPages(*doc, std::nullopt, PDFExportFormat::png, 36, 1, folder / "blocker" / "sub", "p"),
+                 std::filesystem::filesystem_error);
+}
