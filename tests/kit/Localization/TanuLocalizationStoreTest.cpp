@@ -95,6 +95,20 @@ TEST(TanuLocalizationStore, MergesFoldersEntryByEntryInPriorityOrder)
     EXPECT_EQ(store.candidateDirectories().front(), high);
 }
 
+TEST(TanuLocalizationStore, AUsableCompressedPackHidesThePlainOne)
+{
+    Packs p;
+    auto compressed = tanu::test::readFileBytes(tanu::test::fixturePath("lzfse/small.json.lzfse"));
+    tanu::test::writeFileBytes(p.dir / "de.json.lzfse", compressed);
+    write(p.dir / "de.json", R"({"hello":"Hallo","only.plain":"nur hier"})");
+    EXPECT_EQ(p.store.resolve(std::string("hello"), "Hello", "", TanuLanguage::de), "Merhaba");
+    EXPECT_EQ(p.store.resolve(std::string("only.plain"), "Plain", "", TanuLanguage::de), "Plain");
+    // The custom pack may be compressed too.
+    tanu::test::writeFileBytes(p.dir / "custom.json.lzfse", compressed);
+    p.store.loadJSONPack(p.dir / "custom.json.lzfse");
+    EXPECT_EQ(p.store.resolve(std::string("greeting.world"), "World", "", TanuLanguage::en), "Dünya");
+}
+
 TEST(TanuLocalizationStore, SkipsFilesThatFitNeitherForm)
 {
     Packs p;
