@@ -1,9 +1,3 @@
-#include <cstdio>
+#include "cli/TanuPDFCLI.h"
 
-int main(int argc, char** argv)
-{
-    (void)argc;
-    (void)argv;
-    std::puts("tanupdf");
-    return 0;
-}
+int main(int argc, char** argv) { return tanu::cli::TanuPDFCLI::main(argc, argv); }

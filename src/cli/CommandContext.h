@@ -1,0 +1,84 @@
+#pragma once
+
+#include "platform/io/Bytes.h"
+#include "platform/json/Json.h"
+
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tanu::cli {
+
+// Where the program writes: standard output and standard error, or (in
+// tests) two strings.
+struct CLIStreams {
+    std::function<void(std::string_view)> out;
+    std::function<void(std::string_view)> err;
+    static CLIStreams standard();
+};
+
+// Ends a command with exit status 1 and the given message (see fail).
+class CommandFailure : public std::exception {
+public:
+    explicit CommandFailure(std::string message) : message_(std::move(message)) {}
+    const std::string& message() const { return message_; }
+    const char* what() const noexcept override { return message_.c_str(); }
+
+private:
+    std::string message_;
+};
+
+// What a command body gets: its argument list, the output mode and the
+// common steps every body shares.
+class CommandContext {
+public:
+    CommandContext(std::vector<std::string> arguments, bool json, std::string usageLine, CLIStreams& streams)
+        : arguments_(std::move(arguments)), json_(json), usageLine_(std::move(usageLine)), streams_(streams)
+    {
+    }
+
+    // The argument list without "--json"; element 0 is the command.
+    const std::vector<std::string>& arguments() const { return arguments_; }
+    const std::string& argument(std::size_t index) const { return arguments_.at(index); }
+    bool json() const { return json_; }
+    // The row's usage line ("Usage: tanupdf info <file.pdf> [--json]"); empty when the row has none.
+    const std::string& usageLine() const { return usageLine_; }
+
+    // The value after the first occurrence of a flag (see TanuPDFCLI::flagValue).
+    std::optional<std::string> flag(const std::string& name) const;
+    // A positional argument naming a file: tilde-expanded, made absolute.
+    std::filesystem::path path(std::size_t index) const;
+
+    // One result: in JSON mode the dictionary on one line, otherwise the lines.
+    void emitJSON(const platform::Json& dictionary) const;
+    void printLine(std::string_view line) const;
+
+    // Ends the command: {"error": message, "ok": false} on standard output in
+    // JSON mode, else "Error: " and the message on standard error; exit 1.
+    [[noreturn]] void fail(const std::string& message) const { throw CommandFailure(message); }
+    [[noreturn]] void failWithUsage() const { fail(usageLine_); }
+    // "Could not open PDF at " and the path.
+    [[noreturn]] void failToOpen(const std::filesystem::path& path) const;
+
+    // Writes the bytes of a result in one atomic write; a failure ends the
+    // command with the system's description of it.
+    void writeOutput(const std::filesystem::path& path, const platform::Bytes& bytes) const;
+
+    CLIStreams& streams() const { return streams_; }
+
+private:
+    std::vector<std::string> arguments_;
+    bool json_;
+    std::string usageLine_;
+    CLIStreams& streams_;
+};
+
+// A path argument as the program takes it: "~" and "~user" expanded, then
+// absolute relative to the current folder.
+std::filesystem::path resolvePathArgument(const std::string& argument);
+
+} // namespace tanu::cli
