@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <set>
+#include <thread>
 
 namespace tanu::kit {
 namespace {
@@ -227,6 +228,24 @@ TEST(TanuEmblemRenderer, CacheKeepsTheMostRecent256)
     TanuEmblemRenderer::image(app, 16 + 256, 1, false);              // one past the limit
     EXPECT_EQ(TanuEmblemRenderer::image(app, 16, 1, false), oldest);
     EXPECT_NE(TanuEmblemRenderer::image(app, 17, 1, false), next);
+}
+
+TEST(TanuEmblemRenderer, ThreadsShareOneImagePerKey)
+{
+    constexpr int threads = 6;
+    std::vector<std::shared_ptr<const TanuEmblemImage>> seen(threads * 8);
+    std::vector<std::thread> workers;
+    for (int w = 0; w < threads; ++w)
+        workers.emplace_back([w, &seen] {
+            for (int i = 0; i < 8; ++i)
+                seen[w * 8 + i] = TanuEmblemRenderer::image(TanuAppIdentity::allCases()[60 + i], 33, 2, w % 2 == 0);
+        });
+    for (auto& worker : workers) worker.join();
+    for (int w = 0; w < threads; ++w)
+        for (int i = 0; i < 8; ++i) {
+            EXPECT_EQ(seen[w * 8 + i], seen[(w % 2) * 8 + i]);
+            EXPECT_EQ(seen[w * 8 + i]->bitmap->width(), 66);
+        }
 }
 
 TEST(TanuEmblemRenderer, PngData)
