@@ -1,5 +1,6 @@
 #include "kit/Design/TanuAppIdentity.h"
 
+#include "kit/Design/TanuRawValueCoding.h"
 #include "platform/bundle/Bundle.h"
 #include "platform/unicode/Unicode.h"
 
@@ -81,6 +82,16 @@ std::optional<TanuAppIdentity> TanuAppIdentity::fromRawValue(std::string_view ra
         if (rawValues[i] == raw)
             return static_cast<Case>(i);
     return std::nullopt;
+}
+
+platform::Json TanuAppIdentity::toJson() const
+{
+    return rawValue();
+}
+
+TanuAppIdentity TanuAppIdentity::fromJson(const platform::Json& json)
+{
+    return decodeRawValue<TanuAppIdentity>(json, fromRawValue, "TanuAppIdentity");
 }
 
 std::optional<TanuAppIdentity> TanuAppIdentity::resolve(std::string_view name)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/json/Json.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -125,6 +127,9 @@ class TanuAppIdentity {
     static const std::array<TanuAppIdentity, count>& allCases();
     // Exact, case-sensitive match of a raw value.
     static std::optional<TanuAppIdentity> fromRawValue(std::string_view raw);
+    // The raw value as a JSON string; decoding throws platform::JsonError for any other value.
+    platform::Json toJson() const;
+    static TanuAppIdentity fromJson(const platform::Json& json);
     // The product a bundle identifier, bundle, display or process name names:
     // its last non-empty dot-separated piece, lower-cased, letters, marks and
     // digits only, checked against the aliases first, then the raw values.

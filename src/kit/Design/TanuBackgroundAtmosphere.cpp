@@ -1,6 +1,7 @@
 #include "kit/Design/TanuBackgroundAtmosphere.h"
 
 #include "kit/Design/TanuProductPalette.h"
+#include "kit/Design/TanuRawValueCoding.h"
 #include "platform/unicode/Unicode.h"
 
 namespace tanu::kit {
@@ -65,6 +66,16 @@ uint64_t fnv1a64(std::string_view text)
         hash *= 0x100000001b3ULL;
     }
     return hash;
+}
+
+platform::Json toJson(TanuBackgroundAtmosphere value)
+{
+    return rawValue(value);
+}
+
+TanuBackgroundAtmosphere backgroundAtmosphereFromJson(const platform::Json& json)
+{
+    return decodeRawValue<TanuBackgroundAtmosphere>(json, backgroundAtmosphereFromRawValue, "TanuBackgroundAtmosphere");
 }
 
 } // namespace tanu::kit

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/json/Json.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -25,6 +27,9 @@ const std::array<TanuBackgroundAtmosphere, 5>& concreteBackgroundAtmospheres();
 
 std::string_view rawValue(TanuBackgroundAtmosphere atmosphere);
 std::optional<TanuBackgroundAtmosphere> backgroundAtmosphereFromRawValue(std::string_view raw);
+// The raw value as a JSON string; decoding throws platform::JsonError for any other value.
+platform::Json toJson(TanuBackgroundAtmosphere value);
+TanuBackgroundAtmosphere backgroundAtmosphereFromJson(const platform::Json& json);
 
 // The atmosphere actually shown, never `automatic`: an explicit atmosphere as
 // given; for `automatic`, the maker's own bundle identifiers ("com.tanuforge."

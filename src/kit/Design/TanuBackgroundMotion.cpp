@@ -1,5 +1,7 @@
 #include "kit/Design/TanuBackgroundMotion.h"
 
+#include "kit/Design/TanuRawValueCoding.h"
+
 namespace tanu::kit {
 
 const std::array<TanuBackgroundMotion, 2>& allBackgroundMotions()
@@ -20,6 +22,16 @@ std::optional<TanuBackgroundMotion> backgroundMotionFromRawValue(std::string_vie
         if (rawValue(motion) == raw)
             return motion;
     return std::nullopt;
+}
+
+platform::Json toJson(TanuBackgroundMotion value)
+{
+    return rawValue(value);
+}
+
+TanuBackgroundMotion backgroundMotionFromJson(const platform::Json& json)
+{
+    return decodeRawValue<TanuBackgroundMotion>(json, backgroundMotionFromRawValue, "TanuBackgroundMotion");
 }
 
 } // namespace tanu::kit

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/json/Json.h"
+
 #include <array>
 #include <optional>
 #include <string_view>
@@ -13,5 +15,8 @@ const std::array<TanuBackgroundMotion, 2>& allBackgroundMotions();
 // "oceanDrift" and "static".
 std::string_view rawValue(TanuBackgroundMotion motion);
 std::optional<TanuBackgroundMotion> backgroundMotionFromRawValue(std::string_view raw);
+// The raw value as a JSON string; decoding throws platform::JsonError for any other value.
+platform::Json toJson(TanuBackgroundMotion value);
+TanuBackgroundMotion backgroundMotionFromJson(const platform::Json& json);
 
 } // namespace tanu::kit

@@ -1,5 +1,7 @@
 #include "kit/Design/TanuGlowColorRole.h"
 
+#include "kit/Design/TanuRawValueCoding.h"
+
 namespace tanu::kit {
 
 namespace {
@@ -39,6 +41,16 @@ uint32_t hex(TanuGlowColorRole role, const TanuAtmospherePalette& palette)
         break;
     }
     return palette.abyssHex;
+}
+
+platform::Json toJson(TanuGlowColorRole value)
+{
+    return rawValue(value);
+}
+
+TanuGlowColorRole glowColorRoleFromJson(const platform::Json& json)
+{
+    return decodeRawValue<TanuGlowColorRole>(json, glowColorRoleFromRawValue, "TanuGlowColorRole");
 }
 
 } // namespace tanu::kit

@@ -2,6 +2,8 @@
 
 #include "kit/Design/TanuAtmospherePalette.h"
 
+#include "platform/json/Json.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -15,6 +17,9 @@ enum class TanuGlowColorRole { primaryBloom, secondaryBloom, ambientLift, abyssS
 const std::array<TanuGlowColorRole, 4>& allGlowColorRoles();
 std::string_view rawValue(TanuGlowColorRole role);
 std::optional<TanuGlowColorRole> glowColorRoleFromRawValue(std::string_view raw);
+// The raw value as a JSON string; decoding throws platform::JsonError for any other value.
+platform::Json toJson(TanuGlowColorRole value);
+TanuGlowColorRole glowColorRoleFromJson(const platform::Json& json);
 
 // The role's 24-bit colour in an atmosphere palette.
 uint32_t hex(TanuGlowColorRole role, const TanuAtmospherePalette& palette);

@@ -1,5 +1,7 @@
 #include "kit/Design/TanuProductPalette.h"
 
+#include "kit/Design/TanuRawValueCoding.h"
+
 namespace tanu::kit {
 
 namespace {
@@ -135,6 +137,16 @@ TanuAtmospherePalette atmospherePalette(TanuProductPalette palette)
 TanuBackgroundAtmosphere defaultAtmosphere(TanuProductPalette palette)
 {
     return row(palette).defaultAtmosphere;
+}
+
+platform::Json toJson(TanuProductPalette value)
+{
+    return rawValue(value);
+}
+
+TanuProductPalette productPaletteFromJson(const platform::Json& json)
+{
+    return decodeRawValue<TanuProductPalette>(json, productPaletteFromRawValue, "TanuProductPalette");
 }
 
 } // namespace tanu::kit

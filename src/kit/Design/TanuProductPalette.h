@@ -4,6 +4,8 @@
 #include "kit/Design/TanuBackgroundAtmosphere.h"
 #include "kit/Design/TanuColor.h"
 
+#include "platform/json/Json.h"
+
 #include <array>
 #include <optional>
 #include <string_view>
@@ -43,6 +45,9 @@ const std::array<TanuProductPalette, 9>& allProductPalettes();
 std::string_view rawValue(TanuProductPalette palette);
 // Exact, case-sensitive match of the case name.
 std::optional<TanuProductPalette> productPaletteFromRawValue(std::string_view raw);
+// The raw value as a JSON string; decoding throws platform::JsonError for any other value.
+platform::Json toJson(TanuProductPalette value);
+TanuProductPalette productPaletteFromJson(const platform::Json& json);
 
 TanuColor accentColor(TanuProductPalette palette);
 TanuGroundStops groundStops(TanuProductPalette palette);

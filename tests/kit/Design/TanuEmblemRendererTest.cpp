@@ -240,7 +240,8 @@ TEST(TanuEmblemRenderer, ThreadsShareOneImagePerKey)
             for (int i = 0; i < 8; ++i)
                 seen[w * 8 + i] = TanuEmblemRenderer::image(TanuAppIdentity::allCases()[60 + i], 33, 2, w % 2 == 0);
         });
-    for (auto& worker : workers) worker.join();
+    for (auto& worker : workers)
+        worker.join();
     for (int w = 0; w < threads; ++w)
         for (int i = 0; i < 8; ++i) {
             EXPECT_EQ(seen[w * 8 + i], seen[(w % 2) * 8 + i]);

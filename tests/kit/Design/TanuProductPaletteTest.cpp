@@ -1,5 +1,8 @@
 #include "kit/Design/TanuProductPalette.h"
+#include "kit/Design/TanuAppIdentity.h"
+#include "kit/Design/TanuBackgroundMotion.h"
 #include "kit/Design/TanuGlassTokens.h"
+#include "kit/Design/TanuGlowColorRole.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +17,22 @@ TEST(TanuProductPalette, RawValuesMatchExactly)
     for (const char* wrong : {"DeepAmber", "deepamber", "", "deepAmber "})
         EXPECT_FALSE(productPaletteFromRawValue(wrong)) << wrong;
     EXPECT_EQ(rawValue(TanuProductPalette::deepCyan), "deepCyan");
+}
+
+TEST(TanuProductPalette, CodedAsTheRawValue)
+{
+    EXPECT_EQ(toJson(TanuProductPalette::deepCyan).dump(), "\"deepCyan\"");
+    EXPECT_EQ(productPaletteFromJson(platform::Json::parse("\"deepAmber\"")), TanuProductPalette::deepAmber);
+    for (const char* text : {"\"DeepAmber\"", "\"\"", "3", "null", "[\"deepAmber\"]"})
+        EXPECT_THROW(productPaletteFromJson(platform::Json::parse(text)), platform::JsonError) << text;
+    // The other raw-valued design types code the same way.
+    EXPECT_EQ(TanuAppIdentity::fromJson(TanuAppIdentity(TanuAppIdentity::tanuPDF).toJson()), TanuAppIdentity::tanuPDF);
+    EXPECT_THROW(TanuAppIdentity::fromJson(platform::Json("TanuPDF")), platform::JsonError);
+    EXPECT_EQ(backgroundAtmosphereFromJson(toJson(TanuBackgroundAtmosphere::horizonDrift)),
+              TanuBackgroundAtmosphere::horizonDrift);
+    EXPECT_EQ(toJson(TanuBackgroundMotion::static_).dump(), "\"static\"");
+    EXPECT_EQ(glowColorRoleFromJson(platform::Json("ambientLift")), TanuGlowColorRole::ambientLift);
+    EXPECT_THROW(backgroundMotionFromJson(platform::Json("Static")), platform::JsonError);
 }
 
 TEST(TanuProductPalette, ColoursComeFromTheirHexValues)
