@@ -9,7 +9,7 @@ namespace tanu::kit {
 // addressed by a service name and an account name. No cache: every call goes
 // to the store.
 class TanuKeychainStore {
-public:
+  public:
     TanuKeychainStore() = delete;
 
     // Saves or replaces the secret in one step; a failure leaves any earlier

@@ -77,10 +77,13 @@ const std::vector<CompiledRule>& compiledRedactionRules()
 platform::SystemLogType systemLogType(TanuLogLevel level)
 {
     switch (level) {
-    case TanuLogLevel::debug: return platform::SystemLogType::debug;
-    case TanuLogLevel::info: return platform::SystemLogType::info;
+    case TanuLogLevel::debug:
+        return platform::SystemLogType::debug;
+    case TanuLogLevel::info:
+        return platform::SystemLogType::info;
     case TanuLogLevel::warn:
-    case TanuLogLevel::error: return platform::SystemLogType::error;
+    case TanuLogLevel::error:
+        return platform::SystemLogType::error;
     }
     return platform::SystemLogType::info;
 }
@@ -89,13 +92,15 @@ platform::SystemLogType systemLogType(TanuLogLevel level)
 void appendToFile(const fs::path& path, const std::string& bytes)
 {
     int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-    if (fd < 0) throw platform::FileError("cannot open the log file", path, errno);
+    if (fd < 0)
+        throw platform::FileError("cannot open the log file", path, errno);
     std::unique_ptr<int, void (*)(int*)> closer(&fd, [](int* f) { ::close(*f); });
     std::size_t written = 0;
     while (written < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             throw platform::FileError("cannot write the log file", path, errno);
         }
         written += static_cast<std::size_t>(n);
@@ -110,7 +115,8 @@ TanuAppLogger& TanuAppLogger::shared(const std::string& appName, VersionProvider
     static std::map<std::string, std::unique_ptr<TanuAppLogger>> registry;
     std::lock_guard guard(registryLock);
     auto found = registry.find(appName);
-    if (found != registry.end()) return *found->second;
+    if (found != registry.end())
+        return *found->second;
     if (!versionProvider) {
         versionProvider = [] { return TanuAppVersion::current(platform::Bundle::main(), "1.0.0", "100"); };
     }
@@ -127,8 +133,7 @@ TanuAppLogger::TanuAppLogger(std::string appName, std::optional<fs::path> direct
       currentLogFile_(logDirectory_ / (fileNameSlug(appName_) + ".log")),
       maxFileBytes_(std::max<std::uint64_t>(maxFileBytes, 4096)),
       maxRotatedFiles_(std::max<std::int64_t>(maxRotatedFiles, 1)),
-      systemLog_("com.tanuforge." + fileNameSlug(appName_), "runtime"),
-      versionProvider_(std::move(versionProvider))
+      systemLog_("com.tanuforge." + fileNameSlug(appName_), "runtime"), versionProvider_(std::move(versionProvider))
 {
 }
 
@@ -142,24 +147,25 @@ void TanuAppLogger::log(TanuLogLevel level, const std::string& category, const s
     try {
         TanuAppVersion version = versionProvider_ ? versionProvider_() : TanuAppVersion{"1.0.0", "100"};
         TanuLogEntry entry{platform::Uuid::random().uuidString(),
-                           platform::internetDateTimeWithMilliseconds(std::chrono::system_clock::now()),
-                           level,
+                           platform::internetDateTimeWithMilliseconds(std::chrono::system_clock::now()), level,
                            // Bytes that are not UTF-8 would make the line unwritable: keep the record.
-                           platform::unicode::sanitizeUtf8(category),
-                           redactSecrets(message),
+                           platform::unicode::sanitizeUtf8(category), redactSecrets(message),
                            platform::unicode::sanitizeUtf8(version.shortVersion),
                            platform::unicode::sanitizeUtf8(version.buildNumber)};
 
         const auto type = systemLogType(level);
-        if (systemLog_.isEnabled(type)) systemLog_.write(type, "[" + entry.category + "] " + entry.message);
+        if (systemLog_.isEnabled(type))
+            systemLog_.write(type, "[" + entry.category + "] " + entry.message);
 
         std::lock_guard guard(lock_);
         try {
             fs::create_directories(logDirectory_);
             rotateIfNeeded();
             std::string line = entry.toJson().dump() + "\n";
-            if (fs::exists(currentLogFile_)) appendToFile(currentLogFile_, line);
-            else platform::writeFileAtomically(currentLogFile_, line);
+            if (fs::exists(currentLogFile_))
+                appendToFile(currentLogFile_, line);
+            else
+                platform::writeFileAtomically(currentLogFile_, line);
         } catch (const std::exception& failure) {
             std::fprintf(stderr, "[TanuAppLogger:%s] write failed: %s\n", appName_.c_str(), failure.what());
         }
@@ -204,10 +210,12 @@ void TanuAppLogger::rotateIfNeeded()
 {
     std::error_code ec;
     auto size = fs::file_size(currentLogFile_, ec);
-    if (ec || size < maxFileBytes_) return;
+    if (ec || size < maxFileBytes_)
+        return;
     fs::remove(rotatedFileURL(maxRotatedFiles_), ec);
     for (std::int64_t i = maxRotatedFiles_ - 1; i >= 1; --i) {
-        if (fs::exists(rotatedFileURL(i), ec)) fs::rename(rotatedFileURL(i), rotatedFileURL(i + 1), ec);
+        if (fs::exists(rotatedFileURL(i), ec))
+            fs::rename(rotatedFileURL(i), rotatedFileURL(i + 1), ec);
     }
     fs::rename(currentLogFile_, rotatedFileURL(1), ec);
 }
@@ -222,7 +230,8 @@ std::vector<TanuLogEntry> TanuAppLogger::recentEntries(int limit, TanuLogLevel m
     } catch (const std::exception&) {
         return result;
     }
-    if (text.empty() || !platform::unicode::isValidUtf8(text)) return result;
+    if (text.empty() || !platform::unicode::isValidUtf8(text))
+        return result;
 
     std::size_t end = text.size();
     while (end > 0 && static_cast<int>(result.size()) < limit) {
@@ -230,10 +239,12 @@ std::vector<TanuLogEntry> TanuAppLogger::recentEntries(int limit, TanuLogLevel m
         std::size_t from = start == std::string::npos ? 0 : start + 1;
         std::string_view line(text.data() + from, end - from);
         end = start == std::string::npos ? 0 : start;
-        if (line.empty()) continue;
+        if (line.empty())
+            continue;
         try {
             auto entry = TanuLogEntry::fromJson(platform::Json::parse(line));
-            if (entry && entry->level >= minimumLevel) result.push_back(std::move(*entry));
+            if (entry && entry->level >= minimumLevel)
+                result.push_back(std::move(*entry));
         } catch (const std::exception&) {
             // Truncated or foreign line: skipped.
         }
@@ -246,7 +257,8 @@ std::string TanuAppLogger::exportPlainText(int limit, TanuLogLevel minimumLevel)
     auto entries = recentEntries(limit, minimumLevel);
     std::string text;
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
-        if (!text.empty()) text += '\n';
+        if (!text.empty())
+            text += '\n';
         text += "[" + it->timestamp + "] [" + label(it->level) + "] [v" + it->version + "#" + it->build + "] [" +
                 it->category + "] " + it->message;
     }
@@ -258,7 +270,8 @@ void TanuAppLogger::clear()
     std::lock_guard guard(lock_);
     std::error_code ec;
     fs::remove(currentLogFile_, ec);
-    for (std::int64_t i = 1; i <= maxRotatedFiles_; ++i) fs::remove(rotatedFileURL(i), ec);
+    for (std::int64_t i = 1; i <= maxRotatedFiles_; ++i)
+        fs::remove(rotatedFileURL(i), ec);
 }
 
 void TanuAppLogger::revealInFinder()
@@ -266,8 +279,10 @@ void TanuAppLogger::revealInFinder()
     std::error_code ec;
     fs::create_directories(logDirectory_, ec);
     platform::Workspace workspace;
-    if (fs::exists(currentLogFile_, ec)) workspace.revealFile(currentLogFile_);
-    else workspace.openFolder(logDirectory_);
+    if (fs::exists(currentLogFile_, ec))
+        workspace.revealFile(currentLogFile_);
+    else
+        workspace.openFolder(logDirectory_);
 }
 
 } // namespace tanu::kit

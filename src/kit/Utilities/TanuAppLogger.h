@@ -22,7 +22,7 @@ namespace tanu::kit {
 // fails towards the caller. One logger per application name; safe to use from
 // any thread.
 class TanuAppLogger final {
-public:
+  public:
     // Called once per record, from any thread.
     using VersionProvider = std::function<TanuAppVersion()>;
 
@@ -73,7 +73,7 @@ public:
     // The current file's name followed by "." and the number (1 is the newest).
     std::filesystem::path rotatedFileURL(std::int64_t number) const;
 
-private:
+  private:
     void rotateIfNeeded();
 
     std::string appName_;

@@ -12,11 +12,13 @@ TanuAppVersion TanuAppVersion::current(const platform::Bundle& bundle, const std
     const auto info = bundle.infoDictionary();
     auto value = [&info](const char* key, const std::string& fallback) {
         const std::string* text = info ? info->stringMember(key) : nullptr;
-        if (!text) return fallback;
+        if (!text)
+            return fallback;
         std::string trimmed = platform::unicode::trimmed(*text);
         return trimmed.empty() ? fallback : trimmed;
     };
-    return TanuAppVersion{value("CFBundleShortVersionString", fallbackVersion), value("CFBundleVersion", fallbackBuild)};
+    return TanuAppVersion{value("CFBundleShortVersionString", fallbackVersion),
+                          value("CFBundleVersion", fallbackBuild)};
 }
 
 } // namespace tanu::kit

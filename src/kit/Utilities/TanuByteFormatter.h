@@ -9,7 +9,7 @@ namespace tanu::kit {
 // Short texts for sizes, durations and transfer rates (decimal units, a point
 // as decimal separator whatever the locale), CSV cells and savings.
 class TanuByteFormatter {
-public:
+  public:
     TanuByteFormatter() = delete;
 
     // 999 B, 1.5 KB, 1000.0 KB, 1.0 MB, 1.50 GB, 1.00 TB; negative counts show as 0 B.

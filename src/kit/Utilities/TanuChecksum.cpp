@@ -22,13 +22,14 @@ namespace {
 
 // A file opened for reading, closed on every way out (a failing close is ignored).
 class ReadFile {
-public:
+  public:
     explicit ReadFile(const std::filesystem::path& file) : path_(file)
     {
         do {
             fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
         } while (fd_ < 0 && errno == EINTR);
-        if (fd_ < 0) throwFileError("cannot open file", file);
+        if (fd_ < 0)
+            throwFileError("cannot open file", file);
     }
     ~ReadFile() { ::close(fd_); }
     ReadFile(const ReadFile&) = delete;
@@ -41,10 +42,12 @@ public:
         while (total < size) {
             ssize_t got = ::read(fd_, buffer + total, size - total);
             if (got < 0) {
-                if (errno == EINTR) continue;
+                if (errno == EINTR)
+                    continue;
                 throwFileError("cannot read file", path_);
             }
-            if (got == 0) break;
+            if (got == 0)
+                break;
             total += static_cast<std::size_t>(got);
         }
         return total;
@@ -52,10 +55,11 @@ public:
 
     void seek(std::int64_t offset)
     {
-        if (::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) throwFileError("cannot seek in file", path_);
+        if (::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0)
+            throwFileError("cannot seek in file", path_);
     }
 
-private:
+  private:
     std::filesystem::path path_;
     int fd_ = -1;
 };
@@ -69,7 +73,8 @@ std::string TanuChecksum::sha256(const std::filesystem::path& file, std::size_t 
     platform::Sha256 hasher;
     for (;;) {
         std::size_t got = input.read(chunk.data(), chunk.size());
-        if (got == 0) break;
+        if (got == 0)
+            break;
         hasher.update(chunk.data(), got);
     }
     return hasher.finishHex();
@@ -78,13 +83,15 @@ std::string TanuChecksum::sha256(const std::filesystem::path& file, std::size_t 
 std::string TanuChecksum::partialFingerprint(const std::filesystem::path& file, std::size_t sampleBytes)
 {
     struct stat info {};
-    if (::stat(file.c_str(), &info) != 0) throwFileError("cannot read file attributes", file);
+    if (::stat(file.c_str(), &info) != 0)
+        throwFileError("cannot read file attributes", file);
     const std::int64_t size = info.st_size;
     ReadFile input(file);
 
     platform::Sha256 hasher;
     unsigned char sizeBytes[8];
-    for (int i = 0; i < 8; ++i) sizeBytes[i] = static_cast<unsigned char>(static_cast<std::uint64_t>(size) >> (8 * i));
+    for (int i = 0; i < 8; ++i)
+        sizeBytes[i] = static_cast<unsigned char>(static_cast<std::uint64_t>(size) >> (8 * i));
     hasher.update(sizeBytes, sizeof sizeBytes);
 
     const std::size_t sample = std::max<std::size_t>(sampleBytes, 1);

@@ -9,7 +9,7 @@ namespace tanu::kit {
 // Content hashes of files as 64 lower-case hexadecimal digits. File errors
 // are thrown as std::filesystem::filesystem_error.
 class TanuChecksum {
-public:
+  public:
     TanuChecksum() = delete;
 
     static constexpr std::size_t defaultChunkSize = 1 << 20;

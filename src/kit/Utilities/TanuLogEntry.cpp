@@ -20,17 +20,20 @@ std::optional<TanuLogEntry> TanuLogEntry::fromJson(const platform::Json& json)
     TanuLogEntry entry;
     std::string levelText;
     const std::pair<const char*, std::string*> fields[] = {
-        {"id", &entry.id},           {"timestamp", &entry.timestamp}, {"level", &levelText},
-        {"category", &entry.category}, {"message", &entry.message},     {"version", &entry.version},
+        {"id", &entry.id},           {"timestamp", &entry.timestamp},
+        {"level", &levelText},       {"category", &entry.category},
+        {"message", &entry.message}, {"version", &entry.version},
         {"build", &entry.build},
     };
     for (auto [key, target] : fields) {
         const std::string* value = json.stringMember(key);
-        if (!value) return std::nullopt;
+        if (!value)
+            return std::nullopt;
         *target = *value;
     }
     auto level = tanuLogLevelFromRawValue(levelText);
-    if (!level) return std::nullopt;
+    if (!level)
+        return std::nullopt;
     entry.level = *level;
     return entry;
 }

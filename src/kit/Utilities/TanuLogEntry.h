@@ -14,7 +14,7 @@ struct TanuLogEntry {
     std::string timestamp; // internet date-time in UTC with milliseconds
     TanuLogLevel level = TanuLogLevel::info;
     std::string category;
-    std::string message;   // already redacted
+    std::string message; // already redacted
     std::string version;
     std::string build;
 

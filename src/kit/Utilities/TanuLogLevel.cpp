@@ -5,10 +5,14 @@ namespace tanu::kit {
 std::string_view rawValue(TanuLogLevel level)
 {
     switch (level) {
-    case TanuLogLevel::debug: return "debug";
-    case TanuLogLevel::info: return "info";
-    case TanuLogLevel::warn: return "warn";
-    case TanuLogLevel::error: return "error";
+    case TanuLogLevel::debug:
+        return "debug";
+    case TanuLogLevel::info:
+        return "info";
+    case TanuLogLevel::warn:
+        return "warn";
+    case TanuLogLevel::error:
+        return "error";
     }
     return "info";
 }
@@ -16,17 +20,22 @@ std::string_view rawValue(TanuLogLevel level)
 std::optional<TanuLogLevel> tanuLogLevelFromRawValue(std::string_view text)
 {
     for (TanuLogLevel level : allTanuLogLevels)
-        if (rawValue(level) == text) return level;
+        if (rawValue(level) == text)
+            return level;
     return std::nullopt;
 }
 
 std::string label(TanuLogLevel level)
 {
     switch (level) {
-    case TanuLogLevel::debug: return "DEBUG";
-    case TanuLogLevel::info: return "INFO";
-    case TanuLogLevel::warn: return "WARN";
-    case TanuLogLevel::error: return "ERROR";
+    case TanuLogLevel::debug:
+        return "DEBUG";
+    case TanuLogLevel::info:
+        return "INFO";
+    case TanuLogLevel::warn:
+        return "WARN";
+    case TanuLogLevel::error:
+        return "ERROR";
     }
     return "INFO";
 }

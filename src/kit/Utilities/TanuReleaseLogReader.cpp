@@ -17,23 +17,29 @@ std::vector<TanuReleaseLogRecord> TanuReleaseLogReader::load(const std::filesyst
     } catch (const std::exception&) {
         return records;
     }
-    if (text.empty() || !platform::unicode::isValidUtf8(text)) return records;
+    if (text.empty() || !platform::unicode::isValidUtf8(text))
+        return records;
 
     const std::optional<std::string> filter =
         forApp ? std::optional(platform::unicode::lowercased(*forApp)) : std::nullopt;
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
+        if (end == std::string::npos)
+            end = text.size();
         std::string_view line(text.data() + start, end - start);
         start = end + 1;
         // A carriage return before the line feed belongs to the line ending.
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (line.empty()) continue;
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (line.empty())
+            continue;
         try {
             auto record = TanuReleaseLogRecord::fromJson(platform::Json::parse(line));
-            if (!record) continue;
-            if (filter && platform::unicode::lowercased(record->app) != *filter) continue;
+            if (!record)
+                continue;
+            if (filter && platform::unicode::lowercased(record->app) != *filter)
+                continue;
             records.push_back(std::move(*record));
         } catch (const std::exception&) {
             // Not JSON: skipped.
@@ -46,7 +52,8 @@ std::vector<TanuReleaseLogRecord> TanuReleaseLogReader::loadBundled(const std::o
                                                                     const platform::Bundle& bundle)
 {
     auto file = bundle.resourcePath("release-log", "jsonl");
-    if (!file) return {};
+    if (!file)
+        return {};
     return load(*file, forApp);
 }
 

@@ -17,7 +17,7 @@ namespace tanu::kit {
 // of the file comes first. Reading never fails; lines of the wrong shape are
 // skipped one by one.
 class TanuReleaseLogReader {
-public:
+  public:
     TanuReleaseLogReader() = delete;
 
     // With an application name, only the records whose `app` matches it

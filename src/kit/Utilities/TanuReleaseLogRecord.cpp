@@ -14,8 +14,10 @@ using platform::Json;
 std::vector<std::string> lookupTags(TanuLanguage language)
 {
     std::vector<std::string> tags{std::string(language.rawValue())};
-    if (language == TanuLanguage::ptPT) tags.emplace_back("pt-BR");
-    if (language == TanuLanguage::zhHant) tags.emplace_back("zh-Hans");
+    if (language == TanuLanguage::ptPT)
+        tags.emplace_back("pt-BR");
+    if (language == TanuLanguage::zhHant)
+        tags.emplace_back("zh-Hans");
     tags.emplace_back("en");
     return tags;
 }
@@ -25,8 +27,10 @@ std::vector<std::string> lookupTags(TanuLanguage language)
 bool readString(const Json& object, const char* key, std::string& target)
 {
     const Json* value = object.find(key);
-    if (!value || value->isNull()) return true;
-    if (!value->isString()) return false;
+    if (!value || value->isNull())
+        return true;
+    if (!value->isString())
+        return false;
     target = value->asString();
     return true;
 }
@@ -34,8 +38,10 @@ bool readString(const Json& object, const char* key, std::string& target)
 bool readInteger(const Json& object, const char* key, std::int64_t& target)
 {
     const Json* value = object.find(key);
-    if (!value || value->isNull()) return true;
-    if (!value->isNumber()) return false;
+    if (!value || value->isNull())
+        return true;
+    if (!value->isNumber())
+        return false;
     try {
         target = value->asInt();
     } catch (const platform::JsonError&) {
@@ -46,10 +52,12 @@ bool readInteger(const Json& object, const char* key, std::int64_t& target)
 
 bool toStrings(const Json& value, std::vector<std::string>& target)
 {
-    if (!value.isArray()) return false;
+    if (!value.isArray())
+        return false;
     std::vector<std::string> lines;
     for (const Json& line : value.asArray()) {
-        if (!line.isString()) return false;
+        if (!line.isString())
+            return false;
         lines.push_back(line.asString());
     }
     target = std::move(lines);
@@ -59,7 +67,8 @@ bool toStrings(const Json& value, std::vector<std::string>& target)
 bool readStrings(const Json& object, const char* key, std::vector<std::string>& target)
 {
     const Json* value = object.find(key);
-    if (!value || value->isNull()) return true;
+    if (!value || value->isNull())
+        return true;
     return toStrings(*value, target);
 }
 
@@ -67,12 +76,15 @@ template <typename Value, typename Convert>
 bool readMap(const Json& object, const char* key, std::map<std::string, Value>& target, Convert convert)
 {
     const Json* value = object.find(key);
-    if (!value || value->isNull()) return true;
-    if (!value->isObject()) return false;
+    if (!value || value->isNull())
+        return true;
+    if (!value->isObject())
+        return false;
     std::map<std::string, Value> map;
     for (const auto& [tag, member] : value->asObject()) {
         Value converted{};
-        if (!convert(member, converted)) return false;
+        if (!convert(member, converted))
+            return false;
         map[tag] = std::move(converted);
     }
     target = std::move(map);
@@ -82,21 +94,29 @@ bool readMap(const Json& object, const char* key, std::map<std::string, Value>& 
 Json stringsJson(const std::vector<std::string>& lines)
 {
     Json::Array array;
-    for (const auto& line : lines) array.emplace_back(line);
+    for (const auto& line : lines)
+        array.emplace_back(line);
     return Json(std::move(array));
 }
 
 } // namespace
 
-std::string TanuReleaseLogRecord::id() const { return fmt::format("{}-{}-{}-{}", timestamp, app, toVersion, toBuild); }
+std::string TanuReleaseLogRecord::id() const
+{
+    return fmt::format("{}-{}-{}-{}", timestamp, app, toVersion, toBuild);
+}
 
-std::string TanuReleaseLogRecord::shortDate() const { return platform::unicode::graphemePrefix(timestamp, 10); }
+std::string TanuReleaseLogRecord::shortDate() const
+{
+    return platform::unicode::graphemePrefix(timestamp, 10);
+}
 
 std::string TanuReleaseLogRecord::localizedSummary(TanuLanguage language) const
 {
     for (const auto& tag : lookupTags(language)) {
         auto found = summaryI18n.find(tag);
-        if (found != summaryI18n.end() && !found->second.empty()) return found->second;
+        if (found != summaryI18n.end() && !found->second.empty())
+            return found->second;
     }
     return summary;
 }
@@ -105,7 +125,8 @@ std::vector<std::string> TanuReleaseLogRecord::localizedDetails(TanuLanguage lan
 {
     for (const auto& tag : lookupTags(language)) {
         auto found = detailsI18n.find(tag);
-        if (found != detailsI18n.end() && !found->second.empty()) return found->second;
+        if (found != detailsI18n.end() && !found->second.empty())
+            return found->second;
     }
     return details;
 }
@@ -113,9 +134,11 @@ std::vector<std::string> TanuReleaseLogRecord::localizedDetails(TanuLanguage lan
 Json TanuReleaseLogRecord::toJson() const
 {
     Json::Object summaries;
-    for (const auto& [tag, text] : summaryI18n) summaries.emplace_back(tag, text);
+    for (const auto& [tag, text] : summaryI18n)
+        summaries.emplace_back(tag, text);
     Json::Object detailLists;
-    for (const auto& [tag, lines] : detailsI18n) detailLists.emplace_back(tag, stringsJson(lines));
+    for (const auto& [tag, lines] : detailsI18n)
+        detailLists.emplace_back(tag, stringsJson(lines));
     return Json(Json::Object{
         {"timestamp", timestamp},
         {"app", app},
@@ -135,10 +158,12 @@ Json TanuReleaseLogRecord::toJson() const
 
 std::optional<TanuReleaseLogRecord> TanuReleaseLogRecord::fromJson(const Json& json)
 {
-    if (!json.isObject()) return std::nullopt;
+    if (!json.isObject())
+        return std::nullopt;
     TanuReleaseLogRecord record;
     auto toString = [](const Json& value, std::string& target) {
-        if (!value.isString()) return false;
+        if (!value.isString())
+            return false;
         target = value.asString();
         return true;
     };
@@ -150,7 +175,8 @@ std::optional<TanuReleaseLogRecord> TanuReleaseLogRecord::fromJson(const Json& j
               readMap(json, "summary_i18n", record.summaryI18n, toString) &&
               readMap(json, "details_i18n", record.detailsI18n, toStrings) &&
               readString(json, "gitCommit", record.gitCommit);
-    if (!ok) return std::nullopt;
+    if (!ok)
+        return std::nullopt;
     return record;
 }
 

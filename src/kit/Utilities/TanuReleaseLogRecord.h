@@ -24,7 +24,7 @@ struct TanuReleaseLogRecord {
     std::string section = "Changed";
     std::string summary;
     std::vector<std::string> details;
-    std::map<std::string, std::string> summaryI18n;               // JSON "summary_i18n"
+    std::map<std::string, std::string> summaryI18n;              // JSON "summary_i18n"
     std::map<std::string, std::vector<std::string>> detailsI18n; // JSON "details_i18n"
     std::string gitCommit;
 

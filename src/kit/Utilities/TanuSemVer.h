@@ -47,7 +47,7 @@ struct TanuSemVer {
     friend bool operator==(const TanuSemVer&, const TanuSemVer&) = default;
     friend std::strong_ordering operator<=>(const TanuSemVer&, const TanuSemVer&) = default;
 
-private:
+  private:
     TanuSemVer() = default;
 };
 

@@ -40,20 +40,24 @@ std::string TanuSemVerError::errorDescription() const
         return "Multi-step version jump blocked by Tanuforge policy: " + from_ + " -> " + to_ +
                ". Only +1 increments are permitted.";
     case Case::unexpectedBumpKind:
-        return "Transition " + from_ + " -> " + to_ + " does not match requested '" +
-               std::string(rawValue(expected_)) + "' bump.";
+        return "Transition " + from_ + " -> " + to_ + " does not match requested '" + std::string(rawValue(expected_)) +
+               "' bump.";
     }
     return {};
 }
 
 bool TanuSemVerError::operator==(const TanuSemVerError& other) const
 {
-    if (case_ != other.case_) return false;
+    if (case_ != other.case_)
+        return false;
     switch (case_) {
-    case Case::invalidFormat: return input_ == other.input_;
+    case Case::invalidFormat:
+        return input_ == other.input_;
     case Case::downgradeNotAllowed:
-    case Case::multiStepJumpBlocked: return from_ == other.from_ && to_ == other.to_;
-    case Case::unexpectedBumpKind: return expected_ == other.expected_ && from_ == other.from_ && to_ == other.to_;
+    case Case::multiStepJumpBlocked:
+        return from_ == other.from_ && to_ == other.to_;
+    case Case::unexpectedBumpKind:
+        return expected_ == other.expected_ && from_ == other.from_ && to_ == other.to_;
     }
     return false;
 }

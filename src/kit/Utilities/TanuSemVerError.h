@@ -9,7 +9,7 @@ namespace tanu::kit {
 
 // Why a version text or a version step was refused. The texts are English only.
 class TanuSemVerError : public std::exception {
-public:
+  public:
     enum class Case { invalidFormat, downgradeNotAllowed, multiStepJumpBlocked, unexpectedBumpKind };
 
     static TanuSemVerError invalidFormat(std::string input);
@@ -30,9 +30,8 @@ public:
 
     bool operator==(const TanuSemVerError& other) const;
 
-private:
-    TanuSemVerError(Case errorCase, std::string input, std::string from, std::string to,
-                    TanuVersionBumpKind expected);
+  private:
+    TanuSemVerError(Case errorCase, std::string input, std::string from, std::string to, TanuVersionBumpKind expected);
 
     Case case_;
     std::string input_;

@@ -5,10 +5,14 @@ namespace tanu::kit {
 std::string_view rawValue(TanuVersionBumpKind kind)
 {
     switch (kind) {
-    case TanuVersionBumpKind::build: return "build";
-    case TanuVersionBumpKind::patch: return "patch";
-    case TanuVersionBumpKind::minor: return "minor";
-    case TanuVersionBumpKind::major: return "major";
+    case TanuVersionBumpKind::build:
+        return "build";
+    case TanuVersionBumpKind::patch:
+        return "patch";
+    case TanuVersionBumpKind::minor:
+        return "minor";
+    case TanuVersionBumpKind::major:
+        return "major";
     }
     return "patch";
 }
@@ -16,7 +20,8 @@ std::string_view rawValue(TanuVersionBumpKind kind)
 std::optional<TanuVersionBumpKind> tanuVersionBumpKindFromRawValue(std::string_view text)
 {
     for (TanuVersionBumpKind kind : allTanuVersionBumpKinds)
-        if (rawValue(kind) == text) return kind;
+        if (rawValue(kind) == text)
+            return kind;
     return std::nullopt;
 }
 

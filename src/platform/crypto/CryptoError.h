@@ -7,7 +7,7 @@ namespace tanu::platform {
 
 // A failure of the cryptographic library (hashing context, random source).
 class CryptoError : public std::runtime_error {
-public:
+  public:
     explicit CryptoError(const std::string& message) : std::runtime_error(message) {}
 };
 

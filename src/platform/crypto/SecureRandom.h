@@ -6,7 +6,7 @@ namespace tanu::platform {
 
 // Bytes from the operating system's cryptographically secure random source.
 class SecureRandom {
-public:
+  public:
     // Fills the buffer; throws CryptoError when the source fails.
     static void fill(void* buffer, std::size_t size);
 };

@@ -22,14 +22,18 @@ Sha256::~Sha256() = default;
 
 void Sha256::update(const void* data, std::size_t size)
 {
-    if (finished_) throw CryptoError("SHA-256 fed after it was finished");
-    if (size == 0) return;
-    if (EVP_DigestUpdate(context_->ctx, data, size) != 1) throw CryptoError("SHA-256 update failed");
+    if (finished_)
+        throw CryptoError("SHA-256 fed after it was finished");
+    if (size == 0)
+        return;
+    if (EVP_DigestUpdate(context_->ctx, data, size) != 1)
+        throw CryptoError("SHA-256 update failed");
 }
 
 Sha256::Digest Sha256::finish()
 {
-    if (finished_) throw CryptoError("SHA-256 finished twice");
+    if (finished_)
+        throw CryptoError("SHA-256 finished twice");
     finished_ = true;
     Digest digest{};
     unsigned int length = 0;
@@ -38,7 +42,10 @@ Sha256::Digest Sha256::finish()
     return digest;
 }
 
-std::string Sha256::finishHex() { return toHex(finish()); }
+std::string Sha256::finishHex()
+{
+    return toHex(finish());
+}
 
 std::string Sha256::hexDigest(std::string_view bytes)
 {

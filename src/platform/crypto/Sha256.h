@@ -10,7 +10,7 @@ namespace tanu::platform {
 
 // Incremental SHA-256. Feed bytes with update(), then take the digest once.
 class Sha256 {
-public:
+  public:
     using Digest = std::array<unsigned char, 32>;
 
     Sha256();
@@ -30,7 +30,7 @@ public:
     static std::string hexDigest(std::string_view bytes);
     static std::string toHex(const Digest& digest);
 
-private:
+  private:
     struct Context;
     std::unique_ptr<Context> context_;
     bool finished_ = false;

@@ -7,11 +7,11 @@ namespace tanu::platform {
 
 // A failure reported by the secret service, with the service's own status code.
 class KeychainError : public std::runtime_error {
-public:
+  public:
     KeychainError(int code, const std::string& message) : std::runtime_error(message), code_(code) {}
     int code() const { return code_; }
 
-private:
+  private:
     int code_;
 };
 

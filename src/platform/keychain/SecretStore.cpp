@@ -13,15 +13,21 @@ namespace {
 // so an item written by another client with the same pair is the same secret.
 const SecretSchema* genericPasswordSchema()
 {
-    static const SecretSchema schema = {
-        "com.tanuforge.GenericPassword",
-        SECRET_SCHEMA_DONT_MATCH_NAME,
-        {
-            {"service", SECRET_SCHEMA_ATTRIBUTE_STRING},
-            {"account", SECRET_SCHEMA_ATTRIBUTE_STRING},
-            {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
-        },
-        0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+    static const SecretSchema schema = {"com.tanuforge.GenericPassword",
+                                        SECRET_SCHEMA_DONT_MATCH_NAME,
+                                        {
+                                            {"service", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                            {"account", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                            {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                        },
+                                        0,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr};
     return &schema;
 }
 
@@ -64,7 +70,10 @@ std::unique_ptr<SecretService, ObjectUnref> connect(SecretServiceFlags flags, Er
     return std::unique_ptr<SecretService, ObjectUnref>(service);
 }
 
-bool validText(const std::string& text) { return g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr); }
+bool validText(const std::string& text)
+{
+    return g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr);
+}
 
 } // namespace
 
@@ -93,29 +102,35 @@ void SecretStore::store(const std::string& service, const std::string& account, 
 
 std::optional<std::string> SecretStore::lookup(const std::string& service, const std::string& account)
 {
-    if (!validText(service) || !validText(account)) return std::nullopt;
+    if (!validText(service) || !validText(account))
+        return std::nullopt;
     ErrorPtr error;
     auto connection = connect(SECRET_SERVICE_OPEN_SESSION, error);
-    if (!connection) return std::nullopt;
+    if (!connection)
+        return std::nullopt;
     auto attributes = attributesFor(service, account);
     GError* raw = nullptr;
     std::unique_ptr<SecretValue, ValueUnref> value(
         secret_service_lookup_sync(connection.get(), genericPasswordSchema(), attributes.get(), nullptr, &raw));
     error.reset(raw);
-    if (!value) return std::nullopt;
+    if (!value)
+        return std::nullopt;
     gsize length = 0;
     const gchar* bytes = secret_value_get(value.get(), &length);
     std::string text(bytes ? bytes : "", bytes ? length : 0);
-    if (!validText(text)) return std::nullopt;
+    if (!validText(text))
+        return std::nullopt;
     return text;
 }
 
 bool SecretStore::exists(const std::string& service, const std::string& account)
 {
-    if (!validText(service) || !validText(account)) return false;
+    if (!validText(service) || !validText(account))
+        return false;
     ErrorPtr error;
     auto connection = connect(SECRET_SERVICE_NONE, error);
-    if (!connection) return false;
+    if (!connection)
+        return false;
     auto attributes = attributesFor(service, account);
     GError* raw = nullptr;
     // No SECRET_SEARCH_UNLOCK and no secrets loaded: locked items are listed
@@ -128,10 +143,12 @@ bool SecretStore::exists(const std::string& service, const std::string& account)
 
 void SecretStore::remove(const std::string& service, const std::string& account)
 {
-    if (!validText(service) || !validText(account)) return;
+    if (!validText(service) || !validText(account))
+        return;
     ErrorPtr error;
     auto connection = connect(SECRET_SERVICE_NONE, error);
-    if (!connection) return;
+    if (!connection)
+        return;
     auto attributes = attributesFor(service, account);
     GError* raw = nullptr;
     secret_service_clear_sync(connection.get(), genericPasswordSchema(), attributes.get(), nullptr, &raw);

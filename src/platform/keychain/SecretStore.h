@@ -9,7 +9,7 @@ namespace tanu::platform {
 // D-Bus), addressed by the pair of attributes service and account. There is at
 // most one item per pair.
 class SecretStore {
-public:
+  public:
     SecretStore() = delete;
 
     // Stores the secret in the default collection. An item with the same pair

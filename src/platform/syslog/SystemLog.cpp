@@ -8,9 +8,12 @@ namespace {
 int priorityOf(SystemLogType type)
 {
     switch (type) {
-    case SystemLogType::debug: return LOG_DEBUG;
-    case SystemLogType::info: return LOG_INFO;
-    case SystemLogType::error: return LOG_ERR;
+    case SystemLogType::debug:
+        return LOG_DEBUG;
+    case SystemLogType::info:
+        return LOG_INFO;
+    case SystemLogType::error:
+        return LOG_ERR;
     }
     return LOG_INFO;
 }

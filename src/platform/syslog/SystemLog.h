@@ -12,7 +12,7 @@ enum class SystemLogType { debug, info, error };
 // subsystem and category. Each line carries both, as the process-wide syslog
 // identity belongs to the program and not to one handle.
 class SystemLog {
-public:
+  public:
     SystemLog(std::string subsystem, std::string category);
 
     const std::string& subsystem() const { return subsystem_; }
@@ -23,7 +23,7 @@ public:
     // Writes "<subsystem> <category>: <message>" at the matching priority.
     void write(SystemLogType type, std::string_view message) const;
 
-private:
+  private:
     std::string subsystem_;
     std::string category_;
 };

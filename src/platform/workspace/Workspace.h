@@ -11,7 +11,7 @@ namespace tanu::platform {
 // the org.freedesktop.FileManager1 D-Bus interface, everything else through
 // xdg-open. Nothing here waits for the desktop program to finish.
 class Workspace {
-public:
+  public:
     // The two ways out to the desktop; tests replace them to see the calls made.
     struct Launcher {
         // FileManager1.ShowItems with file:// URIs; false when no file manager answered.
@@ -36,7 +36,7 @@ public:
     // file:// URI of an absolute path, with reserved bytes percent-encoded.
     static std::string fileUri(const std::filesystem::path& path);
 
-private:
+  private:
     Launcher launcher_;
 };
 

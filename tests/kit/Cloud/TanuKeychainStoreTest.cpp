@@ -14,7 +14,10 @@ using tanu::kit::TanuKeychainStore;
 using namespace tanu::test;
 
 namespace {
-std::string uniqueService() { return "com.tanuforge.test." + tanu::platform::Uuid::random().uuidString(); }
+std::string uniqueService()
+{
+    return "com.tanuforge.test." + tanu::platform::Uuid::random().uuidString();
+}
 
 CommandResult secretToolLookup(const std::string& service, const std::string& account)
 {
@@ -98,14 +101,16 @@ TEST(TanuKeychainStoreTest, FailedSaveOnALockedKeyringKeepsTheOldSecret)
     if (!childDir) {
         auto dir = makeTempDir("locked-keyring");
         std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-        std::string script =
-            "set -e\n"
-            "d=" + shellQuote(dir.string()) + "\n"
-            "mkdir -p \"$d/data\" \"$d/run\" && chmod 700 \"$d/run\"\n"
-            "printf pw | env HOME=\"$d\" XDG_DATA_HOME=\"$d/data\" XDG_RUNTIME_DIR=\"$d/run\" "
-            "gnome-keyring-daemon --unlock --components=secrets >/dev/null\n"
-            "TANU_LOCKED_KEYRING_DIR=\"$d\" " + shellQuote(self) +
-            " --gtest_filter=TanuKeychainStoreTest.FailedSaveOnALockedKeyringKeepsTheOldSecret\n";
+        std::string script = "set -e\n"
+                             "d=" +
+                             shellQuote(dir.string()) +
+                             "\n"
+                             "mkdir -p \"$d/data\" \"$d/run\" && chmod 700 \"$d/run\"\n"
+                             "printf pw | env HOME=\"$d\" XDG_DATA_HOME=\"$d/data\" XDG_RUNTIME_DIR=\"$d/run\" "
+                             "gnome-keyring-daemon --unlock --components=secrets >/dev/null\n"
+                             "TANU_LOCKED_KEYRING_DIR=\"$d\" " +
+                             shellQuote(self) +
+                             " --gtest_filter=TanuKeychainStoreTest.FailedSaveOnALockedKeyringKeepsTheOldSecret\n";
         writeFileBytes(dir / "session.sh", std::vector<unsigned char>(script.begin(), script.end()));
         auto child = runCommand("env -u DISPLAY -u WAYLAND_DISPLAY timeout 120 dbus-run-session -- sh " +
                                 shellQuote((dir / "session.sh").string()));
@@ -120,7 +125,8 @@ TEST(TanuKeychainStoreTest, FailedSaveOnALockedKeyringKeepsTheOldSecret)
             auto owner = runCommand("gdbus call --session --dest org.freedesktop.DBus --object-path "
                                     "/org/freedesktop/DBus --method org.freedesktop.DBus.NameHasOwner "
                                     "org.freedesktop.secrets");
-            if (owner.out.find("true") != std::string::npos) return true;
+            if (owner.out.find("true") != std::string::npos)
+                return true;
             runCommand("sleep 0.1");
         }
         return false;
@@ -140,15 +146,17 @@ TEST(TanuKeychainStoreTest, FailedSaveOnALockedKeyringKeepsTheOldSecret)
     EXPECT_EQ(TanuKeychainStore::load(service, account), std::nullopt);
 
     // Unlock again by replacing the daemon with one given the password.
-    auto unlocked = runCommand("{ printf pw | env HOME=" + shellQuote(keyring) + " XDG_DATA_HOME=" +
-                               shellQuote(keyring + "/data") + " XDG_RUNTIME_DIR=" + shellQuote(keyring + "/run") +
-                               " gnome-keyring-daemon --replace --unlock --components=secrets; }");
+    auto unlocked =
+        runCommand("{ printf pw | env HOME=" + shellQuote(keyring) + " XDG_DATA_HOME=" + shellQuote(keyring + "/data") +
+                   " XDG_RUNTIME_DIR=" + shellQuote(keyring + "/run") +
+                   " gnome-keyring-daemon --replace --unlock --components=secrets; }");
     ASSERT_EQ(unlocked.exitCode, 0) << unlocked.err;
     ASSERT_TRUE(waitForService());
     CommandResult found;
     for (int i = 0; i < 50 && found.out.empty(); ++i) {
         found = secretToolLookup(service, account);
-        if (found.out.empty()) runCommand("sleep 0.1");
+        if (found.out.empty())
+            runCommand("sleep 0.1");
     }
     EXPECT_EQ(found.out, "sk-old-0123456789");
     EXPECT_EQ(TanuKeychainStore::load(service, account), "sk-old-0123456789");

@@ -125,7 +125,8 @@ TEST(TanuAppLoggerTest, RedactionRules)
         {"token", "token"},
         {"nothing secret here", "nothing secret here"},
     };
-    for (auto [text, redacted] : cases) EXPECT_EQ(TanuAppLogger::redactSecrets(text), redacted) << text;
+    for (auto [text, redacted] : cases)
+        EXPECT_EQ(TanuAppLogger::redactSecrets(text), redacted) << text;
 }
 
 TEST(TanuAppLoggerTest, RotationKeepsFiveNumberedCopies)
@@ -137,7 +138,8 @@ TEST(TanuAppLoggerTest, RotationKeepsFiveNumberedCopies)
         log.info(filler + std::to_string(i), "fill");
         EXPECT_FALSE(fs::exists(log.rotatedFileURL(6)));
     }
-    for (int i = 1; i <= 5; ++i) EXPECT_TRUE(fs::exists(log.rotatedFileURL(i))) << i;
+    for (int i = 1; i <= 5; ++i)
+        EXPECT_TRUE(fs::exists(log.rotatedFileURL(i))) << i;
     EXPECT_LE(fs::file_size(log.currentLogFileURL()), 4096u + 1100u);
     // The newest record is in the current file, the one before the cut in ".1".
     EXPECT_EQ(log.recentEntries(1)[0].message, filler + "59");
@@ -186,7 +188,8 @@ TEST(TanuAppLoggerTest, ReadingBackSkipsForeignLinesFiltersAndLimits)
 
     auto messages = [](const std::vector<TanuLogEntry>& entries) {
         std::vector<std::string> result;
-        for (const auto& entry : entries) result.push_back(entry.message);
+        for (const auto& entry : entries)
+            result.push_back(entry.message);
         return result;
     };
     EXPECT_EQ(messages(log.recentEntries()), (std::vector<std::string>{"w2", "e1", "i1", "w1", "d1"}));
@@ -233,9 +236,11 @@ TEST(TanuAppLoggerTest, ParallelRecordsNeverInterleave)
     std::vector<std::thread> threads;
     for (int t = 0; t < 8; ++t)
         threads.emplace_back([&log, t] {
-            for (int i = 0; i < 50; ++i) log.info("thread " + std::to_string(t) + " record " + std::to_string(i), "t");
+            for (int i = 0; i < 50; ++i)
+                log.info("thread " + std::to_string(t) + " record " + std::to_string(i), "t");
         });
-    for (auto& thread : threads) thread.join();
+    for (auto& thread : threads)
+        thread.join();
     auto written = lines(readText(log.currentLogFileURL()));
     ASSERT_EQ(written.size(), 400u);
     std::set<std::string> messages;
@@ -251,7 +256,8 @@ TEST(TanuAppLoggerTest, ClearRemovesTheFilesAndKeepsTheFolder)
 {
     auto dir = makeTempDir("clear");
     auto log = logger(dir, 4096, 2);
-    for (int i = 0; i < 20; ++i) log.info(std::string(900, 'y'), "c");
+    for (int i = 0; i < 20; ++i)
+        log.info(std::string(900, 'y'), "c");
     writeText(log.rotatedFileURL(3), "beyond the kept copies\n");
     ASSERT_TRUE(fs::exists(log.rotatedFileURL(2)));
     log.clear();
@@ -285,7 +291,8 @@ TEST(TanuAppLoggerTest, RevealOpensTheFileManagerOnTheLogFolder)
     std::string seen;
     for (int i = 0; i < 100 && seen.size() < 2 * folder.size(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        if (fs::exists(record)) seen = readText(record);
+        if (fs::exists(record))
+            seen = readText(record);
     }
     EXPECT_EQ(seen, folder + folder);
 }

@@ -22,7 +22,8 @@ TEST(TanuByteFormatterTest, ByteCountsChooseTheUnitBeforeRounding)
         {-5, "0 B"},
         {std::numeric_limits<std::int64_t>::min(), "0 B"},
     };
-    for (auto [count, text] : cases) EXPECT_EQ(TanuByteFormatter::format(count), text) << count;
+    for (auto [count, text] : cases)
+        EXPECT_EQ(TanuByteFormatter::format(count), text) << count;
 }
 
 TEST(TanuByteFormatterTest, DurationsRoundHalvesAwayFromZero)
@@ -41,21 +42,18 @@ TEST(TanuByteFormatterTest, DurationsRoundHalvesAwayFromZero)
         {std::numeric_limits<double>::infinity(), "2562047788015215:30:07"},
         {1e300, "2562047788015215:30:07"},
     };
-    for (auto [seconds, text] : cases) EXPECT_EQ(TanuByteFormatter::formatDuration(seconds), text) << seconds;
+    for (auto [seconds, text] : cases)
+        EXPECT_EQ(TanuByteFormatter::formatDuration(seconds), text) << seconds;
 }
 
 TEST(TanuByteFormatterTest, Rates)
 {
     const std::pair<double, const char*> cases[] = {
-        {999.4, "999 B/s"},
-        {999.5, "1000 B/s"},
-        {1000, "1.0 KB/s"},
-        {2'500'000, "2.5 MB/s"},
-        {2'500'000'000, "2.50 GB/s"},
-        {-1, "0 B/s"},
-        {std::nan(""), "0 B/s"},
+        {999.4, "999 B/s"},           {999.5, "1000 B/s"}, {1000, "1.0 KB/s"},      {2'500'000, "2.5 MB/s"},
+        {2'500'000'000, "2.50 GB/s"}, {-1, "0 B/s"},       {std::nan(""), "0 B/s"},
     };
-    for (auto [rate, text] : cases) EXPECT_EQ(TanuByteFormatter::formatRate(rate), text) << rate;
+    for (auto [rate, text] : cases)
+        EXPECT_EQ(TanuByteFormatter::formatRate(rate), text) << rate;
 }
 
 TEST(TanuByteFormatterTest, CsvCellsAreQuotedAndDefusedAgainstFormulas)
@@ -73,7 +71,8 @@ TEST(TanuByteFormatterTest, CsvCellsAreQuotedAndDefusedAgainstFormulas)
         {"plain", "\"plain\""},
         {"a=b", "\"a=b\""},
     };
-    for (auto [text, cell] : cases) EXPECT_EQ(TanuByteFormatter::csvSafeField(text), cell) << text;
+    for (auto [text, cell] : cases)
+        EXPECT_EQ(TanuByteFormatter::csvSafeField(text), cell) << text;
 }
 
 TEST(TanuByteFormatterTest, SavingsPercent)

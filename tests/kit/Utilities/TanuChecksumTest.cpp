@@ -20,7 +20,8 @@ std::filesystem::path writeFile(const std::filesystem::path& dir, const std::str
 std::string pattern(std::size_t size)
 {
     std::string bytes(size, '\0');
-    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 131 + 7) % 251);
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>((i * 131 + 7) % 251);
     return bytes;
 }
 } // namespace
@@ -41,8 +42,7 @@ TEST(TanuChecksumTest, WholeFileHashDoesNotDependOnTheChunkSize)
 TEST(TanuChecksumTest, FingerprintHashesSizeHeadAndTail)
 {
     auto dir = makeTempDir("fp");
-    EXPECT_EQ(TanuChecksum::partialFingerprint(writeFile(dir, "empty", "")),
-              Sha256::hexDigest(std::string(8, '\0')));
+    EXPECT_EQ(TanuChecksum::partialFingerprint(writeFile(dir, "empty", "")), Sha256::hexDigest(std::string(8, '\0')));
 
     // Size 10 written least significant byte first, then the whole file once
     // (it is not longer than one sample).

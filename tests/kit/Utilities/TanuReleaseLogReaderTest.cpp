@@ -21,7 +21,8 @@ std::filesystem::path logFile(const std::string& text)
 std::vector<std::string> apps(const std::vector<TanuReleaseLogRecord>& records)
 {
     std::vector<std::string> result;
-    for (const auto& record : records) result.push_back(record.app + "@" + record.toVersion);
+    for (const auto& record : records)
+        result.push_back(record.app + "@" + record.toVersion);
     return result;
 }
 
@@ -45,14 +46,14 @@ TEST(TanuReleaseLogReaderTest, NewestFirstFilteredByApplicationIgnoringCase)
 
 TEST(TanuReleaseLogReaderTest, MissingMembersTakeDefaultsAndWrongTypesDropTheLine)
 {
-    auto records = TanuReleaseLogReader::load(logFile(
-        "{\"timestamp\":\"2026-05-02T10:15:00Z\",\"summary\":\"Only two\"}\r\n"
-        "{\"app\":\"A\",\"toBuild\":\"212\"}\n"
-        "{\"app\":\"A\",\"details\":[\"x\",3]}\n"
-        "{\"app\":\"A\",\"summary_i18n\":{\"de\":1}}\n"
-        "[1,2]\n"
-        "{\"app\":\"A\",\"toBuild\":2.5}\n"
-        "{broken\n"));
+    auto records =
+        TanuReleaseLogReader::load(logFile("{\"timestamp\":\"2026-05-02T10:15:00Z\",\"summary\":\"Only two\"}\r\n"
+                                           "{\"app\":\"A\",\"toBuild\":\"212\"}\n"
+                                           "{\"app\":\"A\",\"details\":[\"x\",3]}\n"
+                                           "{\"app\":\"A\",\"summary_i18n\":{\"de\":1}}\n"
+                                           "[1,2]\n"
+                                           "{\"app\":\"A\",\"toBuild\":2.5}\n"
+                                           "{broken\n"));
     ASSERT_EQ(records.size(), 1u);
     const auto& record = records[0];
     EXPECT_EQ(record.fromVersion, "0.0.0");
@@ -125,7 +126,8 @@ TEST(TanuReleaseLogReaderTest, TheRunFolderShipsItsReleaseLog)
 {
     auto records = TanuReleaseLogReader::loadBundled("tanupdf", tanu::platform::Bundle(TANU_RUN_DIR));
     ASSERT_FALSE(records.empty());
-    for (std::size_t i = 1; i < records.size(); ++i) EXPECT_GE(records[i - 1].toBuild, records[i].toBuild);
+    for (std::size_t i = 1; i < records.size(); ++i)
+        EXPECT_GE(records[i - 1].toBuild, records[i].toBuild);
     EXPECT_EQ(records.front().app, "TanuPDF");
     EXPECT_FALSE(records.front().localizedSummary(TanuLanguage::tr).empty());
 }

@@ -9,7 +9,10 @@ using tanu::kit::TanuSemVerError;
 using Kind = tanu::kit::TanuVersionBumpKind;
 
 namespace {
-TanuSemVer v(const char* text) { return TanuSemVer::parse(text); }
+TanuSemVer v(const char* text)
+{
+    return TanuSemVer::parse(text);
+}
 
 std::optional<TanuSemVerError> transitionError(const char* from, const char* to, Kind kind)
 {
@@ -130,7 +133,8 @@ TEST(TanuSemVerTest, CodedAsAnObjectOfThreeIntegers)
 {
     using tanu::platform::Json;
     EXPECT_EQ(TanuSemVer(1, 2, 3).toJson().dump(), R"({"major":1,"minor":2,"patch":3})");
-    EXPECT_EQ(TanuSemVer::fromJson(Json::parse(R"({"patch":-3,"major":1,"minor":2})")), TanuSemVer::unchecked(1, 2, -3));
+    EXPECT_EQ(TanuSemVer::fromJson(Json::parse(R"({"patch":-3,"major":1,"minor":2})")),
+              TanuSemVer::unchecked(1, 2, -3));
     for (const char* bad : {R"({"major":1,"minor":2})", R"({"major":1,"minor":2,"patch":"3"})",
                             R"({"major":1,"minor":2,"patch":3.5})", "[1,2,3]"})
         EXPECT_EQ(TanuSemVer::fromJson(Json::parse(bad)), std::nullopt) << bad;

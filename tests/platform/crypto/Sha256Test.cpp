@@ -1,5 +1,5 @@
-#include "platform/crypto/CryptoError.h"
 #include "platform/crypto/Sha256.h"
+#include "platform/crypto/CryptoError.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,8 @@ TEST(Sha256Test, KnownDigestsAndIncrementalFeeding)
 
     std::string text = "The quick brown fox jumps over the lazy dog";
     Sha256 pieces;
-    for (char c : text) pieces.update(&c, 1);
+    for (char c : text)
+        pieces.update(&c, 1);
     pieces.update(nullptr, 0);
     EXPECT_EQ(pieces.finishHex(), Sha256::hexDigest(text));
     EXPECT_THROW(pieces.update("x"), tanu::platform::CryptoError);

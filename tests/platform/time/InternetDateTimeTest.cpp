@@ -13,8 +13,8 @@ TEST(InternetDateTimeTest, UtcWithMillisecondsAndZ)
         sys_days{1969y / December / 31} + 23h + 59min + 59s + 999ms,
     };
     const char* texts[] = {"2025-01-31T14:05:09.123Z", "1970-01-01T00:00:00.000Z", "1969-12-31T23:59:59.999Z"};
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(internetDateTimeWithMilliseconds(cases[i]), texts[i]);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(internetDateTimeWithMilliseconds(cases[i]), texts[i]);
     // Sub-millisecond parts are cut, not rounded up into the next second.
-    EXPECT_EQ(internetDateTimeWithMilliseconds(sys_days{2026y / May / 2} + 10h + 999999us),
-              "2026-05-02T10:00:00.999Z");
+    EXPECT_EQ(internetDateTimeWithMilliseconds(sys_days{2026y / May / 2} + 10h + 999999us), "2026-05-02T10:00:00.999Z");
 }

@@ -20,15 +20,14 @@ struct Calls {
 
 Workspace recordingWorkspace(Calls& calls, bool fileManagerAnswers)
 {
-    return Workspace(Workspace::Launcher{
-        [&calls, fileManagerAnswers](const std::vector<std::string>& uris) {
-            calls.showItems.push_back(uris);
-            return fileManagerAnswers;
-        },
-        [&calls](const std::vector<std::string>& argv) {
-            calls.spawned.push_back(argv);
-            return true;
-        }});
+    return Workspace(Workspace::Launcher{[&calls, fileManagerAnswers](const std::vector<std::string>& uris) {
+                                             calls.showItems.push_back(uris);
+                                             return fileManagerAnswers;
+                                         },
+                                         [&calls](const std::vector<std::string>& argv) {
+                                             calls.spawned.push_back(argv);
+                                             return true;
+                                         }});
 }
 } // namespace
 
