@@ -19,20 +19,6 @@ double limit(double v, double lo, double hi)
     double upper = v < hi ? v : hi;
     return upper >= lo ? upper : lo;
 }
-
-Json rectToJson(const platform::Rect& r)
-{
-    return Json::Array{Json::Array{r.x, r.y}, Json::Array{r.width, r.height}};
-}
-
-platform::Rect rectFromJson(const Json& json)
-{
-    const auto& parts = json.asArray();
-    if (parts.size() != 2 || parts[0].asArray().size() != 2 || parts[1].asArray().size() != 2)
-        throw platform::JsonError("a rectangle is [[x, y], [width, height]]");
-    return {parts[0].asArray()[0].asDouble(), parts[0].asArray()[1].asDouble(), parts[1].asArray()[0].asDouble(),
-            parts[1].asArray()[1].asDouble()};
-}
 } // namespace
 
 PDFEditItem::PDFEditItem(platform::Uuid id, std::int64_t pageIndex_, PDFEditItemKind kind_,
@@ -111,7 +97,7 @@ Json PDFEditItem::toJson() const
     o.emplace_back("id", id_.uuidString());
     o.emplace_back("pageIndex", static_cast<long long>(pageIndex));
     o.emplace_back("kind", rawValue(kind));
-    o.emplace_back("normalizedRect", rectToJson(normalizedRect));
+    o.emplace_back("normalizedRect", coding::rectToJson(normalizedRect));
     o.emplace_back("text", text);
     o.emplace_back("fontName", fontName);
     o.emplace_back("fontSize", fontSize);
@@ -138,7 +124,7 @@ PDFEditItem PDFEditItem::fromJson(const Json& json)
     auto kind = pdfEditItemKindFromRawValue(coding::requiredString(json, "kind"));
     if (!kind) throw platform::JsonError("unknown item kind \"" + coding::requiredString(json, "kind") + "\"");
     item.kind = *kind;
-    item.normalizedRect = rectFromJson(coding::required(json, "normalizedRect"));
+    item.normalizedRect = coding::rectFromJson(coding::required(json, "normalizedRect"));
     item.text = coding::requiredString(json, "text");
     item.fontName = coding::requiredString(json, "fontName");
     item.fontSize = coding::requiredDouble(json, "fontSize");
