@@ -1,5 +1,6 @@
 // Writes every product emblem as "<position>-<raw value>.png" into a folder,
-// and "sheet.png": all of them in identity order on a dark ground.
+// "sheet.png": all of them in identity order on a dark ground, and
+// "sheet-flat.png": the flat rendition of each on paper.
 #include "kit/Design/TanuAppIdentity.h"
 #include "kit/Design/TanuEmblemRenderer.h"
 #include "kit/Design/TanuProductPalette.h"
@@ -42,11 +43,26 @@ int main(int argc, char** argv)
     tanu::platform::ImageSurface sheet(columns * pixels, rows * pixels, tanu::platform::ImageSurface::Format::argb32);
     sheet.fill(tanu::kit::groundStops(tanu::kit::TanuProductPalette::deepAmber).middle);
     tanu::platform::GraphicsContext context(sheet);
+    // The flat rendition, drawn directly with an indigo primary and the amber accent on paper.
+    tanu::platform::ImageSurface flatSheet(columns * pixels, rows * pixels,
+                                           tanu::platform::ImageSurface::Format::argb32);
+    flatSheet.fill({1, 1, 1, 1});
+    tanu::platform::GraphicsContext flatContext(flatSheet);
+    const auto flatTone =
+        tanu::kit::TanuEmblemTone::flatLight(tanu::kit::groundStops(tanu::kit::TanuProductPalette::deepIndigo).topLeft,
+                                             tanu::kit::accentColor(tanu::kit::TanuProductPalette::deepAmber));
     for (TanuAppIdentity app : TanuAppIdentity::allCases()) {
         const auto image = TanuEmblemRenderer::image(app, pixels, 1, false);
         const int column = app.position() % columns, row = app.position() / columns;
         context.drawImage(*image->bitmap,
                           {double(column * pixels), double(row * pixels), double(pixels), double(pixels)});
+        {
+            tanu::platform::GraphicsStateGuard guard(flatContext);
+            flatContext.translate(column * pixels + pixels / 2.0, row * pixels + pixels / 2.0);
+            flatContext.scale(pixels * 0.88 / 60, pixels * 0.88 / 60);
+            flatContext.translate(-50, -50);
+            TanuEmblemRenderer::drawFlatEmblem(app, flatContext, flatTone);
+        }
         const auto png = TanuEmblemRenderer::pngData(app, pixels);
         const auto path = folder / fmt::format("{:02}-{}.png", app.position(), app.rawValue());
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -59,6 +75,8 @@ int main(int argc, char** argv)
     }
     context.flush();
     sheet.writePng(folder / "sheet.png");
+    flatContext.flush();
+    flatSheet.writePng(folder / "sheet-flat.png");
     fmt::print("{} emblems written to {}\n", TanuAppIdentity::count, folder.string());
     return 0;
 }
