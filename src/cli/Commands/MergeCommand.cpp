@@ -1,8 +1,45 @@
 #include "cli/Commands/Commands.h"
+#include "cli/EngineSupport.h"
+#include "core/Engine/PDFPageOperationsService.h"
+#include "platform/io/FileIO.h"
+#include "platform/pdf/PdfDocument.h"
+#include "platform/pdf/PdfError.h"
+
+#include <fmt/format.h>
 
 namespace tanu::cli::commands {
 
-// `tanupdf merge`: not built yet; it refuses to run rather than pretend.
-int runMergeCommand(CommandContext& context) { context.failWithUsage(); }
+// `tanupdf merge <out.pdf> <in1.pdf> <in2.pdf> [...]`: the inputs' pages, in
+// order, in a new file. The result is built in memory and written atomically;
+// an output that is one of the inputs is refused before anything is read.
+int runMergeCommand(CommandContext& context)
+{
+    auto output = context.path(1);
+    std::vector<std::filesystem::path> inputs;
+    for (size_t i = 2; i < context.arguments().size(); ++i) inputs.push_back(context.path(i));
+    for (const auto& input : inputs)
+        if (isSameFile(output, input)) context.fail("Refusing to overwrite the input file " + input.string());
+
+    auto merged = callEngine(context, [&] { return core::PDFPageOperationsService::merge(inputs); });
+    try {
+        platform::writeFileAtomically(output, merged->bytes());
+    } catch (const std::exception&) {
+        context.fail("Failed to write merged PDF to " + output.string());
+    }
+    int pages = merged->pageCount();
+    if (context.json()) {
+        platform::Json result = platform::Json::object();
+        result.set("ok", true);
+        result.set("output", output.string());
+        result.set("inputCount", static_cast<long long>(inputs.size()));
+        result.set("pageCount", pages);
+        result.set("summary",
+                   fmt::format("Merged {} PDFs ({} pages) -> {}", inputs.size(), pages, output.filename().string()));
+        context.emitJSON(result);
+    } else {
+        context.printLine(fmt::format("Merged {} PDFs ({} pages) -> {}", inputs.size(), pages, output.string()));
+    }
+    return 0;
+}
 
 } // namespace tanu::cli::commands

@@ -1,8 +1,31 @@
 #include "cli/Commands/Commands.h"
+#include "cli/EngineSupport.h"
+#include "core/Engine/PDFBatesCropAndOutlineEngine.h"
+#include "platform/pdf/PdfDocument.h"
+
+#include <fmt/format.h>
 
 namespace tanu::cli::commands {
 
-// `tanupdf notes`: not built yet; it refuses to run rather than pretend.
-int runNotesCommand(CommandContext& context) { context.failWithUsage(); }
+// `tanupdf notes <file.pdf>`: the annotation notes as Markdown.
+int runNotesCommand(CommandContext& context)
+{
+    auto document = openDocument(context, context.path(1));
+    auto notes = core::PDFBatesCropAndOutlineEngine::extractAnnotationNotes(*document);
+    // The title is the file name as typed, extension included.
+    std::string title = std::filesystem::path(context.argument(1)).filename().string();
+    std::string markdown = core::PDFBatesCropAndOutlineEngine::exportNotesAsMarkdown(*document, title);
+    if (context.json()) {
+        platform::Json result = platform::Json::object();
+        result.set("ok", true);
+        result.set("count", static_cast<long long>(notes.size()));
+        result.set("markdown", markdown);
+        result.set("summary", fmt::format("Exported {} annotation note(s) as Markdown", notes.size()));
+        context.emitJSON(result);
+    } else {
+        context.printLine(neutralizeControlCharacters(markdown));
+    }
+    return 0;
+}
 
 } // namespace tanu::cli::commands
