@@ -19,13 +19,25 @@ std::string uniqueService()
     return "com.tanuforge.test." + tanu::platform::Uuid::random().uuidString();
 }
 
+// The shared-session tests store and delete real items, so they only run
+// against the throwaway keyring that scripts/run-tests starts, never against
+// the developer's own.
+class TanuKeychainStoreTest : public testing::Test {
+  protected:
+    void SetUp() override
+    {
+        if (!std::getenv("TANU_TEST_KEYRING_DIR"))
+            GTEST_SKIP() << "needs the private secret service of scripts/run-tests (make test)";
+    }
+};
+
 CommandResult secretToolLookup(const std::string& service, const std::string& account)
 {
     return runCommand("secret-tool lookup service " + shellQuote(service) + " account " + shellQuote(account));
 }
 } // namespace
 
-TEST(TanuKeychainStoreTest, SaveReplaceLoadAndDelete)
+TEST_F(TanuKeychainStoreTest, SaveReplaceLoadAndDelete)
 {
     const std::string service = uniqueService();
     EXPECT_FALSE(TanuKeychainStore::exists(service, "openAI"));
@@ -40,7 +52,12 @@ TEST(TanuKeychainStoreTest, SaveReplaceLoadAndDelete)
 
     // One item per pair: the replacement did not leave a second one behind.
     auto search = runCommand("secret-tool search --all service " + shellQuote(service));
-    EXPECT_EQ(search.err.find("[/"), search.err.rfind("[/")) << search.err;
+    std::size_t items = 0;
+    for (std::size_t at = search.out.find("\n[/"); at != std::string::npos; at = search.out.find("\n[/", at + 1))
+        ++items;
+    if (search.out.rfind("[/", 0) == 0)
+        ++items;
+    EXPECT_EQ(items, 1u) << search.out;
 
     // Accounts under one service are independent.
     TanuKeychainStore::save("other", service, "anthropic");
@@ -51,7 +68,7 @@ TEST(TanuKeychainStoreTest, SaveReplaceLoadAndDelete)
     TanuKeychainStore::remove(service, "anthropic");
 }
 
-TEST(TanuKeychainStoreTest, EmptySecretIsAnItem)
+TEST_F(TanuKeychainStoreTest, EmptySecretIsAnItem)
 {
     const std::string service = uniqueService();
     TanuKeychainStore::save("", service, "ollama");
@@ -60,7 +77,7 @@ TEST(TanuKeychainStoreTest, EmptySecretIsAnItem)
     TanuKeychainStore::remove(service, "ollama");
 }
 
-TEST(TanuKeychainStoreTest, OtherClientsSeeTheItemsByServiceAndAccount)
+TEST_F(TanuKeychainStoreTest, OtherClientsSeeTheItemsByServiceAndAccount)
 {
     // The pair the AI settings use for the user's own OpenAI key.
     const std::string service = "com.tanuforge.tanupdf.ai";
@@ -79,7 +96,7 @@ TEST(TanuKeychainStoreTest, OtherClientsSeeTheItemsByServiceAndAccount)
     EXPECT_NE(secretToolLookup(service, "openAI").exitCode, 0);
 }
 
-TEST(TanuKeychainStoreTest, TextsThatAreNotUtf8AreRefused)
+TEST_F(TanuKeychainStoreTest, TextsThatAreNotUtf8AreRefused)
 {
     const std::string service = uniqueService();
     const std::string badAccount = "\xff\xfe";
@@ -93,7 +110,7 @@ TEST(TanuKeychainStoreTest, TextsThatAreNotUtf8AreRefused)
 // asking. This runs on a bus and keyring of its own (the shared one stays
 // unlocked for the other tests): the test starts itself again inside
 // dbus-run-session.
-TEST(TanuKeychainStoreTest, FailedSaveOnALockedKeyringKeepsTheOldSecret)
+TEST(TanuKeychainStoreLockedTest, FailedSaveOnALockedKeyringKeepsTheOldSecret)
 {
     const std::string service = "com.tanuforge.tanupdf.ai";
     const std::string account = "openAI";
@@ -101,16 +118,17 @@ TEST(TanuKeychainStoreTest, FailedSaveOnALockedKeyringKeepsTheOldSecret)
     if (!childDir) {
         auto dir = makeTempDir("locked-keyring");
         std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-        std::string script = "set -e\n"
-                             "d=" +
-                             shellQuote(dir.string()) +
-                             "\n"
-                             "mkdir -p \"$d/data\" \"$d/run\" && chmod 700 \"$d/run\"\n"
-                             "printf pw | env HOME=\"$d\" XDG_DATA_HOME=\"$d/data\" XDG_RUNTIME_DIR=\"$d/run\" "
-                             "gnome-keyring-daemon --unlock --components=secrets >/dev/null\n"
-                             "TANU_LOCKED_KEYRING_DIR=\"$d\" " +
-                             shellQuote(self) +
-                             " --gtest_filter=TanuKeychainStoreTest.FailedSaveOnALockedKeyringKeepsTheOldSecret\n";
+        std::string script =
+            "set -e\n"
+            "d=" +
+            shellQuote(dir.string()) +
+            "\n"
+            "mkdir -p \"$d/data\" \"$d/run\" && chmod 700 \"$d/run\"\n"
+            "printf pw | env HOME=\"$d\" XDG_DATA_HOME=\"$d/data\" XDG_RUNTIME_DIR=\"$d/run\" "
+            "gnome-keyring-daemon --unlock --components=secrets >/dev/null\n"
+            "TANU_LOCKED_KEYRING_DIR=\"$d\" " +
+            shellQuote(self) +
+            " --gtest_filter=TanuKeychainStoreLockedTest.FailedSaveOnALockedKeyringKeepsTheOldSecret\n";
         writeFileBytes(dir / "session.sh", std::vector<unsigned char>(script.begin(), script.end()));
         auto child = runCommand("env -u DISPLAY -u WAYLAND_DISPLAY timeout 120 dbus-run-session -- sh " +
                                 shellQuote((dir / "session.sh").string()));
