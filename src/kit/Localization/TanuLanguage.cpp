@@ -276,6 +276,13 @@ TanuLanguage TanuLanguage::decode(const std::optional<std::string>& value)
     return systemResolved();
 }
 
+TanuLanguage TanuLanguage::fromJson(const platform::Json& value)
+{
+    return decode(value.isString() ? std::optional<std::string>(value.asString()) : std::nullopt);
+}
+
+platform::Json TanuLanguage::toJson() const { return platform::Json(std::string(rawValue())); }
+
 TanuLanguage::ObserverToken TanuLanguage::addChangeObserver(std::function<void(TanuLanguage)> observer)
 {
     std::lock_guard g(observers().lock);

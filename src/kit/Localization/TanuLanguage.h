@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/json/Json.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -61,6 +63,9 @@ public:
     // Decoding from a stored or sent value: never fails; blanks, "system",
     // non-strings and unknown tags give the system language.
     static TanuLanguage decode(const std::optional<std::string>& value);
+    static TanuLanguage fromJson(const platform::Json& value);
+    // The coded form: the tag as one string.
+    platform::Json toJson() const;
 
     // The in-process change notification: observers run synchronously on the
     // thread that changed the language, with the new language.

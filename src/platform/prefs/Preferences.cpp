@@ -32,13 +32,16 @@ Store& store()
     return s;
 }
 
-Json loadLocked(const std::filesystem::path& path)
+// The file's contents, parsed at most once per change of the file. The
+// reference stays valid while the lock is held.
+const Json& loadLocked(const std::filesystem::path& path)
 {
+    static const Json empty = Json::object();
     auto& s = store();
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
         s.cache.erase(path.string());
-        return Json::object();
+        return empty;
     }
     auto& entry = s.cache[path.string()];
     if (entry.size == st.st_size && entry.inode == st.st_ino && entry.mtime.tv_sec == st.st_mtim.tv_sec &&
@@ -51,8 +54,8 @@ Json loadLocked(const std::filesystem::path& path)
     } catch (const std::exception&) {
         // A damaged file reads as empty; the next write replaces it.
     }
-    entry = CachedFile{st.st_mtim, st.st_size, st.st_ino, parsed};
-    return parsed;
+    entry = CachedFile{st.st_mtim, st.st_size, st.st_ino, std::move(parsed)};
+    return entry.contents;
 }
 
 void storeLocked(const std::filesystem::path& path, const Json& contents)
@@ -86,8 +89,7 @@ std::filesystem::path Preferences::filePath() const
 std::optional<Json> Preferences::value(const std::string& key) const
 {
     std::lock_guard g(store().lock);
-    auto all = loadLocked(filePath());
-    if (auto v = all.find(key)) return *v;
+    if (auto v = loadLocked(filePath()).find(key)) return *v;
     return std::nullopt;
 }
 

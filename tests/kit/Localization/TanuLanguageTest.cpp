@@ -111,6 +111,9 @@ TEST(TanuLanguage, DecodesAnyStoredValue)
     EXPECT_EQ(TanuLanguage::decode(std::string("")), TanuLanguage::fr);
     EXPECT_EQ(TanuLanguage::decode(std::nullopt), TanuLanguage::fr);  // a number or other non-string
     EXPECT_EQ(TanuLanguage::decode(std::string("klingon")), TanuLanguage::fr);
+    EXPECT_EQ(TanuLanguage::fromJson(tanu::platform::Json(5)), TanuLanguage::fr);
+    EXPECT_EQ(TanuLanguage::fromJson(tanu::platform::Json::parse("\"zh_TW\"")), TanuLanguage::zhHant);
+    EXPECT_EQ(TanuLanguage(TanuLanguage::ptBR).toJson().dump(), "\"pt-BR\"");
 }
 
 TEST(TanuLanguage, ChangesStoreNotifyAndRespectTheGuard)
