@@ -4,7 +4,7 @@ MAKEFLAGS += --no-print-directory
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
-ARGS ?= --help
+ARGS ?= doctor
 
 .PHONY: all deps configure build run test bench clean
 

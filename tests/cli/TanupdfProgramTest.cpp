@@ -90,7 +90,7 @@ TEST(TanupdfProgram, FrameTextsAreTheSameInEveryLanguage)
 
 TEST(TanupdfProgram, CommandsNotBuiltRefuseToRun)
 {
-    for (const char* args : {"merge out.pdf a.pdf b.pdf", "doctor", "info x.pdf", "diff a.pdf b.pdf"}) {
+    for (const char* args : {"merge out.pdf a.pdf b.pdf", "info x.pdf"}) {
         auto r = runCommand(shellQuote(kProgram.string()) + " " + args + " --json");
         EXPECT_EQ(r.exitCode, 1) << args;
         EXPECT_NE(r.out.find("\"ok\":false"), std::string::npos) << args;

@@ -76,6 +76,17 @@ struct TestPage {
     std::string content;
 };
 
+// A page of the given size holding one line of text, turned by `rotate`.
+inline TestPage textPage(double width, double height, std::string text, int rotate = 0)
+{
+    TestPage page;
+    page.width = width;
+    page.height = height;
+    page.text = std::move(text);
+    page.rotate = rotate;
+    return page;
+}
+
 struct TestDocument {
     std::vector<TestPage> pages;
     std::string info;     // an /Info dictionary's entries, e.g. "/Title (T)"

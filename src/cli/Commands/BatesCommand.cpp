@@ -1,8 +1,67 @@
 #include "cli/Commands/Commands.h"
+#include "cli/Commands/EngineCall.h"
+#include "core/Engine/PDFBatesCropAndOutlineEngine.h"
+
+#include <charconv>
+#include <fmt/format.h>
 
 namespace tanu::cli::commands {
 
-// `tanupdf bates`: not built yet; it refuses to run rather than pretend.
-int runBatesCommand(CommandContext& context) { context.failWithUsage(); }
+namespace {
+
+// An optional "+" or "-" and one or more ASCII digits, nothing else, in the
+// 64-bit range; anything else gives `fallback`.
+int64_t integerFlag(const std::optional<std::string>& value, int64_t fallback)
+{
+    if (!value || value->empty())
+        return fallback;
+    std::string_view text = *value;
+    if (text.front() == '+')
+        text.remove_prefix(1);
+    if (text.empty() || text.front() == '+' || (text.front() == '-' && text.size() == 1))
+        return fallback;
+    int64_t number = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size())
+        return fallback;
+    return number;
+}
+
+} // namespace
+
+// `tanupdf bates <in.pdf> <out.pdf> [--prefix] [--suffix] [--start] [--digits] [--position]`.
+int runBatesCommand(CommandContext& context)
+{
+    const auto input = context.path(1);
+    const auto output = context.path(2);
+    auto document = openDocument(context, input);
+
+    auto position = core::batesPositionFromRawValue(context.flag("--position").value_or(""));
+    const core::PDFBatesConfig config(context.flag("--prefix").value_or("BATES-"),
+                                      context.flag("--suffix").value_or(""), integerFlag(context.flag("--start"), 1),
+                                      integerFlag(context.flag("--digits"), 6),
+                                      position.value_or(core::PDFBatesPosition::bottomRight), 10, 24);
+    auto bytes =
+        engineCall(context, [&] { return core::PDFBatesCropAndOutlineEngine::applyBatesNumbering(*document, config); });
+    context.writeOutput(output, bytes);
+
+    const int pageCount = document->pageCount();
+    const std::string first = config.formattedStamp(0);
+    const std::string last = config.formattedStamp(std::max(pageCount - 1, 0));
+    const std::string summary = fmt::format("Applied Bates {}\u2026{} across {} page(s)", first, last, pageCount);
+    if (context.json()) {
+        platform::Json result = platform::Json::object();
+        result.set("ok", true);
+        result.set("output", output.string());
+        result.set("pageCount", pageCount);
+        result.set("firstStamp", first);
+        result.set("lastStamp", last);
+        result.set("summary", summary);
+        context.emitJSON(result);
+    } else {
+        context.printLine(summary + " -> " + output.string());
+    }
+    return 0;
+}
 
 } // namespace tanu::cli::commands

@@ -1,8 +1,61 @@
 #include "cli/Commands/Commands.h"
+#include "cli/Commands/EngineCall.h"
+#include "cli/NumberFormatting.h"
+#include "core/Engine/PDFBatesCropAndOutlineEngine.h"
+
+#include <charconv>
+#include <fmt/format.h>
 
 namespace tanu::cli::commands {
 
-// `tanupdf crop`: not built yet; it refuses to run rather than pretend.
-int runCropCommand(CommandContext& context) { context.failWithUsage(); }
+namespace {
+
+// The whole text as a floating-point number ("5", "-3", "12.5", "1e1",
+// "inf"), clamped into 0...35; a missing or unparsable value gives 0.
+double marginFlag(const std::optional<std::string>& value)
+{
+    if (!value || value->empty())
+        return 0;
+    std::string_view text = *value;
+    if (text.size() > 1 && text.front() == '+' && text[1] != '-' && text[1] != '+')
+        text.remove_prefix(1);
+    double number = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size())
+        return 0;
+    return core::PDFCropMargins::clampPercent(number);
+}
+
+} // namespace
+
+// `tanupdf crop <in.pdf> <out.pdf> [--top] [--bottom] [--left] [--right] [--pages]`.
+int runCropCommand(CommandContext& context)
+{
+    const auto input = context.path(1);
+    const auto output = context.path(2);
+    auto document = openDocument(context, input);
+
+    const core::PDFCropMargins margins(marginFlag(context.flag("--top")), marginFlag(context.flag("--bottom")),
+                                       marginFlag(context.flag("--left")), marginFlag(context.flag("--right")));
+    auto bytes = engineCall(context, [&] {
+        return core::PDFBatesCropAndOutlineEngine::cropPages(*document, margins, context.flag("--pages"));
+    });
+    context.writeOutput(output, bytes);
+
+    if (context.json()) {
+        platform::Json result = platform::Json::object();
+        result.set("ok", true);
+        result.set("output", output.string());
+        result.set("pageCount", document->pageCount());
+        result.set("summary",
+                   fmt::format("Cropped {} non-destructively (T:{}% B:{}% L:{}% R:{}%)", output.filename().string(),
+                               formatDecimal(margins.topPercent), formatDecimal(margins.bottomPercent),
+                               formatDecimal(margins.leftPercent), formatDecimal(margins.rightPercent)));
+        context.emitJSON(result);
+    } else {
+        context.printLine("Cropped " + output.string() + " non-destructively.");
+    }
+    return 0;
+}
 
 } // namespace tanu::cli::commands

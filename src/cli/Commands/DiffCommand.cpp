@@ -1,8 +1,37 @@
 #include "cli/Commands/Commands.h"
+#include "cli/Commands/EngineCall.h"
+#include "core/Diff/PDFTextDiffService.h"
+
+#include <fmt/format.h>
 
 namespace tanu::cli::commands {
 
-// `tanupdf diff`: not built yet; it refuses to run rather than pretend.
-int runDiffCommand(CommandContext& context) { context.failWithUsage(); }
+// `tanupdf diff <left.pdf> <right.pdf>`: line changes page by page. Exits 0
+// whether or not the documents differ.
+int runDiffCommand(CommandContext& context)
+{
+    const auto left = context.path(1);
+    const auto right = context.path(2);
+    auto report = engineCall(context, [&] { return core::PDFTextDiffService::compare(left, right); });
+    const int64_t added = report.totalAdded();
+    const int64_t removed = report.totalRemoved();
+
+    if (context.json()) {
+        platform::Json result = platform::Json::object();
+        result.set("ok", true);
+        result.set("leftPages", static_cast<long long>(report.leftPageCount));
+        result.set("rightPages", static_cast<long long>(report.rightPageCount));
+        result.set("addedLines", static_cast<long long>(added));
+        result.set("removedLines", static_cast<long long>(removed));
+        result.set("identical", added == 0 && removed == 0);
+        result.set("summary",
+                   fmt::format("Diff: +{} / -{} line(s) across {} page(s)", added, removed, report.pages.size()));
+        context.emitJSON(result);
+    } else {
+        context.printLine(fmt::format("Diff {} vs {}: +{} / -{} line(s)", left.filename().string(),
+                                      right.filename().string(), added, removed));
+    }
+    return 0;
+}
 
 } // namespace tanu::cli::commands

@@ -1,8 +1,33 @@
 #include "cli/Commands/Commands.h"
+#include "cli/Commands/EngineCall.h"
+#include "core/Engine/PDFMetadataScrubber.h"
+
+#include <fmt/format.h>
 
 namespace tanu::cli::commands {
 
-// `tanupdf scrub-metadata`: not built yet; it refuses to run rather than pretend.
-int runScrubMetadataCommand(CommandContext& context) { context.failWithUsage(); }
+// `tanupdf scrub-metadata <in.pdf> <out.pdf>`: the pages redrawn into a file
+// without any document information.
+int runScrubMetadataCommand(CommandContext& context)
+{
+    const auto input = context.path(1);
+    const auto output = context.path(2);
+    auto document = openDocument(context, input);
+    auto bytes = engineCall(context, [&] { return core::PDFMetadataScrubber::scrub(*document); });
+    context.writeOutput(output, bytes);
+
+    if (context.json()) {
+        platform::Json result = platform::Json::object();
+        result.set("ok", true);
+        result.set("output", output.string());
+        result.set("byteSize", static_cast<long long>(bytes.size()));
+        result.set("summary",
+                   fmt::format("Scrubbed metadata -> {} ({} bytes)", output.filename().string(), bytes.size()));
+        context.emitJSON(result);
+    } else {
+        context.printLine(fmt::format("Scrubbed metadata -> {} ({} bytes)", output.string(), bytes.size()));
+    }
+    return 0;
+}
 
 } // namespace tanu::cli::commands

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "core/Models/PDFBatesConfig.h"
+#include "core/Models/PDFCropMargins.h"
 #include "core/Models/PDFExtractedAnnotationNote.h"
 #include "core/Models/PDFOutlineItem.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,7 +17,27 @@ class PdfDocument;
 namespace tanu::core {
 
 class PDFBatesCropAndOutlineEngine {
-public:
+  public:
+    // Bates numbering and cropping return the bytes of a new document and
+    // leave the source alone; the result keeps the source's pages with their
+    // outline, links, annotations and form fields, and carries no document
+    // information.
+
+    // Prints config.formattedStamp(i) on page i in Helvetica-Bold, in the
+    // configured corner, on top of the page's content.
+    // Throws VORUdovarError: documentLocked, emptyDocument, failedToCreatePDFContext.
+    static std::vector<uint8_t> applyBatesNumbering(const platform::PdfDocument& document,
+                                                    const PDFBatesConfig& config);
+
+    // Cuts the margins off the selected pages (all pages for an absent or
+    // blank range) by narrowing their crop boxes: nothing is deleted, and
+    // every page is kept in order. Margins refer to the page as a reader sees
+    // it; a cropped side never goes below 36 points.
+    // Throws VORUdovarError: documentLocked, emptyDocument, the page-range
+    // grammar's errors, failedToCreatePDFContext.
+    static std::vector<uint8_t> cropPages(const platform::PdfDocument& document, const PDFCropMargins& margins,
+                                          const std::optional<std::string>& rangeExpression);
+
     // Outline and notes: read what the document exposes in its current state
     // (a locked document has no outline and no pages); never fail.
 

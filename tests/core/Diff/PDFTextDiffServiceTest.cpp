@@ -1,6 +1,7 @@
 #include "core/Diff/PDFTextDiffService.h"
 #include "core/Models/VORUdovarError.h"
 #include "platform/pdf/PdfDocument.h"
+#include "support/EngineErrors.h"
 #include "support/PdfFixtures.h"
 #include "support/TestSupport.h"
 
@@ -30,16 +31,19 @@ TestPage pageWithLines(const Lines& lines)
 {
     TestPage page;
     std::string content = "BT /F1 12 Tf 16 TL 72 720 Td";
-    for (const auto& line : lines) content += " " + tanu::test::pdfLiteral(line) + " Tj T*";
+    for (const auto& line : lines)
+        content += " " + tanu::test::pdfLiteral(line) + " Tj T*";
     page.content = content + " ET";
-    if (lines.empty()) page.content = "0 g";
+    if (lines.empty())
+        page.content = "0 g";
     return page;
 }
 
 std::vector<uint8_t> documentWithPages(const std::vector<Lines>& pages)
 {
     TestDocument doc;
-    for (const auto& lines : pages) doc.pages.push_back(pageWithLines(lines));
+    for (const auto& lines : pages)
+        doc.pages.push_back(pageWithLines(lines));
     return tanu::test::toBytes(tanu::test::makePdf(doc));
 }
 
@@ -71,7 +75,8 @@ TEST(PDFTextDiffServiceTest, LineDifferenceFollowsTheEditScript)
         auto segments = PDFTextDiffService::diffLines(c.left, c.right);
         EXPECT_EQ(render(segments), c.expected);
         size_t inserted = 0;
-        for (const auto& s : segments) inserted += s.kind == Kind::added ? 1 : 0;
+        for (const auto& s : segments)
+            inserted += s.kind == Kind::added ? 1 : 0;
         EXPECT_EQ(segments.size(), c.left.size() + inserted);
     }
 }
@@ -80,10 +85,14 @@ TEST(PDFTextDiffServiceTest, NormalizingIgnoresLineEndingsEdgeBlanksAndEmptyLine
 {
     EXPECT_EQ(PDFTextDiffService::normalizeLines("a\r\nb\rc\nd"), (Lines{"a", "b", "c", "d"}));
     EXPECT_EQ(PDFTextDiffService::normalizeLines("  a \t\n\n \t \n\tb  c\n"), (Lines{"a", "b  c"}));
-    EXPECT_EQ(PDFTextDiffService::normalizeLines("a\fb\vc\xE2\x80\xA8" "d"), (Lines{"a\fb\vc\xE2\x80\xA8" "d"}));
+    EXPECT_EQ(PDFTextDiffService::normalizeLines("a\fb\vc\xE2\x80\xA8"
+                                                 "d"),
+              (Lines{"a\fb\vc\xE2\x80\xA8"
+                     "d"}));
     EXPECT_EQ(PDFTextDiffService::normalizeLines(""), Lines{});
     EXPECT_EQ(PDFTextDiffService::diffLines(PDFTextDiffService::normalizeLines("a\r\n\r\n  b\r\n"),
-                                            PDFTextDiffService::normalizeLines("a\nb")).size(),
+                                            PDFTextDiffService::normalizeLines("a\nb"))
+                  .size(),
               2u);
 }
 
@@ -118,29 +127,23 @@ TEST(PDFTextDiffServiceTest, ReportsUnreadableAndLockedSides)
 {
     auto good = documentWithPages({{"Text"}});
     std::vector<uint8_t> junk{'n', 'o', 't', ' ', 'p', 'd', 'f'};
-    auto expectError = [](auto&& call, const VORUdovarError& expected) {
-        try {
-            call();
-            ADD_FAILURE() << "no error";
-        } catch (const VORUdovarError& error) {
-            EXPECT_EQ(error, expected);
-        }
-    };
-    expectError([&] { PDFTextDiffService::compare(junk, good); }, VORUdovarError::failedToLoadDocument("Original PDF"));
-    expectError([&] { PDFTextDiffService::compare(good, junk); },
-                VORUdovarError::failedToLoadDocument("Comparison PDF"));
+    tanu::test::expectEngineError([&] { PDFTextDiffService::compare(junk, good); },
+                                  VORUdovarError::failedToLoadDocument("Original PDF"));
+    tanu::test::expectEngineError([&] { PDFTextDiffService::compare(good, junk); },
+                                  VORUdovarError::failedToLoadDocument("Comparison PDF"));
 
     auto dir = tanu::test::makeTempDir();
     tanu::test::writeFileBytes(dir / "good.pdf", good);
     tanu::test::writeFileBytes(dir / "junk.pdf", junk);
-    expectError([&] { PDFTextDiffService::compare(dir / "junk.pdf", dir / "missing.pdf"); },
-                VORUdovarError::failedToLoadDocument("junk.pdf"));
-    expectError([&] { PDFTextDiffService::compare(dir / "good.pdf", dir / "missing.pdf"); },
-                VORUdovarError::failedToLoadDocument("missing.pdf"));
+    tanu::test::expectEngineError([&] { PDFTextDiffService::compare(dir / "junk.pdf", dir / "missing.pdf"); },
+                                  VORUdovarError::failedToLoadDocument("junk.pdf"));
+    tanu::test::expectEngineError([&] { PDFTextDiffService::compare(dir / "good.pdf", dir / "missing.pdf"); },
+                                  VORUdovarError::failedToLoadDocument("missing.pdf"));
 
     auto document = tanu::platform::PdfDocument::open(good);
     auto locked = tanu::platform::PdfDocument::open(
         document->bytes(tanu::platform::PdfWriteOptions::encrypted("secret", "owner")));
     ASSERT_TRUE(locked && locked->isLocked());
-    expectError([&] { PDFTextDiffService::compare(*document, *locked); }, VORUdovarError::documentLocked());
+    tanu::test::expectEngineError([&] { PDFTextDiffService::compare(*document, *locked); },
+                                  VORUdovarError::documentLocked());
 }

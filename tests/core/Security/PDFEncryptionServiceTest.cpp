@@ -1,6 +1,7 @@
-#include "core/Models/VORUdovarError.h"
 #include "core/Security/PDFEncryptionService.h"
+#include "core/Models/VORUdovarError.h"
 #include "platform/pdf/PdfDocument.h"
+#include "support/EngineErrors.h"
 #include "support/PdfFixtures.h"
 #include "support/TestSupport.h"
 
@@ -17,17 +18,6 @@ namespace {
 std::unique_ptr<PdfDocument> sampleDocument()
 {
     return PdfDocument::open(tanu::test::toBytes(tanu::test::makeNumberedPdf(2)));
-}
-
-template <typename Call>
-void expectError(Call&& call, const VORUdovarError& expected)
-{
-    try {
-        call();
-        ADD_FAILURE() << "no error";
-    } catch (const VORUdovarError& error) {
-        EXPECT_EQ(error, expected) << error.localizedDescription();
-    }
 }
 
 bool requiresPassword(const std::filesystem::path& file)
@@ -57,8 +47,8 @@ TEST(PDFEncryptionServiceTest, WritesTrimmedPasswordsAndNeverABlankOwnerPassword
         {"pw", std::nullopt, true, "pw", "pw"},
         {" pw \n", std::nullopt, true, "pw", "pw"},
         {"user", "owner", true, "user", "owner"},
-        {"user", " \t", true, "user", "user"},   // a blank owner password is never written
-        {"", "owner", false, "", "owner"},       // opens without a password, keeps an owner password
+        {"user", " \t", true, "user", "user"}, // a blank owner password is never written
+        {"", "owner", false, "", "owner"},     // opens without a password, keeps an owner password
         {" \n ", " owner ", false, "", "owner"},
     };
     auto dir = tanu::test::makeTempDir();
@@ -88,22 +78,25 @@ TEST(PDFEncryptionServiceTest, RefusesWithoutTouchingTheDestination)
     tanu::test::writeFileBytes(file, {'o', 'l', 'd'});
     auto document = sampleDocument();
 
-    expectError([&] { PDFEncryptionService::encrypt(*document, " \n", std::nullopt, file); },
-                VORUdovarError::encryptionFailed());
-    expectError([&] { PDFEncryptionService::encrypt(*document, "", "  ", file); },
-                VORUdovarError::encryptionFailed());
-    expectError([&] { PDFEncryptionService::encrypt(*PdfDocument::createEmpty(), "pw", std::nullopt, file); },
-                VORUdovarError::emptyDocument());
+    tanu::test::expectEngineError([&] { PDFEncryptionService::encrypt(*document, " \n", std::nullopt, file); },
+                                  VORUdovarError::encryptionFailed());
+    tanu::test::expectEngineError([&] { PDFEncryptionService::encrypt(*document, "", "  ", file); },
+                                  VORUdovarError::encryptionFailed());
+    tanu::test::expectEngineError(
+        [&] { PDFEncryptionService::encrypt(*PdfDocument::createEmpty(), "pw", std::nullopt, file); },
+        VORUdovarError::emptyDocument());
     auto locked = PdfDocument::open(document->bytes(tanu::platform::PdfWriteOptions::encrypted("a", "b")));
     ASSERT_TRUE(locked->isLocked());
-    expectError([&] { PDFEncryptionService::encrypt(*locked, "pw", std::nullopt, file); },
-                VORUdovarError::documentLocked());
-    expectError([&] { PDFEncryptionService::encrypt(*document, "pw", std::nullopt, dir / "missing" / "x.pdf"); },
-                VORUdovarError::encryptionFailed());
+    tanu::test::expectEngineError([&] { PDFEncryptionService::encrypt(*locked, "pw", std::nullopt, file); },
+                                  VORUdovarError::documentLocked());
+    tanu::test::expectEngineError(
+        [&] { PDFEncryptionService::encrypt(*document, "pw", std::nullopt, dir / "missing" / "x.pdf"); },
+        VORUdovarError::encryptionFailed());
 
     EXPECT_EQ(tanu::test::readFileBytes(file), (std::vector<unsigned char>{'o', 'l', 'd'}));
     size_t entries = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir)) ++entries;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir))
+        ++entries;
     EXPECT_EQ(entries, 1u);
 }
 
@@ -111,8 +104,8 @@ TEST(PDFEncryptionServiceTest, EncryptedDataLeavesNoTemporaryFileAndUnlocksAsTyp
 {
     auto document = sampleDocument();
     auto data = PDFEncryptionService::encryptedData(*document, " secret ", std::nullopt);
-    expectError([&] { PDFEncryptionService::encryptedData(*document, "", std::nullopt); },
-                VORUdovarError::encryptionFailed());
+    tanu::test::expectEngineError([&] { PDFEncryptionService::encryptedData(*document, "", std::nullopt); },
+                                  VORUdovarError::encryptionFailed());
 
     std::filesystem::path temp = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp";
     for (const auto& entry : std::filesystem::directory_iterator(temp))
@@ -121,12 +114,16 @@ TEST(PDFEncryptionServiceTest, EncryptedDataLeavesNoTemporaryFileAndUnlocksAsTyp
     // Typed with the same blanks it was locked with, or without them.
     EXPECT_EQ(PDFEncryptionService::unlock(data, " secret ")->pageCount(), 2);
     EXPECT_EQ(PDFEncryptionService::unlock(data, "secret")->pageCount(), 2);
-    expectError([&] { PDFEncryptionService::unlock(data, "wrong"); }, VORUdovarError::documentLocked());
-    expectError([&] { PDFEncryptionService::unlock(data, ""); }, VORUdovarError::documentLocked());
+    tanu::test::expectEngineError([&] { PDFEncryptionService::unlock(data, "wrong"); },
+                                  VORUdovarError::documentLocked());
+    tanu::test::expectEngineError([&] { PDFEncryptionService::unlock(data, ""); }, VORUdovarError::documentLocked());
 
     auto plain = document->bytes();
     EXPECT_FALSE(PDFEncryptionService::unlock(plain, "")->isLocked());
     EXPECT_FALSE(PDFEncryptionService::unlock(plain, "anything")->isLocked());
-    expectError([&] { PDFEncryptionService::unlock({'x', 'y'}, "pw"); },
-                VORUdovarError::failedToLoadDocument("Invalid PDF data"));
+    tanu::test::expectEngineError(
+        [&] {
+            PDFEncryptionService::unlock({'x', 'y'}, "pw");
+        },
+        VORUdovarError::failedToLoadDocument("Invalid PDF data"));
 }

@@ -1,0 +1,48 @@
+// Drives the engine operations that the command-line program does not expose,
+// for the benchmark scripts: compress <in> <out> <web|ebook|print>,
+// encrypt <in> <out> <password>.
+#include "core/Engine/PDFCompressionEngine.h"
+#include "core/Security/PDFEncryptionService.h"
+#include "platform/io/FileIO.h"
+#include "platform/pdf/PdfDocument.h"
+
+#include <fmt/format.h>
+
+#include <cstdio>
+#include <exception>
+#include <string>
+
+using namespace tanu;
+
+int main(int argc, char** argv)
+{
+    if (argc != 5) {
+        std::fputs("usage: engine-bench compress <in> <out> <web|ebook|print> | encrypt <in> <out> <password>\n",
+                   stderr);
+        return 2;
+    }
+    const std::string command = argv[1];
+    try {
+        if (command == "compress") {
+            const std::string preset = argv[4];
+            auto profile = preset == "web"     ? core::PDFCompressionProfile::web72DPI()
+                           : preset == "print" ? core::PDFCompressionProfile::print300DPI()
+                                               : core::PDFCompressionProfile::ebook150DPI();
+            auto output = core::PDFCompressionEngine::compress(std::filesystem::path(argv[2]), profile, false);
+            platform::writeFileAtomically(argv[3], output.data);
+            return 0;
+        }
+        if (command == "encrypt") {
+            auto document = platform::PdfDocument::openFile(argv[2]);
+            if (!document)
+                throw std::runtime_error("cannot open input");
+            core::PDFEncryptionService::encrypt(*document, argv[4], std::nullopt, argv[3]);
+            return 0;
+        }
+    } catch (const std::exception& error) {
+        std::fputs(fmt::format("engine-bench: {}\n", error.what()).c_str(), stderr);
+        return 1;
+    }
+    std::fputs("engine-bench: unknown command\n", stderr);
+    return 2;
+}

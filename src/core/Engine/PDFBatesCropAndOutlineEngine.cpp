@@ -1,0 +1,131 @@
+#include "core/Engine/PDFBatesCropAndOutlineEngine.h"
+
+#include "core/Engine/PDFPageRangeParser.h"
+#include "core/Engine/PDFRenderingUtilities.h"
+#include "core/Models/VORUdovarError.h"
+#include "platform/graphics/PdfContext.h"
+#include "platform/pdf/PdfDocument.h"
+#include "platform/pdf/PdfPageOverlay.h"
+#include "platform/text/TextLine.h"
+#include "platform/unicode/Unicode.h"
+
+#include <algorithm>
+#include <set>
+
+namespace tanu::core {
+
+namespace {
+
+void checkDocument(const platform::PdfDocument& document)
+{
+    if (document.isLocked())
+        throw VORUdovarError::documentLocked();
+    if (document.pageCount() < 1)
+        throw VORUdovarError::emptyDocument();
+}
+
+// Bytes of the edited copy, with no document information of the source.
+std::vector<uint8_t> finish(platform::PdfDocument& copy)
+{
+    try {
+        copy.clearInfo();
+        copy.removeXmpMetadata();
+        return copy.bytes(platform::PdfWriteOptions::decrypted());
+    } catch (const std::exception&) {
+        throw VORUdovarError::failedToCreatePDFContext();
+    }
+}
+
+} // namespace
+
+std::vector<uint8_t> PDFBatesCropAndOutlineEngine::applyBatesNumbering(const platform::PdfDocument& document,
+                                                                       const PDFBatesConfig& config)
+{
+    checkDocument(document);
+    auto copy = document.copy();
+    if (!copy)
+        throw VORUdovarError::failedToCreatePDFContext();
+
+    // The stamps are drawn into one overlay PDF (the font is stored once) and
+    // laid over the pages of the copy, so everything else of the pages stays.
+    const platform::Font font("Helvetica-Bold", config.fontSize);
+    const platform::Rgba color{0.14, 0.14, 0.18, 0.92};
+    const double m = config.marginPt;
+    std::vector<platform::PdfPageOverlay> overlays;
+    try {
+        platform::PdfContext overlay(platform::PdfContext::Info{{}, false});
+        for (int index = 0; index < copy->pageCount(); ++index) {
+            auto page = copy->page(index);
+            if (!page)
+                continue;
+            auto size = PDFRenderingUtilities::uprightPageSize(*page);
+            const double w = size.width, h = size.height;
+            platform::TextLine line(config.formattedStamp(index), font, color);
+            platform::Rect bounds = line.glyphPathBounds();
+            const double bw = bounds.width, bh = bounds.height;
+            platform::Point origin{m, m};
+            switch (config.position) {
+            case PDFBatesPosition::bottomRight:
+                origin = {std::max(m, w - m - bw), m};
+                break;
+            case PDFBatesPosition::bottomLeft:
+                origin = {m, m};
+                break;
+            case PDFBatesPosition::topRight:
+                origin = {std::max(m, w - m - bw), std::max(m, h - m - bh)};
+                break;
+            case PDFBatesPosition::topLeft:
+                origin = {m, std::max(m, h - m - bh)};
+                break;
+            }
+            overlay.beginPage({0, 0, w, h});
+            line.draw(overlay.context(), origin);
+            overlay.endPage();
+            overlays.push_back({index, overlay.pageCount() - 1});
+        }
+        platform::applyPageOverlays(*copy, overlay.close(), overlays);
+    } catch (const VORUdovarError&) {
+        throw;
+    } catch (const std::exception&) {
+        throw VORUdovarError::failedToCreatePDFContext();
+    }
+    return finish(*copy);
+}
+
+std::vector<uint8_t> PDFBatesCropAndOutlineEngine::cropPages(const platform::PdfDocument& document,
+                                                             const PDFCropMargins& margins,
+                                                             const std::optional<std::string>& rangeExpression)
+{
+    checkDocument(document);
+    const int pageCount = document.pageCount();
+    std::set<int> selected;
+    std::string range = rangeExpression ? platform::unicode::trimmed(*rangeExpression) : std::string();
+    if (range.empty()) {
+        for (int i = 0; i < pageCount; ++i)
+            selected.insert(i);
+    } else {
+        for (std::int64_t index : PDFPageRangeParser::parse(range, pageCount))
+            selected.insert(static_cast<int>(index));
+    }
+
+    auto copy = document.copy();
+    if (!copy)
+        throw VORUdovarError::failedToCreatePDFContext();
+    const double t = margins.topPercent / 100, b = margins.bottomPercent / 100;
+    const double l = margins.leftPercent / 100, r = margins.rightPercent / 100;
+    for (int index : selected) {
+        auto page = copy->page(index);
+        if (!page)
+            continue;
+        auto size = PDFRenderingUtilities::uprightPageSize(*page);
+        const double w = size.width, h = size.height;
+        platform::Rect upright{w * l, h * b, std::max(w - w * l - w * r, 36.0), std::max(h - h * t - h * b, 36.0)};
+        platform::AffineTransform toPage = platform::uprightToPageTransform(*page);
+        platform::Point a = toPage.apply({upright.x, upright.y});
+        platform::Point c = toPage.apply({upright.maxX(), upright.maxY()});
+        page->setCropBox(platform::Rect{a.x, a.y, c.x - a.x, c.y - a.y}.standardized());
+    }
+    return finish(*copy);
+}
+
+} // namespace tanu::core

@@ -1,0 +1,109 @@
+#include "core/Engine/PDFCompressionEngine.h"
+
+#include "core/Engine/PDFRenderingUtilities.h"
+#include "core/Models/VORUdovarError.h"
+#include "platform/graphics/PdfContext.h"
+#include "platform/io/FileIO.h"
+#include "platform/pdf/PdfDocument.h"
+
+namespace tanu::core {
+
+namespace {
+
+// The document information a compressed file keeps: each entry the source
+// has with a non-empty value (blanks count as non-empty). Never the producer
+// or the dates.
+platform::PdfContext::Info auxiliaryInfo(const platform::PdfDocument& document, bool scrubMetadata)
+{
+    platform::PdfContext::Info info;
+    if (scrubMetadata) {
+        info.keepProducerAndDates = false;
+        return info;
+    }
+    for (const char* key : {platform::PdfInfoKey::title, platform::PdfInfoKey::author, platform::PdfInfoKey::subject,
+                            platform::PdfInfoKey::creator, platform::PdfInfoKey::keywords}) {
+        auto value = document.info(key);
+        if (value && !value->empty())
+            info.entries.emplace_back(key, *value);
+    }
+    return info;
+}
+
+} // namespace
+
+CompressionOutput PDFCompressionEngine::compress(const platform::PdfDocument& document,
+                                                 std::optional<int64_t> originalByteCount,
+                                                 const PDFCompressionProfile& profile, bool scrubMetadata,
+                                                 const ProgressCallback& onProgress)
+{
+    if (document.isLocked())
+        throw VORUdovarError::documentLocked();
+    const int pageCount = document.pageCount();
+    if (pageCount < 1)
+        throw VORUdovarError::emptyDocument();
+
+    int64_t inputSize = 0;
+    if (originalByteCount) {
+        inputSize = *originalByteCount;
+    } else {
+        try {
+            inputSize = static_cast<int64_t>(document.bytes().size());
+        } catch (const std::exception&) {
+            inputSize = 0;
+        }
+    }
+
+    std::vector<uint8_t> bytes;
+    {
+        std::unique_ptr<platform::PdfContext> context;
+        try {
+            context = std::make_unique<platform::PdfContext>(auxiliaryInfo(document, scrubMetadata));
+        } catch (const std::exception&) {
+            throw VORUdovarError::failedToCreatePDFContext();
+        }
+        for (int index = 0; index < pageCount; ++index) {
+            auto page = document.page(index);
+            if (!page)
+                throw VORUdovarError::failedToRenderPage(index);
+            auto raster = PDFRenderingUtilities::rasterizePage(*page, profile.dpi());
+            auto jpeg = PDFRenderingUtilities::encodeImage(raster.image.surface(), PDFExportFormat::jpeg,
+                                                           profile.jpegQuality());
+            auto image = PDFRenderingUtilities::jpegBackedCGImage(jpeg);
+            try {
+                platform::Rect box{0, 0, raster.pointSize.width, raster.pointSize.height};
+                context->beginPage(box);
+                context->context().drawImage(image.surface(), box);
+                context->endPage();
+            } catch (const std::exception&) {
+                throw VORUdovarError::failedToCreatePDFContext();
+            }
+            if (onProgress)
+                onProgress(index + 1, pageCount);
+        }
+        try {
+            bytes = context->close();
+        } catch (const std::exception&) {
+            throw VORUdovarError::failedToCreatePDFContext();
+        }
+    }
+
+    CompressionStats stats{inputSize, static_cast<int64_t>(bytes.size()), pageCount, profile, scrubMetadata};
+    return {std::move(bytes), stats};
+}
+
+CompressionOutput PDFCompressionEngine::compress(const std::vector<uint8_t>& data, const PDFCompressionProfile& profile,
+                                                 bool scrubMetadata, const ProgressCallback& onProgress)
+{
+    auto document = platform::PdfDocument::open(data);
+    if (!document)
+        throw VORUdovarError::failedToLoadDocument("Invalid PDF data");
+    return compress(*document, static_cast<int64_t>(data.size()), profile, scrubMetadata, onProgress);
+}
+
+CompressionOutput PDFCompressionEngine::compress(const std::filesystem::path& url, const PDFCompressionProfile& profile,
+                                                 bool scrubMetadata, const ProgressCallback& onProgress)
+{
+    return compress(platform::readFile(url), profile, scrubMetadata, onProgress);
+}
+
+} // namespace tanu::core

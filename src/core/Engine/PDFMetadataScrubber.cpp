@@ -1,0 +1,52 @@
+#include "core/Engine/PDFMetadataScrubber.h"
+
+#include "core/Engine/PDFRenderingUtilities.h"
+#include "core/Models/VORUdovarError.h"
+#include "platform/graphics/PdfContext.h"
+#include "platform/pdf/PdfDocument.h"
+
+namespace tanu::core {
+
+std::vector<uint8_t> PDFMetadataScrubber::scrub(const platform::PdfDocument& document)
+{
+    if (document.isLocked())
+        throw VORUdovarError::documentLocked();
+    if (document.pageCount() < 1)
+        throw VORUdovarError::emptyDocument();
+
+    std::vector<uint8_t> bytes;
+    try {
+        platform::PdfContext::Info info;
+        info.entries = {{"Author", ""}, {"Creator", ""}, {"Subject", ""}, {"Title", ""}, {"Keywords", ""}};
+        info.keepProducerAndDates = false;
+        platform::PdfContext context(std::move(info));
+        for (int index = 0; index < document.pageCount(); ++index) {
+            auto page = document.page(index);
+            if (!page)
+                continue;
+            auto size = PDFRenderingUtilities::uprightPageSize(*page);
+            context.beginPage({0, 0, size.width, size.height});
+            context.drawPage(*page);
+            context.endPage();
+        }
+        bytes = context.close();
+    } catch (const VORUdovarError&) {
+        throw;
+    } catch (const std::exception&) {
+        throw VORUdovarError::failedToCreatePDFContext();
+    }
+    // The result must read back as a document.
+    if (bytes.empty() || !platform::PdfDocument::open(bytes))
+        throw VORUdovarError::failedToCreatePDFContext();
+    return bytes;
+}
+
+std::vector<uint8_t> PDFMetadataScrubber::scrub(const std::vector<uint8_t>& data)
+{
+    auto document = platform::PdfDocument::open(data);
+    if (!document)
+        throw VORUdovarError::failedToLoadDocument("Invalid PDF data");
+    return scrub(*document);
+}
+
+} // namespace tanu::core

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace tanu::platform {
+class PdfDocument;
+}
+
+namespace tanu::core {
+
+// Rebuilds a document with its pages drawn as they are (vectors, upright at
+// the size of their crop boxes) into a new PDF that carries no document
+// information: Title, Author, Subject, Creator and Keywords are written
+// blank, and there is no producer, no date and no XMP metadata.
+class PDFMetadataScrubber {
+  public:
+    // Throws VORUdovarError: documentLocked, emptyDocument, failedToCreatePDFContext.
+    // The document is not changed.
+    static std::vector<uint8_t> scrub(const platform::PdfDocument& document);
+    // Also failedToLoadDocument("Invalid PDF data") for bytes that are not a PDF.
+    static std::vector<uint8_t> scrub(const std::vector<uint8_t>& data);
+};
+
+} // namespace tanu::core

@@ -1,0 +1,183 @@
+#include "core/Engine/PDFCompressionEngine.h"
+#include "core/Engine/PDFMetadataScrubber.h"
+#include "core/Models/VORUdovarError.h"
+#include "platform/pdf/PdfDocument.h"
+#include "support/EngineErrors.h"
+#include "support/PdfFixtures.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+using namespace tanu::core;
+using namespace tanu::test;
+using tanu::platform::PdfDocument;
+
+namespace {
+
+struct ListedImage {
+    int page, width, height;
+    std::string encoding;
+};
+
+// `pdfimages -list` of the bytes: every image with its page, size and encoding.
+std::vector<ListedImage> listImages(const std::vector<uint8_t>& pdf)
+{
+    auto dir = makeTempDir();
+    writeFileBytes(dir / "x.pdf", pdf);
+    auto out = runCommand("pdfimages -list " + shellQuote((dir / "x.pdf").string())).out;
+    std::vector<ListedImage> images;
+    std::regex row(R"(^\s*(\d+)\s+\d+\s+\w+\s+(\d+)\s+(\d+)\s+\w+\s+\d+\s+\d+\s+(\w+))");
+    size_t start = 0;
+    for (size_t end; (end = out.find('\n', start)) != std::string::npos; start = end + 1) {
+        std::string line = out.substr(start, end - start);
+        std::smatch m;
+        if (std::regex_search(line, m, row))
+            images.push_back({std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), m[4]});
+    }
+    return images;
+}
+
+std::vector<uint8_t> titledDocument(int pages)
+{
+    TestDocument doc;
+    for (int i = 0; i < pages; ++i)
+        doc.pages.push_back(textPage(612, 792, "Page " + std::to_string(i + 1)));
+    doc.info = "/Title (Report) /Author (Ann) /Subject () /Keywords (a, b) /Creator (Writer) /Producer (Maker 1)";
+    return toBytes(makePdf(doc));
+}
+
+} // namespace
+
+TEST(PDFCompressionEngineTest, EveryPageBecomesOneJpegWithProgress)
+{
+    auto input = titledDocument(3);
+    std::vector<std::pair<int64_t, int64_t>> calls;
+    auto output = PDFCompressionEngine::compress(input, PDFCompressionProfile::web72DPI(), false,
+                                                 [&](int64_t done, int64_t total) { calls.emplace_back(done, total); });
+    EXPECT_EQ(calls, (std::vector<std::pair<int64_t, int64_t>>{{1, 3}, {2, 3}, {3, 3}}));
+    EXPECT_EQ(output.stats.originalBytes, static_cast<int64_t>(input.size()));
+    EXPECT_EQ(output.stats.compressedBytes, static_cast<int64_t>(output.data.size()));
+    EXPECT_EQ(output.stats.pageCount, 3);
+    EXPECT_EQ(output.stats.profile, PDFCompressionProfile::web72DPI());
+    EXPECT_FALSE(output.stats.metadataScrubbed);
+
+    auto images = listImages(output.data);
+    ASSERT_EQ(images.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(images[i].page, i + 1);
+        EXPECT_EQ(images[i].encoding, "jpeg");
+        EXPECT_EQ(images[i].width, 612);
+        EXPECT_EQ(images[i].height, 792);
+    }
+    // A text document made of pictures is larger, and still returned.
+    EXPECT_LT(output.stats.savedBytes(), 0);
+
+    auto compressed = PdfDocument::open(output.data);
+    EXPECT_EQ(compressed->info("Title"), "Report");
+    EXPECT_EQ(compressed->info("Author"), "Ann");
+    EXPECT_EQ(compressed->info("Keywords"), "a, b");
+    EXPECT_EQ(compressed->info("Creator"), "Writer");
+    EXPECT_FALSE(compressed->info("Subject")); // empty in the source: not written
+    EXPECT_NE(compressed->info("Producer"), "Maker 1");
+    EXPECT_EQ(compressed->page(0)->text(), "");
+}
+
+TEST(PDFCompressionEngineTest, ProfileBoundsRotationAndScrubbing)
+{
+    TestDocument doc;
+    doc.pages = {textPage(72, 36, "tiny"), textPage(612, 792, "", 90)};
+    doc.info = "/Title (Secret)";
+    auto document = PdfDocument::open(toBytes(makePdf(doc)));
+
+    auto profile = PDFCompressionProfile::custom(1000, 5);
+    auto output = PDFCompressionEngine::compress(*document, std::nullopt, profile, true);
+    EXPECT_EQ(output.stats.profile.customDPI(), 1000);
+    EXPECT_EQ(output.stats.profile.customJPEGQuality(), 5);
+    EXPECT_TRUE(output.stats.metadataScrubbed);
+    EXPECT_EQ(output.stats.originalBytes, static_cast<int64_t>(document->bytes().size()));
+
+    auto images = listImages(output.data);
+    ASSERT_EQ(images.size(), 2u);
+    EXPECT_EQ(images[0].width, 600); // 72 points at the 600 dpi bound
+    EXPECT_EQ(images[0].height, 300);
+
+    auto compressed = PdfDocument::open(output.data);
+    EXPECT_EQ(compressed->page(1)->rotation(), 0);
+    EXPECT_EQ(compressed->page(1)->mediaBox(), (tanu::platform::Rect{0, 0, 792, 612}));
+    EXPECT_TRUE(compressed->infoKeys().empty());
+}
+
+TEST(PDFCompressionEngineTest, ScannedInputShrinks)
+{
+    // A "scan": one page holding a large losslessly stored grey raster.
+    const int side = 1200;
+    std::string pixels;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            pixels += static_cast<char>(((x / 7) ^ (y / 5)) & 0x3F ? 230 : 20);
+    TestDocument doc;
+    TestPage page;
+    page.extraEntries = "/Resources << /XObject << /Im OBJ0 >> >>";
+    page.content = "q 612 0 0 792 0 0 cm /Im Do Q";
+    doc.pages = {page};
+    doc.extraObjects = {PdfWriter::stream("/Type /XObject /Subtype /Image /Width 1200 /Height 1200 /ColorSpace "
+                                          "/DeviceGray /BitsPerComponent 8",
+                                          pixels)};
+    auto input = toBytes(makePdf(doc));
+    auto output = PDFCompressionEngine::compress(input, PDFCompressionProfile::ebook150DPI(), false);
+    EXPECT_GT(output.stats.savingsPercent(), 50) << output.stats.compressedBytes;
+}
+
+TEST(PDFCompressionEngineTest, RefusesBadInput)
+{
+    tanu::test::expectEngineError(
+        [] { PDFCompressionEngine::compress(std::vector<uint8_t>{'x'}, PDFCompressionProfile::web72DPI(), false); },
+        VORUdovarError::failedToLoadDocument("Invalid PDF data"));
+    auto plain = PdfDocument::open(titledDocument(1));
+    auto locked = plain->bytes(tanu::platform::PdfWriteOptions::encrypted("pw", "pw"));
+    tanu::test::expectEngineError(
+        [&] { PDFCompressionEngine::compress(locked, PDFCompressionProfile::web72DPI(), false); },
+        VORUdovarError::documentLocked());
+    tanu::test::expectEngineError(
+        [] {
+            PDFCompressionEngine::compress(*PdfDocument::createEmpty(), 10, PDFCompressionProfile::web72DPI(), false);
+        },
+        VORUdovarError::emptyDocument());
+    EXPECT_THROW(
+        PDFCompressionEngine::compress(makeTempDir() / "missing.pdf", PDFCompressionProfile::web72DPI(), false),
+        std::exception);
+}
+
+TEST(PDFMetadataScrubberTest, KeepsPagesAndDropsAllInformation)
+{
+    TestDocument doc;
+    doc.pages = {textPage(612, 792, "Hello"), textPage(500, 300, "Turned", 270)};
+    doc.info = "/Title (T) /Author (A) /Subject (S) /Keywords (K) /Creator (C) /Producer (P) "
+               "/CreationDate (D:20200101000000Z) /Custom (X)";
+    doc.catalog = "/Metadata OBJ0";
+    doc.extraObjects = {PdfWriter::stream("/Type /Metadata /Subtype /XML", "<x:xmpmeta xmlns:x='adobe:ns:meta/'/>")};
+    auto document = PdfDocument::open(toBytes(makePdf(doc)));
+
+    auto scrubbed = PdfDocument::open(PDFMetadataScrubber::scrub(*document));
+    ASSERT_TRUE(scrubbed);
+    EXPECT_EQ(scrubbed->pageCount(), 2);
+    for (const auto& key : scrubbed->infoKeys())
+        EXPECT_EQ(scrubbed->info(key), "") << key;
+    EXPECT_FALSE(scrubbed->info("Producer"));
+    EXPECT_FALSE(scrubbed->info("CreationDate"));
+    EXPECT_FALSE(scrubbed->info("Custom"));
+    EXPECT_EQ(scrubbed->page(1)->mediaBox(), (tanu::platform::Rect{0, 0, 300, 500}));
+    EXPECT_EQ(scrubbed->page(1)->rotation(), 0);
+    EXPECT_NE(scrubbed->page(0)->text().find("Hello"), std::string::npos);
+    EXPECT_EQ(document->info("Title"), "T");
+
+    tanu::test::expectEngineError(
+        [] {
+            PDFMetadataScrubber::scrub(std::vector<uint8_t>{'%', 'P'});
+        },
+        VORUdovarError::failedToLoadDocument("Invalid PDF data"));
+    auto locked = document->bytes(tanu::platform::PdfWriteOptions::encrypted("pw", "pw"));
+    tanu::test::expectEngineError([&] { PDFMetadataScrubber::scrub(locked); }, VORUdovarError::documentLocked());
+}
