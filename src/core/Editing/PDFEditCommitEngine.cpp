@@ -183,11 +183,21 @@ void drawArrow(const PDFEditItem& item, const Rect& r, Size page, GraphicsContex
     ctx.fillPath();
 }
 
+// JPEG bytes stay JPEG in a written PDF; other images are decoded to pixels.
+platform::Image decodedImage(const platform::Bytes& bytes)
+{
+    try {
+        return platform::Image::fromJpeg(bytes);
+    } catch (const platform::ImageError&) {
+        return platform::Image::decode(bytes);
+    }
+}
+
 void drawImage(const PDFEditItem& item, const Rect& r, GraphicsContext& ctx)
 {
     if (!item.imageData) return;
     try {
-        platform::Image image = platform::Image::decode(*item.imageData);
+        platform::Image image = decodedImage(*item.imageData);
         Rect target = aspectFitRect({static_cast<double>(image.width()), static_cast<double>(image.height())}, r);
         ctx.drawImage(image.surface(), target);
     } catch (const platform::ImageError&) {

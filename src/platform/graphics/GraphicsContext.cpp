@@ -50,6 +50,7 @@ GraphicsContext::~GraphicsContext()
 {
     while (!layers_.empty()) endTransparencyLayer();
     cairo_destroy(cr_);
+    for (cairo_surface_t* image : retainedImages_) cairo_surface_destroy(image);
 }
 
 void GraphicsContext::saveState()
@@ -313,6 +314,13 @@ void GraphicsContext::drawImage(_cairo_surface* image, int pixelWidth, int pixel
     cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);
     cairo_paint_with_alpha(cr_, state_.alpha);
     cairo_restore(cr_);
+    if (cairo_surface_get_type(cairo_get_target(cr_)) != CAIRO_SURFACE_TYPE_IMAGE) {
+        const unsigned char* data = nullptr;
+        unsigned long length = 0;
+        cairo_surface_get_mime_data(image, CAIRO_MIME_TYPE_JPEG, &data, &length);
+        if (data && std::find(retainedImages_.begin(), retainedImages_.end(), image) == retainedImages_.end())
+            retainedImages_.push_back(cairo_surface_reference(image));
+    }
 }
 
 void GraphicsContext::beginTransparencyLayer()

@@ -95,7 +95,10 @@ public:
     void fillAll();
 
     // Draws a raster into `rect` of user space, scaled to fit the rectangle
-    // exactly, the image's top row at the rectangle's visual top.
+    // exactly, the image's top row at the rectangle's visual top. On a vector
+    // surface an image that carries its encoded JPEG bytes is written as
+    // those bytes, even when the caller lets go of the image before the page
+    // ends (the context keeps it until then).
     void drawImage(const ImageSurface& image, const Rect& rect);
     void drawImage(_cairo_surface* image, int pixelWidth, int pixelHeight, const Rect& rect);
 
@@ -126,6 +129,9 @@ private:
     PaintState state_;
     std::vector<PaintState> saved_;
     std::vector<PaintState> layers_;
+    // Images with encoded data drawn on a vector surface, kept until the
+    // context ends: cairo's copy of a released image would lose that data.
+    std::vector<_cairo_surface*> retainedImages_;
 };
 
 // Saves the context's state on construction and restores it on destruction.

@@ -4,6 +4,7 @@
 
 #include "core/Editing/PDFEditCommitEngine.h"
 #include "core/Models/VORUdovarError.h"
+#include "platform/image/ImageEncoder.h"
 #include "platform/pdf/PdfDocument.h"
 #include "support/PdfFixtures.h"
 #include "support/TestSupport.h"
@@ -68,11 +69,12 @@ std::string structuredPdf()
     TestPage p;
     p.text = "Manual text";
     p.annots = {"<< /Type /Annot /Subtype /Link /Rect [72 700 200 720] /Border [0 0 0] /Dest [PAGE1 /Fit] >>",
-                "<< /Type /Annot /Subtype /Text /Rect [300 300 320 320] /Contents (Check) >>"};
+                "<< /Type /Annot /Subtype /Text /Rect [300 300 320 320] /Contents (Check) >>", "OBJ2"};
     d.pages = {p, TestPage{612, 792, "Second", 0, "", {}, ""}};
-    d.catalog = "/Outlines OBJ0";
+    d.catalog = "/Outlines OBJ0 /AcroForm << /Fields [OBJ2] >>";
     d.extraObjects = {"<< /Type /Outlines /First OBJ1 /Last OBJ1 /Count 1 >>",
-                      "<< /Title (Chapter two) /Parent OBJ0 /Dest [PAGE1 /Fit] >>"};
+                      "<< /Title (Chapter two) /Parent OBJ0 /Dest [PAGE1 /Fit] >>",
+                      "<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /V (Ada) /Rect [72 400 272 420] /P PAGE0 >>"};
     d.info = "/Title (Manual) /Author (Ayse) /Subject (Tools) /Keywords (a, b) /Creator (Writer) /Producer (Old)";
     return makePdf(d);
 }
@@ -146,6 +148,23 @@ TEST(PDFEditCommitEngine, EveryKindBurnsInWhereItsGeometryPutsIt)
     for (int x = 72; x < 140; ++x) EXPECT_EQ(pagePixel(page, x, 131), white) << x;
 }
 
+TEST(PDFEditCommitEngine, JpegImagesStayJpegInTheFile)
+{
+    tanu::platform::ImageSurface photo(64, 32, tanu::platform::ImageSurface::Format::rgb24);
+    photo.fill({0.1, 0.6, 0.2, 1});
+    PDFEditItem image = editItem(PDFEditItemKind::image, {0.1, 0.1, 0.5, 0.5});
+    image.imageData = tanu::platform::ImageEncoder::encodeJpeg(photo, 0.9);
+    PDFEditCommitResult result = PDFEditCommitEngine::commit(toBytes(makeNumberedPdf(1, 200, 200)), {image});
+    EXPECT_EQ(qpdfProblems(result.data), "");
+    std::string raw(result.data.begin(), result.data.end());
+    EXPECT_NE(raw.find("/DCTDecode"), std::string::npos);
+    Bitmap page = renderUpright(*openBytes(result.data)->page(0));
+    // 64 × 32 fitted into 100 × 100 at (20, 20): 100 × 50, y 45...95.
+    Pixel green = pagePixel(page, 70, 70);
+    EXPECT_NEAR(green.g, 153, 6);
+    EXPECT_EQ(pagePixel(page, 70, 40), white);
+}
+
 TEST(PDFEditCommitEngine, OriginIsTheUprightBottomLeftOnRotatedAndCroppedPages)
 {
     TestDocument d;
@@ -192,9 +211,13 @@ TEST(PDFEditCommitEngine, KeepsStructureAndTheFourInformationFields)
     EXPECT_EQ(outline->children[0].label, "Chapter two");
     EXPECT_EQ(outline->children[0].destination->pageIndex, 1);
     auto annots = doc->page(0)->annotations();
-    ASSERT_EQ(annots.size(), 2u);
+    ASSERT_EQ(annots.size(), 3u);
     EXPECT_EQ(annots[0].subtype, "/Link");
     EXPECT_EQ(annots[1].contents, "Check");
+    EXPECT_EQ(annots[2].subtype, "/Widget");
+    auto file = makeTempDir("form") / "burnt.pdf";
+    writeFileBytes(file, result.data);
+    EXPECT_NE(runCommand("pdfinfo " + shellQuote(file.string())).out.find("AcroForm"), std::string::npos);
 
     EXPECT_EQ(PDFEditCommitEngine::readMetadata(*doc), (PDFDocumentMetadata{"Manual", "Ayse", "Tools", "a, b"}));
     EXPECT_FALSE(doc->info("Creator"));
@@ -258,7 +281,7 @@ TEST(PDFEditCommitEngine, PageStampsFooterHeaderAndPageLabels)
     EXPECT_EQ(qpdfProblems(marked), "");
     auto markedDoc = openBytes(marked);
     EXPECT_TRUE(markedDoc->outlineRoot());
-    EXPECT_EQ(markedDoc->page(0)->annotations().size(), 2u);
+    EXPECT_EQ(markedDoc->page(0)->annotations().size(), 3u);
     EXPECT_EQ(markedDoc->info("Title"), "Manual");
     EXPECT_FALSE(markedDoc->info("Creator"));
 }
