@@ -1,5 +1,6 @@
 #include "platform/lzfse/Lzfse.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -85,6 +86,14 @@ void copyMatch(Bytes& out, std::size_t distance, std::size_t length)
 {
     std::size_t from = out.size() - distance;
     for (std::size_t i = 0; i < length; ++i) out.push_back(out[from + i]);
+}
+
+// Reserves room for a block, but never more than 16 MiB ahead on the word
+// of a header alone: the output grows as the data proves itself.
+void reserveFor(Bytes& out, std::size_t rawBytes)
+{
+    std::size_t wanted = out.size() + std::min<std::size_t>(rawBytes, std::size_t(1) << 24);
+    if (wanted > out.capacity()) out.reserve(std::max(wanted, out.capacity() * 2));
 }
 
 // The backward bit stream of the FSE payloads: read from the payload's end
@@ -335,7 +344,7 @@ void decodeLzfseBlock(const LzfseHeader& h, const std::uint8_t* blockStart, cons
     std::size_t blockEnd = blockBegin + h.rawBytes;
     std::size_t lit = 0;
     std::int64_t distance = 0;
-    out.reserve(blockEnd);
+    reserveFor(out, h.rawBytes);
     for (std::uint32_t n = 0; n < h.matches; ++n) {
         in.refill();
         auto L = static_cast<std::size_t>(decodeValue(l, lTable, in));
@@ -359,7 +368,7 @@ void decodeLzfseBlock(const LzfseHeader& h, const std::uint8_t* blockStart, cons
 void decodeLzvnBlock(const std::uint8_t* src, std::size_t size, std::size_t rawBytes, Bytes& out)
 {
     std::size_t blockEnd = out.size() + rawBytes;
-    out.reserve(blockEnd);
+    reserveFor(out, rawBytes);
     std::size_t pos = 0;
     std::size_t distance = 0;
     auto need = [&](std::size_t n) {
