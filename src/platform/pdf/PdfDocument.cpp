@@ -8,6 +8,7 @@
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFNameTreeObjectHelper.hh>
 #include <qpdf/QPDFObjGen.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
@@ -456,6 +457,19 @@ void PdfDocument::removeXmpMetadata()
         root.removeKey("/Metadata");
         impl_->changed();
     }
+}
+
+void PdfDocument::removeUnreferencedResources()
+{
+    if (!impl_->qpdf) throw PdfError("the document is locked");
+    try {
+        QPDFPageDocumentHelper pages(*impl_->qpdf);
+        pages.pushInheritedAttributesToPage();
+        pages.removeUnreferencedResources();
+    } catch (const std::exception& e) {
+        throw PdfError(std::string("the page resources could not be pruned: ") + e.what());
+    }
+    impl_->changed();
 }
 
 // ---------------------------------------------------------------------------

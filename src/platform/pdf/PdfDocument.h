@@ -135,6 +135,11 @@ public:
     void clearInfo();
     // Removes the XMP metadata stream of the catalog, if any.
     void removeXmpMetadata();
+    // Gives every page its own resources (inherited ones pushed down) and
+    // drops the fonts, images and other resources its content does not
+    // use, so that a page drawn elsewhere takes only what it shows along.
+    // Throws PdfError.
+    void removeUnreferencedResources();
 
     // The outline tree; none when the document has no outline. Loops and
     // absurdly deep or large trees are cut off, never followed forever.

@@ -1,0 +1,123 @@
+#include "core/OCR/SearchablePDFBuilder.h"
+
+#include "core/Engine/PDFRenderingUtilities.h"
+#include "core/Models/VORUdovarError.h"
+#include "kit/Vision/TanuTextRecognizer.h"
+#include "platform/io/FileIO.h"
+#include "platform/pdf/PdfDocument.h"
+#include "platform/pdf/PdfError.h"
+#include "platform/unicode/Unicode.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace tanu::core {
+
+using platform::SearchablePageWriter;
+
+std::vector<SearchablePageWriter::TextRun>
+SearchablePDFBuilder::invisibleTextLayout(const std::vector<kit::TanuOCRLine>& lines, platform::Size pageSize)
+{
+    const double W = pageSize.width, H = pageSize.height;
+    std::vector<SearchablePageWriter::TextRun> runs;
+    for (const auto& line : lines) {
+        std::string text = platform::unicode::trimmed(line.text());
+        if (text.empty()) continue;
+        text += ' ';
+        const auto& box = line.boundingBox();
+
+        double fontSize = 0.84 * H * box.height;
+        if (!(fontSize >= 4)) fontSize = 4; // also a not-a-number size
+
+        const double width = SearchablePageWriter::textWidth(text, fontSize);
+        double scale = 1;
+        if (width > 0.5) {
+            scale = std::min(std::max(W * box.width, 1.0) / width, 6.0);
+            if (!(scale >= 0.15)) scale = 0.15;
+        }
+        double descent = SearchablePageWriter::descent * fontSize;
+        if (!(descent >= 0)) descent = 0;
+
+        runs.push_back({std::move(text), {W * box.x, H * box.y + descent}, fontSize, scale});
+    }
+    return runs;
+}
+
+SearchablePDFResult SearchablePDFBuilder::buildSearchablePDF(const platform::PdfDocument& document, double dpi,
+                                                             double jpegQuality,
+                                                             const std::vector<std::string>& languages,
+                                                             bool accurate, const ProgressCallback& onProgress)
+{
+    if (document.isLocked()) throw VORUdovarError::documentLocked();
+    const int pageCount = document.pageCount();
+    if (pageCount < 1) throw VORUdovarError::emptyDocument();
+
+    std::optional<SearchablePageWriter> writer;
+    try {
+        writer.emplace();
+    } catch (const platform::PdfError&) {
+        throw VORUdovarError::failedToCreatePDFContext();
+    }
+    kit::TanuTextRecognizer recognizer(languages, accurate);
+
+    std::int64_t lineTotal = 0;
+    std::vector<std::string> pageTexts;
+    pageTexts.reserve(static_cast<size_t>(pageCount));
+    for (int i = 0; i < pageCount; ++i) {
+        auto page = document.page(i);
+        if (!page) throw VORUdovarError::failedToRenderPage(i);
+        {
+            // The page's bitmap and JPEG are released before the next page.
+            RasterPage raster = PDFRenderingUtilities::rasterizePage(*page, dpi);
+            const kit::TanuOCRResult result = recognizer.recognize(raster.image.surface());
+            const platform::Bytes jpeg =
+                PDFRenderingUtilities::encodeImage(raster.image.surface(), PDFExportFormat::jpeg, jpegQuality);
+
+            try {
+                writer->addPage(raster.pointSize, jpeg, invisibleTextLayout(result.lines(), raster.pointSize));
+            } catch (const platform::PdfError&) {
+                throw VORUdovarError::failedToEncodeImage();
+            }
+
+            lineTotal += static_cast<std::int64_t>(result.lines().size());
+            std::string fullText = result.fullText();
+            if (!fullText.empty()) pageTexts.push_back("--- Page " + std::to_string(i + 1) + " ---\n" + fullText);
+        }
+        if (onProgress) onProgress(i + 1, pageCount);
+    }
+
+    SearchablePDFResult result;
+    try {
+        result.pdfData = writer->close();
+    } catch (const platform::PdfError&) {
+        throw VORUdovarError::failedToCreatePDFContext();
+    }
+    result.pageCount = pageCount;
+    result.recognizedLineCount = lineTotal;
+    for (size_t i = 0; i < pageTexts.size(); ++i) {
+        if (i > 0) result.extractedText += "\n\n";
+        result.extractedText += pageTexts[i];
+    }
+    return result;
+}
+
+SearchablePDFResult SearchablePDFBuilder::buildSearchablePDF(const platform::Bytes& data, double dpi,
+                                                             double jpegQuality,
+                                                             const std::vector<std::string>& languages,
+                                                             bool accurate, const ProgressCallback& onProgress)
+{
+    auto document = platform::PdfDocument::open(data);
+    if (!document) throw VORUdovarError::failedToLoadDocument("Invalid PDF data");
+    return buildSearchablePDF(*document, dpi, jpegQuality, languages, accurate, onProgress);
+}
+
+SearchablePDFResult SearchablePDFBuilder::buildSearchablePDF(const std::filesystem::path& file, double dpi,
+                                                             double jpegQuality,
+                                                             const std::vector<std::string>& languages,
+                                                             bool accurate, const ProgressCallback& onProgress)
+{
+    return buildSearchablePDF(platform::readFile(file), dpi, jpegQuality, languages, accurate, onProgress);
+}
+
+} // namespace tanu::core

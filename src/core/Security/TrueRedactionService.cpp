@@ -1,0 +1,98 @@
+#include "core/Security/TrueRedactionService.h"
+
+#include "core/Engine/PDFRenderingUtilities.h"
+#include "core/Models/VORUdovarError.h"
+#include "platform/graphics/GraphicsContext.h"
+#include "platform/graphics/GraphicsError.h"
+#include "platform/pdf/PdfDocument.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace tanu::core {
+
+namespace {
+
+// The box to burn in for a region, in upright page points. A coordinate
+// that is not a number cannot be placed, so it takes the widest value (the
+// page edge, the whole side): a box is never smaller than asked for.
+platform::Rect boxInPage(const platform::Rect& r, platform::Size page)
+{
+    const double x = std::isnan(r.x) ? 0 : r.x;
+    const double y = std::isnan(r.y) ? 0 : r.y;
+    const double w = std::isnan(r.width) ? 1 : r.width;
+    const double h = std::isnan(r.height) ? 1 : r.height;
+    return {page.width * x, page.height * y, page.width * w, page.height * h};
+}
+
+} // namespace
+
+platform::Bytes TrueRedactionService::redact(const platform::Bytes& data, const std::vector<RedactionRegion>& regions,
+                                             double rasterDPI, double jpegQuality, bool flattenAllPages)
+{
+    auto document = platform::PdfDocument::open(data);
+    if (!document) throw VORUdovarError::failedToLoadDocument("Invalid PDF data");
+    return redact(*document, regions, rasterDPI, jpegQuality, flattenAllPages);
+}
+
+platform::Bytes TrueRedactionService::redact(const platform::PdfDocument& document,
+                                             const std::vector<RedactionRegion>& regions, double rasterDPI,
+                                             double jpegQuality, bool flattenAllPages)
+{
+    if (document.isLocked()) throw VORUdovarError::documentLocked();
+    const int pageCount = document.pageCount();
+    if (pageCount < 1) throw VORUdovarError::emptyDocument();
+
+    std::map<std::int64_t, std::vector<platform::Rect>> boxesByPage;
+    for (const auto& region : regions) {
+        if (region.isEmpty()) continue;
+        if (region.pageIndex() < 0 || region.pageIndex() >= pageCount)
+            throw VORUdovarError::invalidPageIndex(region.pageIndex(), pageCount);
+        boxesByPage[region.pageIndex()].push_back(region.normalizedRect());
+    }
+
+    // Vector pages are drawn from a copy whose pages hold only what they use.
+    auto source = document.copy();
+    if (!source) throw VORUdovarError::failedToLoadDocument("Invalid PDF data");
+    source->removeUnreferencedResources();
+
+    // One raster pixel in points: boxes grow by it so that pixels the box
+    // edge only partly covers are black too.
+    const double pixel = 72.0 / std::max(std::isnan(rasterDPI) ? 36.0 : rasterDPI, 36.0);
+
+    auto context = PDFRenderingUtilities::makePDFDataContext();
+    try {
+        for (int i = 0; i < pageCount; ++i) {
+            auto page = source->page(i);
+            if (!page) throw VORUdovarError::failedToRenderPage(i);
+            const auto boxes = boxesByPage.find(i);
+            if (flattenAllPages || boxes != boxesByPage.end()) {
+                RasterPage raster = PDFRenderingUtilities::rasterizePage(
+                    *page, rasterDPI, [&](platform::GraphicsContext& gc, platform::Size size) {
+                        if (boxes == boxesByPage.end()) return;
+                        gc.setFillColor({0, 0, 0, 1});
+                        for (const auto& rect : boxes->second)
+                            gc.fillRect(boxInPage(rect, size).standardized().insetBy(-pixel, -pixel));
+                    });
+                const platform::Bytes jpeg =
+                    PDFRenderingUtilities::encodeImage(raster.image.surface(), PDFExportFormat::jpeg, jpegQuality);
+                const platform::Image picture = PDFRenderingUtilities::jpegBackedCGImage(jpeg);
+                const platform::Rect pageBox{0, 0, raster.pointSize.width, raster.pointSize.height};
+                context->beginPage(pageBox);
+                context->context().drawImage(picture.surface(), pageBox);
+                context->endPage();
+            } else {
+                const platform::Size size = PDFRenderingUtilities::uprightPageSize(*page);
+                context->beginPage({0, 0, size.width, size.height});
+                context->drawPage(*page);
+                context->endPage();
+            }
+        }
+        return context->close();
+    } catch (const platform::GraphicsError&) {
+        throw VORUdovarError::failedToCreatePDFContext();
+    }
+}
+
+} // namespace tanu::core
