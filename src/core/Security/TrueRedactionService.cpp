@@ -47,9 +47,9 @@ platform::Bytes TrueRedactionService::redact(const platform::PdfDocument& docume
     std::map<std::int64_t, std::vector<platform::Rect>> boxesByPage;
     for (const auto& region : regions) {
         if (region.isEmpty()) continue;
-        if (region.pageIndex() < 0 || region.pageIndex() >= pageCount)
-            throw VORUdovarError::invalidPageIndex(region.pageIndex(), pageCount);
-        boxesByPage[region.pageIndex()].push_back(region.normalizedRect());
+        if (region.pageIndex < 0 || region.pageIndex >= pageCount)
+            throw VORUdovarError::invalidPageIndex(region.pageIndex, pageCount);
+        boxesByPage[region.pageIndex].push_back(region.normalizedRect);
     }
 
     // Vector pages are drawn from a copy whose pages hold only what they use.
