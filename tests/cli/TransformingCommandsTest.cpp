@@ -183,7 +183,7 @@ TEST(BatesCommandTest, UnusableFlagsFallBackToTheDefaults)
     auto dir = makeTempDir();
     auto input = writePdf(dir / "in.pdf", withOutlineAndLink(2));
     auto result = tanupdf("bates " + q(input) + " " + q(dir / "b.pdf") +
-                          " --start 12abc --digits 2.5 --position TopLeft --suffix -X --json");
+                          " --start +-5 --digits 2.5 --position TopLeft --suffix -X --json");
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_NE(result.out.find("\"firstStamp\":\"BATES-000001-X\",\"lastStamp\":\"BATES-000002-X\""), std::string::npos)
         << result.out;
@@ -192,9 +192,9 @@ TEST(BatesCommandTest, UnusableFlagsFallBackToTheDefaults)
     EXPECT_GT(box->xMin, 400); // bottom right, not top left
     EXPECT_GT(box->yMin, 700);
 
-    auto top = tanupdf("bates " + q(input) + " " + q(dir / "t.pdf") + " --position topLeft --prefix '' --start -4");
+    auto top = tanupdf("bates " + q(input) + " " + q(dir / "t.pdf") + " --position topLeft --prefix '' --start -4 --digits +4");
     ASSERT_EQ(top.exitCode, 0) << top.err;
-    auto topBox = findWord(dir / "t.pdf", 2, "000001");
+    auto topBox = findWord(dir / "t.pdf", 2, "0001");
     ASSERT_TRUE(topBox);
     EXPECT_NEAR(topBox->xMin, 24, 2);
     EXPECT_LT(topBox->yMin, 30);

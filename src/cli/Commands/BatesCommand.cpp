@@ -16,10 +16,11 @@ int64_t integerFlag(const std::optional<std::string>& value, int64_t fallback)
     if (!value || value->empty())
         return fallback;
     std::string_view text = *value;
-    if (text.front() == '+')
+    if (text.front() == '+') {
         text.remove_prefix(1);
-    if (text.empty() || text.front() == '+' || (text.front() == '-' && text.size() == 1))
-        return fallback;
+        if (text.empty() || text.front() == '-')
+            return fallback;
+    }
     int64_t number = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
     if (error != std::errc() || end != text.data() + text.size())
