@@ -1,7 +1,8 @@
 // Drives the engine operations that the command-line program does not expose,
 // for the benchmark scripts: compress <in> <out> <web|ebook|print>,
-// encrypt <in> <out> <password>.
+// encrypt <in> <out> <password>, export <in> <folder> <png|jpeg> <dpi>.
 #include "core/Engine/PDFCompressionEngine.h"
+#include "core/Engine/PDFPageOperationsService.h"
 #include "core/Security/PDFEncryptionService.h"
 #include "platform/io/FileIO.h"
 #include "platform/pdf/PdfDocument.h"
@@ -16,8 +17,9 @@ using namespace tanu;
 
 int main(int argc, char** argv)
 {
-    if (argc != 5) {
-        std::fputs("usage: engine-bench compress <in> <out> <web|ebook|print> | encrypt <in> <out> <password>\n",
+    if (argc < 5) {
+        std::fputs("usage: engine-bench compress <in> <out> <web|ebook|print> | encrypt <in> <out> <password> | "
+                   "export <in> <folder> <png|jpeg> <dpi>\n",
                    stderr);
         return 2;
     }
@@ -30,6 +32,15 @@ int main(int argc, char** argv)
                                                : core::PDFCompressionProfile::ebook150DPI();
             auto output = core::PDFCompressionEngine::compress(std::filesystem::path(argv[2]), profile, false);
             platform::writeFileAtomically(argv[3], output.data);
+            return 0;
+        }
+        if (command == "export" && argc == 6) {
+            auto document = platform::PdfDocument::openFile(argv[2]);
+            if (!document)
+                throw std::runtime_error("cannot open input");
+            auto format = std::string(argv[4]) == "png" ? core::PDFExportFormat::png : core::PDFExportFormat::jpeg;
+            core::PDFPageOperationsService::exportPages(*document, std::nullopt, format, std::stod(argv[5]), 0.88,
+                                                        argv[3], "page");
             return 0;
         }
         if (command == "encrypt") {

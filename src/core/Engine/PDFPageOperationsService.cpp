@@ -13,7 +13,9 @@
 
 #include <fmt/format.h>
 
+#include <map>
 #include <set>
+#include <system_error>
 
 namespace tanu::core {
 
@@ -65,15 +67,22 @@ std::unique_ptr<platform::PdfDocument> PDFPageOperationsService::merge(
 std::unique_ptr<platform::PdfDocument> PDFPageOperationsService::merge(const std::vector<std::filesystem::path>& files)
 {
     if (files.empty()) throw VORUdovarError::emptyDocument();
-    std::vector<std::unique_ptr<platform::PdfDocument>> opened;
-    for (const auto& file : files) {
-        auto document = platform::PdfDocument::openFile(file);
-        if (!document) throw VORUdovarError::failedToLoadDocument(fileName(file));
-        if (document->isLocked()) throw VORUdovarError::documentLocked();
-        opened.push_back(std::move(document));
-    }
+    // A file named twice is opened once, so the pages' shared resources (fonts,
+    // images) are copied once too.
+    std::map<std::filesystem::path, std::unique_ptr<platform::PdfDocument>> opened;
     std::vector<const platform::PdfDocument*> documents;
-    for (const auto& document : opened) documents.push_back(document.get());
+    for (const auto& file : files) {
+        std::error_code ec;
+        std::filesystem::path key = std::filesystem::weakly_canonical(file, ec);
+        if (ec) key = file;
+        auto& document = opened[key];
+        if (!document) {
+            document = platform::PdfDocument::openFile(file);
+            if (!document) throw VORUdovarError::failedToLoadDocument(fileName(file));
+            if (document->isLocked()) throw VORUdovarError::documentLocked();
+        }
+        documents.push_back(document.get());
+    }
     // The merged document reads its pages' streams from the sources until it
     // is written; the layer keeps their bytes alive.
     return merge(documents);
