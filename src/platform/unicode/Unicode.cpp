@@ -69,6 +69,19 @@ int sign(int v)
     return v < 0 ? -1 : (v > 0 ? 1 : 0);
 }
 
+bool isAscii(std::string_view s)
+{
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+char asciiLower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 } // namespace
 
 std::vector<std::string> graphemeClusters(std::string_view text)
@@ -138,6 +151,14 @@ std::string caseFolded(std::string_view text)
 
 int compareCaseInsensitive(std::string_view a, std::string_view b)
 {
+    if (isAscii(a) && isAscii(b)) {
+        // Full case folding of ASCII is ASCII lower case; same order as below.
+        for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+            char x = asciiLower(a[i]), y = asciiLower(b[i]);
+            if (x != y) return x < y ? -1 : 1;
+        }
+        return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+    }
     return sign(toIcu(a).caseCompare(toIcu(b), U_FOLD_CASE_DEFAULT));
 }
 
@@ -171,6 +192,9 @@ int localizedCaseInsensitiveCompare(std::string_view a, std::string_view b)
 
 std::string trimmed(std::string_view text, TrimSet set)
 {
+    // Nothing to trim when both ends are printable ASCII (the common case).
+    auto plain = [](char c) { return c > 0x20 && c < 0x7f; };
+    if (text.empty() || (plain(text.front()) && plain(text.back()))) return std::string(text);
     auto cps = toUtf32(text);
     auto isTrim = [set](char32_t c) {
         if (set == TrimSet::whitespace)
