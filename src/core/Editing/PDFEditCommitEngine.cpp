@@ -1,5 +1,6 @@
 #include "core/Editing/PDFEditCommitEngine.h"
 
+#include "core/Engine/PDFRenderingUtilities.h"
 #include "core/Models/VORUdovarError.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/GraphicsError.h"
@@ -320,18 +321,18 @@ platform::Bytes rebuildWithOverlays(PdfDocument& document, const std::function<b
         std::vector<platform::PdfPageOverlay> overlays;
         platform::Bytes overlayBytes;
         {
-            platform::PdfContext overlay(platform::PdfContext::Info{{}, false});
+            std::unique_ptr<platform::PdfContext> overlay = PDFRenderingUtilities::makePDFDataContext();
             for (int i = 0; i < pageCount; ++i) {
                 if (!wantsPage(i)) continue;
                 std::optional<platform::PdfPage> page = document.page(i);
                 if (!page) continue;
-                Size upright = page->uprightSize();
-                overlay.beginPage({0, 0, upright.width, upright.height});
-                drawPage(i, overlay.context(), upright);
-                overlay.endPage();
-                overlays.push_back({i, overlay.pageCount() - 1});
+                Size upright = PDFRenderingUtilities::uprightPageSize(*page);
+                overlay->beginPage({0, 0, upright.width, upright.height});
+                drawPage(i, overlay->context(), upright);
+                overlay->endPage();
+                overlays.push_back({i, overlay->pageCount() - 1});
             }
-            if (!overlays.empty()) overlayBytes = overlay.close();
+            if (!overlays.empty()) overlayBytes = overlay->close();
         }
         if (!overlays.empty()) platform::applyPageOverlays(document, overlayBytes, overlays);
 
@@ -387,8 +388,7 @@ platform::Bytes PDFEditCommitEngine::applyPageStamps(const platform::Bytes& data
     const std::optional<std::string> header = trimmedText(headerText);
     const std::optional<std::string> footer = trimmedText(footerText);
     // At most 0.75, then at least 0.04 (not a number ends at 0.04).
-    const double watermarkAlpha = std::max(std::min(watermarkOpacity, 0.75), 0.04);
-    const double alpha = std::isnan(watermarkAlpha) ? 0.04 : watermarkAlpha;
+    const double alpha = std::isnan(watermarkOpacity) ? 0.04 : std::max(std::min(watermarkOpacity, 0.75), 0.04);
     const int pageCount = document->pageCount();
     const bool anything = watermark || header || footer || addPageNumbers;
     const Rgba lineColor{0.35, 0.35, 0.38, 0.9};
@@ -424,11 +424,11 @@ void PDFEditCommitEngine::insertBlankPage(PdfDocument& document, long long index
     auto side = [](double v) { return std::isfinite(v) ? std::max(v, 72.0) : 72.0; };
     std::unique_ptr<PdfDocument> blank;
     try {
-        platform::PdfContext context(platform::PdfContext::Info{{}, false});
-        context.beginPage({0, 0, side(size.width), side(size.height)});
-        context.context().setFillColor({1, 1, 1, 1});
-        context.context().fillAll();
-        blank = PdfDocument::open(context.close());
+        std::unique_ptr<platform::PdfContext> context = PDFRenderingUtilities::makePDFDataContext();
+        context->beginPage({0, 0, side(size.width), side(size.height)});
+        context->context().setFillColor({1, 1, 1, 1});
+        context->context().fillAll();
+        blank = PdfDocument::open(context->close());
     } catch (const platform::GraphicsError&) {
         throw VORUdovarError::failedToCreatePDFContext();
     }
