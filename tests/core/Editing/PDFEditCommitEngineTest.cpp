@@ -5,6 +5,7 @@
 #include "core/Editing/PDFEditCommitEngine.h"
 #include "core/Models/VORUdovarError.h"
 #include "platform/image/ImageEncoder.h"
+#include "platform/json/Json.h"
 #include "platform/pdf/PdfDocument.h"
 #include "support/PdfFixtures.h"
 #include "support/TestSupport.h"
@@ -356,6 +357,26 @@ TEST(PDFEditCommitEngine, BlankAndDuplicatePages)
     EXPECT_EQ(errorOf([&] { PDFEditCommitEngine::duplicatePage(*locked, 0); }), VORUdovarError::Case::documentLocked);
 }
 
+TEST(PDFEditCommitEngine, DuplicatedPageHasAnnotationsAndFieldsOfItsOwn)
+{
+    auto doc = PdfDocument::open(toBytes(structuredPdf()));
+    PDFEditCommitEngine::duplicatePage(*doc, 0);
+    ASSERT_EQ(doc->pageCount(), 3);
+    EXPECT_EQ(doc->page(1)->annotations().size(), 3u);
+    Bytes bytes = doc->bytes();
+    EXPECT_EQ(qpdfProblems(bytes), "");
+    auto file = makeTempDir("dup") / "dup.pdf";
+    writeFileBytes(file, bytes);
+    auto r = runCommand("qpdf --json --json-key=acroform " + shellQuote(file.string()));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto fields = tanu::platform::Json::parse(r.out)["acroform"]["fields"].asArray();
+    ASSERT_EQ(fields.size(), 2u);
+    // One widget on each page, each its own object.
+    EXPECT_NE(fields[0]["annotation"]["object"], fields[1]["annotation"]["object"]);
+    EXPECT_EQ(fields[0]["pageposfrom1"].asInt(), 1);
+    EXPECT_EQ(fields[1]["pageposfrom1"].asInt(), 2);
+}
+
 TEST(PDFEditCommitEngine, DocumentInformationReadAndWritten)
 {
     auto doc = PdfDocument::open(toBytes(structuredPdf()));
@@ -373,3 +394,4 @@ TEST(PDFEditCommitEngine, DocumentInformationReadAndWritten)
     EXPECT_FALSE(rebuilt->info("Title"));
     EXPECT_EQ(rebuilt->info("Keywords"), "alpha, beta, gamma");
 }
+
