@@ -41,14 +41,6 @@ GreyImage GreyImage::from(const ImageSurface& image)
     return grey;
 }
 
-GreyImage GreyImage::reducedToFit(int maxWidth, int maxHeight) const
-{
-    if (width <= maxWidth && height <= maxHeight) return *this;
-    const double factor = std::max(static_cast<double>(width) / maxWidth, static_cast<double>(height) / maxHeight);
-    return resampled(std::clamp(static_cast<int>(std::lround(width / factor)), 1, maxWidth),
-                     std::clamp(static_cast<int>(std::lround(height / factor)), 1, maxHeight));
-}
-
 GreyImage GreyImage::resampled(int newWidth, int newHeight) const
 {
     GreyImage out;

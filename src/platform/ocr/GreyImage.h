@@ -20,11 +20,6 @@ struct GreyImage {
     // Luma (Rec. 601 weights) of every pixel; pixels with alpha are composited over white first.
     static GreyImage from(const ImageSurface& image);
 
-    // A copy whose sides are at most `maxWidth` × `maxHeight`, keeping the aspect
-    // ratio, each output pixel the mean of the input pixels it covers. An image
-    // that already fits is returned as it is.
-    GreyImage reducedToFit(int maxWidth, int maxHeight) const;
-
     // A copy of exactly `newWidth` × `newHeight` pixels: reduced sides average
     // the input pixels each output pixel covers, enlarged sides repeat them.
     GreyImage resampled(int newWidth, int newHeight) const;
