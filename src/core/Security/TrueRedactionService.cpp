@@ -5,6 +5,7 @@
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/GraphicsError.h"
 #include "platform/pdf/PdfDocument.h"
+#include "platform/pdf/PdfError.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,10 +53,17 @@ platform::Bytes TrueRedactionService::redact(const platform::PdfDocument& docume
         boxesByPage[region.pageIndex].push_back(region.normalizedRect);
     }
 
-    // Vector pages are drawn from a copy whose pages hold only what they use.
+    // Pages are drawn from a copy whose annotations are part of the page
+    // content (as a reader shows them) and whose pages hold only the
+    // resources they use.
     auto source = document.copy();
     if (!source) throw VORUdovarError::failedToLoadDocument("Invalid PDF data");
-    source->removeUnreferencedResources();
+    try {
+        source->flattenAnnotations();
+        source->removeUnreferencedResources();
+    } catch (const platform::PdfError&) {
+        throw VORUdovarError::failedToCreatePDFContext();
+    }
 
     // One raster pixel in points: boxes grow by it so that pixels the box
     // edge only partly covers are black too.

@@ -17,10 +17,11 @@ namespace tanu::core {
 // `flattenAllPages` — becomes a single JPEG picture of the page with opaque
 // black boxes burnt into its pixels: no text, vector drawing, image data or
 // annotation of the original page is left in the file. The other pages are
-// drawn anew as vectors, from a copy of the document whose pages keep only
-// the resources their own content uses, so that fonts and images of a
-// redacted page cannot ride along in a resource dictionary it shared with
-// another page. The result has no outline, links, form fields, document
+// drawn anew as vectors, with the appearance of their annotations made part
+// of the page content (the annotations themselves do not carry over), from a
+// copy of the document whose pages keep only the resources their own content
+// uses, so that fonts and images of a redacted page cannot ride along in a
+// resource dictionary it shared with another page. The result has no outline, links, form fields, document
 // information or page rotation; every page has its upright size.
 class TrueRedactionService {
 public:

@@ -459,6 +459,17 @@ void PdfDocument::removeXmpMetadata()
     }
 }
 
+void PdfDocument::flattenAnnotations()
+{
+    if (!impl_->qpdf) throw PdfError("the document is locked");
+    try {
+        QPDFPageDocumentHelper(*impl_->qpdf).flattenAnnotations();
+    } catch (const std::exception& e) {
+        throw PdfError(std::string("the annotations could not be flattened: ") + e.what());
+    }
+    impl_->changed();
+}
+
 void PdfDocument::removeUnreferencedResources()
 {
     if (!impl_->qpdf) throw PdfError("the document is locked");

@@ -140,6 +140,10 @@ public:
     // use, so that a page drawn elsewhere takes only what it shows along.
     // Throws PdfError.
     void removeUnreferencedResources();
+    // Draws the appearance of every visible annotation into its page's
+    // content and removes the annotations (form fields included), so that a
+    // page drawn elsewhere shows them. Throws PdfError.
+    void flattenAnnotations();
 
     // The outline tree; none when the document has no outline. Loops and
     // absurdly deep or large trees are cut off, never followed forever.

@@ -182,6 +182,34 @@ TEST(TrueRedactionService, NothingOfARedactedPageRidesAlongWithOthers)
               std::string::npos);
 }
 
+TEST(TrueRedactionService, AnnotationsOfKeptPagesStayVisible)
+{
+    // Page 1 carries a square annotation with a red appearance; page 2 is redacted.
+    test::PdfWriter w;
+    const int catalog = w.reserve(), pages = w.reserve();
+    const int appearance = w.add(test::PdfWriter::stream("/Type /XObject /Subtype /Form /BBox [0 0 100 100]",
+                                                         "1 0 0 rg 0 0 100 100 re f"));
+    const int content = w.add(test::PdfWriter::stream("", ""));
+    const int page1 = w.add("<< /Type /Page /Parent " + std::to_string(pages) + " 0 R /Contents " +
+                            std::to_string(content) + " 0 R /Annots [<< /Type /Annot /Subtype /Square /Rect [100 100 "
+                            "200 200] /F 4 /AP << /N " + std::to_string(appearance) + " 0 R >> >>] >>");
+    const int page2 = w.add("<< /Type /Page /Parent " + std::to_string(pages) + " 0 R /Contents " +
+                            std::to_string(content) + " 0 R >>");
+    w.set(pages, "<< /Type /Pages /Kids [" + std::to_string(page1) + " 0 R " + std::to_string(page2) +
+                     " 0 R] /Count 2 /MediaBox [0 0 612 792] >>");
+    w.set(catalog, "<< /Type /Catalog /Pages " + std::to_string(pages) + " 0 R >>");
+
+    auto bytes = TrueRedactionService::redact(test::toBytes(w.build(catalog)), {region(1, secretBox)}, 72, 0.9, false);
+    auto output = platform::PdfDocument::open(bytes);
+    ASSERT_TRUE(output);
+    EXPECT_TRUE(output->page(0)->annotations().empty());
+    EXPECT_TRUE(pagesWithImages(writeTemp(bytes)) == std::vector<int>{2});
+    auto raster = core::PDFRenderingUtilities::rasterizePage(*output->page(0), 72);
+    auto inside = raster.image.surface().pixel(150, 792 - 150);
+    EXPECT_TRUE(inside.r > 200 && inside.g < 50 && inside.b < 50);
+    EXPECT_GT(raster.image.surface().pixel(300, 300).g, 200);
+}
+
 TEST(TrueRedactionService, RotatedPageIsRedactedUpright)
 {
     // A portrait 400 × 600 page turned a quarter: upright it is 600 × 400.
