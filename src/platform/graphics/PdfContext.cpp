@@ -190,7 +190,16 @@ std::string compose(const std::string& cairoOutput, const std::map<int, std::vec
         infoDict = qpdf->makeIndirectObject(QPDFObjectHandle::newDictionary());
         trailer.replaceKey("/Info", infoDict);
     }
-    if (!info.keepProducerAndDates) qpdf->getRoot().removeKey("/Metadata");
+    if (!info.keepProducerAndDates) {
+        // XMP packets and private application data can sit on any object a
+        // placed page brings along (its images and forms), not only the catalog.
+        for (QPDFObjectHandle object : qpdf->getAllObjects()) {
+            QPDFObjectHandle dictionary = object.isStream() ? object.getDict() : object;
+            if (!dictionary.isDictionary()) continue;
+            dictionary.removeKey("/Metadata");
+            dictionary.removeKey("/PieceInfo");
+        }
+    }
     for (const auto& [key, value] : info.entries)
         infoDict.replaceKey("/" + key, QPDFObjectHandle::newUnicodeString(value));
     if (infoDict.getKeys().empty()) trailer.removeKey("/Info");

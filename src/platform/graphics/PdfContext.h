@@ -28,7 +28,7 @@ public:
         // value is written as an empty string), e.g. {"Title", "Report"}.
         std::vector<std::pair<std::string, std::string>> entries;
         // When false the file carries only `entries`: no producer, no dates,
-        // no XMP metadata.
+        // no XMP metadata or private application data on any object.
         bool keepProducerAndDates = true;
     };
 

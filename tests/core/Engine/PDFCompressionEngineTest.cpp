@@ -181,3 +181,27 @@ TEST(PDFMetadataScrubberTest, KeepsPagesAndDropsAllInformation)
     auto locked = document->bytes(tanu::platform::PdfWriteOptions::encrypted("pw", "pw"));
     tanu::test::expectEngineError([&] { PDFMetadataScrubber::scrub(locked); }, VORUdovarError::documentLocked());
 }
+
+TEST(PDFMetadataScrubberTest, DropsMetadataCarriedByImagesAndPages)
+{
+    const std::string xmp = "<x:xmpmeta xmlns:x='adobe:ns:meta/'><dc:creator>Hidden Author</dc:creator></x:xmpmeta>";
+    TestDocument doc;
+    TestPage page;
+    page.extraEntries = "/Resources << /XObject << /Im OBJ0 >> >> /Metadata OBJ1 /PieceInfo << /App << /Private "
+                        "(Hidden Piece) >> >>";
+    page.content = "q 100 0 0 100 0 0 cm /Im Do Q";
+    doc.pages = {page};
+    doc.extraObjects = {PdfWriter::stream("/Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceGray "
+                                          "/BitsPerComponent 8 /Metadata OBJ1 /PieceInfo << /A << /P (Hidden) >> >>",
+                                          std::string(4, '\x80')),
+                        PdfWriter::stream("/Type /Metadata /Subtype /XML", xmp)};
+    auto document = PdfDocument::open(toBytes(makePdf(doc)));
+    auto dir = makeTempDir();
+    writeFileBytes(dir / "s.pdf", PDFMetadataScrubber::scrub(*document));
+    // Uncompressed, object by object, nothing of it is left.
+    auto dump = runCommand("qpdf --qdf --object-streams=disable " + shellQuote((dir / "s.pdf").string()) + " -");
+    ASSERT_EQ(dump.exitCode, 0) << dump.err;
+    EXPECT_NE(dump.out.find("/Subtype /Image"), std::string::npos);
+    EXPECT_EQ(dump.out.find("Hidden"), std::string::npos);
+    EXPECT_EQ(dump.out.find("/Metadata"), std::string::npos);
+}
