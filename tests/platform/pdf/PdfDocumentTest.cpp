@@ -159,9 +159,15 @@ TEST(PdfDocument, CopiesInsertsMovesAndRemovesPages)
     merged->removePage(17);
     EXPECT_EQ(pageTexts(*merged), (std::vector<std::string>{"Page 2", "Page 1", "Page 3", "Page 1"}));
 
+    // A copy of a copy, its streams still in the first sources.
+    auto second = PdfDocument::createEmpty();
+    second->appendPage(*merged->page(2));
     // Written out, the copies stand on their own after the sources are gone.
     a.reset();
     b.reset();
+    auto secondBytes = second->bytes();
+    second.reset();
+    EXPECT_EQ(pageTexts(*PdfDocument::open(secondBytes)), (std::vector<std::string>{"Page 3"}));
     auto bytes = merged->bytes();
     EXPECT_TRUE(qpdfCheckPasses(bytes));
     auto reopened = PdfDocument::open(bytes);
