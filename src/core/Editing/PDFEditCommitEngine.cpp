@@ -39,6 +39,10 @@ namespace {
 
 constexpr double pi = 3.14159265358979323846;
 
+// A coordinate or size in points that a drawing surface can take.
+bool drawable(double v) { return std::isfinite(v) && std::fabs(v) <= 1e6; }
+bool drawable(Point p) { return drawable(p.x) && drawable(p.y); }
+
 // A fill colour counts when it is present and not all but transparent.
 bool fillCounts(const std::optional<PDFEditColor>& color) { return color && color->alpha > 0.01; }
 
@@ -162,7 +166,7 @@ void drawArrow(const PDFEditItem& item, const Rect& r, Size page, GraphicsContex
     Point e = item.endPoint ? Point{item.endPoint->x * page.width, item.endPoint->y * page.height}
                             : Point{r.maxX(), r.maxY()};
     double length = std::hypot(e.x - s.x, e.y - s.y);
-    if (!(length > 1)) return;
+    if (!drawable(s) || !drawable(e) || !(length > 1)) return;
     double theta = std::atan2(e.y - s.y, e.x - s.x);
     double head = std::min(std::max(4.5 * item.lineWidth, 10.0), 0.45 * length);
     Rgba color = item.strokeColor.rgba();
@@ -213,6 +217,11 @@ void PDFEditCommitEngine::draw(const PDFEditItem& item, GraphicsContext& ctx, Si
 {
     const Rect& n = item.normalizedRect;
     const Rect r{n.x * pageSize.width, n.y * pageSize.height, n.width * pageSize.width, n.height * pageSize.height};
+    // Decoded items keep their values as given; geometry no page can hold
+    // would put the context in an error state and lose the items after it.
+    if (!drawable(r.x) || !drawable(r.y) || !drawable(r.width) || !drawable(r.height) || !drawable(item.lineWidth) ||
+        !drawable(item.fontSize))
+        return;
 
     GraphicsStateGuard guard(ctx);
     ctx.setAlpha(item.opacity);
@@ -249,7 +258,8 @@ void PDFEditCommitEngine::draw(const PDFEditItem& item, GraphicsContext& ctx, Si
             for (const auto& p : stroke)
                 points.push_back(signature ? Point{r.minX() + p.x * r.width, r.minY() + p.y * r.height}
                                            : Point{p.x * pageSize.width, p.y * pageSize.height});
-            strokeSmoothedPath(ctx, points);
+            if (std::all_of(points.begin(), points.end(), [](Point p) { return drawable(p); }))
+                strokeSmoothedPath(ctx, points);
         }
         break;
     }

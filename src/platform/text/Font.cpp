@@ -1,5 +1,6 @@
 #include "platform/text/Font.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <utility>
@@ -7,7 +8,12 @@
 namespace tanu::platform {
 
 namespace {
-double sanePointSize(double size) { return std::isfinite(size) && size > 0 ? size : 12.0; }
+// Not a positive number: 12; beyond what a layout can measure: 100,000.
+double sanePointSize(double size)
+{
+    if (!(std::isfinite(size) && size > 0)) return 12.0;
+    return std::min(size, 100000.0);
+}
 
 bool contains(std::string_view haystack, std::string_view needle)
 {

@@ -25,7 +25,8 @@ public:
     const std::string& family() const { return family_; }
     Weight weight() const { return weight_; }
     Slant slant() const { return slant_; }
-    // Points; a size that is not a positive finite number is taken as 12.
+    // Points; a size that is not a positive finite number is taken as 12,
+    // one above 100,000 as 100,000.
     double pointSize() const { return pointSize_; }
 
     // The family that fontconfig is asked for (aliases applied).

@@ -166,6 +166,42 @@ TEST(PDFEditCommitEngine, JpegImagesStayJpegInTheFile)
     EXPECT_EQ(pagePixel(page, 70, 40), white);
 }
 
+TEST(PDFEditCommitEngine, ItemsWithAbsurdDecodedValuesDrawNothingAndHarmNoOther)
+{
+    // Decoding stores values as given: geometry that overflows to infinity,
+    // or absurd sizes, must not stop the page's other items.
+    std::vector<PDFEditItem> items;
+    PDFEditItem far = editItem(PDFEditItemKind::rectangle, {0, 0, 0.1, 0.1});
+    far.normalizedRect = {1e308, 0, 1e308, 0.1};
+    items.push_back(far);
+    PDFEditItem huge = editItem(PDFEditItemKind::text, {0.1, 0.1, 0.5, 0.5});
+    huge.text = "Huge";
+    huge.fontSize = 1e300;
+    items.push_back(huge);
+    PDFEditItem wide = editItem(PDFEditItemKind::ink, {0, 0, 0.1, 0.1});
+    wide.lineWidth = 1e308;
+    wide.strokes = {{{0.1, 0.1}, {0.2, 0.2}}};
+    items.push_back(wide);
+    PDFEditItem stamp = editItem(PDFEditItemKind::stamp, {0.1, 0.1, 0.1, 0.1});
+    stamp.normalizedRect = {0.5, 0.5, 1e308, 1e308};
+    items.push_back(stamp);
+    PDFEditItem visible = editItem(PDFEditItemKind::rectangle, {0.6, 0.6, 0.2, 0.2});
+    visible.fillColor = PDFEditColor(0, 0, 1, 1);
+    items.push_back(visible);
+    PDFEditItem secondPage = visible;
+    secondPage.pageIndex = 1;
+    items.push_back(secondPage);
+
+    PDFEditCommitResult result = PDFEditCommitEngine::commit(toBytes(makeNumberedPdf(2, 200, 200)), items);
+    EXPECT_EQ(qpdfProblems(result.data), "");
+    auto doc = openBytes(result.data);
+    ASSERT_EQ(doc->pageCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        Bitmap page = renderUpright(*doc->page(i));
+        EXPECT_EQ(pagePixel(page, 140, 140), (Pixel{0, 0, 255, 255})) << i;
+    }
+}
+
 TEST(PDFEditCommitEngine, OriginIsTheUprightBottomLeftOnRotatedAndCroppedPages)
 {
     TestDocument d;
