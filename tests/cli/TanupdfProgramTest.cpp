@@ -88,7 +88,7 @@ TEST(TanupdfProgram, FrameTextsAreTheSameInEveryLanguage)
     EXPECT_EQ(r.out.rfind("TanuPDF CLI — Offline", 0), 0u);
 }
 
-TEST(TanupdfProgram, CommandsNotBuiltRefuseToRun)
+TEST(TanupdfProgram, CommandsOnMissingFilesFailInJsonMode)
 {
     for (const char* args : {"merge out.pdf a.pdf b.pdf", "info x.pdf"}) {
         auto r = runCommand(shellQuote(kProgram.string()) + " " + args + " --json");

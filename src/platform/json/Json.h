@@ -43,6 +43,13 @@ public:
     Json(long value) : value_(static_cast<std::int64_t>(value)) {}
     Json(long long value) : value_(static_cast<std::int64_t>(value)) {}
     Json(unsigned value) : value_(static_cast<std::int64_t>(value)) {}
+    // Sizes and counts; a value beyond the signed 64-bit range is kept as a double.
+    Json(unsigned long value) : Json(static_cast<unsigned long long>(value)) {}
+    Json(unsigned long long value)
+    {
+        if (value <= static_cast<unsigned long long>(INT64_MAX)) value_ = static_cast<std::int64_t>(value);
+        else value_ = static_cast<double>(value);
+    }
     Json(double value) : value_(value) {}
     Json(const char* value) : value_(std::string(value)) {}
     Json(std::string value) : value_(std::move(value)) {}

@@ -39,6 +39,8 @@ TEST(Json, EscapesControlCharactersAndRejectsWhatJsonCannotHold)
     EXPECT_THROW(Json(std::numeric_limits<double>::infinity()).dump(), JsonError);
     EXPECT_EQ(Json(1e-05).dump(), "1e-05");
     EXPECT_EQ(Json(-9223372036854775807LL - 1).dump(), "-9223372036854775808");
+    EXPECT_EQ(Json(std::vector<int>(3).size()).dump(), "3");
+    EXPECT_FALSE(Json(18446744073709551615ull).isInteger());
 }
 
 TEST(Json, ParsesValuesAndReportsMalformedText)
