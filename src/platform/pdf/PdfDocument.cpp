@@ -244,8 +244,8 @@ std::unique_ptr<PdfDocument> PdfDocument::createEmpty()
 
 std::unique_ptr<PdfDocument> PdfDocument::copy() const
 {
-    std::string data = impl_->serialize(PdfWriteOptions::decrypted());
-    auto result = open(std::vector<uint8_t>(data.begin(), data.end()));
+    // bytes() hands back an untouched plain file as it is, without rewriting it.
+    auto result = open(bytes(PdfWriteOptions::decrypted()));
     if (!result) throw PdfError("could not copy the document");
     return result;
 }
