@@ -11,7 +11,6 @@
 #include "platform/text/TextFrame.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfError.h"
-#include "platform/pdf/PdfPageAnnotations.h"
 #include "platform/pdf/PdfPageOverlay.h"
 #include "platform/text/TextLine.h"
 #include "platform/unicode/Unicode.h"
@@ -463,12 +462,6 @@ void PDFEditCommitEngine::duplicatePage(PdfDocument& document, long long index)
     try {
         // The copy gets annotations (and form fields) of its own, as a copied page should.
         document.insertPage(*page, static_cast<int>(index) + 1);
-        try {
-            platform::copyPageAnnotations(document, static_cast<int>(index) + 1, *page);
-        } catch (const platform::PdfError&) {
-            document.removePage(static_cast<int>(index) + 1);
-            throw;
-        }
     } catch (const platform::PdfError&) {
         throw VORUdovarError::failedToCreatePDFContext();
     }

@@ -4,6 +4,7 @@
 #include "platform/io/FileIO.h"
 #include "platform/pdf/PdfError.h"
 
+#include <qpdf/QPDFAcroFormDocumentHelper.hh>
 #include <qpdf/Constants.h>
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFNameTreeObjectHelper.hh>
@@ -324,6 +325,25 @@ void PdfDocument::insertPage(const PdfPage& page, int index)
             impl_->qpdf->addPage(object, false);
         } else {
             impl_->qpdf->addPageAt(object, true, pages[static_cast<size_t>(index)]);
+        }
+        // A page copy by itself shares its source's annotation objects (same
+        // document) and leaves their form fields out of this document's form
+        // (either way): give the inserted page annotations and fields of its own.
+        if (source->object.getKey("/Annots").isArray()) {
+            QPDFObjectHandle inserted = impl_->pages()[static_cast<size_t>(index)];
+            try {
+                QPDFAcroFormDocumentHelper form(*impl_->qpdf);
+                if (source->document == impl_) {
+                    form.fixCopiedAnnotations(inserted, source->object, form);
+                } else {
+                    QPDFAcroFormDocumentHelper sourceForm(*source->document->qpdf);
+                    form.fixCopiedAnnotations(inserted, source->object, sourceForm);
+                }
+            } catch (...) {
+                impl_->qpdf->removePage(inserted);
+                impl_->changed();
+                throw;
+            }
         }
     } catch (const PdfError&) {
         throw;

@@ -111,7 +111,9 @@ public:
     int indexOf(const PdfPage& page) const;
 
     // Inserts a copy of `page` (of this or any other document) at `index`
-    // (clamped into 0...pageCount). The source is not changed.
+    // (clamped into 0...pageCount), with annotations of its own and their
+    // form fields added to this document's form. The source is not changed;
+    // on failure nothing is inserted.
     void insertPage(const PdfPage& page, int index);
     void appendPage(const PdfPage& page) { insertPage(page, pageCount()); }
     // Removes the page at `index`; out of range does nothing.

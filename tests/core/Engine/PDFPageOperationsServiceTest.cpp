@@ -182,3 +182,38 @@ TEST(PDFPageOperationsService, ExportsPagesAsImages)
     EXPECT_THROW(Ops::exportPages(*doc, std::nullopt, PDFExportFormat::png, 36, 1, folder / "blocker" / "sub", "p"),
                  std::filesystem::filesystem_error);
 }
+
+TEST(PDFPageOperationsService, MergeAndSplitKeepFormFieldsAndAnnotations)
+{
+    TestDocument form;
+    TestPage page;
+    page.text = "Form";
+    page.annots = {"<< /Type /Annot /Subtype /Text /Rect [300 300 320 320] /Contents (Check) >>", "OBJ0"};
+    form.pages = {page};
+    form.catalog = "/AcroForm << /Fields [OBJ0] >>";
+    form.extraObjects = {
+        "<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /V (Ada) /Rect [72 400 272 420] /P PAGE0 >>"};
+    auto formDoc = PdfDocument::open(toBytes(makePdf(form)));
+    ASSERT_TRUE(formDoc);
+    auto plain = numbered(1);
+
+    auto dir = makeTempDir("forms");
+    auto merged = Ops::merge(std::vector<const PdfDocument*>{plain.get(), formDoc.get()});
+    auto split = Ops::split(*formDoc, std::vector<std::int64_t>{0, 0});
+    const std::pair<const char*, PdfDocument*> outputs[] = {{"merged.pdf", merged.get()}, {"split.pdf", split.get()}};
+    for (auto [name, doc] : outputs) {
+        auto file = dir / name;
+        writeFileBytes(file, doc->bytes());
+        auto check = runCommand("qpdf --check " + shellQuote(file.string()));
+        EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
+        // The widget is a field of the output's own form, and the note is still there.
+        auto fields = runCommand("qpdf --json --json-key=acroform " + shellQuote(file.string()));
+        EXPECT_NE(fields.out.find("\"fullname\": \"name\""), std::string::npos) << name << fields.out;
+        auto reopened = PdfDocument::openFile(file);
+        ASSERT_TRUE(reopened);
+        for (int i = 0; i < reopened->pageCount(); ++i) {
+            if (reopened->page(i)->text().find("Form") == std::string::npos) continue;
+            EXPECT_EQ(reopened->page(i)->annotations().size(), 2u) << name << " page " << i;
+        }
+    }
+}
