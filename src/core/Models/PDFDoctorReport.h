@@ -5,6 +5,10 @@
 #include <chrono>
 #include <vector>
 
+namespace tanu::platform {
+class Json;
+}
+
 namespace tanu::core {
 
 // The result of one doctor run.
@@ -14,6 +18,12 @@ struct PDFDoctorReport {
     std::string summary;
     std::vector<PDFDoctorCheck> checks; // in the order they ran
     std::chrono::system_clock::time_point checkedAt;
+
+    // Keys overallStatus, healthScore, summary, checks, checkedAt; the time as
+    // seconds since 2001-01-01 00:00 UTC (the platform coder's default).
+    platform::Json toJson() const;
+    // Every key is required; throws platform::JsonError.
+    static PDFDoctorReport fromJson(const platform::Json& json);
 
     int passedCount() const { return count(PDFDoctorSeverity::pass); }
     int warningCount() const { return count(PDFDoctorSeverity::warning); }

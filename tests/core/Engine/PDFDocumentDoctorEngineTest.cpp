@@ -1,4 +1,5 @@
 #include "core/Engine/PDFDocumentDoctorEngine.h"
+#include "platform/json/Json.h"
 #include "platform/pdf/PdfDocument.h"
 #include "support/PdfFixtures.h"
 #include "support/TestSupport.h"
@@ -115,4 +116,20 @@ TEST(PDFDocumentDoctorEngineTest, TargetCheckTellsWhatTheFileIs)
     ASSERT_EQ(report.checks.size(), 3u);
     EXPECT_EQ(report.overallStatus, PDFDoctorSeverity::warning);
     EXPECT_EQ(report.healthScore, 90);
+}
+
+TEST(PDFDocumentDoctorEngineTest, ReportRoundTripsThroughItsCodedForm)
+{
+    auto report = PDFDocumentDoctorEngine::run(tanu::test::makeTempDir() / "missing.pdf");
+    report.checkedAt = std::chrono::system_clock::time_point(std::chrono::seconds(978307200 + 60));
+    auto json = report.toJson();
+    EXPECT_EQ(json.find("checkedAt")->asDouble(), 60);
+    EXPECT_EQ(json.asObject().front().first, "overallStatus");
+    const auto& checks = json.find("checks")->asArray();
+    ASSERT_EQ(checks.size(), 3u);
+    EXPECT_FALSE(checks[2].contains("technicalDetails"));
+    EXPECT_EQ(*checks[2].stringMember("remediation"), "Check the file path and try again.");
+    EXPECT_EQ(PDFDoctorReport::fromJson(tanu::platform::Json::parse(json.dump())), report);
+    json.erase("checkedAt");
+    EXPECT_THROW(PDFDoctorReport::fromJson(json), tanu::platform::JsonError);
 }
