@@ -3,14 +3,25 @@
 #include "kit/Design/TanuAtmospherePalette.h"
 #include "kit/Design/TanuBackgroundAtmosphere.h"
 #include "kit/Design/TanuBackgroundMotion.h"
-#include "kit/Design/TanuBaseCanvasSpec.h"
 #include "kit/Design/TanuColor.h"
 #include "kit/Design/TanuRegionalGlowLobe.h"
+#include "platform/graphics/Geometry.h"
 
 #include <array>
 #include <vector>
 
 namespace tanu::kit {
+
+// The axial base gradient of an atmosphere, in unit canvas coordinates.
+struct TanuBaseCanvasSpec {
+    platform::Point startPoint;
+    platform::Point endPoint;
+    // The first (leading) or last (trailing) stop is the shadow colour instead of the abyss colour.
+    bool usesShadowLeading = false;
+    bool usesShadowTrailing = false;
+
+    friend bool operator==(const TanuBaseCanvasSpec&, const TanuBaseCanvasSpec&) = default;
+};
 
 // One colour stop of the base canvas gradient.
 struct TanuGradientStop {
