@@ -297,6 +297,9 @@ LzfseHeader parseV1Header(const std::uint8_t* p, std::size_t available)
     for (std::size_t i = 0; i < h.freq.size(); ++i) h.freq[i] = load16(p + 50 + 2 * i);
     if (static_cast<std::uint64_t>(h.literalPayloadBytes) + h.lmdPayloadBytes != payloadBytes)
         fail("payload sizes disagree");
+    // A v2 header holds these counts in 20 bits, and encoders write no larger
+    // blocks; larger counts would only make the decoder spin and allocate.
+    if (h.literals >= (1u << 20) || h.matches >= (1u << 20)) fail("block counts out of range");
     return h;
 }
 
@@ -309,6 +312,8 @@ void decodeLzfseBlock(const LzfseHeader& h, const std::uint8_t* blockStart, cons
         if (s >= kLiteralStates) fail("bad literal state");
     if (static_cast<std::uint64_t>(h.literalPayloadBytes) + h.lmdPayloadBytes > available) fail("truncated payload");
     if (h.rawBytes > maxOutput - out.size()) fail("decoded data exceeds the size limit");
+    // The literals are bytes of this block's output, padded to a multiple of four.
+    if (h.literals > static_cast<std::uint64_t>(h.rawBytes) + 3) fail("more literals than the block holds");
 
     const std::uint16_t* lFreq = h.freq.data();
     const std::uint16_t* mFreq = lFreq + kLSymbols;

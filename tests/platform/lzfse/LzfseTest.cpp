@@ -44,6 +44,23 @@ Bytes lzvn(std::uint32_t rawBytes, Bytes ops)
     return concat({h, ops, kEnd});
 }
 
+// A v1 LZFSE block with empty frequency tables, the given counts and an
+// eight-byte zero match payload, then the end marker.
+Bytes lzfseV1(std::uint32_t rawBytes, std::uint32_t literals, std::uint32_t matches)
+{
+    Bytes h(772, 0);
+    auto put = [&](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) h[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
+    };
+    h[0] = 'b', h[1] = 'v', h[2] = 'x', h[3] = '1';
+    put(4, rawBytes);
+    put(8, 8); // payload bytes: literal payload 0 + match payload 8
+    put(12, literals);
+    put(16, matches);
+    put(24, 8);
+    return concat({h, Bytes(8, 0), kEnd});
+}
+
 } // namespace
 
 TEST(Lzfse, DecodesEveryReferenceFileToItsOriginal)
@@ -69,6 +86,15 @@ TEST(Lzfse, TruncatedAndDamagedInputFailsCleanly)
     }
     auto large = fixture("large.json.lzfse");
     for (std::size_t n = 0; n < large.size(); n += 97) EXPECT_THROW(decompress(large.data(), n), LzfseError);
+}
+
+TEST(Lzfse, HostileBlockCountsFailAtTheHeader)
+{
+    // A few hundred bytes claiming billions of literals or matches that
+    // produce nothing: refused at once, not decoded for a minute.
+    EXPECT_EQ(decompress(lzfseV1(0, 0, 0)), Bytes{});
+    EXPECT_THROW(decompress(lzfseV1(0, 0xFFFFFFFC, 0)), LzfseError);
+    EXPECT_THROW(decompress(lzfseV1(0, 0, 0xFFFFFFFF)), LzfseError);
 }
 
 TEST(Lzfse, RandomCorruptionNeverReadsOrWritesOutOfBounds)
