@@ -123,7 +123,18 @@ std::vector<uint8_t> PDFBatesCropAndOutlineEngine::cropPages(const platform::Pdf
         platform::AffineTransform toPage = platform::uprightToPageTransform(*page);
         platform::Point a = toPage.apply({upright.x, upright.y});
         platform::Point c = toPage.apply({upright.maxX(), upright.maxY()});
-        page->setCropBox(platform::Rect{a.x, a.y, c.x - a.x, c.y - a.y}.standardized());
+        const platform::Rect crop = platform::Rect{a.x, a.y, c.x - a.x, c.y - a.y}.standardized();
+        page->setCropBox(crop);
+        // On a page smaller than twice the floor the kept box reaches past the
+        // page's edges; the media box grows with it, or readers would cut the
+        // page back below the floor.
+        const platform::Rect media = page->mediaBox().standardized();
+        if (crop.minX() < media.minX() || crop.minY() < media.minY() || crop.maxX() > media.maxX() ||
+            crop.maxY() > media.maxY()) {
+            const double x0 = std::min(crop.minX(), media.minX()), y0 = std::min(crop.minY(), media.minY());
+            const double x1 = std::max(crop.maxX(), media.maxX()), y1 = std::max(crop.maxY(), media.maxY());
+            page->setMediaBox({x0, y0, x1 - x0, y1 - y0});
+        }
     }
     return finish(*copy);
 }
