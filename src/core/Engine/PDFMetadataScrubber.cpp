@@ -16,12 +16,21 @@ std::vector<uint8_t> PDFMetadataScrubber::scrub(const platform::PdfDocument& doc
 
     std::vector<uint8_t> bytes;
     try {
+        // The pages are drawn as a reader shows them: annotations (filled-in
+        // form fields, stamps, comments) become part of the page content of a
+        // copy, while the annotation objects with their authors and dates stay
+        // behind.
+        auto copy = document.copy();
+        if (copy)
+            copy->flattenAnnotations();
+        const platform::PdfDocument& source = copy ? *copy : document;
+
         platform::PdfContext::Info info;
         info.entries = {{"Author", ""}, {"Creator", ""}, {"Subject", ""}, {"Title", ""}, {"Keywords", ""}};
         info.keepProducerAndDates = false;
         platform::PdfContext context(std::move(info));
-        for (int index = 0; index < document.pageCount(); ++index) {
-            auto page = document.page(index);
+        for (int index = 0; index < source.pageCount(); ++index) {
+            auto page = source.page(index);
             if (!page)
                 continue;
             auto size = PDFRenderingUtilities::uprightPageSize(*page);

@@ -1,5 +1,6 @@
 #include "core/Engine/PDFCompressionEngine.h"
 #include "core/Engine/PDFMetadataScrubber.h"
+#include "core/Engine/PDFRenderingUtilities.h"
 #include "core/Models/VORUdovarError.h"
 #include "platform/pdf/PdfDocument.h"
 #include "support/EngineErrors.h"
@@ -180,6 +181,28 @@ TEST(PDFMetadataScrubberTest, KeepsPagesAndDropsAllInformation)
         VORUdovarError::failedToLoadDocument("Invalid PDF data"));
     auto locked = document->bytes(tanu::platform::PdfWriteOptions::encrypted("pw", "pw"));
     tanu::test::expectEngineError([&] { PDFMetadataScrubber::scrub(locked); }, VORUdovarError::documentLocked());
+}
+
+TEST(PDFMetadataScrubberTest, AnnotationsStayVisibleWithoutTheirAuthors)
+{
+    // A square comment with a red appearance, written by a named author.
+    TestDocument doc;
+    TestPage page;
+    page.annots = {"<< /Type /Annot /Subtype /Square /Rect [100 100 200 200] /F 4 /T (Hidden Author) "
+                   "/AP << /N OBJ0 >> >>"};
+    doc.pages = {page};
+    doc.extraObjects = {PdfWriter::stream("/Type /XObject /Subtype /Form /BBox [0 0 100 100]",
+                                          "1 0 0 rg 0 0 100 100 re f")};
+    auto document = PdfDocument::open(toBytes(makePdf(doc)));
+    const auto bytes = PDFMetadataScrubber::scrub(*document);
+    auto scrubbed = PdfDocument::open(bytes);
+    ASSERT_TRUE(scrubbed);
+    EXPECT_TRUE(scrubbed->page(0)->annotations().empty());
+    auto raster = PDFRenderingUtilities::rasterizePage(*scrubbed->page(0), 72);
+    auto inside = raster.image.surface().pixel(150, raster.image.surface().height() - 150);
+    EXPECT_TRUE(inside.r > 200 && inside.g < 50 && inside.b < 50);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()).find("Hidden Author"), std::string::npos);
+    EXPECT_EQ(document->page(0)->annotations().size(), 1u);
 }
 
 TEST(PDFMetadataScrubberTest, DropsMetadataCarriedByImagesAndPages)
