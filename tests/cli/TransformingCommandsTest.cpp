@@ -228,6 +228,12 @@ TEST(CropCommandTest, ClampsMarginsAndKeepsTheOutline)
     EXPECT_EQ(cropped->page(0)->annotations().size(), 1u);
     EXPECT_EQ(runCommand("qpdf --check " + q(dir / "c.pdf")).exitCode, 0);
 
+    // Values beyond the range of a double read as infinite, tiny ones as 0.
+    auto huge = tanupdf("crop " + q(input) + " " + q(dir / "h.pdf") +
+                        " --top 1e400 --bottom -1e400 --left 1e-400 --right +7 --json");
+    ASSERT_EQ(huge.exitCode, 0) << huge.err;
+    EXPECT_NE(huge.out.find("(T:35.0% B:0.0% L:0.0% R:7.0%)"), std::string::npos) << huge.out;
+
     auto text = tanupdf("crop " + q(input) + " " + q(dir / "d.pdf") + " --left 10 --bottom 12.25 --pages 2");
     ASSERT_EQ(text.exitCode, 0) << text.err;
     EXPECT_EQ(text.out, "Cropped " + (dir / "d.pdf").string() + " non-destructively.\n");

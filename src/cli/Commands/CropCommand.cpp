@@ -11,7 +11,8 @@ namespace tanu::cli::commands {
 namespace {
 
 // The whole text as a floating-point number ("5", "-3", "12.5", "1e1",
-// "inf"), clamped into 0...35; a missing or unparsable value gives 0.
+// "inf", "1e400" read as infinite), clamped into 0...35; a missing or
+// unparsable value gives 0.
 double marginFlag(const std::optional<std::string>& value)
 {
     if (!value || value->empty())
@@ -19,9 +20,18 @@ double marginFlag(const std::optional<std::string>& value)
     std::string_view text = *value;
     if (text.size() > 1 && text.front() == '+' && text[1] != '-' && text[1] != '+')
         text.remove_prefix(1);
+    const char* const last = text.data() + text.size();
     double number = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (error != std::errc() || end != text.data() + text.size())
+    auto [end, error] = std::from_chars(text.data(), last, number);
+    if (error == std::errc::result_out_of_range) {
+        // Beyond the range of a double: the standard reading is infinite
+        // (or 0 for a tiny value), which a wider type gives on narrowing.
+        long double wide = 0;
+        auto [wideEnd, wideError] = std::from_chars(text.data(), last, wide);
+        if (wideError == std::errc() && wideEnd == last)
+            return core::PDFCropMargins::clampPercent(static_cast<double>(wide));
+    }
+    if (error != std::errc() || end != last)
         return 0;
     return core::PDFCropMargins::clampPercent(number);
 }
