@@ -15,6 +15,7 @@
 
 #include <poppler.h>
 
+#include <algorithm>
 #include <fstream>
 #include <optional>
 #include <regex>
@@ -105,6 +106,24 @@ const std::vector<QPDFObjectHandle>& PdfDocument::Impl::pages() const
     static const std::vector<QPDFObjectHandle> none;
     if (!qpdf) return none;
     return qpdf->getAllPages();
+}
+
+namespace {
+
+template <typename T>
+void addOnce(std::vector<std::shared_ptr<T>>& list, const std::shared_ptr<T>& item)
+{
+    if (item && std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+}
+
+} // namespace
+
+void PdfDocument::Impl::keepReadable(const Impl& other)
+{
+    addOnce(foreignDocuments, other.qpdf);
+    addOnce(foreignSources, other.source);
+    for (const auto& q : other.foreignDocuments) addOnce(foreignDocuments, q);
+    for (const auto& s : other.foreignSources) addOnce(foreignSources, s);
 }
 
 PopplerSnapshot& PdfDocument::Impl::snapshot()
@@ -313,10 +332,7 @@ void PdfDocument::insertPage(const PdfPage& page, int index)
             // qpdf copies a foreign page (and what it uses) on insertion; the
             // source's streams are read lazily when this document is written.
             object = source->object;
-            impl_->foreignDocuments.push_back(source->document->qpdf);
-            impl_->foreignSources.push_back(source->document->source);
-            for (auto& q : source->document->foreignDocuments) impl_->foreignDocuments.push_back(q);
-            for (auto& s : source->document->foreignSources) impl_->foreignSources.push_back(s);
+            impl_->keepReadable(*source->document);
         }
         const auto& pages = impl_->pages();
         int count = static_cast<int>(pages.size());

@@ -49,6 +49,10 @@ struct PdfDocument::Impl {
     std::vector<std::shared_ptr<const std::string>> foreignSources;
     std::unique_ptr<PopplerSnapshot> poppler;
 
+    // Keeps `other` (and whatever it keeps) readable until this document is
+    // written; each document is held once, however many pages come from it.
+    void keepReadable(const Impl& other);
+
     // Call after every change of the document's content.
     void changed()
     {

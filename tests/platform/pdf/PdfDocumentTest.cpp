@@ -9,6 +9,8 @@
 
 #include <filesystem>
 
+#include <sys/resource.h>
+
 using namespace tanu::platform;
 using namespace tanu::test;
 
@@ -173,6 +175,33 @@ TEST(PdfDocument, CopiesInsertsMovesAndRemovesPages)
     auto reopened = PdfDocument::open(bytes);
     ASSERT_TRUE(reopened);
     EXPECT_EQ(pageTexts(*reopened), (std::vector<std::string>{"Page 2", "Page 1", "Page 3", "Page 1"}));
+}
+
+// Copies of copies keep each source readable once, not once per page they
+// took: five generations of a 30-page copy stay small (taking a source's
+// keep-alive list along once per page grows as 30^5 otherwise).
+TEST(PdfDocument, CopiesOfCopiesHoldEachSourceOnce)
+{
+    auto peakKilobytes = [] {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return usage.ru_maxrss;
+    };
+    const long before = peakKilobytes();
+    std::unique_ptr<PdfDocument> generation = openText(makeNumberedPdf(30));
+    std::vector<std::unique_ptr<PdfDocument>> kept;
+    for (int g = 0; g < 5; ++g) {
+        auto next = PdfDocument::createEmpty();
+        for (int i = 0; i < generation->pageCount(); ++i) next->appendPage(*generation->page(i));
+        kept.push_back(std::move(generation));
+        generation = std::move(next);
+    }
+    EXPECT_LT(peakKilobytes() - before, 256 * 1024);
+    ASSERT_EQ(generation->pageCount(), 30);
+    kept.clear();
+    auto reopened = PdfDocument::open(generation->bytes());
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(pageTexts(*reopened).back(), "Page 30");
 }
 
 TEST(PdfDocument, DocumentInformationRoundTripsUnicode)
