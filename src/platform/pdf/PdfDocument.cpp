@@ -228,7 +228,17 @@ std::unique_ptr<PdfDocument> PdfDocument::open(std::vector<uint8_t> bytes)
         impl->ownerMatched = impl->encrypted && impl->qpdf->ownerPasswordMatched();
         // Reading the page tree now turns a broken one into "not a PDF" rather
         // than a failure later.
-        (void)impl->qpdf->getAllPages();
+        const auto& pages = impl->qpdf->getAllPages();
+        // Finding a page's position flattens the page tree; qpdf can throw
+        // on the first flattening of a malformed tree after it has done the
+        // work, which would make that first lookup (and only it) fail.
+        if (!pages.empty()) {
+            try {
+                QPDFObjectHandle first = pages.front();
+                (void)impl->qpdf->findPage(first);
+            } catch (const std::exception&) {
+            }
+        }
     } catch (const QPDFExc& e) {
         if (!isPasswordError(e)) return nullptr;
         impl->qpdf.reset();

@@ -90,6 +90,13 @@ TEST(PdfDocument, RefusesWhatIsNotAPdfWithoutCrashing)
     ASSERT_TRUE(recovered);
     EXPECT_EQ(recovered->pageCount(), 3);
     EXPECT_EQ(pageTexts(*recovered), (std::vector<std::string>{"Page 1", "Page 2", "Page 3"}));
+    // A wrong /Count in the page tree: qpdf mends it on the first page
+    // lookup, and that first lookup still gets its page.
+    std::string wrongCount = good;
+    wrongCount.replace(wrongCount.find("/Count 3"), 8, "/Count 7");
+    auto counted = openText(wrongCount);
+    ASSERT_TRUE(counted);
+    EXPECT_EQ(pageTexts(*counted), (std::vector<std::string>{"Page 1", "Page 2", "Page 3"}));
     EXPECT_FALSE(PdfDocument::openFile(makeTempDir() / "missing.pdf"));
     EXPECT_FALSE(PdfDocument::openFile(makeTempDir()));
 }
