@@ -202,6 +202,26 @@ std::string PdfDocument::Impl::serialize(const PdfWriteOptions& options) const
 // ---------------------------------------------------------------------------
 // Opening
 
+namespace {
+
+// Reads the page tree now, so that a broken one makes the document "not a
+// PDF" rather than a failure later. Finding a page's position flattens the
+// tree; qpdf can throw on the first flattening of a malformed tree (a wrong
+// /Count) after it has done the work, which would make that first lookup,
+// and only it, fail: it is done here once.
+void readPageTree(QPDF& qpdf)
+{
+    const auto& pages = qpdf.getAllPages();
+    if (pages.empty()) return;
+    try {
+        QPDFObjectHandle first = pages.front();
+        (void)qpdf.findPage(first);
+    } catch (const std::exception&) {
+    }
+}
+
+} // namespace
+
 PdfDocument::PdfDocument(std::shared_ptr<Impl> impl) : impl_(std::move(impl)) {}
 PdfDocument::~PdfDocument() = default;
 
@@ -226,19 +246,7 @@ std::unique_ptr<PdfDocument> PdfDocument::open(std::vector<uint8_t> bytes)
         }
         impl->encrypted = impl->qpdf->isEncrypted();
         impl->ownerMatched = impl->encrypted && impl->qpdf->ownerPasswordMatched();
-        // Reading the page tree now turns a broken one into "not a PDF" rather
-        // than a failure later.
-        const auto& pages = impl->qpdf->getAllPages();
-        // Finding a page's position flattens the page tree; qpdf can throw
-        // on the first flattening of a malformed tree after it has done the
-        // work, which would make that first lookup (and only it) fail.
-        if (!pages.empty()) {
-            try {
-                QPDFObjectHandle first = pages.front();
-                (void)impl->qpdf->findPage(first);
-            } catch (const std::exception&) {
-            }
-        }
+        readPageTree(*impl->qpdf);
     } catch (const QPDFExc& e) {
         if (!isPasswordError(e)) return nullptr;
         impl->qpdf.reset();
@@ -290,7 +298,7 @@ bool PdfDocument::unlock(const std::string& password)
     try {
         auto qpdf = makeQpdf(impl_->source, password);
         if (!qpdf->userPasswordMatched() && !qpdf->ownerPasswordMatched()) return false;
-        (void)qpdf->getAllPages();
+        readPageTree(*qpdf);
         impl_->qpdf = qpdf;
         impl_->locked = false;
         impl_->ownerMatched = qpdf->ownerPasswordMatched();
