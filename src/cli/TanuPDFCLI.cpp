@@ -50,8 +50,12 @@ std::optional<std::string> TanuPDFCLI::flagValue(const std::string& flag, const 
 void TanuPDFCLI::emitJSON(const platform::Json& dictionary, CLIStreams& streams)
 {
     std::string line;
+    // Paths given on the command line need not be UTF-8: their bad bytes are
+    // shown as U+FFFD rather than the whole result going unprinted.
+    platform::JsonWriteOptions options;
+    options.replaceInvalidUtf8 = true;
     try {
-        line = dictionary.dump();
+        line = dictionary.dump(options);
     } catch (const platform::JsonError&) {
         return;
     }

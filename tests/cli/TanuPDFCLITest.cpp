@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace tanu::cli;
 
 namespace {
@@ -117,12 +119,17 @@ TEST(TanuPDFCLI, FlagValueTakesTheFirstOccurrenceOnly)
     EXPECT_EQ(TanuPDFCLI::flagValue("--p", {"x", "--p", "y", "--p"}), "y");
 }
 
-TEST(TanuPDFCLI, JsonWriterSkipsWhatCannotBeWritten)
+TEST(TanuPDFCLI, JsonWriterShowsBadBytesAndSkipsWhatCannotBeWritten)
 {
     std::string out;
     CLIStreams streams{[&](std::string_view s) { out += s; }, [](std::string_view) {}};
+    tanu::platform::Json notUtf8 = tanu::platform::Json::object();
+    notUtf8.set("file", std::string("/tmp/caf\xe9.pdf"));
+    TanuPDFCLI::emitJSON(notUtf8, streams);
+    EXPECT_EQ(out, "{\"file\":\"\\/tmp\\/caf\xEF\xBF\xBD.pdf\"}\n");
+    out.clear();
     tanu::platform::Json bad = tanu::platform::Json::object();
-    bad.set("summary", std::string("\xff"));
+    bad.set("ratio", std::numeric_limits<double>::infinity());
     TanuPDFCLI::emitJSON(bad, streams);
     EXPECT_EQ(out, "");
     tanu::platform::Json good = tanu::platform::Json::object();

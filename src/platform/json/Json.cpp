@@ -51,9 +51,14 @@ Json fromNlohmann(const nlohmann::ordered_json& j, int depth)
     }
 }
 
-void appendQuoted(std::string& out, std::string_view text, bool escapeSlashes)
+void appendQuoted(std::string& out, std::string_view text, const JsonWriteOptions& opt)
 {
-    if (!unicode::isValidUtf8(text)) throw JsonError("string is not valid UTF-8");
+    if (!unicode::isValidUtf8(text)) {
+        if (!opt.replaceInvalidUtf8) throw JsonError("string is not valid UTF-8");
+        appendQuoted(out, unicode::sanitizeUtf8(text), opt);
+        return;
+    }
+    const bool escapeSlashes = opt.escapeSlashes;
     static const char* hex = "0123456789abcdef";
     out.push_back('"');
     for (char ch : text) {
@@ -107,7 +112,7 @@ void write(std::string& out, const Json& v, const JsonWriteOptions& opt, int lev
         break;
     }
     case Json::Type::number: appendDouble(out, v.asDouble()); break;
-    case Json::Type::string: appendQuoted(out, v.asString(), opt.escapeSlashes); break;
+    case Json::Type::string: appendQuoted(out, v.asString(), opt); break;
     case Json::Type::array: {
         const auto& a = v.asArray();
         out.push_back('[');
@@ -132,7 +137,7 @@ void write(std::string& out, const Json& v, const JsonWriteOptions& opt, int lev
         for (std::size_t i = 0; i < members.size(); ++i) {
             if (i) out.push_back(',');
             if (opt.pretty) newline(level + 1);
-            appendQuoted(out, members[i]->first, opt.escapeSlashes);
+            appendQuoted(out, members[i]->first, opt);
             out += opt.pretty ? " : " : ":";
             write(out, members[i]->second, opt, level + 1);
         }
@@ -287,7 +292,9 @@ bool operator==(const Json& a, const Json& b)
 std::string jsonQuote(std::string_view text, bool escapeSlashes)
 {
     std::string out;
-    appendQuoted(out, text, escapeSlashes);
+    JsonWriteOptions options;
+    options.escapeSlashes = escapeSlashes;
+    appendQuoted(out, text, options);
     return out;
 }
 

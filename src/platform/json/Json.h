@@ -25,6 +25,9 @@ struct JsonWriteOptions {
     bool escapeSlashes = true;
     // One member per line, two spaces per level, " : " between name and value.
     bool pretty = false;
+    // Strings that are not valid UTF-8 are written with U+FFFD in place of the
+    // bad bytes instead of failing (file names on Linux need not be UTF-8).
+    bool replaceInvalidUtf8 = false;
 };
 
 // A JSON value. Objects keep their members in insertion order (coded forms
