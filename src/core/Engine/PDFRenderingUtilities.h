@@ -42,7 +42,7 @@ class PDFRenderingUtilities {
 public:
     // Rasters above this many pixels are refused with failedToCreatePDFContext
     // (about 400 MB of bitmap); a side is also limited to 32,767 pixels.
-    static constexpr std::int64_t maxRasterPixels = 100'000'000;
+    static constexpr std::int64_t maxRasterPixels = platform::ImageSurface::maxPixels;
 
     // The crop box (the media box when the crop box is empty), sides exchanged
     // for a rotation of 90 or 270, each side at least 1 point.

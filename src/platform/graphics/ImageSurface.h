@@ -20,6 +20,9 @@ public:
 
     // Largest side cairo can address.
     static constexpr int maxSide = 32767;
+    // The raster budget of decoded images and page renders (about 400 MB of
+    // pixels): anything larger is refused before memory is allocated.
+    static constexpr long long maxPixels = 100'000'000;
 
     // Throws GraphicsError for sides < 1 or > maxSide, or when memory runs out.
     ImageSurface(int width, int height, Format format);

@@ -44,7 +44,8 @@ std::shared_ptr<ImageSurface> decodePng(const std::vector<uint8_t>& bytes)
     // Palette, grey, 16-bit and tRNS are all expanded to 8-bit RGBA by libpng.
     image.format = PNG_FORMAT_RGBA;
     if (image.width < 1 || image.height < 1 || image.width > ImageSurface::maxSide ||
-        image.height > ImageSurface::maxSide) {
+        image.height > ImageSurface::maxSide ||
+        static_cast<long long>(image.width) * image.height > ImageSurface::maxPixels) {
         png_image_free(&image);
         throw ImageError("PNG image size out of range");
     }
@@ -103,7 +104,8 @@ std::shared_ptr<ImageSurface> decodeJpeg(const std::vector<uint8_t>& bytes)
     auto size = static_cast<unsigned long>(bytes.size());
     if (tjDecompressHeader3(tj.handle, data, size, &width, &height, &subsampling, &colorspace) != 0)
         throw ImageError(std::string("unreadable JPEG: ") + tjGetErrorStr2(tj.handle));
-    if (width < 1 || height < 1 || width > ImageSurface::maxSide || height > ImageSurface::maxSide)
+    if (width < 1 || height < 1 || width > ImageSurface::maxSide || height > ImageSurface::maxSide ||
+        static_cast<long long>(width) * height > ImageSurface::maxPixels)
         throw ImageError("JPEG image size out of range");
     bool cmyk = colorspace == TJCS_CMYK || colorspace == TJCS_YCCK;
     std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * (cmyk ? 4 : 3));

@@ -68,6 +68,21 @@ TEST(Image, RefusesWhatIsNotAnImage)
         {0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F'},
     };
     for (const auto& bytes : bad) EXPECT_THROW(Image::decode(bytes), ImageError);
+
+    // A small file whose header claims 30000 × 30000 pixels is refused before
+    // gigabytes are allocated for it.
+    Bitmap small(16, 16);
+    auto huge = ImageEncoder::encodeJpeg(small.surface(), 0.8);
+    bool patched = false;
+    for (size_t i = 0; i + 8 < huge.size() && !patched; ++i) {
+        if (huge[i] == 0xFF && huge[i + 1] == 0xC0) { // start of frame: length, precision, height, width
+            huge[i + 5] = 0x75, huge[i + 6] = 0x30, huge[i + 7] = 0x75, huge[i + 8] = 0x30;
+            patched = true;
+        }
+    }
+    ASSERT_TRUE(patched);
+    EXPECT_THROW(Image::decode(huge), ImageError);
+    EXPECT_THROW(Image::fromJpeg(huge), ImageError);
     EXPECT_THROW(Image::fromJpeg(readFileBytes(fixturePath("images/gray.png"))), ImageError);
     EXPECT_THROW(Image::decodeFile(makeTempDir() / "missing.png"), ImageError);
 }
