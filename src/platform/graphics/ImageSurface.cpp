@@ -1,13 +1,13 @@
 #include "platform/graphics/ImageSurface.h"
 
 #include "platform/graphics/GraphicsError.h"
+#include "platform/io/FileIO.h"
 
 #include <cairo.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <string>
 
 namespace tanu::platform {
@@ -102,23 +102,7 @@ std::vector<unsigned char> ImageSurface::pngData() const
 void ImageSurface::writePng(const std::filesystem::path& path) const
 {
     auto bytes = pngData();
-    auto temp = path;
-    temp += ".tmp-png";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out) {
-            std::error_code ec;
-            std::filesystem::remove(temp, ec);
-            throw GraphicsError("could not write " + path.string());
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        throw GraphicsError("could not write " + path.string());
-    }
+    writeFileAtomically(path, bytes.data(), bytes.size());
 }
 
 } // namespace tanu::platform

@@ -56,6 +56,7 @@ public:
 
     // PNG bytes of the surface (cairo's writer; for speed-critical output use the image codecs).
     std::vector<unsigned char> pngData() const;
+    // Writes the PNG atomically; throws FileError.
     void writePng(const std::filesystem::path& path) const;
 
     _cairo_surface* nativeHandle() const { return surface_; }
