@@ -1,4 +1,5 @@
 #include "core/Editing/PDFEditCommitEngine.h"
+#include "core/Engine/PDFDocumentRequirements.h"
 
 #include "core/Engine/PDFRenderingUtilities.h"
 #include "core/Models/VORUdovarError.h"
@@ -299,8 +300,7 @@ std::unique_ptr<PdfDocument> openForRebuild(const platform::Bytes& data)
 {
     std::unique_ptr<PdfDocument> document = PdfDocument::open(data);
     if (!document) throw VORUdovarError::failedToLoadDocument("PDF");
-    if (document->isLocked()) throw VORUdovarError::documentLocked();
-    if (document->pageCount() < 1) throw VORUdovarError::emptyDocument();
+    requireUnlockedWithPages(*document);
     return document;
 }
 

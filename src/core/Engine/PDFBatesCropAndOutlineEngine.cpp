@@ -1,4 +1,5 @@
 #include "core/Engine/PDFBatesCropAndOutlineEngine.h"
+#include "core/Engine/PDFDocumentRequirements.h"
 
 #include "core/Engine/PDFPageRangeParser.h"
 #include "core/Engine/PDFRenderingUtilities.h"
@@ -15,14 +16,6 @@
 namespace tanu::core {
 
 namespace {
-
-void checkDocument(const platform::PdfDocument& document)
-{
-    if (document.isLocked())
-        throw VORUdovarError::documentLocked();
-    if (document.pageCount() < 1)
-        throw VORUdovarError::emptyDocument();
-}
 
 // Bytes of the edited copy, with no document information of the source.
 std::vector<uint8_t> finish(platform::PdfDocument& copy)
@@ -41,7 +34,7 @@ std::vector<uint8_t> finish(platform::PdfDocument& copy)
 std::vector<uint8_t> PDFBatesCropAndOutlineEngine::applyBatesNumbering(const platform::PdfDocument& document,
                                                                        const PDFBatesConfig& config)
 {
-    checkDocument(document);
+    requireUnlockedWithPages(document);
     auto copy = document.copy();
     if (!copy)
         throw VORUdovarError::failedToCreatePDFContext();
@@ -96,7 +89,7 @@ std::vector<uint8_t> PDFBatesCropAndOutlineEngine::cropPages(const platform::Pdf
                                                              const PDFCropMargins& margins,
                                                              const std::optional<std::string>& rangeExpression)
 {
-    checkDocument(document);
+    requireUnlockedWithPages(document);
     const int pageCount = document.pageCount();
     std::set<int> selected;
     std::string range = rangeExpression ? platform::unicode::trimmed(*rangeExpression) : std::string();

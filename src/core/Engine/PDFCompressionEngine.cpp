@@ -1,4 +1,5 @@
 #include "core/Engine/PDFCompressionEngine.h"
+#include "core/Engine/PDFDocumentRequirements.h"
 
 #include "core/Engine/PDFRenderingUtilities.h"
 #include "core/Models/VORUdovarError.h"
@@ -36,11 +37,7 @@ CompressionOutput PDFCompressionEngine::compress(const platform::PdfDocument& do
                                                  const PDFCompressionProfile& profile, bool scrubMetadata,
                                                  const ProgressCallback& onProgress)
 {
-    if (document.isLocked())
-        throw VORUdovarError::documentLocked();
-    const int pageCount = document.pageCount();
-    if (pageCount < 1)
-        throw VORUdovarError::emptyDocument();
+    const int pageCount = requireUnlockedWithPages(document);
 
     int64_t inputSize = 0;
     if (originalByteCount) {

@@ -1,4 +1,5 @@
 #include "core/Engine/PDFMetadataScrubber.h"
+#include "core/Engine/PDFDocumentRequirements.h"
 
 #include "core/Engine/PDFRenderingUtilities.h"
 #include "core/Models/VORUdovarError.h"
@@ -9,10 +10,7 @@ namespace tanu::core {
 
 std::vector<uint8_t> PDFMetadataScrubber::scrub(const platform::PdfDocument& document)
 {
-    if (document.isLocked())
-        throw VORUdovarError::documentLocked();
-    if (document.pageCount() < 1)
-        throw VORUdovarError::emptyDocument();
+    requireUnlockedWithPages(document);
 
     std::vector<uint8_t> bytes;
     try {

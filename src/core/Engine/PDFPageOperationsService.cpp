@@ -1,4 +1,5 @@
 #include "core/Engine/PDFPageOperationsService.h"
+#include "core/Engine/PDFDocumentRequirements.h"
 
 #include "core/Engine/PDFPageRangeParser.h"
 #include "core/Engine/PDFPageRenderer.h"
@@ -20,12 +21,6 @@
 namespace tanu::core {
 
 namespace {
-
-void requireUnlockedWithPages(const platform::PdfDocument& document)
-{
-    if (document.isLocked()) throw VORUdovarError::documentLocked();
-    if (document.pageCount() < 1) throw VORUdovarError::emptyDocument();
-}
 
 void requireIndex(const platform::PdfDocument& document, std::int64_t index)
 {

@@ -1,4 +1,5 @@
 #include "core/OCR/SearchablePDFBuilder.h"
+#include "core/Engine/PDFDocumentRequirements.h"
 
 #include "core/Engine/PDFRenderingUtilities.h"
 #include "core/Models/VORUdovarError.h"
@@ -49,9 +50,7 @@ SearchablePDFResult SearchablePDFBuilder::buildSearchablePDF(const platform::Pdf
                                                              const std::vector<std::string>& languages,
                                                              bool accurate, const ProgressCallback& onProgress)
 {
-    if (document.isLocked()) throw VORUdovarError::documentLocked();
-    const int pageCount = document.pageCount();
-    if (pageCount < 1) throw VORUdovarError::emptyDocument();
+    const int pageCount = requireUnlockedWithPages(document);
 
     std::optional<SearchablePageWriter> writer;
     try {

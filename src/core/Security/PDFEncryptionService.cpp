@@ -1,4 +1,5 @@
 #include "core/Security/PDFEncryptionService.h"
+#include "core/Engine/PDFDocumentRequirements.h"
 
 #include "core/Models/VORUdovarError.h"
 #include "platform/crypto/Uuid.h"
@@ -34,8 +35,7 @@ void PDFEncryptionService::encrypt(const platform::PdfDocument& document, const 
                                    const std::optional<std::string>& ownerPassword,
                                    const std::filesystem::path& destination)
 {
-    if (document.isLocked()) throw VORUdovarError::documentLocked();
-    if (document.pageCount() < 1) throw VORUdovarError::emptyDocument();
+    requireUnlockedWithPages(document);
 
     std::string user = trimmedPassword(userPassword);
     std::string owner = trimmedPassword(ownerPassword.value_or(userPassword));
@@ -54,8 +54,7 @@ std::vector<uint8_t> PDFEncryptionService::encryptedData(const platform::PdfDocu
                                                          const std::optional<std::string>& ownerPassword)
 {
     // Checked before any folder is made, so these failures touch nothing.
-    if (document.isLocked()) throw VORUdovarError::documentLocked();
-    if (document.pageCount() < 1) throw VORUdovarError::emptyDocument();
+    requireUnlockedWithPages(document);
 
     TemporaryFolder folder{platform::paths::makePrivateTemporaryDirectory("tanupdf-enc-")};
     std::filesystem::path file = folder.path / ("tanupdf-enc-" + platform::Uuid::random().uuidString() + ".pdf");

@@ -1,4 +1,5 @@
 #include "core/Security/TrueRedactionService.h"
+#include "core/Engine/PDFDocumentRequirements.h"
 
 #include "core/Engine/PDFRenderingUtilities.h"
 #include "core/Models/VORUdovarError.h"
@@ -41,9 +42,7 @@ platform::Bytes TrueRedactionService::redact(const platform::PdfDocument& docume
                                              const std::vector<RedactionRegion>& regions, double rasterDPI,
                                              double jpegQuality, bool flattenAllPages)
 {
-    if (document.isLocked()) throw VORUdovarError::documentLocked();
-    const int pageCount = document.pageCount();
-    if (pageCount < 1) throw VORUdovarError::emptyDocument();
+    const int pageCount = requireUnlockedWithPages(document);
 
     std::map<std::int64_t, std::vector<platform::Rect>> boxesByPage;
     for (const auto& region : regions) {
