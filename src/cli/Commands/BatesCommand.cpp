@@ -1,5 +1,6 @@
 #include "cli/Commands/Commands.h"
-#include "cli/Commands/EngineCall.h"
+#include "cli/EngineSupport.h"
+#include "platform/pdf/PdfDocument.h"
 #include "core/Engine/PDFBatesCropAndOutlineEngine.h"
 
 #include <charconv>
@@ -43,7 +44,7 @@ int runBatesCommand(CommandContext& context)
                                       integerFlag(context.flag("--digits"), 6),
                                       position.value_or(core::PDFBatesPosition::bottomRight), 10, 24);
     auto bytes =
-        engineCall(context, [&] { return core::PDFBatesCropAndOutlineEngine::applyBatesNumbering(*document, config); });
+        callEngine(context, [&] { return core::PDFBatesCropAndOutlineEngine::applyBatesNumbering(*document, config); });
     context.writeOutput(output, bytes);
 
     const int pageCount = document->pageCount();

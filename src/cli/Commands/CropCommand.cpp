@@ -1,5 +1,6 @@
 #include "cli/Commands/Commands.h"
-#include "cli/Commands/EngineCall.h"
+#include "cli/EngineSupport.h"
+#include "platform/pdf/PdfDocument.h"
 #include "cli/NumberFormatting.h"
 #include "core/Engine/PDFBatesCropAndOutlineEngine.h"
 
@@ -47,7 +48,7 @@ int runCropCommand(CommandContext& context)
 
     const core::PDFCropMargins margins(marginFlag(context.flag("--top")), marginFlag(context.flag("--bottom")),
                                        marginFlag(context.flag("--left")), marginFlag(context.flag("--right")));
-    auto bytes = engineCall(context, [&] {
+    auto bytes = callEngine(context, [&] {
         return core::PDFBatesCropAndOutlineEngine::cropPages(*document, margins, context.flag("--pages"));
     });
     context.writeOutput(output, bytes);

@@ -1,5 +1,5 @@
 #include "cli/Commands/Commands.h"
-#include "cli/Commands/EngineCall.h"
+#include "cli/EngineSupport.h"
 #include "core/Diff/PDFTextDiffService.h"
 
 #include <fmt/format.h>
@@ -12,7 +12,7 @@ int runDiffCommand(CommandContext& context)
 {
     const auto left = context.path(1);
     const auto right = context.path(2);
-    auto report = engineCall(context, [&] { return core::PDFTextDiffService::compare(left, right); });
+    auto report = callEngine(context, [&] { return core::PDFTextDiffService::compare(left, right); });
     const int64_t added = report.totalAdded();
     const int64_t removed = report.totalRemoved();
 

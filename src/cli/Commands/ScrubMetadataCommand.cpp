@@ -1,5 +1,6 @@
 #include "cli/Commands/Commands.h"
-#include "cli/Commands/EngineCall.h"
+#include "cli/EngineSupport.h"
+#include "platform/pdf/PdfDocument.h"
 #include "core/Engine/PDFMetadataScrubber.h"
 
 #include <fmt/format.h>
@@ -13,7 +14,7 @@ int runScrubMetadataCommand(CommandContext& context)
     const auto input = context.path(1);
     const auto output = context.path(2);
     auto document = openDocument(context, input);
-    auto bytes = engineCall(context, [&] { return core::PDFMetadataScrubber::scrub(*document); });
+    auto bytes = callEngine(context, [&] { return core::PDFMetadataScrubber::scrub(*document); });
     context.writeOutput(output, bytes);
 
     if (context.json()) {
