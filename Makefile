@@ -1,12 +1,13 @@
 # The README's commands. `make run` builds and starts the main job,
-# `make test` installs what is missing, builds and runs every test.
+# `make test` installs what is missing, builds and runs every test,
+# `make pictures` renders every view to PNG in English and Turkish.
 MAKEFLAGS += --no-print-directory
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 ARGS ?= doctor
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test bench pictures clean
 
 all: build
 
@@ -24,6 +25,9 @@ run: build
 
 test: build
 	@scripts/run-tests $(BUILD_DIR)
+
+pictures: build
+	@$(BUILD_DIR)/tools/tanu-gallery/tanu-gallery $(BUILD_DIR)/pictures
 
 bench: build
 	@scripts/install-deps --bench

@@ -1,0 +1,54 @@
+#include "kit-ui/Localization/TanuLanguageState.h"
+
+#include "kit/Localization/TanuText.h"
+#include "kit/Utilities/TanuMainExecutor.h"
+
+#include <QPointer>
+
+namespace tanu::kit::ui {
+
+TanuLanguageState::TanuLanguageState(QObject* parent) : QObject(parent)
+{
+    QPointer<TanuLanguageState> self(this);
+    observer_ = TanuLanguage::addChangeObserver([self](TanuLanguage) {
+        TanuMainExecutor::post([self] {
+            if (self)
+                emit self->changed();
+        });
+    });
+}
+
+TanuLanguageState::~TanuLanguageState()
+{
+    TanuLanguage::removeChangeObserver(observer_);
+}
+
+QString TanuLanguageState::current() const
+{
+    return QString::fromUtf8(TanuLanguage::current().rawValue());
+}
+
+bool TanuLanguageState::isRTL() const
+{
+    return TanuLanguage::current().isRTL();
+}
+
+bool TanuLanguageState::followsSystem() const
+{
+    return TanuLanguage::isFollowingSystem();
+}
+
+TanuLanguage TanuLanguageState::languageOf(const QString& tag)
+{
+    return TanuLanguage::fromRawValue(tag.toStdString()).value_or(TanuLanguage::current());
+}
+
+QString TanuLanguageState::text(const QString& en, const QString& tr, const QString& language, const QString& key) const
+{
+    std::optional<std::string> packKey;
+    if (!key.isEmpty())
+        packKey = key.toStdString();
+    return QString::fromStdString(tanuText(en.toStdString(), tr.toStdString(), packKey, languageOf(language)));
+}
+
+} // namespace tanu::kit::ui

@@ -1,0 +1,22 @@
+#include "kit-ui/TanuKitPlugin.h"
+
+#include <QQmlEngine>
+
+void qml_register_types_TanuKit();
+
+namespace tanu::kit::ui {
+
+TanuKitPlugin::TanuKitPlugin(QObject* parent) : QQmlEngineExtensionPlugin(parent)
+{
+    // Keeps the generated type registration linked in.
+    volatile auto registration = &qml_register_types_TanuKit;
+    Q_UNUSED(registration);
+}
+
+void TanuKitPlugin::initializeEngine(QQmlEngine* engine, const char* uri)
+{
+    Q_UNUSED(engine);
+    Q_UNUSED(uri);
+}
+
+} // namespace tanu::kit::ui

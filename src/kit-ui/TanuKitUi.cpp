@@ -1,0 +1,26 @@
+#include "kit-ui/TanuKitUi.h"
+
+#include "kit-ui/Utilities/TanuQtMainExecutor.h"
+
+#include <QQmlEngine>
+#include <QtQml/qqmlextensionplugin.h>
+
+// The module is linked statically: this reference keeps its plugin (types,
+// QML files, image providers) in every program that starts the module.
+Q_IMPORT_QML_PLUGIN(TanuKitPlugin)
+
+namespace tanu::kit::ui {
+
+void TanuKitUi::initializeProcess()
+{
+    TanuQtMainExecutor::install();
+}
+
+void TanuKitUi::initialize(QQmlEngine& engine)
+{
+    initializeProcess();
+    // The module's qmldir and QML files live below this resource folder.
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+}
+
+} // namespace tanu::kit::ui

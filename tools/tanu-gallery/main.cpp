@@ -1,0 +1,154 @@
+// The picture command: loads every view scene (a QML file in a folder named
+// Gallery below src/) in English and in Turkish, offscreen, and writes
+// <folder>/<language>/<Area>-<Scene>.png. A scene whose root item says
+// `property bool hiDpi: true` is written once more at device pixel ratio 2 as
+// <Area>-<Scene>@2x.png (a second run of this program with the Qt scale
+// factor set). The language preference is kept in a throwaway folder, never
+// in the user's.
+#include "kit-ui/TanuKitUi.h"
+#include "kit/Localization/TanuLanguage.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <fmt/core.h>
+
+#include <memory>
+
+namespace {
+
+struct Scene {
+    QString file;
+    QString name; // <Area>-<Scene>
+};
+
+std::vector<Scene> findScenes(const QString& sourceRoot, const QString& only)
+{
+    std::vector<Scene> scenes;
+    QDirIterator it(sourceRoot + QStringLiteral("/src"), {QStringLiteral("*.qml")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        if (info.dir().dirName() != QLatin1String("Gallery"))
+            continue;
+        QDir areaDir = info.dir();
+        areaDir.cdUp();
+        const QString name = areaDir.dirName() + QLatin1Char('-') + info.completeBaseName();
+        if (!only.isEmpty() && !name.contains(only, Qt::CaseInsensitive))
+            continue;
+        scenes.push_back({info.absoluteFilePath(), name});
+    }
+    std::sort(scenes.begin(), scenes.end(), [](const Scene& a, const Scene& b) { return a.name < b.name; });
+    return scenes;
+}
+
+void settle(int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// Renders one scene; false (with a message) when it fails to load or save.
+bool render(QQmlEngine& engine, const Scene& scene, const QString& path, bool hiDpiPass)
+{
+    QQuickView view(&engine, nullptr);
+    view.setResizeMode(QQuickView::SizeViewToRootObject);
+    view.setColor(Qt::transparent);
+    view.setSource(QUrl::fromLocalFile(scene.file));
+    if (view.status() != QQuickView::Ready || !view.rootObject()) {
+        for (const auto& error : view.errors())
+            fmt::print(stderr, "tanu-gallery: {}\n", error.toString().toStdString());
+        return false;
+    }
+    if (hiDpiPass && !view.rootObject()->property("hiDpi").toBool())
+        return true;
+    view.show();
+    // Images load asynchronously and animations start: give the scene time
+    // to reach its first settled frame (a scene may ask for more).
+    const int wait = view.rootObject()->property("settleMilliseconds").isValid()
+                         ? view.rootObject()->property("settleMilliseconds").toInt()
+                         : 150;
+    settle(wait);
+    const QImage image = view.grabWindow();
+    if (image.isNull() || !image.save(path)) {
+        fmt::print(stderr, "tanu-gallery: could not write {}\n", path.toStdString());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+        qputenv("QT_QUICK_BACKEND", "software");
+    QTemporaryDir preferences;
+    if (qEnvironmentVariableIsEmpty("TANU_GALLERY_CHILD"))
+        qputenv("XDG_CONFIG_HOME", preferences.path().toUtf8());
+
+    QGuiApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addPositionalArgument(QStringLiteral("folder"), QStringLiteral("where the PNG files go"));
+    QCommandLineOption only(QStringLiteral("only"), QStringLiteral("only scenes whose name contains this"),
+                            QStringLiteral("text"));
+    QCommandLineOption hiDpi(QStringLiteral("hidpi-pass"), QStringLiteral("internal: the device pixel ratio 2 run"));
+    parser.addOptions({only, hiDpi});
+    parser.addHelpOption();
+    parser.process(app);
+    if (parser.positionalArguments().size() != 1) {
+        fmt::print(stderr, "usage: tanu-gallery <folder> [--only TEXT]\n");
+        return 2;
+    }
+    const QString folder = parser.positionalArguments().first();
+    const bool hiDpiPass = parser.isSet(hiDpi);
+    const auto scenes = findScenes(QStringLiteral(TANU_SOURCE_DIR), parser.value(only));
+
+    QQmlEngine engine;
+    tanu::kit::ui::TanuKitUi::initialize(engine);
+    int failures = 0, written = 0;
+    for (const auto language : {tanu::kit::TanuLanguage::en, tanu::kit::TanuLanguage::tr}) {
+        tanu::kit::TanuLanguage::setCurrent(language);
+        const QString languageFolder =
+            folder + QLatin1Char('/') + QString::fromUtf8(tanu::kit::TanuLanguage(language).rawValue());
+        QDir().mkpath(languageFolder);
+        for (const auto& scene : scenes) {
+            const QString path = languageFolder + QLatin1Char('/') + scene.name +
+                                 (hiDpiPass ? QStringLiteral("@2x.png") : QStringLiteral(".png"));
+            if (!render(engine, scene, path, hiDpiPass))
+                ++failures;
+            else if (QFileInfo::exists(path))
+                ++written;
+            engine.clearComponentCache();
+        }
+    }
+    if (!hiDpiPass) {
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
+        environment.insert(QStringLiteral("TANU_GALLERY_CHILD"), QStringLiteral("1"));
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        QStringList arguments{folder, QStringLiteral("--hidpi-pass")};
+        if (parser.isSet(only))
+            arguments << QStringLiteral("--only") << parser.value(only);
+        child.start(QCoreApplication::applicationFilePath(), arguments);
+        if (!child.waitForFinished(-1) || child.exitCode() != 0)
+            ++failures;
+        fmt::print("{} pictures of {} scenes written to {}\n", written, scenes.size(), folder.toStdString());
+    }
+    return failures == 0 ? 0 : 1;
+}
