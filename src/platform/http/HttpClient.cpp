@@ -235,8 +235,16 @@ HttpResponseHead perform(Transfer& transfer)
         headerList.reset(next);
     };
     for (const auto& field : request.headers.fields()) {
+        // A line break inside a field would start a header of its own.
+        std::string name = field.name;
+        std::string value = field.value;
+        std::erase_if(name, [](char c) { return c == '\r' || c == '\n' || c == ':'; });
+        std::erase_if(value, [](char c) { return c == '\r' || c == '\n'; });
+        if (name.empty()) {
+            continue;
+        }
         // "Name;" is libcurl's spelling of a header with an empty value.
-        appendHeader(field.value.empty() ? field.name + ";" : field.name + ": " + field.value);
+        appendHeader(value.empty() ? name + ";" : name + ": " + value);
     }
     if (!request.headers.contains("Expect")) {
         appendHeader("Expect:"); // no 100-continue round trip before large bodies

@@ -39,8 +39,8 @@ namespace tanu::platform {
 struct HttpRequest {
     std::string method = "GET"; // any token: GET, POST, PUT, PATCH, DELETE, HEAD …
     std::string url;            // http:// or https:// only
-    HttpHeaders headers;
-    std::string body; // sent as is (bytes); Content-Length follows its size
+    HttpHeaders headers;        // line breaks inside names and values are dropped
+    std::string body;           // sent as is (bytes); Content-Length follows its size
 
     std::chrono::milliseconds connectTimeout{std::chrono::seconds(15)};
     // The whole transfer; zero means no limit (streams use idleTimeout instead).

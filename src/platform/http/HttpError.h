@@ -28,6 +28,9 @@ class HttpError : public std::runtime_error {
     }
     HttpErrorKind kind() const { return kind_; }
     const std::string& host() const { return host_; }
+    // One short sentence for users ("The request timed out."); what() keeps
+    // the transport's own detail for logs.
+    std::string summary() const;
 
   private:
     HttpErrorKind kind_;

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fmt/format.h>
+#include <limits>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,13 +34,17 @@ FileError::FileError(const std::string& message, std::filesystem::path path, int
 {
 }
 
-Bytes readFile(const std::filesystem::path& path)
+namespace {
+// The file's bytes, or none as soon as it proves longer than the limit
+// (by its size, or by what reading finds when it grew meanwhile).
+std::optional<Bytes> readAtMost(const std::filesystem::path& path, std::size_t limit)
 {
     Fd f{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
     if (f.fd < 0) fail("cannot open", path, errno);
     struct stat st {};
     if (::fstat(f.fd, &st) != 0) fail("cannot read", path, errno);
     if (S_ISDIR(st.st_mode)) fail("cannot read", path, EISDIR);
+    if (st.st_size > 0 && static_cast<std::uint64_t>(st.st_size) > limit) return std::nullopt;
     Bytes out;
     if (st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
     std::uint8_t buf[65536];
@@ -49,9 +55,18 @@ Bytes readFile(const std::filesystem::path& path)
             fail("cannot read", path, errno);
         }
         if (n == 0) break;
+        if (static_cast<std::size_t>(n) > limit - out.size()) return std::nullopt;
         out.insert(out.end(), buf, buf + n);
     }
     return out;
+}
+} // namespace
+
+Bytes readFile(const std::filesystem::path& path) { return *readAtMost(path, std::numeric_limits<std::size_t>::max()); }
+
+std::optional<Bytes> readFileIfAtMost(const std::filesystem::path& path, std::size_t maxBytes)
+{
+    return readAtMost(path, maxBytes);
 }
 
 std::string readTextFile(const std::filesystem::path& path) { return toString(readFile(path)); }

@@ -3,6 +3,7 @@
 #include "platform/io/Bytes.h"
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -23,6 +24,10 @@ private:
 // Reads a whole regular file; throws FileError.
 Bytes readFile(const std::filesystem::path& path);
 std::string readTextFile(const std::filesystem::path& path);
+// The whole file when it holds at most maxBytes; none, without reading it,
+// when its size says more (or without reading on once it grows past the
+// limit). Throws FileError.
+std::optional<Bytes> readFileIfAtMost(const std::filesystem::path& path, std::size_t maxBytes);
 
 struct AtomicWriteOptions {
     // Permission bits of a new file; an existing file keeps its own.

@@ -49,6 +49,7 @@ TEST(HttpClientTest, SendsMethodHeadersAndBodyAndReadsTheAnswer)
         request.url = server.url("/v1/items?x=1");
         request.headers.add("Authorization", "Bearer abc");
         request.headers.add("X-Empty", "");
+        request.headers.add("User-Agent", "Tanu\r\nX-Injected: 1");
         if (method != "GET") {
             request.body = std::string("line1\r\nline2\0end", 16);
         }
@@ -65,6 +66,8 @@ TEST(HttpClientTest, SendsMethodHeadersAndBodyAndReadsTheAnswer)
         EXPECT_EQ(seen.query.find("x")->second, "1");
         EXPECT_EQ(seen.header("authorization"), "Bearer abc");
         EXPECT_EQ(seen.header("X-Empty"), "");
+        EXPECT_EQ(seen.header("User-Agent"), "TanuX-Injected: 1");
+        EXPECT_EQ(seen.header("X-Injected"), "");
         EXPECT_EQ(seen.header("Expect"), "");
         EXPECT_EQ(seen.body, request.body);
     }
