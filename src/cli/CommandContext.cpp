@@ -1,9 +1,12 @@
 #include "cli/CommandContext.h"
 
+#include "cli/EngineSupport.h"
 #include "cli/TanuPDFCLI.h"
 #include "platform/io/FileIO.h"
 #include "platform/paths/Paths.h"
+#include "platform/pdf/PdfOutput.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace tanu::cli {
@@ -19,13 +22,19 @@ std::optional<std::string> CommandContext::flag(const std::string& name) const
     return TanuPDFCLI::flagValue(name, arguments_);
 }
 
-std::filesystem::path CommandContext::path(std::size_t index) const { return resolvePathArgument(argument(index)); }
+std::filesystem::path CommandContext::path(std::size_t index) const
+{
+    return resolvePathArgument(argument(index));
+}
 
-void CommandContext::emitJSON(const platform::Json& dictionary) const { TanuPDFCLI::emitJSON(dictionary, streams_); }
+void CommandContext::emitJSON(const platform::Json& dictionary) const
+{
+    TanuPDFCLI::emitJSON(dictionary, streams_);
+}
 
 void CommandContext::printLine(std::string_view line) const
 {
-    std::string s(line);
+    std::string s = neutralizeControlCharacters(line);
     s.push_back('\n');
     streams_.out(s);
 }
@@ -35,18 +44,46 @@ void CommandContext::failToOpen(const std::filesystem::path& path) const
     fail("Could not open PDF at " + path.string());
 }
 
-void CommandContext::writeOutput(const std::filesystem::path& path, const platform::Bytes& bytes) const
+std::filesystem::path CommandContext::outputPath(std::size_t index) const
+{
+    const std::string& operand = argument(index);
+    if (std::find(options_.begin(), options_.end(), operand) != options_.end())
+        fail("Refusing to write to '" + shown(operand) + "': it is an option name; give the output file name");
+    return path(index);
+}
+
+void CommandContext::refuseOutputOver(const std::filesystem::path& output,
+                                      const std::vector<std::filesystem::path>& inputs) const
 {
     try {
-        platform::writeFileAtomically(path, bytes);
-    } catch (const platform::FileError& e) {
+        platform::checkPdfOutputDestination(output, {inputs, std::nullopt});
+    } catch (const platform::PdfOutputError& e) {
+        fail(e.what());
+    }
+}
+
+void CommandContext::writePdfOutput(const std::filesystem::path& output, const platform::Bytes& bytes,
+                                    const std::vector<std::filesystem::path>& inputs, std::optional<int> pageCount,
+                                    const std::string& writeFailure) const
+{
+    try {
+        platform::writePdfOutput(output, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                                 {inputs, pageCount});
+    } catch (const platform::PdfOutputError& e) {
+        if (e.kind() == platform::PdfOutputError::Kind::writeFailed && !writeFailure.empty())
+            fail(writeFailure);
         fail(e.what());
     }
 }
 
 std::filesystem::path resolvePathArgument(const std::string& argument)
 {
-    return platform::paths::absolutePath(platform::paths::expandTilde(argument));
+    std::filesystem::path expanded = platform::paths::expandTilde(argument);
+    if (expanded.is_absolute())
+        return expanded;
+    std::error_code ec;
+    auto absolute = std::filesystem::absolute(expanded, ec);
+    return ec ? expanded : absolute;
 }
 
 } // namespace tanu::cli

@@ -23,21 +23,23 @@ struct CLIStreams {
 
 // Ends a command with exit status 1 and the given message (see fail).
 class CommandFailure : public std::exception {
-public:
+  public:
     explicit CommandFailure(std::string message) : message_(std::move(message)) {}
     const std::string& message() const { return message_; }
     const char* what() const noexcept override { return message_.c_str(); }
 
-private:
+  private:
     std::string message_;
 };
 
 // What a command body gets: its argument list, the output mode and the
 // common steps every body shares.
 class CommandContext {
-public:
-    CommandContext(std::vector<std::string> arguments, bool json, std::string usageLine, CLIStreams& streams)
-        : arguments_(std::move(arguments)), json_(json), usageLine_(std::move(usageLine)), streams_(streams)
+  public:
+    CommandContext(std::vector<std::string> arguments, bool json, std::string usageLine, CLIStreams& streams,
+                   std::vector<std::string> options = {})
+        : arguments_(std::move(arguments)), json_(json), usageLine_(std::move(usageLine)), streams_(streams),
+          options_(std::move(options))
     {
     }
 
@@ -52,9 +54,13 @@ public:
     std::optional<std::string> flag(const std::string& name) const;
     // A positional argument naming a file: tilde-expanded, made absolute.
     std::filesystem::path path(std::size_t index) const;
+    // A positional argument naming a file to write; one of the command's own
+    // option names (a forgotten operand) ends the command instead.
+    std::filesystem::path outputPath(std::size_t index) const;
 
     // One result: in JSON mode the dictionary on one line, otherwise the lines.
     void emitJSON(const platform::Json& dictionary) const;
+    // Control characters in the line are neutralised (see neutralizeControlCharacters).
     void printLine(std::string_view line) const;
 
     // Ends the command: {"error": message, "ok": false} on standard output in
@@ -64,21 +70,31 @@ public:
     // "Could not open PDF at " and the path.
     [[noreturn]] void failToOpen(const std::filesystem::path& path) const;
 
-    // Writes the bytes of a result in one atomic write; a failure ends the
-    // command with the system's description of it.
-    void writeOutput(const std::filesystem::path& path, const platform::Bytes& bytes) const;
+    // The output policy (platform/pdf/PdfOutput.h): ends the command when
+    // `output` is one of `inputs` or not a regular file. Call before the work.
+    void refuseOutputOver(const std::filesystem::path& output, const std::vector<std::filesystem::path>& inputs) const;
+    // Writes a PDF result through the output policy: atomically, verified to
+    // hold `pageCount` pages, never over an input. A refusal ends the command
+    // with its reason; a failed write with `writeFailure` when given, else
+    // the system's description of it.
+    void writePdfOutput(const std::filesystem::path& output, const platform::Bytes& bytes,
+                        const std::vector<std::filesystem::path>& inputs, std::optional<int> pageCount,
+                        const std::string& writeFailure = {}) const;
 
     CLIStreams& streams() const { return streams_; }
 
-private:
+  private:
     std::vector<std::string> arguments_;
     bool json_;
     std::string usageLine_;
     CLIStreams& streams_;
+    std::vector<std::string> options_;
 };
 
 // A path argument as the program takes it: "~" and "~user" expanded, then
-// absolute relative to the current folder.
+// absolute relative to the current folder. It is not re-spelled otherwise:
+// "L/../a.pdf" stays as given, so that the system resolves "..", after the
+// link L, as the shell does.
 std::filesystem::path resolvePathArgument(const std::string& argument);
 
 } // namespace tanu::cli

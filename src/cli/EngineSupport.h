@@ -30,13 +30,29 @@ auto callEngine(const CommandContext& context, Operation&& operation) -> decltyp
     }
 }
 
-// True when both paths name the same file (an existing file reached through
-// links or another spelling counts).
-bool isSameFile(const std::filesystem::path& a, const std::filesystem::path& b);
+// Outside text (from a document, a file name, an argument) made safe for a
+// terminal: ill-formed UTF-8 and control characters (C0, DEL, C1 with CSI)
+// become U+FFFD, so that nothing can send escape sequences; line feed and
+// tab stay unless `keepLineBreaks` is false.
+std::string neutralizeControlCharacters(std::string_view text, bool keepLineBreaks = true);
 
-// Text from a document made safe for a terminal: control characters other
-// than line feed and tab become U+FFFD, so a crafted file cannot send
-// escape sequences.
-std::string neutralizeControlCharacters(std::string_view text);
+// A path or argument shown inside one line: nothing in it can start a line
+// or an escape sequence.
+inline std::string shown(std::string_view text)
+{
+    return neutralizeControlCharacters(text, false);
+}
+inline std::string shown(const std::string& text)
+{
+    return shown(std::string_view(text));
+}
+inline std::string shown(const char* text)
+{
+    return shown(std::string_view(text));
+}
+inline std::string shown(const std::filesystem::path& path)
+{
+    return shown(std::string_view(path.native()));
+}
 
 } // namespace tanu::cli

@@ -1,6 +1,7 @@
 #include "cli/TanuPDFCLI.h"
 
 #include "cli/CommandTable.h"
+#include "cli/EngineSupport.h"
 #include "platform/bundle/Bundle.h"
 
 #include <algorithm>
@@ -12,29 +13,20 @@ namespace tanu::cli {
 
 std::string TanuPDFCLI::usageText()
 {
-    static const char* const lines[] = {
+    std::vector<std::string> lines = {
         "TanuPDF CLI — Offline VOR Udovar, Legal Bates Stamping, Margin Cropping & Notes Export",
         "",
         "USAGE:",
         "  tanupdf <command> [options] [--json]",
         "",
         "COMMANDS:",
-        "  --version                     Show bundled TanuPDF version & build",
-        "  info <file.pdf>               Show page count, encryption, metadata, bookmarks & notes count",
-        "  text <file.pdf> [--pages R]   Extract UTF-8 text from all or specified page ranges",
-        "  bookmarks <file.pdf>          Extract embedded Table of Contents / outline bookmarks",
-        "  notes <file.pdf>              Export highlights & sticky notes as Markdown",
-        "  merge <out> <in1> <in2...>    Merge multiple PDF files",
-        "  split <in> <range> <out>      Extract page ranges (e.g. 1-3,5,7-9)",
-        "  scrub-metadata <in> <out>     Strip Author/Creator/Producer/Subject/Keywords metadata",
-        "  bates <in> <out> [opts]       Apply legal vector Bates numbering (--prefix/--start/--digits/--position)",
-        "  crop <in> <out> [opts]        Non-destructive cropBox margin trim (--top/--bottom/--left/--right/--pages)",
-        "  diff <left> <right>           Line-level page-by-page contract text diff",
-        "  doctor [file.pdf]             Run preflight diagnostics on PDF engine pipeline & optional target PDF",
     };
+    for (auto& line : commandUsageLines())
+        lines.push_back(std::move(line));
     std::string text;
-    for (std::size_t i = 0; i < std::size(lines); ++i) {
-        if (i > 0) text += '\n';
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            text += '\n';
         text += lines[i];
     }
     return text;
@@ -43,7 +35,8 @@ std::string TanuPDFCLI::usageText()
 std::optional<std::string> TanuPDFCLI::flagValue(const std::string& flag, const std::vector<std::string>& arguments)
 {
     auto it = std::find(arguments.begin(), arguments.end(), flag);
-    if (it == arguments.end() || it + 1 == arguments.end()) return std::nullopt;
+    if (it == arguments.end() || it + 1 == arguments.end())
+        return std::nullopt;
     return *(it + 1);
 }
 
@@ -66,9 +59,11 @@ void TanuPDFCLI::emitJSON(const platform::Json& dictionary, CLIStreams& streams)
 std::pair<std::string, std::string> TanuPDFCLI::resolveBundleVersion()
 {
     auto info = platform::Bundle::main().infoDictionary();
-    if (!info) return {fallbackVersion, fallbackBuild};
+    if (!info)
+        return {fallbackVersion, fallbackBuild};
     auto version = info->stringMember("CFBundleShortVersionString");
-    if (!version) return {fallbackVersion, fallbackBuild};
+    if (!version)
+        return {fallbackVersion, fallbackBuild};
     auto build = info->stringMember("CFBundleVersion");
     return {*version, build ? *build : std::string("1")};
 }
@@ -78,7 +73,8 @@ int TanuPDFCLI::run(const std::vector<std::string>& processArguments, CLIStreams
     bool json = std::find(processArguments.begin(), processArguments.end(), "--json") != processArguments.end();
     std::vector<std::string> arguments;
     for (const auto& a : processArguments)
-        if (a != "--json") arguments.push_back(a);
+        if (a != "--json")
+            arguments.push_back(a);
 
     if (arguments.empty()) {
         streams.out(usageText() + "\n");
@@ -87,10 +83,12 @@ int TanuPDFCLI::run(const std::vector<std::string>& processArguments, CLIStreams
 
     const CommandRow* row = findCommand(arguments[0]);
     std::string usage = row ? row->usageLine : std::string();
-    CommandContext context(arguments, json, usage, streams);
+    CommandContext context(arguments, json, usage, streams, row ? row->options : std::vector<std::string>{});
     try {
-        if (!row) context.fail("Unknown command '" + arguments[0] + "'. Run 'tanupdf --help'.");
-        if (arguments.size() < row->minimumCount) context.failWithUsage();
+        if (!row)
+            context.fail("Unknown command '" + arguments[0] + "'. Run 'tanupdf --help'.");
+        if (arguments.size() < row->minimumCount)
+            context.failWithUsage();
         return row->body(context);
     } catch (const CommandFailure& failure) {
         if (json) {
@@ -99,7 +97,8 @@ int TanuPDFCLI::run(const std::vector<std::string>& processArguments, CLIStreams
             error.set("ok", false);
             emitJSON(error, streams);
         } else {
-            streams.err("Error: " + failure.message() + "\n");
+            // The message may carry file names and arguments: one safe line.
+            streams.err("Error: " + neutralizeControlCharacters(failure.message(), false) + "\n");
         }
         return 1;
     }
@@ -108,14 +107,15 @@ int TanuPDFCLI::run(const std::vector<std::string>& processArguments, CLIStreams
 int TanuPDFCLI::main(int argc, char** argv)
 {
     std::vector<std::string> arguments;
-    for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+    for (int i = 1; i < argc; ++i)
+        arguments.emplace_back(argv[i]);
     CLIStreams streams = CLIStreams::standard();
     int status;
     try {
         status = run(arguments, streams);
     } catch (const std::exception& e) {
         // An error no command turned into its own message: still one clear line.
-        streams.err(std::string("Error: ") + e.what() + "\n");
+        streams.err("Error: " + neutralizeControlCharacters(e.what(), false) + "\n");
         status = 1;
     }
     std::fflush(stdout);

@@ -13,7 +13,7 @@ namespace tanu::cli {
 // The tanupdf program: argument preparation, dispatch through the command
 // table, the usage and version output, the JSON writer and the exit status.
 class TanuPDFCLI {
-public:
+  public:
     // The process entry: runs one command on the real standard streams and
     // returns the exit status.
     static int main(int argc, char** argv);

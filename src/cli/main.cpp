@@ -1,3 +1,6 @@
 #include "cli/TanuPDFCLI.h"
 
-int main(int argc, char** argv) { return tanu::cli::TanuPDFCLI::main(argc, argv); }
+int main(int argc, char** argv)
+{
+    return tanu::cli::TanuPDFCLI::main(argc, argv);
+}

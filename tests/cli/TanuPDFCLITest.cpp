@@ -158,3 +158,28 @@ TEST(TanuPDFCLI, DecimalsInTextsIgnoreTheLocale)
                           {1e16, "1e+16"}};
     for (const auto& c : cases) EXPECT_EQ(formatDecimal(c.value), c.text) << c.value;
 }
+
+TEST(TanuPDFCLI, UsageTextAndReadmeListTheTableRows)
+{
+    // One source: each row with a synopsis gives one usage line, the README
+    // lists the same lines in the same order.
+    auto lines = commandUsageLines();
+    std::size_t rowsWithSynopsis = 0;
+    for (const auto& row : commandTable()) {
+        if (row.synopsis.empty()) continue;
+        EXPECT_EQ(row.synopsis.rfind(row.name, 0), 0u) << row.name;
+        EXPECT_NE(TanuPDFCLI::usageText().find(lines[rowsWithSynopsis]), std::string::npos) << row.name;
+        ++rowsWithSynopsis;
+    }
+    EXPECT_EQ(rowsWithSynopsis, lines.size());
+    auto readmeBytes = tanu::test::readFileBytes(std::filesystem::path(TANU_SOURCE_DIR) / "README.md");
+    const std::string readme(readmeBytes.begin(), readmeBytes.end());
+    std::string block;
+    for (const auto& line : lines) {
+        std::string shown = "    tanupdf " + line.substr(2);
+        while (!shown.empty() && shown.back() == ' ') shown.pop_back();
+        block += shown + "\n";
+    }
+    EXPECT_NE(readme.find("\n\n" + block + "\n"), std::string::npos) << "README.md's command list differs:\n"
+                                                                     << block;
+}

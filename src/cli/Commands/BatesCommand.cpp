@@ -1,10 +1,11 @@
 #include "cli/Commands/Commands.h"
 #include "cli/EngineSupport.h"
-#include "platform/pdf/PdfDocument.h"
 #include "core/Engine/PDFBatesCropAndOutlineEngine.h"
+#include "platform/pdf/PdfDocument.h"
 
 #include <charconv>
 #include <fmt/format.h>
+#include <limits>
 
 namespace tanu::cli::commands {
 
@@ -35,7 +36,8 @@ int64_t integerFlag(const std::optional<std::string>& value, int64_t fallback)
 int runBatesCommand(CommandContext& context)
 {
     const auto input = context.path(1);
-    const auto output = context.path(2);
+    const auto output = context.outputPath(2);
+    context.refuseOutputOver(output, {input});
     auto document = openDocument(context, input);
 
     auto position = core::batesPositionFromRawValue(context.flag("--position").value_or(""));
@@ -43,11 +45,15 @@ int runBatesCommand(CommandContext& context)
                                       context.flag("--suffix").value_or(""), integerFlag(context.flag("--start"), 1),
                                       integerFlag(context.flag("--digits"), 6),
                                       position.value_or(core::PDFBatesPosition::bottomRight), 10, 24);
+    const int pageCount = document->pageCount();
+    int64_t lastNumber = 0;
+    if (__builtin_add_overflow(config.startNumber, std::max(pageCount - 1, 0), &lastNumber))
+        context.fail(fmt::format("Bates start {} is too large: the last of {} page(s) would pass {}",
+                                 config.startNumber, pageCount, std::numeric_limits<int64_t>::max()));
     auto bytes =
         callEngine(context, [&] { return core::PDFBatesCropAndOutlineEngine::applyBatesNumbering(*document, config); });
-    context.writeOutput(output, bytes);
+    context.writePdfOutput(output, bytes, {input}, pageCount);
 
-    const int pageCount = document->pageCount();
     const std::string first = config.formattedStamp(0);
     const std::string last = config.formattedStamp(std::max(pageCount - 1, 0));
     const std::string summary = fmt::format("Applied Bates {}\u2026{} across {} page(s)", first, last, pageCount);
@@ -61,7 +67,7 @@ int runBatesCommand(CommandContext& context)
         result.set("summary", summary);
         context.emitJSON(result);
     } else {
-        context.printLine(summary + " -> " + output.string());
+        context.printLine(shown(summary) + " -> " + shown(output));
     }
     return 0;
 }

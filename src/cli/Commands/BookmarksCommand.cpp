@@ -35,7 +35,8 @@ int runBookmarksCommand(CommandContext& context)
     }
     for (const auto& item : items) {
         std::string line;
-        for (std::int64_t i = 0; i < item.depth; ++i) line += "  ";
+        for (std::int64_t i = 0; i < item.depth; ++i)
+            line += "  ";
         line += "\u2022 " + item.title + " (";
         line += item.pageNumber ? fmt::format("p.{}", *item.pageNumber) : std::string("\u2014");
         line += ")";

@@ -1,8 +1,8 @@
 #include "cli/Commands/Commands.h"
 #include "cli/EngineSupport.h"
-#include "platform/pdf/PdfDocument.h"
 #include "cli/NumberFormatting.h"
 #include "core/Engine/PDFBatesCropAndOutlineEngine.h"
+#include "platform/pdf/PdfDocument.h"
 
 #include <charconv>
 #include <fmt/format.h>
@@ -43,7 +43,8 @@ double marginFlag(const std::optional<std::string>& value)
 int runCropCommand(CommandContext& context)
 {
     const auto input = context.path(1);
-    const auto output = context.path(2);
+    const auto output = context.outputPath(2);
+    context.refuseOutputOver(output, {input});
     auto document = openDocument(context, input);
 
     const core::PDFCropMargins margins(marginFlag(context.flag("--top")), marginFlag(context.flag("--bottom")),
@@ -51,7 +52,7 @@ int runCropCommand(CommandContext& context)
     auto bytes = callEngine(context, [&] {
         return core::PDFBatesCropAndOutlineEngine::cropPages(*document, margins, context.flag("--pages"));
     });
-    context.writeOutput(output, bytes);
+    context.writePdfOutput(output, bytes, {input}, document->pageCount());
 
     if (context.json()) {
         platform::Json result = platform::Json::object();
@@ -64,7 +65,7 @@ int runCropCommand(CommandContext& context)
                                formatDecimal(margins.leftPercent), formatDecimal(margins.rightPercent)));
         context.emitJSON(result);
     } else {
-        context.printLine("Cropped " + output.string() + " non-destructively.");
+        context.printLine("Cropped " + shown(output) + " non-destructively.");
     }
     return 0;
 }

@@ -28,8 +28,8 @@ int runDiffCommand(CommandContext& context)
                    fmt::format("Diff: +{} / -{} line(s) across {} page(s)", added, removed, report.pages.size()));
         context.emitJSON(result);
     } else {
-        context.printLine(fmt::format("Diff {} vs {}: +{} / -{} line(s)", left.filename().string(),
-                                      right.filename().string(), added, removed));
+        context.printLine(fmt::format("Diff {} vs {}: +{} / -{} line(s)", shown(left.filename().string()),
+                                      shown(right.filename().string()), added, removed));
     }
     return 0;
 }

@@ -1,4 +1,5 @@
 #include "cli/Commands/Commands.h"
+#include "cli/EngineSupport.h"
 #include "core/Engine/PDFDocumentDoctorEngine.h"
 #include "platform/unicode/Unicode.h"
 
@@ -35,7 +36,7 @@ int runDoctorCommand(CommandContext& context)
         context.printLine(fmt::format("TanuPDF Doctor: {} ({}/100)", upper(report.overallStatus), report.healthScore));
         context.printLine("  " + report.summary);
         for (const auto& check : report.checks) {
-            context.printLine(fmt::format("  [{}] {}: {}", upper(check.status), check.title, check.detail));
+            context.printLine(fmt::format("  [{}] {}: {}", upper(check.status), check.title, shown(check.detail)));
             if (check.remediation)
                 context.printLine("         Fix: " + *check.remediation);
         }

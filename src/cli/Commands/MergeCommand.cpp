@@ -1,9 +1,7 @@
 #include "cli/Commands/Commands.h"
 #include "cli/EngineSupport.h"
 #include "core/Engine/PDFPageOperationsService.h"
-#include "platform/io/FileIO.h"
 #include "platform/pdf/PdfDocument.h"
-#include "platform/pdf/PdfError.h"
 
 #include <fmt/format.h>
 
@@ -14,19 +12,15 @@ namespace tanu::cli::commands {
 // an output that is one of the inputs is refused before anything is read.
 int runMergeCommand(CommandContext& context)
 {
-    auto output = context.path(1);
+    auto output = context.outputPath(1);
     std::vector<std::filesystem::path> inputs;
-    for (size_t i = 2; i < context.arguments().size(); ++i) inputs.push_back(context.path(i));
-    for (const auto& input : inputs)
-        if (isSameFile(output, input)) context.fail("Refusing to overwrite the input file " + input.string());
+    for (size_t i = 2; i < context.arguments().size(); ++i)
+        inputs.push_back(context.path(i));
+    context.refuseOutputOver(output, inputs);
 
     auto merged = callEngine(context, [&] { return core::PDFPageOperationsService::merge(inputs); });
-    try {
-        platform::writeFileAtomically(output, merged->bytes());
-    } catch (const std::exception&) {
-        context.fail("Failed to write merged PDF to " + output.string());
-    }
     int pages = merged->pageCount();
+    context.writePdfOutput(output, merged->bytes(), inputs, pages, "Failed to write merged PDF to " + output.string());
     if (context.json()) {
         platform::Json result = platform::Json::object();
         result.set("ok", true);
@@ -37,7 +31,7 @@ int runMergeCommand(CommandContext& context)
                    fmt::format("Merged {} PDFs ({} pages) -> {}", inputs.size(), pages, output.filename().string()));
         context.emitJSON(result);
     } else {
-        context.printLine(fmt::format("Merged {} PDFs ({} pages) -> {}", inputs.size(), pages, output.string()));
+        context.printLine(fmt::format("Merged {} PDFs ({} pages) -> {}", inputs.size(), pages, shown(output)));
     }
     return 0;
 }

@@ -1,7 +1,7 @@
 #include "cli/Commands/Commands.h"
 #include "cli/EngineSupport.h"
-#include "platform/pdf/PdfDocument.h"
 #include "core/Engine/PDFMetadataScrubber.h"
+#include "platform/pdf/PdfDocument.h"
 
 #include <fmt/format.h>
 
@@ -12,10 +12,11 @@ namespace tanu::cli::commands {
 int runScrubMetadataCommand(CommandContext& context)
 {
     const auto input = context.path(1);
-    const auto output = context.path(2);
+    const auto output = context.outputPath(2);
+    context.refuseOutputOver(output, {input});
     auto document = openDocument(context, input);
     auto bytes = callEngine(context, [&] { return core::PDFMetadataScrubber::scrub(*document); });
-    context.writeOutput(output, bytes);
+    context.writePdfOutput(output, bytes, {input}, document->pageCount());
 
     if (context.json()) {
         platform::Json result = platform::Json::object();
@@ -26,7 +27,7 @@ int runScrubMetadataCommand(CommandContext& context)
                    fmt::format("Scrubbed metadata -> {} ({} bytes)", output.filename().string(), bytes.size()));
         context.emitJSON(result);
     } else {
-        context.printLine(fmt::format("Scrubbed metadata -> {} ({} bytes)", output.string(), bytes.size()));
+        context.printLine(fmt::format("Scrubbed metadata -> {} ({} bytes)", shown(output), bytes.size()));
     }
     return 0;
 }

@@ -1,7 +1,6 @@
 #include "cli/Commands/Commands.h"
 #include "cli/EngineSupport.h"
 #include "core/Engine/PDFPageOperationsService.h"
-#include "platform/io/FileIO.h"
 #include "platform/pdf/PdfDocument.h"
 
 #include <fmt/format.h>
@@ -14,16 +13,12 @@ int runSplitCommand(CommandContext& context)
 {
     auto input = context.path(1);
     const std::string& range = context.argument(2);
-    auto output = context.path(3);
+    auto output = context.outputPath(3);
+    context.refuseOutputOver(output, {input});
     auto document = openDocument(context, input);
-    if (isSameFile(output, input)) context.fail("Refusing to overwrite the input file " + input.string());
     auto result = callEngine(context, [&] { return core::PDFPageOperationsService::split(*document, range); });
-    try {
-        platform::writeFileAtomically(output, result->bytes());
-    } catch (const std::exception&) {
-        context.fail("Failed to write split PDF to " + output.string());
-    }
     int pages = result->pageCount();
+    context.writePdfOutput(output, result->bytes(), {input}, pages, "Failed to write split PDF to " + output.string());
     if (context.json()) {
         platform::Json json = platform::Json::object();
         json.set("ok", true);
@@ -33,7 +28,7 @@ int runSplitCommand(CommandContext& context)
         json.set("summary", fmt::format("Split pages '{}' ({} pages) -> {}", range, pages, output.filename().string()));
         context.emitJSON(json);
     } else {
-        context.printLine(fmt::format("Split pages '{}' ({} pages) -> {}", range, pages, output.string()));
+        context.printLine(fmt::format("Split pages '{}' ({} pages) -> {}", shown(range), pages, shown(output)));
     }
     return 0;
 }

@@ -16,16 +16,20 @@ int runTextCommand(CommandContext& context)
     if (auto pages = context.flag("--pages")) {
         indices = callEngine(context, [&] { return core::PDFPageRangeParser::parse(*pages, document->pageCount()); });
     } else {
-        for (int i = 0; i < document->pageCount(); ++i) indices.push_back(i);
+        for (int i = 0; i < document->pageCount(); ++i)
+            indices.push_back(i);
     }
     std::string text;
     bool first = true;
     for (std::int64_t index : indices) {
         auto page = document->page(static_cast<int>(index));
-        if (!page) continue;
+        if (!page)
+            continue;
         std::string pageText = page->text();
-        if (pageText.empty()) continue;
-        if (!first) text += "\n\n";
+        if (pageText.empty())
+            continue;
+        if (!first)
+            text += "\n\n";
         text += pageText;
         first = false;
     }

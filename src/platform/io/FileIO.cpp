@@ -1,11 +1,18 @@
 #include "platform/io/FileIO.h"
 
+#include "platform/crypto/SecureRandom.h"
+
+#include <array>
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <limits>
+#include <mutex>
 #include <optional>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,13 +25,161 @@ struct Fd {
     int fd = -1;
     ~Fd()
     {
-        if (fd >= 0) ::close(fd);
+        if (fd >= 0)
+            ::close(fd);
     }
 };
 
 [[noreturn]] void fail(const char* what, const std::filesystem::path& path, int err)
 {
     throw FileError(fmt::format("{} {}: {}", what, path.string(), std::strerror(err)), path, err);
+}
+
+[[noreturn]] void failNotRegular(const char* what, const std::filesystem::path& path, int err)
+{
+    throw FileError(fmt::format("{} {}: not a regular file", what, path.string()), path, err);
+}
+
+// Named temporary files that exist right now, removed by the signal handler
+// when the process is ended by SIGINT, SIGTERM or SIGHUP meanwhile.
+constexpr size_t kPendingSlots = 16;
+std::array<std::atomic<const char*>, kPendingSlots> pendingTemporaries{};
+
+extern "C" void removeTemporariesAndDie(int signal)
+{
+    for (auto& slot : pendingTemporaries) {
+        const char* name = slot.load();
+        if (name)
+            ::unlink(name);
+    }
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
+
+void installSignalHandling()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // Past a file size limit a write fails with EFBIG instead of the
+        // process dying with a partial temporary file on disk.
+        struct sigaction current {};
+        if (::sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
+            ::signal(SIGXFSZ, SIG_IGN);
+        for (int s : {SIGINT, SIGTERM, SIGHUP}) {
+            if (::sigaction(s, nullptr, &current) != 0 || current.sa_handler != SIG_DFL)
+                continue;
+            struct sigaction action {};
+            action.sa_handler = removeTemporariesAndDie;
+            sigemptyset(&action.sa_mask);
+            ::sigaction(s, &action, nullptr);
+        }
+    });
+}
+
+// Registers a named temporary for the lifetime of the object.
+class PendingTemporary {
+  public:
+    explicit PendingTemporary(const std::string& name) : name_(name)
+    {
+        for (auto& slot : pendingTemporaries) {
+            const char* expected = nullptr;
+            if (slot.compare_exchange_strong(expected, name_.c_str())) {
+                slot_ = &slot;
+                break;
+            }
+        }
+    }
+    ~PendingTemporary()
+    {
+        if (slot_)
+            slot_->store(nullptr);
+    }
+    PendingTemporary(const PendingTemporary&) = delete;
+    PendingTemporary& operator=(const PendingTemporary&) = delete;
+
+  private:
+    std::string name_;
+    std::atomic<const char*>* slot_ = nullptr;
+};
+
+mode_t processUmask()
+{
+    // Read without changing it (umask(2) would, for every thread at once).
+    try {
+        std::string status = toString(readFile("/proc/self/status"));
+        auto at = status.find("Umask:");
+        if (at != std::string::npos)
+            return static_cast<mode_t>(std::stoul(status.substr(at + 6), nullptr, 8));
+    } catch (const std::exception&) {
+    }
+    return 022;
+}
+
+// A short name that fits beside any legal file name.
+std::string temporaryName(const std::filesystem::path& folder)
+{
+    static const char digits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::string suffix;
+    std::uint8_t random[10];
+    SecureRandom::fill(random, sizeof random);
+    for (auto b : random)
+        suffix += digits[b % 36];
+    return (folder / (".tanu-" + suffix)).string();
+}
+
+// The file a destination names: a symbolic link leads to its target.
+std::filesystem::path resolveDestination(const std::filesystem::path& path)
+{
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        std::error_code ec;
+        auto resolved = std::filesystem::weakly_canonical(path, ec);
+        if (!ec)
+            return resolved;
+    }
+    return path;
+}
+
+void writeAll(int fd, const void* data, std::size_t size, const std::filesystem::path& path)
+{
+    auto p = static_cast<const std::uint8_t*>(data);
+    std::size_t left = size;
+    while (left > 0) {
+        auto n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            fail("cannot write", path, errno);
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+}
+
+void verifyWritten(int fd, std::size_t size, const AtomicWriteOptions& options, const std::filesystem::path& path)
+{
+    if (!options.verify)
+        return;
+    if (size == 0) {
+        options.verify({});
+        return;
+    }
+    void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0);
+    if (mapped == MAP_FAILED)
+        fail("cannot read back", path, errno);
+    struct Unmap {
+        void* p;
+        std::size_t n;
+        ~Unmap() { ::munmap(p, n); }
+    } unmap{mapped, size};
+    options.verify(std::string_view(static_cast<const char*>(mapped), size));
+}
+
+void syncFolder(const std::filesystem::path& folder)
+{
+    Fd dir{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (dir.fd >= 0)
+        ::fsync(dir.fd);
 }
 
 } // namespace
@@ -39,23 +194,34 @@ namespace {
 // (by its size, or by what reading finds when it grew meanwhile).
 std::optional<Bytes> readAtMost(const std::filesystem::path& path, std::size_t limit)
 {
-    Fd f{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
-    if (f.fd < 0) fail("cannot open", path, errno);
+    // Non-blocking, so that opening a FIFO without a writer cannot hang.
+    Fd f{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
+    if (f.fd < 0)
+        fail("cannot open", path, errno);
     struct stat st {};
-    if (::fstat(f.fd, &st) != 0) fail("cannot read", path, errno);
-    if (S_ISDIR(st.st_mode)) fail("cannot read", path, EISDIR);
-    if (st.st_size > 0 && static_cast<std::uint64_t>(st.st_size) > limit) return std::nullopt;
+    if (::fstat(f.fd, &st) != 0)
+        fail("cannot read", path, errno);
+    if (S_ISDIR(st.st_mode))
+        fail("cannot read", path, EISDIR);
+    if (!S_ISREG(st.st_mode))
+        failNotRegular("cannot read", path, EINVAL);
+    if (st.st_size > 0 && static_cast<std::uint64_t>(st.st_size) > limit)
+        return std::nullopt;
     Bytes out;
-    if (st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
+    if (st.st_size > 0)
+        out.reserve(static_cast<std::size_t>(st.st_size));
     std::uint8_t buf[65536];
     for (;;) {
         auto n = ::read(f.fd, buf, sizeof buf);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             fail("cannot read", path, errno);
         }
-        if (n == 0) break;
-        if (static_cast<std::size_t>(n) > limit - out.size()) return std::nullopt;
+        if (n == 0)
+            break;
+        if (static_cast<std::size_t>(n) > limit - out.size())
+            return std::nullopt;
         out.insert(out.end(), buf, buf + n);
     }
     return out;
@@ -69,48 +235,108 @@ std::optional<Bytes> readFileIfAtMost(const std::filesystem::path& path, std::si
     return readAtMost(path, maxBytes);
 }
 
-std::string readTextFile(const std::filesystem::path& path) { return toString(readFile(path)); }
+std::string readTextFile(const std::filesystem::path& path)
+{
+    return toString(readFile(path));
+}
 
-void writeFileAtomically(const std::filesystem::path& path, const void* data, std::size_t size,
+bool isSameExistingFile(const std::filesystem::path& a, const std::filesystem::path& b)
+{
+    struct stat sa {
+    }, sb{};
+    if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0)
+        return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+void requireWritableDestination(const std::filesystem::path& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return; // a new name
+    if (S_ISDIR(st.st_mode))
+        fail("cannot write", path, EISDIR);
+    if (!S_ISREG(st.st_mode))
+        failNotRegular("cannot write", path, EINVAL);
+}
+
+void writeFileAtomically(const std::filesystem::path& requested, const void* data, std::size_t size,
                          const AtomicWriteOptions& options)
 {
+    installSignalHandling();
+    const std::filesystem::path path = resolveDestination(requested);
     auto parent = path.parent_path();
-    if (parent.empty()) parent = ".";
+    if (parent.empty())
+        parent = ".";
     if (options.createParents) {
         std::error_code ec;
         std::filesystem::create_directories(parent, ec);
-        if (ec) fail("cannot create folder", parent, ec.value());
+        if (ec)
+            fail("cannot create folder", parent, ec.value());
     }
-    mode_t mode = static_cast<mode_t>(options.mode);
+    requireWritableDestination(path);
+    mode_t mode = static_cast<mode_t>(options.mode) & ~processUmask() & 07777;
     struct stat existing {};
-    if (::stat(path.c_str(), &existing) == 0) {
-        if (S_ISDIR(existing.st_mode)) fail("cannot write", path, EISDIR);
+    if (::stat(path.c_str(), &existing) == 0)
         mode = existing.st_mode & 07777;
-    }
-    std::string tmpl = (parent / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
-    Fd f{::mkostemp(tmpl.data(), O_CLOEXEC)};
-    if (f.fd < 0) fail("cannot write", path, errno);
-    auto cleanup = [&](int err) {
-        ::unlink(tmpl.c_str());
-        fail("cannot write", path, err);
-    };
-    if (::fchmod(f.fd, mode) != 0) cleanup(errno);
-    auto p = static_cast<const std::uint8_t*>(data);
-    std::size_t left = size;
-    while (left > 0) {
-        auto n = ::write(f.fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            cleanup(errno);
+
+    // A nameless file where the file system allows, so that nothing is left
+    // behind whatever ends the process; else a short hidden name.
+    Fd f{::open(parent.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600)};
+    std::string named;
+    std::unique_ptr<PendingTemporary> pending;
+    if (f.fd < 0) {
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT)
+            fail("cannot write", path, errno);
+        for (int attempt = 0; attempt < 16 && f.fd < 0; ++attempt) {
+            named = temporaryName(parent);
+            pending = std::make_unique<PendingTemporary>(named);
+            f.fd = ::open(named.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            if (f.fd < 0 && errno != EEXIST)
+                fail("cannot write", path, errno);
         }
-        p += n;
-        left -= static_cast<std::size_t>(n);
+        if (f.fd < 0)
+            fail("cannot write", path, EEXIST);
     }
-    if (::fsync(f.fd) != 0) cleanup(errno);
-    int fd = f.fd;
-    f.fd = -1;
-    if (::close(fd) != 0) cleanup(errno);
-    if (::rename(tmpl.c_str(), path.c_str()) != 0) cleanup(errno);
+    auto removeNamed = [&] {
+        if (!named.empty())
+            ::unlink(named.c_str());
+    };
+    try {
+        writeAll(f.fd, data, size, path);
+        if (::fsync(f.fd) != 0)
+            fail("cannot write", path, errno);
+        verifyWritten(f.fd, size, options, path);
+        // The final mode only once the content is complete.
+        if (::fchmod(f.fd, mode) != 0)
+            fail("cannot write", path, errno);
+        if (named.empty()) {
+            // Give the nameless file a short name, then the destination's.
+            std::string fdPath = fmt::format("/proc/self/fd/{}", f.fd);
+            for (int attempt = 0; attempt < 16; ++attempt) {
+                std::string candidate = temporaryName(parent);
+                pending = std::make_unique<PendingTemporary>(candidate);
+                if (::linkat(AT_FDCWD, fdPath.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+                    named = candidate;
+                    break;
+                }
+                if (errno != EEXIST)
+                    fail("cannot write", path, errno);
+            }
+            if (named.empty())
+                fail("cannot write", path, EEXIST);
+        }
+        int fd = f.fd;
+        f.fd = -1;
+        if (::close(fd) != 0)
+            fail("cannot write", path, errno);
+        if (::rename(named.c_str(), path.c_str()) != 0)
+            fail("cannot write", path, errno);
+    } catch (...) {
+        removeNamed();
+        throw;
+    }
+    syncFolder(parent);
 }
 
 } // namespace tanu::platform

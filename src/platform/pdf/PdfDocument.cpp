@@ -3,6 +3,7 @@
 #include "platform/pdf/PdfDocumentImpl.h"
 #include "platform/io/FileIO.h"
 #include "platform/pdf/PdfError.h"
+#include "platform/pdf/PdfOutput.h"
 
 #include <qpdf/QPDFAcroFormDocumentHelper.hh>
 #include <qpdf/Constants.h>
@@ -16,7 +17,6 @@
 #include <poppler.h>
 
 #include <algorithm>
-#include <fstream>
 #include <optional>
 #include <regex>
 #include <set>
@@ -260,12 +260,13 @@ std::unique_ptr<PdfDocument> PdfDocument::open(std::vector<uint8_t> bytes)
 
 std::unique_ptr<PdfDocument> PdfDocument::openFile(const std::filesystem::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return nullptr;
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return nullptr;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return nullptr;
+    // Only regular files: a FIFO would block, a device such as /dev/zero never end.
+    std::vector<uint8_t> bytes;
+    try {
+        bytes = readFile(path);
+    } catch (const FileError&) {
+        return nullptr;
+    }
     return open(std::move(bytes));
 }
 
@@ -429,11 +430,9 @@ std::vector<uint8_t> PdfDocument::bytes(const PdfWriteOptions& options) const
 void PdfDocument::writeToFile(const std::filesystem::path& path, const PdfWriteOptions& options) const
 {
     std::string data = impl_->locked ? *impl_->source : impl_->serialize(options);
-    try {
-        writeFileAtomically(path, std::string_view(data));
-    } catch (const FileError& e) {
-        throw PdfError(e.what());
-    }
+    PdfOutputPromise promise;
+    if (!impl_->locked) promise.pageCount = pageCount();
+    writePdfOutput(path, data, promise);
 }
 
 // ---------------------------------------------------------------------------

@@ -58,3 +58,34 @@ TEST(Base64, RoundTripsAndRejectsMalformedText)
     EXPECT_FALSE(base64Decode("Zm9v!"));
     EXPECT_FALSE(base64Decode("Z"));
 }
+
+TEST(FileIO, TheTemporaryStaysPrivateAndAFailedCheckKeepsTheOldFile)
+{
+    auto dir = tanu::test::makeTempDir("io");
+    auto file = dir / "out.pdf";
+    writeFileAtomically(file, std::string_view("old"));
+    AtomicWriteOptions options;
+    std::string seen;
+    options.verify = [&](std::string_view written) {
+        seen = written;
+        // While it is checked, the new content has no name of its own beside
+        // the old file (or only a private one).
+        for (const auto& e : std::filesystem::directory_iterator(dir)) {
+            if (e.path() == file) continue;
+            struct stat st {};
+            ::stat(e.path().c_str(), &st);
+            EXPECT_EQ(st.st_mode & 0777, 0600u) << e.path();
+        }
+        throw std::runtime_error("not what was promised");
+    };
+    EXPECT_THROW(writeFileAtomically(file, std::string_view("new bytes"), options), std::runtime_error);
+    EXPECT_EQ(seen, "new bytes");
+    EXPECT_EQ(readTextFile(file), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+
+    // A destination that is a link is written at the file it leads to.
+    std::filesystem::create_symlink("out.pdf", dir / "link.pdf");
+    writeFileAtomically(dir / "link.pdf", std::string_view("through the link"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.pdf"));
+    EXPECT_EQ(readTextFile(file), "through the link");
+}
