@@ -1,0 +1,51 @@
+#include "kit/Cloud/TanuAIConfig.h"
+
+namespace tanu::kit {
+
+using platform::Json;
+using platform::JsonError;
+
+TanuAIConfig TanuAIConfig::make(TanuAIProvider provider, std::optional<std::string> endpointURL,
+                                std::optional<std::string> model)
+{
+    TanuAIConfig config;
+    config.provider = provider;
+    config.endpointURL = endpointURL ? std::move(*endpointURL) : defaultEndpoint(provider);
+    config.model = model ? std::move(*model) : std::string(defaultModel(provider));
+    return config;
+}
+
+Json TanuAIConfig::toJson() const
+{
+    Json json = Json::object();
+    json.set("provider", std::string(rawValue(provider)));
+    json.set("endpointURL", endpointURL);
+    json.set("model", model);
+    return json;
+}
+
+std::string TanuAIConfig::toJsonText() const { return toJson().dump(); }
+
+TanuAIConfig TanuAIConfig::fromJson(const Json& json)
+{
+    if (!json.isObject()) throw JsonError("an AI setting is a JSON object");
+    auto text = [&](const char* key) -> const std::string& {
+        const std::string* value = json.stringMember(key);
+        if (!value) throw JsonError(std::string("AI setting: \"") + key + "\" is missing or not a text");
+        return *value;
+    };
+    auto provider = tanuAIProviderFromRawValue(text("provider"));
+    if (!provider) throw JsonError("AI setting: unknown provider \"" + text("provider") + "\"");
+    return {*provider, text("endpointURL"), text("model")};
+}
+
+std::optional<TanuAIConfig> TanuAIConfig::decode(std::string_view jsonText)
+{
+    try {
+        return fromJson(Json::parse(jsonText));
+    } catch (const JsonError&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace tanu::kit

@@ -1,0 +1,76 @@
+#include "kit/Cloud/TanuAIProvider.h"
+
+#include "kit/Localization/TanuText.h"
+#include "platform/prefs/Preferences.h"
+#include "platform/unicode/Unicode.h"
+
+#include <cstdlib>
+
+namespace tanu::kit {
+
+std::string_view rawValue(TanuAIProvider provider)
+{
+    switch (provider) {
+    case TanuAIProvider::ollamaLocal: return "ollamaLocal";
+    case TanuAIProvider::openAI: return "openAI";
+    case TanuAIProvider::tanuforgeCredits: return "tanuforgeCredits";
+    }
+    return {};
+}
+
+std::optional<TanuAIProvider> tanuAIProviderFromRawValue(std::string_view text)
+{
+    for (auto provider : allTanuAIProviders)
+        if (rawValue(provider) == text) return provider;
+    return std::nullopt;
+}
+
+std::string displayName(TanuAIProvider provider)
+{
+    const std::string host(TanuCloudAddresses::portalHost);
+    switch (provider) {
+    case TanuAIProvider::ollamaLocal: return tanuText("Local Ollama (100% Offline)", "Yerel Ollama (%100 Çevrimdışı)");
+    case TanuAIProvider::openAI: return tanuText("OpenAI-Compatible (BYO Key)", "OpenAI Uyumlu (Kendi Anahtarın)");
+    case TanuAIProvider::tanuforgeCredits:
+        return tanuText("Tanuforge Credits (" + host + ")", "Tanuforge Kredisi (" + host + ")");
+    }
+    return {};
+}
+
+std::string defaultEndpoint(TanuAIProvider provider)
+{
+    switch (provider) {
+    case TanuAIProvider::ollamaLocal: return std::string(TanuCloudAddresses::ollamaChatURL);
+    case TanuAIProvider::openAI: return std::string(TanuCloudAddresses::openAIChatCompletionsURL);
+    case TanuAIProvider::tanuforgeCredits: return resolvedGatewayURL() + std::string(TanuCloudAddresses::gatewayChatPath);
+    }
+    return {};
+}
+
+std::string_view defaultModel(TanuAIProvider provider)
+{
+    switch (provider) {
+    case TanuAIProvider::ollamaLocal: return "llama3.2";
+    case TanuAIProvider::openAI: return "gpt-4o-mini";
+    case TanuAIProvider::tanuforgeCredits: return "tanuforge-auto";
+    }
+    return {};
+}
+
+std::string resolvedGatewayURL(const std::optional<std::string>& override)
+{
+    namespace unicode = platform::unicode;
+    std::string chosen;
+    auto consider = [&](const std::optional<std::string>& value) {
+        if (!chosen.empty() || !value) return;
+        chosen = unicode::trimmed(*value);
+    };
+    consider(override);
+    if (const char* env = std::getenv("TANUFORGE_API_URL")) consider(std::string(env));
+    consider(platform::Preferences::standard().string("com.tanuforge.creditsGatewayURL"));
+    if (chosen.empty()) chosen = TanuCloudAddresses::builtInGatewayURL;
+    while (!chosen.empty() && chosen.back() == '/') chosen.pop_back();
+    return chosen;
+}
+
+} // namespace tanu::kit
