@@ -9,9 +9,12 @@ using kit::tanuText;
 std::string_view rawValue(PDFAIPresetAction preset)
 {
     switch (preset) {
-    case PDFAIPresetAction::summarize: return "summarize";
-    case PDFAIPresetAction::keyClausesAndRisks: return "keyClausesAndRisks";
-    case PDFAIPresetAction::extractTablesCSV: return "extractTablesCSV";
+    case PDFAIPresetAction::summarize:
+        return "summarize";
+    case PDFAIPresetAction::keyClausesAndRisks:
+        return "keyClausesAndRisks";
+    case PDFAIPresetAction::extractTablesCSV:
+        return "extractTablesCSV";
     }
     return {};
 }
@@ -19,16 +22,20 @@ std::string_view rawValue(PDFAIPresetAction preset)
 std::optional<PDFAIPresetAction> pdfAIPresetActionFromRawValue(std::string_view text)
 {
     for (auto preset : allPDFAIPresetActions)
-        if (rawValue(preset) == text) return preset;
+        if (rawValue(preset) == text)
+            return preset;
     return std::nullopt;
 }
 
 std::string displayName(PDFAIPresetAction preset)
 {
     switch (preset) {
-    case PDFAIPresetAction::summarize: return tanuText("Summarize", "Özetle");
-    case PDFAIPresetAction::keyClausesAndRisks: return tanuText("Key Clauses / Risks", "Kritik Maddeler / Riskler");
-    case PDFAIPresetAction::extractTablesCSV: return tanuText("Extract Tables as CSV", "Tabloları CSV Çıkar");
+    case PDFAIPresetAction::summarize:
+        return tanuText("Summarize", "Özetle");
+    case PDFAIPresetAction::keyClausesAndRisks:
+        return tanuText("Key Clauses / Risks", "Kritik Maddeler / Riskler");
+    case PDFAIPresetAction::extractTablesCSV:
+        return tanuText("Extract Tables as CSV", "Tabloları CSV Çıkar");
     }
     return {};
 }
@@ -36,9 +43,12 @@ std::string displayName(PDFAIPresetAction preset)
 std::string_view systemIcon(PDFAIPresetAction preset)
 {
     switch (preset) {
-    case PDFAIPresetAction::summarize: return "text.alignleft";
-    case PDFAIPresetAction::keyClausesAndRisks: return "exclamationmark.shield";
-    case PDFAIPresetAction::extractTablesCSV: return "tablecells";
+    case PDFAIPresetAction::summarize:
+        return "text.alignleft";
+    case PDFAIPresetAction::keyClausesAndRisks:
+        return "exclamationmark.shield";
+    case PDFAIPresetAction::extractTablesCSV:
+        return "tablecells";
     }
     return {};
 }

@@ -31,12 +31,14 @@ int lastPageMarker(std::string_view text)
     while ((pos = text.find(marker, pos)) != std::string_view::npos) {
         bool lineStart = pos == 0 || text[pos - 1] == '\n';
         pos += marker.size();
-        if (!lineStart) continue;
+        if (!lineStart)
+            continue;
         int number = 0;
         std::size_t digits = 0;
         while (pos + digits < text.size() && text[pos + digits] >= '0' && text[pos + digits] <= '9' && digits < 9)
             number = number * 10 + (text[pos + digits++] - '0');
-        if (digits > 0 && text.substr(pos + digits, 4) == " ---") last = std::max(last, number);
+        if (digits > 0 && text.substr(pos + digits, 4) == " ---")
+            last = std::max(last, number);
     }
     return last;
 }
@@ -78,7 +80,8 @@ std::string lowerASCII(std::string_view text)
 {
     std::string out(text);
     for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     return out;
 }
 
@@ -94,8 +97,10 @@ std::vector<std::string> PDFDocumentAIService::chunkText(std::string_view text) 
 {
     const auto limit = static_cast<std::size_t>(maxChunkCharacters_);
     std::string trimmed = unicode::trimmed(text);
-    if (trimmed.empty()) return {};
-    if (unicode::graphemeCount(trimmed) <= limit) return {trimmed};
+    if (trimmed.empty())
+        return {};
+    if (unicode::graphemeCount(trimmed) <= limit)
+        return {trimmed};
 
     std::vector<Paragraph> paragraphs;
     std::string_view rest = trimmed;
@@ -103,7 +108,8 @@ std::vector<std::string> PDFDocumentAIService::chunkText(std::string_view text) 
         auto end = rest.find("\n\n");
         auto paragraph = rest.substr(0, end);
         paragraphs.push_back({paragraph, unicode::graphemeCount(paragraph)});
-        if (end == std::string_view::npos) break;
+        if (end == std::string_view::npos)
+            break;
         rest.remove_prefix(end + 2);
     }
 
@@ -111,7 +117,8 @@ std::vector<std::string> PDFDocumentAIService::chunkText(std::string_view text) 
     std::string current;
     std::size_t currentLength = 0;
     auto emitCurrent = [&] {
-        if (!current.empty()) chunks.push_back(std::move(current));
+        if (!current.empty())
+            chunks.push_back(std::move(current));
         current.clear();
         currentLength = 0;
     };
@@ -121,14 +128,16 @@ std::vector<std::string> PDFDocumentAIService::chunkText(std::string_view text) 
             auto clusters = unicode::graphemeClusters(paragraph.text);
             for (std::size_t start = 0; start < clusters.size(); start += limit) {
                 std::string piece;
-                for (std::size_t i = start; i < std::min(clusters.size(), start + limit); ++i) piece += clusters[i];
+                for (std::size_t i = start; i < std::min(clusters.size(), start + limit); ++i)
+                    piece += clusters[i];
                 chunks.push_back(std::move(piece));
             }
             continue;
         }
         std::size_t candidateLength = current.empty() ? paragraph.length : currentLength + 2 + paragraph.length;
         if (candidateLength <= limit) {
-            if (!current.empty()) current += "\n\n";
+            if (!current.empty())
+                current += "\n\n";
             current += paragraph.text;
             currentLength = candidateLength;
         } else {
@@ -146,7 +155,8 @@ std::string PDFDocumentAIService::ask(const std::string& question, std::string_v
                                       kit::TanuLanguage language, const std::function<bool()>& isCancelled) const
 {
     auto chunks = chunkText(documentText);
-    if (chunks.empty()) throw VORUdovarError::noTextToAnalyze();
+    if (chunks.empty())
+        throw VORUdovarError::noTextToAnalyze();
     auto key = resolvedAPIKey(config, apiKey);
     std::string systemPrompt =
         "You are TanuPDF Assistant, a precise offline-first document analyst. Base every statement strictly on the "
@@ -163,9 +173,11 @@ std::string PDFDocumentAIService::ask(const std::string& question, std::string_v
         std::string sections;
         for (std::size_t k = 1; k <= parts; ++k) {
             auto userPrompt = fmt::format("DOCUMENT PART {} of {}:\n", k, parts) + chunks[k - 1] +
-                              "\n\nUSER REQUEST:\n" + question + "\nProvide concise findings relevant to this part only.";
+                              "\n\nUSER REQUEST:\n" + question +
+                              "\nProvide concise findings relevant to this part only.";
             auto partAnswer = client_.complete(systemPrompt, userPrompt, config, key, isCancelled);
-            if (k > 1) sections += "\n\n";
+            if (k > 1)
+                sections += "\n\n";
             sections += fmt::format("[Part {}]\n", k) + partAnswer;
         }
         answer = client_.complete(systemPrompt,
@@ -174,7 +186,8 @@ std::string PDFDocumentAIService::ask(const std::string& question, std::string_v
                                       question + "\n\n" + sections,
                                   config, key, isCancelled);
     }
-    if (parts < chunks.size()) answer += coverageNote(chunks, parts, language);
+    if (parts < chunks.size())
+        answer += coverageNote(chunks, parts, language);
     return answer;
 }
 
@@ -190,11 +203,15 @@ std::string PDFDocumentAIService::extractCSVContent(std::string_view reply)
     std::string trimmed = unicode::trimmed(reply);
     std::string lower = lowerASCII(trimmed);
     std::size_t contentStart;
-    if (auto fence = lower.find("```csv"); fence != std::string::npos) contentStart = fence + 6;
-    else if (auto plain = trimmed.find("```"); plain != std::string::npos) contentStart = plain + 3;
-    else return trimmed;
+    if (auto fence = lower.find("```csv"); fence != std::string::npos)
+        contentStart = fence + 6;
+    else if (auto plain = trimmed.find("```"); plain != std::string::npos)
+        contentStart = plain + 3;
+    else
+        return trimmed;
     auto close = trimmed.find("```", contentStart);
-    if (close == std::string::npos) return trimmed;
+    if (close == std::string::npos)
+        return trimmed;
     return unicode::trimmed(std::string_view(trimmed).substr(contentStart, close - contentStart));
 }
 
@@ -226,9 +243,11 @@ std::optional<std::string> PDFDocumentAIService::resolvedAPIKey(TanuAIProvider p
                                                                 const std::optional<std::string>& explicitKey)
 {
     if (explicitKey)
-        if (auto trimmed = unicode::trimmed(*explicitKey); !trimmed.empty()) return trimmed;
+        if (auto trimmed = unicode::trimmed(*explicitKey); !trimmed.empty())
+            return trimmed;
     if (provider == TanuAIProvider::openAI)
-        if (auto stored = unicode::trimmed(loadAPIKey(provider)); !stored.empty()) return stored;
+        if (auto stored = unicode::trimmed(loadAPIKey(provider)); !stored.empty())
+            return stored;
     return std::nullopt;
 }
 
@@ -237,7 +256,8 @@ std::optional<std::string> PDFDocumentAIService::resolvedAPIKey(const kit::TanuA
 {
     if (config.provider == TanuAIProvider::openAI) {
         auto origin = kit::TanuURLOrigin::parse(config.endpointURL);
-        if (origin && origin->isLoopback()) return resolvedAPIKey(TanuAIProvider::ollamaLocal, explicitKey);
+        if (origin && origin->isLoopback())
+            return resolvedAPIKey(TanuAIProvider::ollamaLocal, explicitKey);
     }
     return resolvedAPIKey(config.provider, explicitKey);
 }

@@ -13,8 +13,10 @@ struct TanuAIBillingBalance {
     // Each value present in `newer` replaces the kept one.
     void merge(const TanuAIBillingBalance& newer)
     {
-        if (newer.availableUSD) availableUSD = newer.availableUSD;
-        if (newer.creditsAvailable) creditsAvailable = newer.creditsAvailable;
+        if (newer.availableUSD)
+            availableUSD = newer.availableUSD;
+        if (newer.creditsAvailable)
+            creditsAvailable = newer.creditsAvailable;
     }
     friend bool operator==(const TanuAIBillingBalance&, const TanuAIBillingBalance&) = default;
 };

@@ -40,7 +40,8 @@ void TanuAIBillingSink::deliver(const TanuAIBillingBalance& balance)
         std::lock_guard lock(receiverMutex());
         current = receiver();
     }
-    if (!current) return;
+    if (!current)
+        return;
     auto done = std::make_shared<std::promise<void>>();
     auto finished = done->get_future();
     TanuMainExecutor::post([current, balance, done] {

@@ -27,29 +27,25 @@ namespace {
 
 constexpr std::size_t kErrorMessageGraphemes = 300;
 
-bool isSuccess(int status) { return status >= 200 && status <= 299; }
-
-std::optional<Json> parseObject(std::string_view text)
+bool isSuccess(int status)
 {
-    try {
-        auto json = Json::parse(text);
-        if (json.isObject()) return json;
-    } catch (const platform::JsonError&) {
-    }
-    return std::nullopt;
+    return status >= 200 && status <= 299;
 }
 
 const Json* objectMember(const Json* object, std::string_view key)
 {
-    if (!object) return nullptr;
+    if (!object)
+        return nullptr;
     const Json* value = object->find(key);
     return value && value->isObject() ? value : nullptr;
 }
 
 std::optional<std::string> stringMember(const Json* object, std::string_view key)
 {
-    if (!object) return std::nullopt;
-    if (const std::string* value = object->stringMember(key)) return *value;
+    if (!object)
+        return std::nullopt;
+    if (const std::string* value = object->stringMember(key))
+        return *value;
     return std::nullopt;
 }
 
@@ -66,11 +62,24 @@ TanuAIClient::TanuAIClient(TanuAIAccountAccess account, BillingCallback onBillin
 {
 }
 
+std::optional<Json> TanuAIClient::parseJSONObject(std::string_view text)
+{
+    try {
+        auto json = Json::parse(text);
+        if (json.isObject())
+            return json;
+    } catch (const platform::JsonError&) {
+    }
+    return std::nullopt;
+}
+
 bool TanuAIClient::acceptsAccountToken(const std::string& endpointURL)
 {
     auto endpoint = TanuURLOrigin::parse(endpointURL);
-    if (!endpoint) return false;
-    if (endpoint->isLoopback()) return true;
+    if (!endpoint)
+        return false;
+    if (endpoint->isLoopback())
+        return true;
     auto gateway = TanuURLOrigin::parse(resolvedGatewayURL());
     return endpoint->isHTTPS() && gateway && *gateway == *endpoint;
 }
@@ -80,12 +89,14 @@ HttpRequest TanuAIClient::buildRequest(const std::string& systemPrompt, const st
                                        bool stream) const
 {
     auto endpoint = TanuURLOrigin::parse(config.endpointURL);
-    if (!endpoint) throw TanuAIClientError::invalidEndpoint();
+    if (!endpoint)
+        throw TanuAIClientError::invalidEndpoint();
 
     std::optional<std::string> key;
     if (apiKey) {
         auto trimmed = unicode::trimmed(*apiKey);
-        if (!trimmed.empty()) key = std::move(trimmed);
+        if (!trimmed.empty())
+            key = std::move(trimmed);
     }
     std::optional<std::string> credential;
     switch (config.provider) {
@@ -93,7 +104,8 @@ HttpRequest TanuAIClient::buildRequest(const std::string& systemPrompt, const st
         break;
     case TanuAIProvider::openAI:
         // A compatible server on this machine needs no key.
-        if (!key && !endpoint->isLoopback()) throw TanuAIClientError::missingAPIKey();
+        if (!key && !endpoint->isLoopback())
+            throw TanuAIClientError::missingAPIKey();
         credential = key;
         break;
     case TanuAIProvider::tanuforgeCredits:
@@ -116,8 +128,10 @@ HttpRequest TanuAIClient::buildRequest(const std::string& systemPrompt, const st
     request.idleTimeout = stream ? std::chrono::seconds(180) : std::chrono::seconds(90);
     request.maxResponseBytes = maxReplyBytes;
     request.headers.add("Content-Type", "application/json");
-    if (stream && config.provider != TanuAIProvider::ollamaLocal) request.headers.add("Accept", "text/event-stream");
-    if (credential) request.headers.add("Authorization", "Bearer " + *credential);
+    if (stream && config.provider != TanuAIProvider::ollamaLocal)
+        request.headers.add("Accept", "text/event-stream");
+    if (credential)
+        request.headers.add("Authorization", "Bearer " + *credential);
     if (config.provider == TanuAIProvider::tanuforgeCredits)
         request.headers.add("X-Tanuvox-App", account_.appHeader ? account_.appHeader() : defaultAppHeader());
 
@@ -130,8 +144,10 @@ HttpRequest TanuAIClient::buildRequest(const std::string& systemPrompt, const st
     user.set("role", "user");
     user.set("content", userPrompt);
     body.set("messages", Json::Array{system, user});
-    if (stream) body.set("stream", true);
-    else if (config.provider == TanuAIProvider::ollamaLocal) body.set("stream", false);
+    if (stream)
+        body.set("stream", true);
+    else if (config.provider == TanuAIProvider::ollamaLocal)
+        body.set("stream", false);
     request.body = body.dump({.sortKeys = false, .escapeSlashes = false});
     return request;
 }
@@ -150,41 +166,50 @@ std::string TanuAIClient::complete(const std::string& systemPrompt, const std::s
             throw TanuAIClientError::responseTooLarge(static_cast<std::int64_t>(maxReplyBytes));
         throw;
     }
-    if (!isSuccess(response.status)) throw parseHTTPError(response.status, response.body);
-    auto object = parseObject(response.body);
+    if (!isSuccess(response.status))
+        throw parseHTTPError(response.status, response.body);
+    auto object = parseJSONObject(response.body);
     if (config.provider == TanuAIProvider::tanuforgeCredits) {
         auto balance = extractBillingBalance(&response.headers, object ? &*object : nullptr);
-        if (!balance.empty()) notifyBillingUpdate(balance);
+        if (!balance.empty())
+            notifyBillingUpdate(balance);
     }
     if (object)
-        if (auto text = extractNonStreamingContent(*object)) return *text;
+        if (auto text = extractNonStreamingContent(*object))
+            return *text;
     throw TanuAIClientError::emptyResponse();
 }
 
 void TanuAIClient::notifyBillingUpdate(const TanuAIBillingBalance& balance) const
 {
-    if (onBillingUpdate_) onBillingUpdate_(balance);
-    else TanuAIBillingSink::deliver(balance);
+    if (onBillingUpdate_)
+        onBillingUpdate_(balance);
+    else
+        TanuAIBillingSink::deliver(balance);
 }
 
 TanuAIClientError TanuAIClient::parseHTTPError(int statusCode, std::string_view body)
 {
     std::string raw = platform::unicode::isValidUtf8(body) ? unicode::trimmed(body) : std::string();
     std::optional<std::string> code, message, app;
-    if (auto object = parseObject(body)) {
+    if (auto object = parseJSONObject(body)) {
         const Json* errorObject = objectMember(&*object, "error");
         for (auto candidate : {stringMember(&*object, "error"), stringMember(errorObject, "code"),
                                stringMember(errorObject, "type"), stringMember(&*object, "code")})
-            if (!code && candidate) code = candidate;
+            if (!code && candidate)
+                code = candidate;
         message = stringMember(&*object, "message");
-        if (!message) message = stringMember(errorObject, "message");
+        if (!message)
+            message = stringMember(errorObject, "message");
         app = stringMember(&*object, "app");
-        if (!app) app = stringMember(errorObject, "app");
+        if (!app)
+            app = stringMember(errorObject, "app");
     }
     if (statusCode == 402) {
         bool budget = (code && unicode::lowercased(*code) == "app_budget_exceeded") ||
                       unicode::lowercased(raw).find("app_budget_exceeded") != std::string::npos;
-        if (budget) return TanuAIClientError::appBudgetExceeded(app, message);
+        if (budget)
+            return TanuAIClientError::appBudgetExceeded(app, message);
         return TanuAIClientError::insufficientCredits(message);
     }
     std::string text = message && !message->empty() ? *message : code && !code->empty() ? *code : raw;
@@ -193,10 +218,13 @@ TanuAIClientError TanuAIClient::parseHTTPError(int statusCode, std::string_view 
 
 std::optional<double> TanuAIClient::parseFiniteDouble(const Json* value)
 {
-    if (!value) return std::nullopt;
+    if (!value)
+        return std::nullopt;
     std::optional<double> number;
-    if (value->isNumber()) number = value->asDouble();
-    else if (value->isBool()) number = value->asBool() ? 1.0 : 0.0;
+    if (value->isNumber())
+        number = value->asDouble();
+    else if (value->isBool())
+        number = value->asBool() ? 1.0 : 0.0;
     else if (value->isString()) {
         auto text = unicode::trimmed(value->asString());
         double parsed = 0;
@@ -207,9 +235,11 @@ std::optional<double> TanuAIClient::parseFiniteDouble(const Json* value)
             ptr = r.ptr;
             ec = r.ec;
         }
-        if (!text.empty() && ec == std::errc() && ptr == text.data() + text.size()) number = parsed;
+        if (!text.empty() && ec == std::errc() && ptr == text.data() + text.size())
+            number = parsed;
     }
-    if (number && std::isfinite(*number)) return number;
+    if (number && std::isfinite(*number))
+        return number;
     return std::nullopt;
 }
 
@@ -228,12 +258,15 @@ TanuAIBillingBalance TanuAIClient::extractBillingBalance(const HttpHeaders* head
     if (headers) {
         auto header = [&](std::string_view name) -> std::optional<double> {
             auto value = headers->value(name);
-            if (!value) return std::nullopt;
+            if (!value)
+                return std::nullopt;
             Json text(*value);
             return parseFiniteDouble(&text);
         };
-        if (!balance.availableUSD) balance.availableUSD = header("X-Tanuvox-Available-Usd");
-        if (!balance.creditsAvailable) balance.creditsAvailable = header("X-Tanuvox-Credits-Available");
+        if (!balance.availableUSD)
+            balance.availableUSD = header("X-Tanuvox-Available-Usd");
+        if (!balance.creditsAvailable)
+            balance.creditsAvailable = header("X-Tanuvox-Credits-Available");
     }
     return balance;
 }
@@ -244,58 +277,72 @@ std::optional<std::string> TanuAIClient::extractNonStreamingContent(const Json& 
         const Json& first = choices->asArray().front();
         if (const Json* message = objectMember(&first, "message")) {
             if (const Json* content = message->find("content")) {
-                if (content->isString()) return unicode::trimmed(content->asString());
+                if (content->isString())
+                    return unicode::trimmed(content->asString());
                 if (content->isArray()) {
                     std::string joined;
                     bool any = false;
                     for (const Json& part : content->asArray()) {
                         const std::string* text = part.isObject() ? part.stringMember("text") : nullptr;
-                        if (!text) continue;
-                        if (any) joined += '\n';
+                        if (!text)
+                            continue;
+                        if (any)
+                            joined += '\n';
                         joined += *text;
                         any = true;
                     }
-                    if (!joined.empty()) return unicode::trimmed(joined);
+                    if (!joined.empty())
+                        return unicode::trimmed(joined);
                 }
             }
         }
     }
     if (const Json* message = objectMember(&object, "message"))
-        if (const std::string* content = message->stringMember("content")) return unicode::trimmed(*content);
-    if (const std::string* response = object.stringMember("response")) return unicode::trimmed(*response);
+        if (const std::string* content = message->stringMember("content"))
+            return unicode::trimmed(*content);
+    if (const std::string* response = object.stringMember("response"))
+        return unicode::trimmed(*response);
     return std::nullopt;
 }
 
 std::optional<std::string> TanuAIClient::extractOpenAIStreamDelta(const Json& object)
 {
     const Json* choices = object.find("choices");
-    if (!choices || !choices->isArray() || choices->size() == 0) return std::nullopt;
+    if (!choices || !choices->isArray() || choices->size() == 0)
+        return std::nullopt;
     const Json& first = choices->asArray().front();
-    if (!first.isObject()) return std::nullopt;
+    if (!first.isObject())
+        return std::nullopt;
     if (const Json* delta = objectMember(&first, "delta")) {
         if (const Json* content = delta->find("content")) {
-            if (content->isString()) return content->asString();
+            if (content->isString())
+                return content->asString();
             if (content->isArray()) {
                 std::string joined;
                 for (const Json& part : content->asArray())
                     if (const std::string* text = part.isObject() ? part.stringMember("text") : nullptr)
                         joined += *text;
-                if (joined.empty()) return std::nullopt;
+                if (joined.empty())
+                    return std::nullopt;
                 return joined;
             }
         }
     }
     if (const Json* message = objectMember(&first, "message"))
-        if (const std::string* content = message->stringMember("content")) return *content;
-    if (const std::string* text = first.stringMember("text")) return *text;
+        if (const std::string* content = message->stringMember("content"))
+            return *content;
+    if (const std::string* text = first.stringMember("text"))
+        return *text;
     return std::nullopt;
 }
 
 std::optional<std::string> TanuAIClient::extractOllamaStreamDelta(const Json& object)
 {
     if (const Json* message = objectMember(&object, "message"))
-        if (const std::string* content = message->stringMember("content")) return *content;
-    if (const std::string* response = object.stringMember("response")) return *response;
+        if (const std::string* content = message->stringMember("content"))
+            return *content;
+    if (const std::string* response = object.stringMember("response"))
+        return *response;
     return std::nullopt;
 }
 
@@ -304,8 +351,7 @@ std::optional<std::string> TanuAIClient::extractOllamaStreamDelta(const Json& ob
 namespace tanu::kit {
 
 TanuAIStream TanuAIClient::completeStreaming(const std::string& systemPrompt, const std::string& userPrompt,
-                                             const TanuAIConfig& config,
-                                             const std::optional<std::string>& apiKey) const
+                                             const TanuAIConfig& config, const std::optional<std::string>& apiKey) const
 {
     auto state = std::make_shared<TanuAIStream::State>();
     TanuAIClient client = *this;
@@ -323,11 +369,13 @@ TanuAIStream TanuAIClient::completeStreaming(const std::string& systemPrompt, co
                 request,
                 [&](const platform::HttpResponseHead& head) {
                     status = head.status;
-                    if (credits && isSuccess(status)) parser.balance() = extractBillingBalance(&head.headers, nullptr);
+                    if (credits && isSuccess(status))
+                        parser.balance() = extractBillingBalance(&head.headers, nullptr);
                     return !state->stopped.load();
                 },
                 [&](std::string_view chunk) {
-                    if (state->stopped) return false;
+                    if (state->stopped)
+                        return false;
                     if (!isSuccess(status)) {
                         errorBody.append(chunk.substr(0, maxStreamErrorBytes - errorBody.size()));
                         return errorBody.size() < maxStreamErrorBytes;
@@ -336,15 +384,19 @@ TanuAIStream TanuAIClient::completeStreaming(const std::string& systemPrompt, co
                     state->push(pieces);
                     return !parser.ended();
                 });
-            if (state->stopped) return state->finish();
-            if (!isSuccess(status)) return state->finish(std::make_exception_ptr(parseHTTPError(status, errorBody)));
+            if (state->stopped)
+                return state->finish();
+            if (!isSuccess(status))
+                return state->finish(std::make_exception_ptr(parseHTTPError(status, errorBody)));
             parser.finish(pieces);
             state->push(pieces);
-            if (credits && !parser.balance().empty()) client.notifyBillingUpdate(parser.balance());
+            if (credits && !parser.balance().empty())
+                client.notifyBillingUpdate(parser.balance());
             state->finish();
         } catch (const HttpError& error) {
             // Only the consumer's own stop is a normal end; a broken transfer is an error.
-            if (error.kind() == HttpErrorKind::cancelled && state->stopped) return state->finish();
+            if (error.kind() == HttpErrorKind::cancelled && state->stopped)
+                return state->finish();
             state->finish(std::current_exception());
         } catch (...) {
             state->finish(std::current_exception());

@@ -52,8 +52,7 @@ class TanuAIClient {
     // reply too large) and platform::HttpError for transport failures, a
     // time-out (90 s without a byte) or cancellation through isCancelled.
     std::string complete(const std::string& systemPrompt, const std::string& userPrompt, const TanuAIConfig& config,
-                         const std::optional<std::string>& apiKey,
-                         const std::function<bool()>& isCancelled = {}) const;
+                         const std::optional<std::string>& apiKey, const std::function<bool()>& isCancelled = {}) const;
 
     // The streamed form: returns at once; every failure, request building
     // included, ends the stream with the error. For the gateway the balance
@@ -78,6 +77,9 @@ class TanuAIClient {
     static std::optional<std::string> extractNonStreamingContent(const platform::Json& object);
     static std::optional<std::string> extractOpenAIStreamDelta(const platform::Json& object);
     static std::optional<std::string> extractOllamaStreamDelta(const platform::Json& object);
+
+    // The text parsed as JSON when it is an object; nothing otherwise.
+    static std::optional<platform::Json> parseJSONObject(std::string_view text);
 
     // Whether the saved account token may go to this endpoint.
     static bool acceptsAccountToken(const std::string& endpointURL);

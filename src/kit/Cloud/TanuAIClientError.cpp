@@ -13,7 +13,8 @@ namespace {
 // " (detail)" for a detail that is not blank.
 std::string detailSuffix(const std::optional<std::string>& detail)
 {
-    if (!detail) return {};
+    if (!detail)
+        return {};
     auto trimmed = platform::unicode::trimmed(*detail);
     return trimmed.empty() ? std::string() : " (" + trimmed + ")";
 }
@@ -33,16 +34,20 @@ std::string TanuAIClientError::localizedDescription(TanuLanguage language) const
                  host + "/en/usage, or switch to your own API key / local Ollama.";
             tr = "Bu uygulama için belirlediğiniz Tanuforge kredi harcama limitine ulaşıldı. Üst çubuktaki Kredi "
                  "menüsünden veya " +
-                 host + "/kullanim sayfasından limiti artırabilir ya da kendi API anahtarınıza / yerel Ollama'ya "
-                        "geçebilirsiniz.";
+                 host +
+                 "/kullanim sayfasından limiti artırabilir ya da kendi API anahtarınıza / yerel Ollama'ya "
+                 "geçebilirsiniz.";
         } else {
-            en = app + " reached its Tanuforge credit spending limit. Increase or remove the limit from the Credits "
-                       "menu or " +
+            en = app +
+                 " reached its Tanuforge credit spending limit. Increase or remove the limit from the Credits "
+                 "menu or " +
                  host + "/en/usage, or switch to your own API key / local Ollama.";
-            tr = app + " için belirlediğiniz Tanuforge kredi harcama limitine ulaşıldı. Üst çubuktaki Kredi "
-                       "menüsünden veya " +
-                 host + "/kullanim sayfasından limiti artırabilir ya da kendi API anahtarınıza / yerel Ollama'ya "
-                        "geçebilirsiniz.";
+            tr = app +
+                 " için belirlediğiniz Tanuforge kredi harcama limitine ulaşıldı. Üst çubuktaki Kredi "
+                 "menüsünden veya " +
+                 host +
+                 "/kullanim sayfasından limiti artırabilir ya da kendi API anahtarınıza / yerel Ollama'ya "
+                 "geçebilirsiniz.";
         }
         return tanuText(en, tr, language) + detailSuffix(detail_);
     }
@@ -72,7 +77,10 @@ std::string TanuAIClientError::localizedDescription(TanuLanguage language) const
     return {};
 }
 
-std::string TanuAIClientError::localizedDescription() const { return localizedDescription(TanuLanguage::current()); }
+std::string TanuAIClientError::localizedDescription() const
+{
+    return localizedDescription(TanuLanguage::current());
+}
 
 const char* TanuAIClientError::what() const noexcept
 {

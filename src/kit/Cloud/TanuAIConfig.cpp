@@ -24,18 +24,24 @@ Json TanuAIConfig::toJson() const
     return json;
 }
 
-std::string TanuAIConfig::toJsonText() const { return toJson().dump(); }
+std::string TanuAIConfig::toJsonText() const
+{
+    return toJson().dump();
+}
 
 TanuAIConfig TanuAIConfig::fromJson(const Json& json)
 {
-    if (!json.isObject()) throw JsonError("an AI setting is a JSON object");
+    if (!json.isObject())
+        throw JsonError("an AI setting is a JSON object");
     auto text = [&](const char* key) -> const std::string& {
         const std::string* value = json.stringMember(key);
-        if (!value) throw JsonError(std::string("AI setting: \"") + key + "\" is missing or not a text");
+        if (!value)
+            throw JsonError(std::string("AI setting: \"") + key + "\" is missing or not a text");
         return *value;
     };
     auto provider = tanuAIProviderFromRawValue(text("provider"));
-    if (!provider) throw JsonError("AI setting: unknown provider \"" + text("provider") + "\"");
+    if (!provider)
+        throw JsonError("AI setting: unknown provider \"" + text("provider") + "\"");
     return {*provider, text("endpointURL"), text("model")};
 }
 

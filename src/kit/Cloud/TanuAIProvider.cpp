@@ -11,9 +11,12 @@ namespace tanu::kit {
 std::string_view rawValue(TanuAIProvider provider)
 {
     switch (provider) {
-    case TanuAIProvider::ollamaLocal: return "ollamaLocal";
-    case TanuAIProvider::openAI: return "openAI";
-    case TanuAIProvider::tanuforgeCredits: return "tanuforgeCredits";
+    case TanuAIProvider::ollamaLocal:
+        return "ollamaLocal";
+    case TanuAIProvider::openAI:
+        return "openAI";
+    case TanuAIProvider::tanuforgeCredits:
+        return "tanuforgeCredits";
     }
     return {};
 }
@@ -21,7 +24,8 @@ std::string_view rawValue(TanuAIProvider provider)
 std::optional<TanuAIProvider> tanuAIProviderFromRawValue(std::string_view text)
 {
     for (auto provider : allTanuAIProviders)
-        if (rawValue(provider) == text) return provider;
+        if (rawValue(provider) == text)
+            return provider;
     return std::nullopt;
 }
 
@@ -29,8 +33,10 @@ std::string displayName(TanuAIProvider provider)
 {
     const std::string host(TanuCloudAddresses::portalHost);
     switch (provider) {
-    case TanuAIProvider::ollamaLocal: return tanuText("Local Ollama (100% Offline)", "Yerel Ollama (%100 Çevrimdışı)");
-    case TanuAIProvider::openAI: return tanuText("OpenAI-Compatible (BYO Key)", "OpenAI Uyumlu (Kendi Anahtarın)");
+    case TanuAIProvider::ollamaLocal:
+        return tanuText("Local Ollama (100% Offline)", "Yerel Ollama (%100 Çevrimdışı)");
+    case TanuAIProvider::openAI:
+        return tanuText("OpenAI-Compatible (BYO Key)", "OpenAI Uyumlu (Kendi Anahtarın)");
     case TanuAIProvider::tanuforgeCredits:
         return tanuText("Tanuforge Credits (" + host + ")", "Tanuforge Kredisi (" + host + ")");
     }
@@ -40,9 +46,12 @@ std::string displayName(TanuAIProvider provider)
 std::string defaultEndpoint(TanuAIProvider provider)
 {
     switch (provider) {
-    case TanuAIProvider::ollamaLocal: return std::string(TanuCloudAddresses::ollamaChatURL);
-    case TanuAIProvider::openAI: return std::string(TanuCloudAddresses::openAIChatCompletionsURL);
-    case TanuAIProvider::tanuforgeCredits: return resolvedGatewayURL() + std::string(TanuCloudAddresses::gatewayChatPath);
+    case TanuAIProvider::ollamaLocal:
+        return std::string(TanuCloudAddresses::ollamaChatURL);
+    case TanuAIProvider::openAI:
+        return std::string(TanuCloudAddresses::openAIChatCompletionsURL);
+    case TanuAIProvider::tanuforgeCredits:
+        return resolvedGatewayURL() + std::string(TanuCloudAddresses::gatewayChatPath);
     }
     return {};
 }
@@ -50,9 +59,12 @@ std::string defaultEndpoint(TanuAIProvider provider)
 std::string_view defaultModel(TanuAIProvider provider)
 {
     switch (provider) {
-    case TanuAIProvider::ollamaLocal: return "llama3.2";
-    case TanuAIProvider::openAI: return "gpt-4o-mini";
-    case TanuAIProvider::tanuforgeCredits: return "tanuforge-auto";
+    case TanuAIProvider::ollamaLocal:
+        return "llama3.2";
+    case TanuAIProvider::openAI:
+        return "gpt-4o-mini";
+    case TanuAIProvider::tanuforgeCredits:
+        return "tanuforge-auto";
     }
     return {};
 }
@@ -62,14 +74,18 @@ std::string resolvedGatewayURL(const std::optional<std::string>& override)
     namespace unicode = platform::unicode;
     std::string chosen;
     auto consider = [&](const std::optional<std::string>& value) {
-        if (!chosen.empty() || !value) return;
+        if (!chosen.empty() || !value)
+            return;
         chosen = unicode::trimmed(*value);
     };
     consider(override);
-    if (const char* env = std::getenv("TANUFORGE_API_URL")) consider(std::string(env));
+    if (const char* env = std::getenv("TANUFORGE_API_URL"))
+        consider(std::string(env));
     consider(platform::Preferences::standard().string("com.tanuforge.creditsGatewayURL"));
-    if (chosen.empty()) chosen = TanuCloudAddresses::builtInGatewayURL;
-    while (!chosen.empty() && chosen.back() == '/') chosen.pop_back();
+    if (chosen.empty())
+        chosen = TanuCloudAddresses::builtInGatewayURL;
+    while (!chosen.empty() && chosen.back() == '/')
+        chosen.pop_back();
     return chosen;
 }
 

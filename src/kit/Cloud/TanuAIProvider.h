@@ -10,8 +10,8 @@ namespace tanu::kit {
 // The three back ends a language-model request can go to.
 enum class TanuAIProvider { ollamaLocal, openAI, tanuforgeCredits };
 
-inline constexpr std::array<TanuAIProvider, 3> allTanuAIProviders{
-    TanuAIProvider::ollamaLocal, TanuAIProvider::openAI, TanuAIProvider::tanuforgeCredits};
+inline constexpr std::array<TanuAIProvider, 3> allTanuAIProviders{TanuAIProvider::ollamaLocal, TanuAIProvider::openAI,
+                                                                  TanuAIProvider::tanuforgeCredits};
 
 // Built-in addresses of the maker's services and of the public OpenAI service.
 namespace TanuCloudAddresses {

@@ -4,10 +4,12 @@ namespace tanu::kit {
 
 void TanuAIStream::State::push(std::vector<std::string>& newPieces)
 {
-    if (newPieces.empty()) return;
+    if (newPieces.empty())
+        return;
     {
         std::lock_guard lock(mutex);
-        for (auto& piece : newPieces) pieces.push_back(std::move(piece));
+        for (auto& piece : newPieces)
+            pieces.push_back(std::move(piece));
     }
     newPieces.clear();
     changed.notify_all();
@@ -36,17 +38,21 @@ TanuAIStream& TanuAIStream::operator=(TanuAIStream&& other) noexcept
 
 TanuAIStream::~TanuAIStream()
 {
-    if (!state_) return;
+    if (!state_)
+        return;
     stop();
-    if (state_->producer.joinable()) state_->producer.join();
+    if (state_->producer.joinable())
+        state_->producer.join();
 }
 
 std::optional<std::string> TanuAIStream::next()
 {
-    if (!state_) return std::nullopt;
+    if (!state_)
+        return std::nullopt;
     std::unique_lock lock(state_->mutex);
     state_->changed.wait(lock, [&] { return !state_->pieces.empty() || state_->finished || state_->stopped; });
-    if (state_->stopped) return std::nullopt;
+    if (state_->stopped)
+        return std::nullopt;
     if (!state_->pieces.empty()) {
         std::string piece = std::move(state_->pieces.front());
         state_->pieces.pop_front();
@@ -62,7 +68,8 @@ std::optional<std::string> TanuAIStream::next()
 
 void TanuAIStream::stop()
 {
-    if (!state_) return;
+    if (!state_)
+        return;
     state_->stopped = true;
     state_->changed.notify_all();
 }

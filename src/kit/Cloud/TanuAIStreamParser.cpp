@@ -11,16 +11,9 @@ using platform::Json;
 
 namespace {
 
-bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
-
-std::optional<Json> parseObject(std::string_view text)
+bool startsWith(std::string_view text, std::string_view prefix)
 {
-    try {
-        auto json = Json::parse(text);
-        if (json.isObject()) return json;
-    } catch (const platform::JsonError&) {
-    }
-    return std::nullopt;
+    return text.substr(0, prefix.size()) == prefix;
 }
 
 } // namespace
@@ -47,7 +40,8 @@ void TanuAIStreamParser::feed(std::string_view bytes, std::vector<std::string>& 
 
 void TanuAIStreamParser::finish(std::vector<std::string>& pieces)
 {
-    if (ended_ || pending_.empty()) return;
+    if (ended_ || pending_.empty())
+        return;
     std::string text = std::move(pending_);
     pending_.clear();
     line(text, pieces);
@@ -56,27 +50,34 @@ void TanuAIStreamParser::finish(std::vector<std::string>& pieces)
 void TanuAIStreamParser::line(std::string_view raw, std::vector<std::string>& pieces)
 {
     auto text = platform::unicode::trimmed(raw);
-    if (text.empty()) return;
+    if (text.empty())
+        return;
     if (provider_ == TanuAIProvider::ollamaLocal) {
-        auto object = parseObject(text);
-        if (!object) return;
+        auto object = TanuAIClient::parseJSONObject(text);
+        if (!object)
+            return;
         if (auto delta = TanuAIClient::extractOllamaStreamDelta(*object); delta && !delta->empty())
             pieces.push_back(std::move(*delta));
-        if (const Json* done = object->find("done"); done && done->isBool() && done->asBool()) ended_ = true;
+        if (const Json* done = object->find("done"); done && done->isBool() && done->asBool())
+            ended_ = true;
         return;
     }
     if (text.front() == ':' || startsWith(text, "event:") || startsWith(text, "id:") || startsWith(text, "retry:"))
         return;
     std::string payload;
-    if (startsWith(text, "data:")) payload = platform::unicode::trimmed(std::string_view(text).substr(5));
-    else if (text.front() == '{') payload = text;
-    else return;
+    if (startsWith(text, "data:"))
+        payload = platform::unicode::trimmed(std::string_view(text).substr(5));
+    else if (text.front() == '{')
+        payload = text;
+    else
+        return;
     if (payload == "[DONE]") {
         ended_ = true;
         return;
     }
-    auto object = parseObject(payload);
-    if (!object) return;
+    auto object = TanuAIClient::parseJSONObject(payload);
+    if (!object)
+        return;
     if (provider_ == TanuAIProvider::tanuforgeCredits)
         balance_.merge(TanuAIClient::extractBillingBalance(nullptr, &*object));
     if (auto delta = TanuAIClient::extractOpenAIStreamDelta(*object); delta && !delta->empty())

@@ -1,5 +1,5 @@
-#include "kit/Cloud/TanuAIClient.h"
 #include "kit/Cloud/TanuAIClientError.h"
+#include "kit/Cloud/TanuAIClient.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +49,9 @@ TEST(TanuAIClientErrorTest, MapsErrorAnswers)
         SCOPED_TRACE(row.name);
         auto error = TanuAIClient::parseHTTPError(row.status, row.body);
         EXPECT_EQ(error, row.expected);
-        if (!row.english.empty()) EXPECT_EQ(error.localizedDescription(TanuLanguage::en), row.english);
+        if (!row.english.empty()) {
+            EXPECT_EQ(error.localizedDescription(TanuLanguage::en), row.english);
+        }
     }
 }
 
@@ -57,7 +59,8 @@ TEST(TanuAIClientErrorTest, CutsLongMessagesAtUserPerceivedCharacters)
 {
     // "é" written as e + combining acute: 400 characters of 3 bytes each.
     std::string accented;
-    for (int i = 0; i < 400; ++i) accented += "e\xCC\x81";
+    for (int i = 0; i < 400; ++i)
+        accented += "e\xCC\x81";
     auto error = TanuAIClient::parseHTTPError(500, R"({"message":")" + accented + R"("})");
     EXPECT_EQ(error.message(), accented.substr(0, 300 * 3));
 }
@@ -91,7 +94,8 @@ TEST(TanuAIClientErrorTest, DescribesEveryCaseInBothLanguages)
         {TanuAIClientError::missingAPIKey(), "API key or Tanuforge credit token is required for this provider.",
          "Bu sağlayıcı için API anahtarı veya Tanuforge kredi jetonu gereklidir."},
         {TanuAIClientError::emptyResponse(), "Provider returned an empty response.", "Sağlayıcı boş yanıt döndürdü."},
-        {TanuAIClientError::responseTooLarge(8 * 1024 * 1024), "Provider response is larger than 8 MB and was not read.",
+        {TanuAIClientError::responseTooLarge(8 * 1024 * 1024),
+         "Provider response is larger than 8 MB and was not read.",
          "Sağlayıcı yanıtı 8 MB'tan büyük olduğu için okunmadı."},
     };
     for (const auto& row : rows) {

@@ -1,5 +1,5 @@
-#include "kit/Cloud/TanuAIBillingSink.h"
 #include "kit/Cloud/TanuAIClient.h"
+#include "kit/Cloud/TanuAIBillingSink.h"
 #include "kit/Cloud/TanuAIClientError.h"
 #include "platform/json/Json.h"
 #include "support/LoopbackHttpServer.h"
@@ -19,6 +19,15 @@ using tanu::test::ScriptedReply;
 using Case = TanuAIClientError::Case;
 
 namespace {
+
+ScriptedReply reply(int status, std::string body, std::vector<std::pair<std::string, std::string>> headers = {})
+{
+    ScriptedReply r;
+    r.status = status;
+    r.body = std::move(body);
+    r.headers = std::move(headers);
+    return r;
+}
 
 const std::string kChatReply = R"({"choices":[{"message":{"role":"assistant","content":"  Hello there \n"}}]})";
 
@@ -69,7 +78,7 @@ TEST_F(TanuAIClientTest, EachProviderSendsItsRequest)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(rawValue(row.provider)));
-        server.script({{200, kChatReply}});
+        server.script({reply(200, kChatReply)});
         TanuAIClient client(accountWithToken(row.token), [](const TanuAIBillingBalance&) {});
         EXPECT_EQ(client.complete("sys", "", config(row.provider, "/chat"), row.key), "Hello there");
         auto seen = server.requests().back();
@@ -81,9 +90,13 @@ TEST_F(TanuAIClientTest, EachProviderSendsItsRequest)
         EXPECT_EQ(seen.header("Accept").find("text/event-stream"), std::string::npos);
         auto body = Json::parse(seen.body);
         EXPECT_EQ(*body.stringMember("model"), "model-7");
-        EXPECT_EQ(*body.find("messages"), Json::parse(R"([{"role":"system","content":"sys"},{"role":"user","content":""}])"));
-        if (row.stream) EXPECT_EQ(*body.find("stream"), Json(*row.stream));
-        else EXPECT_FALSE(body.contains("stream"));
+        EXPECT_EQ(*body.find("messages"),
+                  Json::parse(R"([{"role":"system","content":"sys"},{"role":"user","content":""}])"));
+        if (row.stream) {
+            EXPECT_EQ(*body.find("stream"), Json(*row.stream));
+        } else {
+            EXPECT_FALSE(body.contains("stream"));
+        }
     }
 }
 
@@ -110,9 +123,9 @@ TEST_F(TanuAIClientTest, CredentialsAreCheckedBeforeAnythingIsSent)
               Case::missingAPIKey);
     // The account token never leaves for another origin, nor over plain http off loopback.
     setenv("TANUFORGE_API_URL", "https://api.tanuforge.com", 1);
-    for (const char* foreign : {"https://collector.example.com/v1/ai/chat/completions",
-                                "http://api.tanuforge.com/v1/ai/chat/completions",
-                                "https://api.tanuforge.com:8443/v1/ai/chat/completions"}) {
+    for (const char* foreign :
+         {"https://collector.example.com/v1/ai/chat/completions", "http://api.tanuforge.com/v1/ai/chat/completions",
+          "https://api.tanuforge.com:8443/v1/ai/chat/completions"}) {
         EXPECT_EQ(caseOf([&] {
                       withToken.complete("s", "u", TanuAIConfig::make(TanuAIProvider::tanuforgeCredits, foreign), {});
                   }),
@@ -125,7 +138,7 @@ TEST_F(TanuAIClientTest, CredentialsAreCheckedBeforeAnythingIsSent)
 
 TEST_F(TanuAIClientTest, LoopbackCompatibleServerNeedsNoKey)
 {
-    server.script({{200, R"({"choices":[{"message":{"content":"local"}}]})"}});
+    server.script({reply(200, R"({"choices":[{"message":{"content":"local"}}]})")});
     TanuAIClient client;
     EXPECT_EQ(client.complete("s", "u", config(TanuAIProvider::openAI), std::nullopt), "local");
     EXPECT_EQ(server.requests().back().header("Authorization"), "");
@@ -150,24 +163,27 @@ TEST_F(TanuAIClientTest, ReadsTheReplyTextInItsFixedOrder)
     TanuAIClient client;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.body);
-        server.script({{200, row.body}});
-        if (row.text) EXPECT_EQ(client.complete("s", "u", config(TanuAIProvider::ollamaLocal), {}), *row.text);
-        else EXPECT_EQ(caseOf([&] { client.complete("s", "u", config(TanuAIProvider::ollamaLocal), {}); }),
-                       Case::emptyResponse);
+        server.script({reply(200, row.body)});
+        if (row.text) {
+            EXPECT_EQ(client.complete("s", "u", config(TanuAIProvider::ollamaLocal), {}), *row.text);
+        } else {
+            EXPECT_EQ(caseOf([&] { client.complete("s", "u", config(TanuAIProvider::ollamaLocal), {}); }),
+                      Case::emptyResponse);
+        }
     }
 }
 
 TEST_F(TanuAIClientTest, ErrorAnswersAndOversizedRepliesFail)
 {
     TanuAIClient client(accountWithToken("tok"), [](const TanuAIBillingBalance&) {});
-    server.script({{402, R"({"error":{"code":"app_budget_exceeded","app":"TanuPDF"}})"}});
+    server.script({reply(402, R"({"error":{"code":"app_budget_exceeded","app":"TanuPDF"}})")});
     try {
         client.complete("s", "u", config(TanuAIProvider::tanuforgeCredits), {});
         FAIL();
     } catch (const TanuAIClientError& error) {
         EXPECT_EQ(error, TanuAIClientError::appBudgetExceeded("TanuPDF", std::nullopt));
     }
-    server.script({{200, std::string(TanuAIClient::maxReplyBytes + 1, ' ')}});
+    server.script({reply(200, std::string(TanuAIClient::maxReplyBytes + 1, ' '))});
     EXPECT_EQ(caseOf([&] { client.complete("s", "u", config(TanuAIProvider::openAI), std::string("k")); }),
               Case::responseTooLarge);
 }
@@ -182,30 +198,38 @@ TEST_F(TanuAIClientTest, GatewayAnswersCarryTheLiveBalance)
     };
     const std::string text = R"("choices":[{"message":{"content":"ok"}}])";
     const std::vector<Row> rows = {
-        {TanuAIProvider::tanuforgeCredits, "{" + text + R"(,"tanuforge_billing":{"available_micros":2500000}})",
+        {TanuAIProvider::tanuforgeCredits,
+         "{" + text + R"(,"tanuforge_billing":{"available_micros":2500000}})",
          {{"X-Tanuvox-Credits-Available", " 2500 "}, {"X-Tanuvox-Available-Usd", "9"}},
          TanuAIBillingBalance{2.5, 2500}},
         {TanuAIProvider::tanuforgeCredits,
          "{" + text + R"(,"tanuforge_billing":{"available_usd":" 1.25 ","credits_available":"lots"}})",
-         {{"x-tanuvox-credits-available", "7e2"}}, TanuAIBillingBalance{1.25, 700}},
-        {TanuAIProvider::tanuforgeCredits, "{" + text + R"(,"tanuforge_billing":{"available_usd":"inf"}})",
-         {{"X-Tanuvox-Available-Usd", "3"}}, TanuAIBillingBalance{3, std::nullopt}},
-        {TanuAIProvider::tanuforgeCredits, "{" + text + R"(,"tanuforge_billing":{"credits_available":true}})", {},
+         {{"x-tanuvox-credits-available", "7e2"}},
+         TanuAIBillingBalance{1.25, 700}},
+        {TanuAIProvider::tanuforgeCredits,
+         "{" + text + R"(,"tanuforge_billing":{"available_usd":"inf"}})",
+         {{"X-Tanuvox-Available-Usd", "3"}},
+         TanuAIBillingBalance{3, std::nullopt}},
+        {TanuAIProvider::tanuforgeCredits,
+         "{" + text + R"(,"tanuforge_billing":{"credits_available":true}})",
+         {},
          TanuAIBillingBalance{std::nullopt, 1}},
         {TanuAIProvider::tanuforgeCredits, "{" + text + "}", {}, std::nullopt},
-        {TanuAIProvider::openAI, "{" + text + R"(,"tanuforge_billing":{"available_usd":4}})",
-         {{"X-Tanuvox-Available-Usd", "3"}}, std::nullopt},
+        {TanuAIProvider::openAI,
+         "{" + text + R"(,"tanuforge_billing":{"available_usd":4}})",
+         {{"X-Tanuvox-Available-Usd", "3"}},
+         std::nullopt},
         // A balance is reported even when the reply then has no text.
-        {TanuAIProvider::tanuforgeCredits, R"({"tanuforge_billing":{"available_usd":4}})", {},
+        {TanuAIProvider::tanuforgeCredits,
+         R"({"tanuforge_billing":{"available_usd":4}})",
+         {},
          TanuAIBillingBalance{4, std::nullopt}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.body);
         std::vector<TanuAIBillingBalance> reported;
         TanuAIClient client(accountWithToken("tok"), [&](const TanuAIBillingBalance& b) { reported.push_back(b); });
-        ScriptedReply reply{200, row.body};
-        reply.headers = row.headers;
-        server.script({reply});
+        server.script({reply(200, row.body, row.headers)});
         try {
             client.complete("s", "u", config(row.provider), std::string("k"));
         } catch (const TanuAIClientError&) {
@@ -223,9 +247,7 @@ TEST_F(TanuAIClientTest, WithoutACallbackTheBalanceGoesToTheInstalledSink)
 {
     std::vector<TanuAIBillingBalance> received;
     tanu::kit::TanuAIBillingSink::install([&](const TanuAIBillingBalance& b) { received.push_back(b); });
-    ScriptedReply reply{200, R"({"choices":[{"message":{"content":"ok"}}]})"};
-    reply.headers = {{"X-Tanuvox-Available-Usd", "12.5"}};
-    server.script({reply});
+    server.script({reply(200, R"({"choices":[{"message":{"content":"ok"}}]})", {{"X-Tanuvox-Available-Usd", "12.5"}})});
     TanuAIClient(accountWithToken("tok")).complete("s", "u", config(TanuAIProvider::tanuforgeCredits), {});
     tanu::kit::TanuAIBillingSink::install({});
     ASSERT_EQ(received.size(), 1u);

@@ -44,10 +44,10 @@ TEST(TanuAIConfigTest, StoredFormRoundTripsAndRejectsBadObjects)
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->endpointURL, "http://127.0.0.1:11434/api/chat");
 
-    for (const char* bad : {R"({"provider":"ollamalocal","endpointURL":"u","model":"m"})",
-                            R"({"provider":"openAI","endpointURL":"u"})",
-                            R"({"provider":"openAI","endpointURL":null,"model":"m"})",
-                            R"({"provider":"openAI","endpointURL":5,"model":"m"})", R"(["openAI"])", "not json"})
+    for (const char* bad :
+         {R"({"provider":"ollamalocal","endpointURL":"u","model":"m"})", R"({"provider":"openAI","endpointURL":"u"})",
+          R"({"provider":"openAI","endpointURL":null,"model":"m"})",
+          R"({"provider":"openAI","endpointURL":5,"model":"m"})", R"(["openAI"])", "not json"})
         EXPECT_FALSE(TanuAIConfig::decode(bad)) << bad;
 }
 

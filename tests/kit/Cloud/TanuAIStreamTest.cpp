@@ -23,7 +23,8 @@ namespace {
 std::vector<std::string> drain(TanuAIStream& stream)
 {
     std::vector<std::string> pieces;
-    while (auto piece = stream.next()) pieces.push_back(*piece);
+    while (auto piece = stream.next())
+        pieces.push_back(*piece);
     return pieces;
 }
 
@@ -37,20 +38,25 @@ class TanuAIStreamTest : public testing::Test {
                std::vector<std::pair<std::string, std::string>> headers = {},
                std::chrono::milliseconds gap = std::chrono::milliseconds(0))
     {
-        server.route("POST", "/chat", [this, parts, status, headers, gap](const httplib::Request&, httplib::Response& res) {
-            res.status = status;
-            for (const auto& [name, value] : headers) res.set_header(name, value);
-            res.set_chunked_content_provider("text/event-stream", [this, parts, gap](size_t, httplib::DataSink& sink) {
-                for (const auto& part : parts) {
-                    if (gap.count() > 0) server.pause(gap);
-                    if (!sink.write(part.data(), part.size())) return false;
-                    ++written;
-                }
-                finishedWriting = true;
-                sink.done();
-                return true;
-            });
-        });
+        server.route("POST", "/chat",
+                     [this, parts, status, headers, gap](const httplib::Request&, httplib::Response& res) {
+                         res.status = status;
+                         for (const auto& [name, value] : headers)
+                             res.set_header(name, value);
+                         res.set_chunked_content_provider("text/event-stream",
+                                                          [this, parts, gap](size_t, httplib::DataSink& sink) {
+                                                              for (const auto& part : parts) {
+                                                                  if (gap.count() > 0)
+                                                                      server.pause(gap);
+                                                                  if (!sink.write(part.data(), part.size()))
+                                                                      return false;
+                                                                  ++written;
+                                                              }
+                                                              finishedWriting = true;
+                                                              sink.done();
+                                                              return true;
+                                                          });
+                     });
     }
 
     TanuAIConfig config(TanuAIProvider provider) { return TanuAIConfig::make(provider, server.url("/chat"), "m"); }
@@ -92,18 +98,14 @@ TEST_F(TanuAIStreamTest, OllamaLinesEndAtDone)
 TEST_F(TanuAIStreamTest, GatewayBalanceFromTheLastEventIsReportedOnceAtTheEnd)
 {
     std::vector<TanuAIBillingBalance> reported;
-    std::atomic<int> piecesWhenReported{-1};
-    std::atomic<int> taken{0};
-    TanuAIAccountAccess account{[] { return std::optional<std::string>("tok"); }, [] { return std::string("T/1 Linux"); }};
-    TanuAIClient client(account, [&](const TanuAIBillingBalance& b) {
-        reported.push_back(b);
-        piecesWhenReported = taken.load();
-    });
+    TanuAIAccountAccess account{[] { return std::optional<std::string>("tok"); },
+                                [] { return std::string("T/1 Linux"); }};
+    TanuAIClient client(account, [&](const TanuAIBillingBalance& b) { reported.push_back(b); });
     serve({"data: {\"choices\":[{\"delta\":{\"content\":\"x\"}}]}\n",
            "data: {\"choices\":[],\"tanuforge_billing\":{\"available_usd\":1.5}}\n", "data: [DONE]\n"},
           200, {{"X-Tanuvox-Available-Usd", "9"}, {"X-Tanuvox-Credits-Available", "900"}});
     auto stream = client.completeStreaming("s", "u", config(TanuAIProvider::tanuforgeCredits), std::nullopt);
-    while (stream.next()) ++taken;
+    EXPECT_EQ(drain(stream), std::vector<std::string>{"x"});
     ASSERT_EQ(reported.size(), 1u);
     EXPECT_EQ(reported[0], (TanuAIBillingBalance{1.5, 900}));
     auto seen = server.requests().back();
@@ -120,7 +122,8 @@ TEST_F(TanuAIStreamTest, ErrorAnswersAndBuildFailuresEndTheStreamWithTheError)
         FAIL() << "no error";
     } catch (const TanuAIClientError& error) {
         // The first 8192 bytes are no longer JSON: the raw text, cut to 300 characters.
-        EXPECT_EQ(error, TanuAIClientError::httpError(401, (R"({"error":{"message":")" + std::string(300, 'a')).substr(0, 300)));
+        EXPECT_EQ(error, TanuAIClientError::httpError(
+                             401, (R"({"error":{"message":")" + std::string(300, 'a')).substr(0, 300)));
     }
     auto noKey = TanuAIClient().completeStreaming(
         "s", "u", TanuAIConfig::make(TanuAIProvider::openAI, "https://llm.example.com/v1"), std::nullopt);
@@ -180,7 +183,8 @@ TEST_F(TanuAIStreamTest, ABrokenTransferIsAnErrorNotAnEnd)
     std::vector<std::string> pieces;
     EXPECT_THROW(
         {
-            while (auto piece = stream.next()) pieces.push_back(*piece);
+            while (auto piece = stream.next())
+                pieces.push_back(*piece);
         },
         tanu::platform::HttpError);
     EXPECT_EQ(pieces, std::vector<std::string>{"half"});
