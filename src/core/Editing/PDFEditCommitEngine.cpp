@@ -203,7 +203,7 @@ void drawImage(const PDFEditItem& item, const Rect& r, GraphicsContext& ctx)
 {
     if (!item.imageData) return;
     try {
-        platform::Image image = decodedImage(*item.imageData);
+        platform::Image image = decodedImage(**item.imageData);
         Rect target = aspectFitRect({static_cast<double>(image.width()), static_cast<double>(image.height())}, r);
         ctx.drawImage(image.surface(), target);
     } catch (const platform::ImageError&) {

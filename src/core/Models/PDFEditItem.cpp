@@ -27,7 +27,7 @@ PDFEditItem::PDFEditItem(platform::Uuid id, std::int64_t pageIndex_, PDFEditItem
                          std::optional<PDFEditColor> fillColor_, double lineWidth_, double opacity_,
                          std::vector<std::vector<PDFNormalizedPoint>> strokes_,
                          std::optional<PDFNormalizedPoint> startPoint_, std::optional<PDFNormalizedPoint> endPoint_,
-                         std::optional<platform::Bytes> imageData_, bool includeDate_)
+                         std::optional<platform::SharedBytes> imageData_, bool includeDate_)
     : pageIndex(pageIndex_ > 0 ? pageIndex_ : 0),
       kind(kind_),
       normalizedRect(clampedRect(normalizedRect_)),
@@ -110,7 +110,7 @@ Json PDFEditItem::toJson() const
     o.emplace_back("strokes", PDFNormalizedPoint::strokesToJson(strokes));
     if (startPoint) o.emplace_back("startPoint", startPoint->toJson());
     if (endPoint) o.emplace_back("endPoint", endPoint->toJson());
-    if (imageData) o.emplace_back("imageData", platform::base64Encode(*imageData));
+    if (imageData) o.emplace_back("imageData", platform::base64Encode(**imageData));
     o.emplace_back("includeDate", includeDate);
     return o;
 }

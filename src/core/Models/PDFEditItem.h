@@ -29,7 +29,7 @@ public:
                 std::string text, std::string fontName, double fontSize, bool isBold, bool isItalic,
                 PDFEditColor strokeColor, std::optional<PDFEditColor> fillColor, double lineWidth, double opacity,
                 std::vector<std::vector<PDFNormalizedPoint>> strokes, std::optional<PDFNormalizedPoint> startPoint,
-                std::optional<PDFNormalizedPoint> endPoint, std::optional<platform::Bytes> imageData,
+                std::optional<PDFNormalizedPoint> endPoint, std::optional<platform::SharedBytes> imageData,
                 bool includeDate);
 
     const platform::Uuid& id() const { return id_; }
@@ -49,7 +49,7 @@ public:
     std::vector<std::vector<PDFNormalizedPoint>> strokes;
     std::optional<PDFNormalizedPoint> startPoint;
     std::optional<PDFNormalizedPoint> endPoint;
-    std::optional<platform::Bytes> imageData;
+    std::optional<platform::SharedBytes> imageData;
     bool includeDate;
 
     // The rectangle moved and cut to lie on the page: x and y into 0...0.99,

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tanu::studio {
+
+// The studio's file panels and its one question. The window's dialogs answer
+// asynchronously, so every operation takes the continuation that receives
+// the answer; cancelling answers an empty list or none, never an error.
+// A scripted stand-in answers the tests and the script harness.
+class PDFFileDialogs {
+  public:
+    using Files = std::vector<std::filesystem::path>;
+    using File = std::optional<std::filesystem::path>;
+
+    virtual ~PDFFileDialogs() = default;
+
+    // PDF files; `prompt` is the accept button's text (none: the standard one).
+    virtual void pickPDFs(bool allowsMultiple, std::optional<std::string> prompt, std::function<void(Files)> done) = 0;
+    // Image files (the types of imageTypes()), several; prompt imagesPrompt().
+    virtual void pickImages(std::function<void(Files)> done) = 0;
+    // One image file; prompt singleImagePrompt().
+    virtual void pickSingleImage(std::function<void(File)> done) = 0;
+    // One folder, which may be made in the panel; prompt exportDirectoryPrompt().
+    virtual void pickExportDirectory(std::function<void(File)> done) = 0;
+    // Where to save; `suggestedName` is already made by suggestedPDFName() or suggestedCSVName().
+    virtual void savePDF(const std::string& suggestedName, std::function<void(File)> done) = 0;
+    virtual void saveCSV(const std::string& suggestedName, std::function<void(File)> done) = 0;
+    // Asks whether to close a tab and lose what was not saved; true closes.
+    virtual void confirmDiscard(const std::string& title, const std::string& message,
+                                std::function<void(bool)> done) = 0;
+
+    // The name a save panel suggests: the name with ".pdf" (".csv") appended
+    // unless it already ends with exactly that (".PDF" gets ".pdf" appended).
+    static std::string suggestedPDFName(const std::string& name);
+    static std::string suggestedCSVName(const std::string& name);
+    // Accept-button texts, in the current interface language.
+    static std::string mergePrompt();
+    static std::string comparePrompt();
+    static std::string imagesPrompt();
+    static std::string singleImagePrompt();
+    static std::string exportDirectoryPrompt();
+    // File name extensions of the image panels, in the order offered.
+    static const std::vector<std::string>& imageTypes();
+};
+
+} // namespace tanu::studio

@@ -1,0 +1,233 @@
+#include "app/Models/PDFTabDocument.h"
+
+#include <algorithm>
+
+namespace tanu::studio {
+
+PDFTabDocument::PDFTabDocument(platform::Uuid id, std::string title, std::optional<std::filesystem::path> sourceURL,
+                               std::shared_ptr<platform::PdfDocument> document, std::int64_t byteCount, bool isDirty)
+    : id_(id), title_(std::move(title)), sourceURL_(std::move(sourceURL)), document_(std::move(document)),
+      byteCount_(byteCount), isDirty_(isDirty)
+{
+}
+
+void PDFTabDocument::setTitle(std::string title)
+{
+    title_ = std::move(title);
+    emit changed();
+}
+
+void PDFTabDocument::setSourceURL(std::optional<std::filesystem::path> url)
+{
+    sourceURL_ = std::move(url);
+    emit changed();
+}
+
+void PDFTabDocument::setByteCount(std::int64_t count)
+{
+    byteCount_ = count;
+    emit changed();
+}
+
+void PDFTabDocument::setActivePageIndex(int index)
+{
+    activePageIndex_ = index;
+    emit changed();
+}
+
+void PDFTabDocument::setZoomFactor(double zoom)
+{
+    zoomFactor_ = zoom;
+    emit changed();
+}
+
+void PDFTabDocument::setPendingRedactions(std::vector<core::RedactionRegion> regions)
+{
+    pendingRedactions_ = std::move(regions);
+    emit changed();
+}
+
+void PDFTabDocument::setPendingEdits(EditList edits)
+{
+    pendingEdits_ = std::move(edits);
+    emit changed();
+}
+
+void PDFTabDocument::setSelectedEditID(std::optional<platform::Uuid> id)
+{
+    selectedEditID_ = id;
+    emit changed();
+}
+
+void PDFTabDocument::setLastEditStatus(std::optional<std::string> status)
+{
+    lastEditStatus_ = std::move(status);
+    emit changed();
+}
+
+void PDFTabDocument::setLastCompressionStats(std::optional<core::CompressionStats> stats)
+{
+    lastCompressionStats_ = std::move(stats);
+    emit changed();
+}
+
+void PDFTabDocument::setLastOCRLineCount(std::optional<int> count)
+{
+    lastOCRLineCount_ = count;
+    emit changed();
+}
+
+void PDFTabDocument::setLastOCRText(std::optional<std::string> text)
+{
+    lastOCRText_ = std::move(text);
+    emit changed();
+}
+
+void PDFTabDocument::setDiffReport(std::optional<core::PDFDiffReport> report)
+{
+    diffReport_ = std::move(report);
+    emit changed();
+}
+
+void PDFTabDocument::setDiffTargetTitle(std::optional<std::string> title)
+{
+    diffTargetTitle_ = std::move(title);
+    emit changed();
+}
+
+void PDFTabDocument::appendAIMessage(AIChatMessage message)
+{
+    aiMessages_.push_back(std::move(message));
+    emit changed();
+}
+
+void PDFTabDocument::clearTextResults()
+{
+    lastOCRText_.reset();
+    lastOCRLineCount_.reset();
+    diffReport_.reset();
+    diffTargetTitle_.reset();
+    aiMessages_.clear();
+    emit changed();
+}
+
+void PDFTabDocument::markSaved()
+{
+    isDirty_ = false;
+    emit changed();
+}
+
+void PDFTabDocument::recordEditSnapshot()
+{
+    if (editUndoStack_.size() >= maxUndoSnapshots)
+        editUndoStack_.pop_front();
+    editUndoStack_.push_back(pendingEdits_);
+    editRedoStack_.clear();
+}
+
+bool PDFTabDocument::undoPendingEdit()
+{
+    if (editUndoStack_.empty())
+        return false;
+    EditList snapshot = std::move(editUndoStack_.back());
+    editUndoStack_.pop_back();
+    editRedoStack_.push_back(pendingEdits_);
+    setPendingEdits(std::move(snapshot));
+    if (selectedEditID_ && std::none_of(pendingEdits_.begin(), pendingEdits_.end(),
+                                        [&](const core::PDFEditItem& e) { return e.id() == *selectedEditID_; }))
+        setSelectedEditID(std::nullopt);
+    return true;
+}
+
+bool PDFTabDocument::redoPendingEdit()
+{
+    if (editRedoStack_.empty())
+        return false;
+    EditList snapshot = std::move(editRedoStack_.back());
+    editRedoStack_.pop_back();
+    editUndoStack_.push_back(pendingEdits_);
+    setPendingEdits(std::move(snapshot));
+    if (selectedEditID_ && std::none_of(pendingEdits_.begin(), pendingEdits_.end(),
+                                        [&](const core::PDFEditItem& e) { return e.id() == *selectedEditID_; }))
+        setSelectedEditID(std::nullopt);
+    return true;
+}
+
+void PDFTabDocument::clearEditHistory()
+{
+    editUndoStack_.clear();
+    editRedoStack_.clear();
+    setSelectedEditID(std::nullopt);
+}
+
+void PDFTabDocument::clampActivePage()
+{
+    int count = pageCount();
+    if (activePageIndex_ >= count)
+        setActivePageIndex(std::max(count - 1, 0));
+}
+
+void PDFTabDocument::replaceDocument(std::shared_ptr<platform::PdfDocument> document, std::int64_t byteCount,
+                                     bool markDirty)
+{
+    document_ = std::move(document);
+    emit changed();
+    setByteCount(byteCount);
+    bumpRevision(markDirty);
+}
+
+void PDFTabDocument::bumpRevision(bool markDirty)
+{
+    clampActivePage();
+    if (markDirty) {
+        isDirty_ = true;
+        emit changed();
+    }
+    ++revision_;
+    emit changed();
+    emit revisionChanged();
+}
+
+void PDFTabDocument::remapPendingPages(const PendingPageMap& map)
+{
+    auto remapEdits = [&](EditList& list) {
+        EditList kept;
+        kept.reserve(list.size());
+        for (auto& item : list)
+            if (map.apply(item))
+                kept.push_back(std::move(item));
+        list = std::move(kept);
+    };
+    EditList edits = pendingEdits_;
+    remapEdits(edits);
+    for (auto& snapshot : editUndoStack_)
+        remapEdits(snapshot);
+    for (auto& snapshot : editRedoStack_)
+        remapEdits(snapshot);
+    std::vector<core::RedactionRegion> regions;
+    for (auto region : pendingRedactions_)
+        if (map.apply(region))
+            regions.push_back(region);
+    setPendingEdits(std::move(edits));
+    setPendingRedactions(std::move(regions));
+    if (selectedEditID_ && std::none_of(pendingEdits_.begin(), pendingEdits_.end(),
+                                        [&](const core::PDFEditItem& e) { return e.id() == *selectedEditID_; }))
+        setSelectedEditID(std::nullopt);
+}
+
+QString PDFTabDocument::idText() const
+{
+    return QString::fromStdString(id_.uuidString());
+}
+
+QString PDFTabDocument::sourcePathText() const
+{
+    return sourceURL_ ? QString::fromStdString(sourceURL_->string()) : QString();
+}
+
+QString PDFTabDocument::selectedEditIDText() const
+{
+    return selectedEditID_ ? QString::fromStdString(selectedEditID_->uuidString()) : QString();
+}
+
+} // namespace tanu::studio

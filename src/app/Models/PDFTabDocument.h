@@ -1,0 +1,174 @@
+#pragma once
+
+#include "app/Models/AIChatMessage.h"
+#include "app/Models/PendingPageMap.h"
+#include "core/Models/CompressionStats.h"
+#include "core/Models/PDFDiffReport.h"
+#include "core/Models/PDFEditItem.h"
+#include "core/Models/RedactionRegion.h"
+#include "platform/crypto/Uuid.h"
+#include "platform/pdf/PdfDocument.h"
+
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tanu::studio {
+
+// One open document tab: the document, its file and size, the current page
+// and zoom, the dirty flag and revision, the queued redactions, the pending
+// vector edits with their selection and undo history, the last tool results
+// and the assistant conversation.
+//
+// The document changes only through replaceDocument() (a new document) or
+// bumpRevision() (changed in place); both keep the active page in range and
+// add one to the revision. Every assignment of a published value emits
+// changed(), equal values too. Main thread only: jobs work on copies of the
+// document's bytes.
+class PDFTabDocument : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString id READ idText CONSTANT)
+    Q_PROPERTY(QString title READ titleText NOTIFY changed)
+    Q_PROPERTY(QString sourcePath READ sourcePathText NOTIFY changed)
+    Q_PROPERTY(qint64 byteCount READ byteCount NOTIFY changed)
+    Q_PROPERTY(int activePageIndex READ activePageIndex WRITE setActivePageIndex NOTIFY changed)
+    Q_PROPERTY(double zoomFactor READ zoomFactor WRITE setZoomFactor NOTIFY changed)
+    Q_PROPERTY(bool isDirty READ isDirty NOTIFY changed)
+    Q_PROPERTY(int revision READ revision NOTIFY changed)
+    Q_PROPERTY(int pageCount READ pageCount NOTIFY changed)
+    Q_PROPERTY(bool isLocked READ isLocked NOTIFY changed)
+    Q_PROPERTY(bool canUndoEdit READ canUndoEdit NOTIFY changed)
+    Q_PROPERTY(bool canRedoEdit READ canRedoEdit NOTIFY changed)
+    Q_PROPERTY(bool hasUnsavedChanges READ hasUnsavedChanges NOTIFY changed)
+    Q_PROPERTY(int pendingEditCount READ pendingEditCount NOTIFY changed)
+    Q_PROPERTY(int pendingRedactionCount READ pendingRedactionCount NOTIFY changed)
+    Q_PROPERTY(QString selectedEditID READ selectedEditIDText NOTIFY changed)
+    Q_PROPERTY(QString lastEditStatus READ lastEditStatusText NOTIFY changed)
+    Q_PROPERTY(QString lastOCRText READ lastOCRTextText NOTIFY changed)
+    Q_PROPERTY(QString diffTargetTitle READ diffTargetTitleText NOTIFY changed)
+
+  public:
+    static constexpr std::size_t maxUndoSnapshots = 50;
+    using EditList = std::vector<core::PDFEditItem>;
+
+    PDFTabDocument(platform::Uuid id, std::string title, std::optional<std::filesystem::path> sourceURL,
+                   std::shared_ptr<platform::PdfDocument> document, std::int64_t byteCount, bool isDirty);
+
+    const platform::Uuid& id() const { return id_; }
+    const std::string& title() const { return title_; }
+    const std::optional<std::filesystem::path>& sourceURL() const { return sourceURL_; }
+    // The document shown. The pointer changes with replaceDocument(); the
+    // object changes in place before bumpRevision().
+    const std::shared_ptr<platform::PdfDocument>& document() const { return document_; }
+    std::int64_t byteCount() const { return byteCount_; }
+    int activePageIndex() const { return activePageIndex_; }
+    double zoomFactor() const { return zoomFactor_; }
+    bool isDirty() const { return isDirty_; }
+    int revision() const { return revision_; }
+    const std::vector<core::RedactionRegion>& pendingRedactions() const { return pendingRedactions_; }
+    const EditList& pendingEdits() const { return pendingEdits_; }
+    const std::optional<platform::Uuid>& selectedEditID() const { return selectedEditID_; }
+    const std::optional<std::string>& lastEditStatus() const { return lastEditStatus_; }
+    const std::optional<core::CompressionStats>& lastCompressionStats() const { return lastCompressionStats_; }
+    const std::optional<int>& lastOCRLineCount() const { return lastOCRLineCount_; }
+    const std::optional<std::string>& lastOCRText() const { return lastOCRText_; }
+    const std::optional<core::PDFDiffReport>& diffReport() const { return diffReport_; }
+    const std::optional<std::string>& diffTargetTitle() const { return diffTargetTitle_; }
+    const std::vector<AIChatMessage>& aiMessages() const { return aiMessages_; }
+    const std::deque<EditList>& editUndoStack() const { return editUndoStack_; }
+    const std::deque<EditList>& editRedoStack() const { return editRedoStack_; }
+
+    bool isLocked() const { return document_ && document_->isLocked(); }
+    int pageCount() const { return document_ ? document_->pageCount() : 0; }
+    bool canUndoEdit() const { return !editUndoStack_.empty(); }
+    bool canRedoEdit() const { return !editRedoStack_.empty(); }
+    // Dirty, pending edits, or queued redactions (leaving with queued boxes
+    // would leave the content they were meant to hide).
+    bool hasUnsavedChanges() const { return isDirty_ || !pendingEdits_.empty() || !pendingRedactions_.empty(); }
+    int pendingEditCount() const { return static_cast<int>(pendingEdits_.size()); }
+    int pendingRedactionCount() const { return static_cast<int>(pendingRedactions_.size()); }
+
+    // Plain state the operations set (each emits changed()).
+    void setTitle(std::string title);
+    void setSourceURL(std::optional<std::filesystem::path> url);
+    void setByteCount(std::int64_t count);
+    void setActivePageIndex(int index);
+    void setZoomFactor(double zoom);
+    void setPendingRedactions(std::vector<core::RedactionRegion> regions);
+    void setPendingEdits(EditList edits);
+    void setSelectedEditID(std::optional<platform::Uuid> id);
+    void setLastEditStatus(std::optional<std::string> status);
+    void setLastCompressionStats(std::optional<core::CompressionStats> stats);
+    void setLastOCRLineCount(std::optional<int> count);
+    void setLastOCRText(std::optional<std::string> text);
+    void setDiffReport(std::optional<core::PDFDiffReport> report);
+    void setDiffTargetTitle(std::optional<std::string> title);
+    void appendAIMessage(AIChatMessage message);
+    // Text derived from the document (recognised text, the diff, the
+    // conversation) is dropped once content was redacted away.
+    void clearTextResults();
+    // Clears the dirty flag after a successful write; only the save does this.
+    void markSaved();
+
+    // Undo history of the pending-edit list (at most 50 snapshots).
+    void recordEditSnapshot();
+    bool undoPendingEdit();
+    bool redoPendingEdit();
+    void clearEditHistory();
+
+    // Installs a new document; the pending lists stay.
+    void replaceDocument(std::shared_ptr<platform::PdfDocument> document, std::int64_t byteCount, bool markDirty);
+    // Announces an in-place change of the document.
+    void bumpRevision(bool markDirty);
+
+    // Moves or drops what is pending on the pages after a page operation: the
+    // pending edits, the queued redactions and every undo and redo snapshot.
+    void remapPendingPages(const PendingPageMap& map);
+
+    QString idText() const;
+    QString titleText() const { return QString::fromStdString(title_); }
+    QString sourcePathText() const;
+    QString selectedEditIDText() const;
+    QString lastEditStatusText() const { return QString::fromStdString(lastEditStatus_.value_or("")); }
+    QString lastOCRTextText() const { return QString::fromStdString(lastOCRText_.value_or("")); }
+    QString diffTargetTitleText() const { return QString::fromStdString(diffTargetTitle_.value_or("")); }
+
+  signals:
+    void changed();
+    // After every revision step (replaceDocument, bumpRevision).
+    void revisionChanged();
+
+  private:
+    void clampActivePage();
+
+    platform::Uuid id_;
+    std::string title_;
+    std::optional<std::filesystem::path> sourceURL_;
+    std::shared_ptr<platform::PdfDocument> document_;
+    std::int64_t byteCount_;
+    int activePageIndex_ = 0;
+    double zoomFactor_ = 1.0;
+    bool isDirty_;
+    int revision_ = 1;
+    std::vector<core::RedactionRegion> pendingRedactions_;
+    EditList pendingEdits_;
+    std::optional<platform::Uuid> selectedEditID_;
+    std::optional<std::string> lastEditStatus_;
+    std::optional<core::CompressionStats> lastCompressionStats_;
+    std::optional<int> lastOCRLineCount_;
+    std::optional<std::string> lastOCRText_;
+    std::optional<core::PDFDiffReport> diffReport_;
+    std::optional<std::string> diffTargetTitle_;
+    std::vector<AIChatMessage> aiMessages_;
+    std::deque<EditList> editUndoStack_;
+    std::deque<EditList> editRedoStack_;
+};
+
+} // namespace tanu::studio

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/Models/PDFEditItem.h"
+#include "core/Models/RedactionRegion.h"
+
+#include <functional>
+#include <optional>
+
+namespace tanu::studio {
+
+// How a page operation moves what is pending on the pages: the new index of
+// each old page (none: the page is gone, and its items with it) and, for a
+// page that was turned, the clockwise quarter turns its content made, so an
+// item keeps covering the same content.
+struct PendingPageMap {
+    std::function<std::optional<std::int64_t>(std::int64_t)> newIndex;
+    std::function<int(std::int64_t)> quarterTurns; // of the old page index; may be empty
+
+    // Pages from `at` on move up by one (a page was inserted at `at`).
+    static PendingPageMap insertion(std::int64_t at);
+    // Page `removed` is gone; later pages move down by one.
+    static PendingPageMap deletion(std::int64_t removed);
+    // The page at `from` now stands at `to`.
+    static PendingPageMap move(std::int64_t from, std::int64_t to);
+    // Page `index` was turned clockwise by `quarterTurns` × 90 degrees.
+    static PendingPageMap rotation(std::int64_t index, int quarterTurns);
+
+    // Applies the map: false when the item's page is gone.
+    bool apply(core::PDFEditItem& item) const;
+    bool apply(core::RedactionRegion& region) const;
+
+    // A normalized point and rectangle of an upright page turned clockwise by quarter turns.
+    static core::PDFNormalizedPoint turned(core::PDFNormalizedPoint p, int quarterTurns);
+    static platform::Rect turned(const platform::Rect& r, int quarterTurns);
+};
+
+} // namespace tanu::studio

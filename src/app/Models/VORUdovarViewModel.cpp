@@ -1,0 +1,991 @@
+#include "app/Models/VORUdovarViewModel.h"
+
+#include "app/Models/ScriptedFileDialogs.h"
+#include "app/Models/StudioErrorText.h"
+#include "core/Editing/PDFEditCommitEngine.h"
+#include "core/Engine/PDFPageOperationsService.h"
+#include "core/Models/VORUdovarError.h"
+#include "kit/Localization/TanuText.h"
+#include "kit/Utilities/TanuAppLogger.h"
+#include "platform/bundle/Bundle.h"
+#include "platform/io/FileIO.h"
+#include "platform/unicode/Unicode.h"
+
+#include <QThreadPool>
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tanu::studio {
+
+using kit::tanuText;
+
+namespace {
+
+// Dialogs for a model without a window: every panel is cancelled.
+std::shared_ptr<PDFFileDialogs> cancellingDialogs()
+{
+    return std::make_shared<ScriptedFileDialogs>();
+}
+
+bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b)
+{
+    std::error_code ea, eb;
+    auto ca = std::filesystem::weakly_canonical(a, ea);
+    auto cb = std::filesystem::weakly_canonical(b, eb);
+    if (ea || eb)
+        return a == b;
+    return ca == cb;
+}
+
+} // namespace
+
+VORUdovarViewModel::VORUdovarViewModel(Services services, QObject* parent)
+    : QObject(parent), services_(std::move(services)), language_(kit::TanuLanguage::current())
+{
+    if (!services_.dialogs)
+        services_.dialogs = cancellingDialogs();
+    if (!services_.workspace)
+        services_.workspace = StudioWorkspace::system();
+    if (!services_.assistant)
+        services_.assistant = unavailableAssistant();
+    if (!services_.preferences)
+        services_.preferences =
+            std::shared_ptr<platform::Preferences>(&platform::Preferences::standard(), [](platform::Preferences*) {});
+    appLogger_ = &kit::TanuAppLogger::shared("TanuPDF");
+    toastTimer_.setSingleShot(true);
+    connect(&toastTimer_, &QTimer::timeout, this, [this] {
+        toastMessage_.reset();
+        emit changed();
+    });
+    aiConfig_ = loadPersistedAIConfig(*services_.preferences);
+    savedSignatureStrokes_ = loadPersistedSignature(*services_.preferences);
+    refreshAIKeyStatus();
+    appLogger_->info("Launched TanuPDF " + services_.appVersion.detailedDisplay(), "lifecycle");
+}
+
+VORUdovarViewModel::~VORUdovarViewModel() = default;
+
+VORUdovarViewModel& VORUdovarViewModel::shared()
+{
+    static VORUdovarViewModel* instance = [] {
+        Services services;
+        services.appVersion = kit::TanuAppVersion::current(platform::Bundle::main(), "1.0.0", "101");
+        return new VORUdovarViewModel(std::move(services));
+    }();
+    return *instance;
+}
+
+// ---------------------------------------------------------------------------
+// State
+
+PDFTabDocument* VORUdovarViewModel::activeTab() const
+{
+    return activeTabPointer().get();
+}
+
+VORUdovarViewModel::TabPointer VORUdovarViewModel::activeTabPointer() const
+{
+    if (tabs_.empty())
+        return nullptr;
+    if (activeTabID_)
+        for (const auto& tab : tabs_)
+            if (tab->id() == *activeTabID_)
+                return tab;
+    return tabs_.front();
+}
+
+PDFTabDocument* VORUdovarViewModel::tab(const platform::Uuid& id) const
+{
+    for (const auto& tab : tabs_)
+        if (tab->id() == id)
+            return tab.get();
+    return nullptr;
+}
+
+bool VORUdovarViewModel::isOpen(const PDFTabDocument* tab) const
+{
+    return std::any_of(tabs_.begin(), tabs_.end(), [tab](const TabPointer& t) { return t.get() == tab; });
+}
+
+void VORUdovarViewModel::setSelectedInspector(PDFInspectorTab tab)
+{
+    selectedInspector_ = tab;
+    emit changed();
+}
+
+void VORUdovarViewModel::setReadingTheme(PDFReadingTheme theme)
+{
+    readingTheme_ = theme;
+    emit changed();
+}
+
+void VORUdovarViewModel::setIsRedactionMode(bool on)
+{
+    isRedactionMode_ = on;
+    emit changed();
+    if (isRedactionMode_ && isEditMode_)
+        setIsEditMode(false);
+}
+
+void VORUdovarViewModel::setIsEditMode(bool on)
+{
+    isEditMode_ = on;
+    emit changed();
+    if (isEditMode_ && isRedactionMode_)
+        setIsRedactionMode(false);
+}
+
+core::PDFCompressionProfile VORUdovarViewModel::currentCompressionProfile() const
+{
+    switch (static_cast<unsigned>(compressionPresetIndex_)) {
+    case 0:
+        return core::PDFCompressionProfile::web72DPI();
+    case 1:
+        return core::PDFCompressionProfile::ebook150DPI();
+    case 2:
+        return core::PDFCompressionProfile::print300DPI();
+    default:
+        return core::PDFCompressionProfile::custom(customDPI_, customJPEGQuality_);
+    }
+}
+
+std::optional<core::PDFEditItem> VORUdovarViewModel::selectedEditItem() const
+{
+    PDFTabDocument* tab = activeTab();
+    if (!tab || !tab->selectedEditID())
+        return std::nullopt;
+    for (const auto& item : tab->pendingEdits())
+        if (item.id() == *tab->selectedEditID())
+            return item;
+    return std::nullopt;
+}
+
+std::string VORUdovarViewModel::timeText() const
+{
+    return services_.workspace->localTimeText();
+}
+
+bool VORUdovarViewModel::refuseLocked(const PDFTabDocument& tab)
+{
+    if (!tab.isLocked())
+        return false;
+    showToast(core::VORUdovarError::documentLocked().localizedDescription(), true);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Language, toasts, jobs
+
+void VORUdovarViewModel::setLanguage(kit::TanuLanguage language)
+{
+    kit::TanuLanguage::setCurrent(language);
+    language_ = language;
+    emit changed();
+}
+
+void VORUdovarViewModel::setLanguage(const QString& tag)
+{
+    if (auto language = kit::TanuLanguage::fromRawValue(tag.toStdString()))
+        setLanguage(*language);
+}
+
+void VORUdovarViewModel::showToast(const std::string& message, bool isError)
+{
+    appLogger_->log(isError ? kit::TanuLogLevel::error : kit::TanuLogLevel::info, "pdf", message);
+    toastTimer_.stop();
+    toastMessage_ = message;
+    emit changed();
+    toastIsError_ = isError;
+    emit changed();
+    toastTimer_.start(services_.toastMilliseconds);
+}
+
+void VORUdovarViewModel::runBackgroundWork(const std::string& label, JobWork work)
+{
+    if (isBusy_)
+        return;
+    isBusy_ = true;
+    emit changed();
+    busyLabel_ = label;
+    emit changed();
+    progressValue_ = 0;
+    emit changed();
+    QPointer<VORUdovarViewModel> self(this);
+    QThreadPool::globalInstance()->start([self, work = std::move(work)]() mutable {
+        JobInstall install;
+        std::exception_ptr error;
+        try {
+            install = work();
+        } catch (...) {
+            error = std::current_exception();
+        }
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, install = std::move(install), error]() {
+                if (!self)
+                    return;
+                try {
+                    if (error)
+                        std::rethrow_exception(error);
+                    if (install)
+                        install();
+                } catch (...) {
+                    self->showToast(errorText(std::current_exception()), true);
+                }
+                self->finishJob();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void VORUdovarViewModel::finishJob()
+{
+    isBusy_ = false;
+    emit changed();
+    busyLabel_.clear();
+    emit changed();
+    progressValue_ = 0;
+    emit changed();
+}
+
+std::function<void(long long, long long)> VORUdovarViewModel::makeProgressReporter()
+{
+    QPointer<VORUdovarViewModel> self(this);
+    return [self](long long done, long long total) {
+        double fraction = static_cast<double>(done) / static_cast<double>(total < 1 ? 1 : total);
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, fraction] {
+                if (!self)
+                    return;
+                self->progressValue_ = fraction;
+                emit self->changed();
+            },
+            Qt::QueuedConnection);
+    };
+}
+
+void VORUdovarViewModel::runDocumentJob(const std::string& label, const TabPointer& tab,
+                                        std::function<std::function<void(PDFTabDocument&)>()> heavy)
+{
+    int startRevision = tab->revision();
+    QPointer<VORUdovarViewModel> self(this);
+    runBackgroundWork(label, [self, tab, startRevision, heavy = std::move(heavy)]() -> JobInstall {
+        auto install = heavy();
+        return [self, tab, startRevision, install = std::move(install)] {
+            // A closed tab is not shown any more: its result and toast are dropped.
+            if (!self || !self->isOpen(tab.get()))
+                return;
+            if (tab->revision() != startRevision) {
+                self->showToast(tanuText("The document changed while the job ran; its result was discarded.",
+                                         "İş sürerken belge değişti; sonucu atıldı."),
+                                true);
+                return;
+            }
+            install(*tab);
+        };
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Tabs
+
+void VORUdovarViewModel::bindActiveTabChanges()
+{
+    disconnect(tabChangeConnection_);
+    disconnect(tabRevisionConnection_);
+    if (PDFTabDocument* tab = activeTab()) {
+        tabChangeConnection_ = connect(tab, &PDFTabDocument::changed, this, &VORUdovarViewModel::changed);
+        tabRevisionConnection_ =
+            connect(tab, &PDFTabDocument::revisionChanged, this, &VORUdovarViewModel::onActiveTabRevision);
+    }
+}
+
+void VORUdovarViewModel::onActiveTabRevision()
+{
+    // Matches point into the document as it was: a changed document drops them.
+    if (searchMatches_.empty() && activeMatchIndex_ == 0)
+        return;
+    searchMatches_.clear();
+    emit changed();
+    activeMatchIndex_ = 0;
+    emit changed();
+}
+
+void VORUdovarViewModel::activate(const TabPointer& tab)
+{
+    activeTabID_ = tab->id();
+    emit changed();
+    clearSearch();
+    bindActiveTabChanges();
+    loadMetadataFromActiveTab();
+    emit changed();
+}
+
+void VORUdovarViewModel::appendAndActivate(TabPointer tab)
+{
+    tabs_.push_back(tab);
+    emit changed();
+    activate(tab);
+}
+
+void VORUdovarViewModel::selectTab(const platform::Uuid& id)
+{
+    activeTabID_ = id;
+    emit changed();
+    clearSearch();
+    bindActiveTabChanges();
+    loadMetadataFromActiveTab();
+    emit changed();
+}
+
+void VORUdovarViewModel::openURLs(const std::vector<std::filesystem::path>& urls)
+{
+    for (const auto& url : urls) {
+        if (platform::unicode::lowercased(url.extension().string()) != ".pdf")
+            continue;
+        auto existing = std::find_if(tabs_.begin(), tabs_.end(), [&](const TabPointer& tab) {
+            return tab->sourceURL() && sameFile(*tab->sourceURL(), url);
+        });
+        if (existing != tabs_.end()) {
+            activate(*existing);
+            continue;
+        }
+        platform::Bytes bytes;
+        try {
+            bytes = platform::readFile(url);
+        } catch (const std::exception& e) {
+            showToast(e.what(), true);
+            continue;
+        }
+        auto size = static_cast<std::int64_t>(bytes.size());
+        std::shared_ptr<platform::PdfDocument> document = platform::PdfDocument::open(std::move(bytes));
+        if (!document) {
+            showToast(core::VORUdovarError::failedToLoadDocument(url.filename().string()).localizedDescription(), true);
+            continue;
+        }
+        appendAndActivate(std::make_shared<PDFTabDocument>(platform::Uuid::random(), url.stem().string(), url,
+                                                           std::move(document), size, false));
+    }
+}
+
+void VORUdovarViewModel::openFilePanel()
+{
+    QPointer<VORUdovarViewModel> self(this);
+    services_.dialogs->pickPDFs(true, std::nullopt, [self](PDFFileDialogs::Files files) {
+        if (self)
+            self->openURLs(files);
+    });
+}
+
+void VORUdovarViewModel::mergeAdditionalPDFs()
+{
+    TabPointer target = activeTabPointer();
+    // Merging into a locked tab would replace the protected document with
+    // the picked pages alone.
+    if (target && refuseLocked(*target))
+        return;
+    QPointer<VORUdovarViewModel> self(this);
+    services_.dialogs->pickPDFs(true, PDFFileDialogs::mergePrompt(), [self, target](PDFFileDialogs::Files files) {
+        if (!self || files.empty())
+            return;
+        if (target && !self->isOpen(target.get()))
+            return;
+        std::vector<std::unique_ptr<platform::PdfDocument>> loaded;
+        std::vector<const platform::PdfDocument*> documents;
+        if (target)
+            documents.push_back(target->document().get());
+        for (const auto& file : files) {
+            auto document = platform::PdfDocument::openFile(file);
+            if (!document) {
+                self->showToast(
+                    core::VORUdovarError::failedToLoadDocument(file.filename().string()).localizedDescription(), true);
+                return;
+            }
+            documents.push_back(document.get());
+            loaded.push_back(std::move(document));
+        }
+        std::shared_ptr<platform::PdfDocument> merged;
+        std::int64_t size = 0;
+        try {
+            merged = core::PDFPageOperationsService::merge(documents);
+            size = static_cast<std::int64_t>(merged->bytes().size());
+        } catch (...) {
+            self->showToast(errorText(std::current_exception()), true);
+            return;
+        }
+        int pages = merged->pageCount();
+        if (target) {
+            target->replaceDocument(std::move(merged), size, true);
+            self->showToast(tanuText(fmt::format("Merged into {} pages.", pages),
+                                     fmt::format("Toplam {} sayfa birleştirildi.", pages)),
+                            false);
+        } else {
+            self->appendAndActivate(std::make_shared<PDFTabDocument>(platform::Uuid::random(),
+                                                                     tanuText("Merged PDF", "Birleştirilmiş PDF"),
+                                                                     std::nullopt, std::move(merged), size, true));
+        }
+    });
+}
+
+void VORUdovarViewModel::createPDFFromImages()
+{
+    QPointer<VORUdovarViewModel> self(this);
+    services_.dialogs->pickImages([self](PDFFileDialogs::Files files) {
+        if (!self || files.empty())
+            return;
+        std::shared_ptr<platform::PdfDocument> document;
+        std::int64_t size = 0;
+        try {
+            document = core::PDFPageOperationsService::createPDF(files);
+            size = static_cast<std::int64_t>(document->bytes().size());
+        } catch (...) {
+            self->showToast(errorText(std::current_exception()), true);
+            return;
+        }
+        int pages = document->pageCount();
+        self->appendAndActivate(std::make_shared<PDFTabDocument>(platform::Uuid::random(),
+                                                                 tanuText("Images PDF", "Görsellerden PDF"),
+                                                                 std::nullopt, std::move(document), size, true));
+        self->showToast(tanuText(fmt::format("Created {}-page PDF from images.", pages),
+                                 fmt::format("Görsellerden {} sayfalık PDF oluşturuldu.", pages)),
+                        false);
+    });
+}
+
+void VORUdovarViewModel::closeTab(const platform::Uuid& id)
+{
+    PDFTabDocument* tab = this->tab(id);
+    if (!tab)
+        return;
+    if (!tab->hasUnsavedChanges()) {
+        removeTab(id);
+        return;
+    }
+    std::string message;
+    if (!tab->pendingRedactions().empty())
+        message = tanuText("Its queued redactions have not been applied; closing it loses them and any unsaved "
+                           "changes.",
+                           "Sıradaki sansürler uygulanmadı; kapatırsanız onlar ve kaydedilmemiş değişiklikler "
+                           "kaybolur.");
+    else
+        message = tanuText("Its unsaved changes will be lost.", "Kaydedilmemiş değişiklikler kaybolacak.");
+    QPointer<VORUdovarViewModel> self(this);
+    services_.dialogs->confirmDiscard(tanuText(fmt::format("Close “{}” without saving?", tab->title()),
+                                               fmt::format("“{}” kaydedilmeden kapatılsın mı?", tab->title())),
+                                      message, [self, id](bool discard) {
+                                          if (self && discard)
+                                              self->removeTab(id);
+                                      });
+}
+
+void VORUdovarViewModel::removeTab(const platform::Uuid& id)
+{
+    auto it = std::find_if(tabs_.begin(), tabs_.end(), [&](const TabPointer& t) { return t->id() == id; });
+    if (it == tabs_.end())
+        return;
+    auto position = static_cast<std::size_t>(it - tabs_.begin());
+    tabs_.erase(it);
+    emit changed();
+    if (activeTabID_ == id) {
+        if (position < tabs_.size())
+            activeTabID_ = tabs_[position]->id();
+        else if (!tabs_.empty())
+            activeTabID_ = tabs_.back()->id();
+        else
+            activeTabID_.reset();
+        emit changed();
+    }
+    clearSearch();
+    bindActiveTabChanges();
+}
+
+void VORUdovarViewModel::closeActiveTab()
+{
+    if (PDFTabDocument* tab = activeTab())
+        closeTab(tab->id());
+}
+
+void VORUdovarViewModel::saveActiveDocument()
+{
+    TabPointer tab = activeTabPointer();
+    if (!tab || refuseLocked(*tab))
+        return;
+    if (tab->sourceURL())
+        writeDocument(tab, *tab->sourceURL());
+    else
+        saveActiveDocumentAs();
+}
+
+void VORUdovarViewModel::saveActiveDocumentAs()
+{
+    TabPointer tab = activeTabPointer();
+    if (!tab || refuseLocked(*tab))
+        return;
+    QPointer<VORUdovarViewModel> self(this);
+    services_.dialogs->savePDF(PDFFileDialogs::suggestedPDFName(tab->title()), [self, tab](PDFFileDialogs::File file) {
+        if (self && file && self->isOpen(tab.get()))
+            self->writeDocument(tab, *file);
+    });
+}
+
+void VORUdovarViewModel::writeDocument(const TabPointer& tab, const std::filesystem::path& url)
+{
+    std::string name = url.filename().string();
+    std::shared_ptr<platform::PdfDocument> toWrite = tab->document();
+    std::shared_ptr<platform::PdfDocument> burnt;
+    if (!tab->pendingEdits().empty()) {
+        try {
+            platform::Bytes data = tab->document()->bytes();
+            platform::Bytes committed = core::PDFEditCommitEngine::commit(data, tab->pendingEdits()).data;
+            burnt = platform::PdfDocument::open(std::move(committed));
+            if (!burnt)
+                throw core::VORUdovarError::failedToCreatePDFContext();
+        } catch (...) {
+            showToast(errorText(std::current_exception()), true);
+            return;
+        }
+        toWrite = burnt;
+    }
+    std::int64_t written = 0;
+    try {
+        toWrite->writeToFile(url, platform::PdfWriteOptions::keepingProtection());
+        std::error_code ec;
+        auto size = std::filesystem::file_size(url, ec);
+        written = ec ? 0 : static_cast<std::int64_t>(size);
+    } catch (...) {
+        // Nothing is installed: the tab keeps its document, its pending
+        // edits and their history when the file could not be written.
+        showToast(errorText(std::current_exception()), true);
+        return;
+    }
+    if (burnt) {
+        tab->setPendingEdits({});
+        tab->clearEditHistory();
+        tab->replaceDocument(burnt, written, false);
+    }
+    tab->setSourceURL(url);
+    tab->setTitle(url.stem().string());
+    tab->setByteCount(written);
+    tab->markSaved();
+    std::string time = timeText();
+    tab->setLastEditStatus(tanuText(fmt::format("✓ Saved {} ({})", name, time),
+                                    fmt::format("✓ {} kaydedildi ({})", name, time), language_));
+    showToast(tanuText("Saved " + name, name + " kaydedildi"), false);
+}
+
+void VORUdovarViewModel::unlockActiveDocument(const std::string& password)
+{
+    PDFTabDocument* tab = activeTab();
+    if (!tab)
+        return;
+    if (tab->document()->unlock(password)) {
+        tab->bumpRevision(false);
+        emit changed();
+        showToast(tanuText("Document unlocked.", "Belge kilidi açıldı."), false);
+    } else {
+        showToast(tanuText("Incorrect password.", "Parola hatalı."), true);
+    }
+}
+
+void VORUdovarViewModel::zoomIn()
+{
+    PDFTabDocument* tab = activeTab();
+    if (!tab)
+        return;
+    tab->setZoomFactor(std::min(4.0, std::round((tab->zoomFactor() + 0.15) * 100) / 100));
+    emit changed();
+}
+
+void VORUdovarViewModel::zoomOut()
+{
+    PDFTabDocument* tab = activeTab();
+    if (!tab)
+        return;
+    tab->setZoomFactor(std::max(0.35, std::round((tab->zoomFactor() - 0.15) * 100) / 100));
+    emit changed();
+}
+
+void VORUdovarViewModel::resetZoom()
+{
+    PDFTabDocument* tab = activeTab();
+    if (!tab)
+        return;
+    tab->setZoomFactor(1.0);
+    emit changed();
+}
+
+void VORUdovarViewModel::selectTabByID(const QString& id)
+{
+    if (auto uuid = platform::Uuid::fromString(id.toStdString()))
+        selectTab(*uuid);
+}
+
+void VORUdovarViewModel::closeTabByID(const QString& id)
+{
+    if (auto uuid = platform::Uuid::fromString(id.toStdString()))
+        closeTab(*uuid);
+}
+
+// ---------------------------------------------------------------------------
+// QML-facing forms
+
+QList<QObject*> VORUdovarViewModel::tabList() const
+{
+    QList<QObject*> list;
+    for (const auto& tab : tabs_)
+        list.append(tab.get());
+    return list;
+}
+
+QString VORUdovarViewModel::activeTabIDText() const
+{
+    return activeTabID_ ? QString::fromStdString(activeTabID_->uuidString()) : QString();
+}
+
+QString VORUdovarViewModel::selectedInspectorText() const
+{
+    return QString::fromUtf8(PDFInspectorTabs::rawValue(selectedInspector_).data());
+}
+
+void VORUdovarViewModel::setSelectedInspectorText(const QString& raw)
+{
+    if (auto tab = PDFInspectorTabs::fromRawValue(raw.toStdString()))
+        setSelectedInspector(*tab);
+}
+
+QString VORUdovarViewModel::readingThemeText() const
+{
+    return QString::fromUtf8(PDFReadingThemes::rawValue(readingTheme_).data());
+}
+
+void VORUdovarViewModel::setReadingThemeText(const QString& raw)
+{
+    if (auto theme = PDFReadingThemes::fromRawValue(raw.toStdString()))
+        setReadingTheme(*theme);
+}
+
+QString VORUdovarViewModel::languageText() const
+{
+    auto raw = language_.rawValue();
+    return QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size()));
+}
+
+QString VORUdovarViewModel::activeEditToolText() const
+{
+    auto raw = core::rawValue(activeEditTool_);
+    return QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size()));
+}
+
+void VORUdovarViewModel::setActiveEditToolText(const QString& raw)
+{
+    if (auto tool = core::pdfEditToolFromRawValue(raw.toStdString()))
+        setActiveEditTool(*tool);
+}
+
+// ---------------------------------------------------------------------------
+// Plain setters of the published settings
+
+void VORUdovarViewModel::setIsSidebarVisible(bool value)
+{
+    isSidebarVisible_ = value;
+    emit changed();
+}
+
+void VORUdovarViewModel::setIsInspectorVisible(bool value)
+{
+    isInspectorVisible_ = value;
+    emit changed();
+}
+
+void VORUdovarViewModel::setIsCompressionSheetPresented(bool value)
+{
+    isCompressionSheetPresented_ = value;
+    emit changed();
+}
+
+void VORUdovarViewModel::setShowVersionLogsSheet(bool value)
+{
+    showVersionLogsSheet_ = value;
+    emit changed();
+}
+
+void VORUdovarViewModel::setSearchQuery(std::string value)
+{
+    searchQuery_ = std::move(value);
+    emit changed();
+}
+
+void VORUdovarViewModel::setSearchFocusToken(int value)
+{
+    searchFocusToken_ = value;
+    emit changed();
+}
+
+void VORUdovarViewModel::setActiveMatchIndex(int value)
+{
+    activeMatchIndex_ = value;
+    emit changed();
+}
+
+void VORUdovarViewModel::setActiveEditTool(core::PDFEditTool value)
+{
+    activeEditTool_ = std::move(value);
+    emit changed();
+}
+
+void VORUdovarViewModel::setEditTextInput(std::string value)
+{
+    editTextInput_ = std::move(value);
+    emit changed();
+}
+
+void VORUdovarViewModel::setEditFontName(std::string value)
+{
+    editFontName_ = std::move(value);
+    emit changed();
+}
+
+void VORUdovarViewModel::setEditFontSize(double value)
+{
+    editFontSize_ = value;
+    emit changed();
+}
+
+void VORUdovarViewModel::setEditIsBold(bool value)
+{
+    editIsBold_ = value;
+    emit changed();
+}
+
+void VORUdovarViewModel::setEditIsItalic(bool value)
+{
+    editIsItalic_ = value;
+    emit changed();
+}
+
+void VORUdovarViewModel::setEditStrokeColor(core::PDFEditColor value)
+{
+    editStrokeColor_ = std::move(value);
+    emit changed();
+}
+
+void VORUdovarViewModel::setEditHighlightColor(core::PDFEditColor value)
+{
+    editHighlightColor_ = std::move(value);
+    emit changed();
+}
+
+void VORUdovarViewModel::setEditUseFill(bool value)
+{
+    editUseFill_ = value;
+    emit changed();
+}
+
+void VORUdovarViewModel::setEditFillColor(core::PDFEditColor value)
+{
+    editFillColor_ = std::move(value);
+    emit changed();
+}
+
+void VORUdovarViewModel::setEditLineWidth(double value)
+{
+    editLineWidth_ = value;
+    emit changed();
+}
+
+void VORUdovarViewModel::setEditStampPreset(core::PDFStampPreset value)
+{
+    editStampPreset_ = std::move(value);
+    emit changed();
+}
+
+void VORUdovarViewModel::setEditStampCustomText(std::string value)
+{
+    editStampCustomText_ = std::move(value);
+    emit changed();
+}
+
+void VORUdovarViewModel::setEditStampIncludeDate(bool value)
+{
+    editStampIncludeDate_ = value;
+    emit changed();
+}
+
+void VORUdovarViewModel::setSavedSignatureStrokes(Strokes value)
+{
+    savedSignatureStrokes_ = std::move(value);
+    emit changed();
+}
+
+void VORUdovarViewModel::setStagedImageData(std::optional<platform::SharedBytes> value)
+{
+    stagedImageData_ = std::move(value);
+    emit changed();
+}
+
+void VORUdovarViewModel::setStagedImageName(std::optional<std::string> value)
+{
+    stagedImageName_ = std::move(value);
+    emit changed();
+}
+
+void VORUdovarViewModel::setBlankPageSize(core::PDFBlankPageSize value)
+{
+    blankPageSize_ = std::move(value);
+    emit changed();
+}
+
+void VORUdovarViewModel::setWatermarkText(std::string value)
+{
+    watermarkText_ = std::move(value);
+    emit changed();
+}
+
+void VORUdovarViewModel::setWatermarkOpacity(double value)
+{
+    watermarkOpacity_ = value;
+    emit changed();
+}
+
+void VORUdovarViewModel::setStampHeaderText(std::string value)
+{
+    stampHeaderText_ = std::move(value);
+    emit changed();
+}
+
+void VORUdovarViewModel::setStampFooterText(std::string value)
+{
+    stampFooterText_ = std::move(value);
+    emit changed();
+}
+
+void VORUdovarViewModel::setStampAddPageNumbers(bool value)
+{
+    stampAddPageNumbers_ = value;
+    emit changed();
+}
+
+void VORUdovarViewModel::setMetadataDraft(core::PDFDocumentMetadata value)
+{
+    metadataDraft_ = std::move(value);
+    emit changed();
+}
+
+void VORUdovarViewModel::setIsMetadataExpanded(bool value)
+{
+    isMetadataExpanded_ = value;
+    emit changed();
+}
+
+void VORUdovarViewModel::setIsPageStampsExpanded(bool value)
+{
+    isPageStampsExpanded_ = value;
+    emit changed();
+}
+
+void VORUdovarViewModel::setCompressionPresetIndex(int value)
+{
+    compressionPresetIndex_ = value;
+    emit changed();
+}
+
+void VORUdovarViewModel::setCustomDPI(double value)
+{
+    customDPI_ = value;
+    emit changed();
+}
+
+void VORUdovarViewModel::setCustomJPEGQuality(double value)
+{
+    customJPEGQuality_ = value;
+    emit changed();
+}
+
+void VORUdovarViewModel::setScrubMetadataOnCompress(bool value)
+{
+    scrubMetadataOnCompress_ = value;
+    emit changed();
+}
+
+void VORUdovarViewModel::setOcrAccurate(bool value)
+{
+    ocrAccurate_ = value;
+    emit changed();
+}
+
+void VORUdovarViewModel::setOcrLanguages(std::vector<std::string> value)
+{
+    ocrLanguages_ = std::move(value);
+    emit changed();
+}
+
+void VORUdovarViewModel::setUnlockPasswordInput(std::string value)
+{
+    unlockPasswordInput_ = std::move(value);
+    emit changed();
+}
+
+void VORUdovarViewModel::setIsDropTargeted(bool value)
+{
+    isDropTargeted_ = value;
+    emit changed();
+}
+
+void VORUdovarViewModel::setHoveredThumbnailPageIndex(std::optional<int> value)
+{
+    hoveredThumbnailPageIndex_ = std::move(value);
+    emit changed();
+}
+
+void VORUdovarViewModel::setSplitRangeText(std::string value)
+{
+    splitRangeText_ = std::move(value);
+    emit changed();
+}
+
+void VORUdovarViewModel::setExportFormat(core::PDFExportFormat value)
+{
+    exportFormat_ = std::move(value);
+    emit changed();
+}
+
+void VORUdovarViewModel::setExportDPI(double value)
+{
+    exportDPI_ = value;
+    emit changed();
+}
+
+void VORUdovarViewModel::setEncryptUserPassword(std::string value)
+{
+    encryptUserPassword_ = std::move(value);
+    emit changed();
+}
+
+void VORUdovarViewModel::setEncryptOwnerPassword(std::string value)
+{
+    encryptOwnerPassword_ = std::move(value);
+    emit changed();
+}
+
+void VORUdovarViewModel::setShowChangedDiffLinesOnly(bool value)
+{
+    showChangedDiffLinesOnly_ = value;
+    emit changed();
+}
+
+void VORUdovarViewModel::setAiQuestionInput(std::string value)
+{
+    aiQuestionInput_ = std::move(value);
+    emit changed();
+}
+
+void VORUdovarViewModel::setShowAIProviderConfig(bool value)
+{
+    showAIProviderConfig_ = value;
+    emit changed();
+}
+} // namespace tanu::studio

@@ -1,0 +1,507 @@
+#pragma once
+
+#include "app/Models/PDFFileDialogs.h"
+#include "app/Models/PDFInspectorTab.h"
+#include "app/Models/PDFReadingTheme.h"
+#include "app/Models/PDFSearchMatch.h"
+#include "app/Models/PDFTabDocument.h"
+#include "app/Models/StudioAssistant.h"
+#include "app/Models/StudioWorkspace.h"
+#include "core/Models/PDFBlankPageSize.h"
+#include "core/Models/PDFCompressionProfile.h"
+#include "core/Models/PDFDocumentMetadata.h"
+#include "core/Models/PDFEditColor.h"
+#include "core/Models/PDFEditTool.h"
+#include "core/Models/PDFExportFormat.h"
+#include "core/Models/PDFStampPreset.h"
+#include "kit/Localization/TanuLanguage.h"
+#include "kit/Utilities/TanuAppVersion.h"
+#include "platform/prefs/Preferences.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tanu::kit {
+class TanuAppLogger;
+}
+
+namespace tanu::studio {
+
+// The studio's one model: the open tabs and the active one, every mode,
+// setting and input of the toolbar, canvas and inspectors, the busy state of
+// background jobs, the toast and the assistant's configuration, with every
+// operation on documents, pages, edits and tools.
+//
+// Main thread only. Every assignment of a published value emits changed()
+// (equal values too); the active tab's changed() is forwarded as the model's
+// own. Long engine work runs as a job: at most one at a time, on a worker
+// thread with a copy of the document's bytes, its result installed on the
+// main thread into the tab that was active when it started.
+class VORUdovarViewModel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QList<QObject*> tabList READ tabList NOTIFY changed)
+    Q_PROPERTY(QObject* activeTab READ activeTabObject NOTIFY changed)
+    Q_PROPERTY(QString activeTabID READ activeTabIDText NOTIFY changed)
+    Q_PROPERTY(QString selectedInspector READ selectedInspectorText WRITE setSelectedInspectorText NOTIFY changed)
+    Q_PROPERTY(QString readingTheme READ readingThemeText WRITE setReadingThemeText NOTIFY changed)
+    Q_PROPERTY(QString language READ languageText NOTIFY changed)
+    Q_PROPERTY(int searchMatchCount READ searchMatchCount NOTIFY changed)
+    Q_PROPERTY(bool isRedactionMode READ isRedactionMode WRITE setIsRedactionMode NOTIFY changed)
+    Q_PROPERTY(bool isEditMode READ isEditMode WRITE setIsEditMode NOTIFY changed)
+    Q_PROPERTY(QString activeEditTool READ activeEditToolText WRITE setActiveEditToolText NOTIFY changed)
+    Q_PROPERTY(bool isBusy READ isBusy NOTIFY changed)
+    Q_PROPERTY(QString busyLabel READ busyLabelText NOTIFY changed)
+    Q_PROPERTY(double progressValue READ progressValue NOTIFY changed)
+    Q_PROPERTY(QString toastMessage READ toastMessageText NOTIFY changed)
+    Q_PROPERTY(bool hasToast READ hasToast NOTIFY changed)
+    Q_PROPERTY(bool toastIsError READ toastIsError NOTIFY changed)
+    Q_PROPERTY(bool hasSavedAIKey READ hasSavedAIKey NOTIFY changed)
+    Q_PROPERTY(bool isAIBusy READ isAIBusy NOTIFY changed)
+    Q_PROPERTY(bool isSidebarVisible READ isSidebarVisible WRITE setIsSidebarVisible NOTIFY changed)
+    Q_PROPERTY(bool isInspectorVisible READ isInspectorVisible WRITE setIsInspectorVisible NOTIFY changed)
+    Q_PROPERTY(bool isCompressionSheetPresented READ isCompressionSheetPresented WRITE setIsCompressionSheetPresented
+                   NOTIFY changed)
+    Q_PROPERTY(bool showVersionLogsSheet READ showVersionLogsSheet WRITE setShowVersionLogsSheet NOTIFY changed)
+    Q_PROPERTY(QString searchQuery READ searchQueryText WRITE setSearchQueryText NOTIFY changed)
+    Q_PROPERTY(int searchFocusToken READ searchFocusToken WRITE setSearchFocusToken NOTIFY changed)
+    Q_PROPERTY(int activeMatchIndex READ activeMatchIndex WRITE setActiveMatchIndex NOTIFY changed)
+    Q_PROPERTY(QString editTextInput READ editTextInputText WRITE setEditTextInputText NOTIFY changed)
+    Q_PROPERTY(QString editFontName READ editFontNameText WRITE setEditFontNameText NOTIFY changed)
+    Q_PROPERTY(double editFontSize READ editFontSize WRITE setEditFontSize NOTIFY changed)
+    Q_PROPERTY(bool editIsBold READ editIsBold WRITE setEditIsBold NOTIFY changed)
+    Q_PROPERTY(bool editIsItalic READ editIsItalic WRITE setEditIsItalic NOTIFY changed)
+    Q_PROPERTY(bool editUseFill READ editUseFill WRITE setEditUseFill NOTIFY changed)
+    Q_PROPERTY(double editLineWidth READ editLineWidth WRITE setEditLineWidth NOTIFY changed)
+    Q_PROPERTY(QString editStampCustomText READ editStampCustomTextText WRITE setEditStampCustomTextText NOTIFY changed)
+    Q_PROPERTY(bool editStampIncludeDate READ editStampIncludeDate WRITE setEditStampIncludeDate NOTIFY changed)
+    Q_PROPERTY(QString watermarkText READ watermarkTextText WRITE setWatermarkTextText NOTIFY changed)
+    Q_PROPERTY(double watermarkOpacity READ watermarkOpacity WRITE setWatermarkOpacity NOTIFY changed)
+    Q_PROPERTY(QString stampHeaderText READ stampHeaderTextText WRITE setStampHeaderTextText NOTIFY changed)
+    Q_PROPERTY(QString stampFooterText READ stampFooterTextText WRITE setStampFooterTextText NOTIFY changed)
+    Q_PROPERTY(bool stampAddPageNumbers READ stampAddPageNumbers WRITE setStampAddPageNumbers NOTIFY changed)
+    Q_PROPERTY(bool isMetadataExpanded READ isMetadataExpanded WRITE setIsMetadataExpanded NOTIFY changed)
+    Q_PROPERTY(bool isPageStampsExpanded READ isPageStampsExpanded WRITE setIsPageStampsExpanded NOTIFY changed)
+    Q_PROPERTY(int compressionPresetIndex READ compressionPresetIndex WRITE setCompressionPresetIndex NOTIFY changed)
+    Q_PROPERTY(double customDPI READ customDPI WRITE setCustomDPI NOTIFY changed)
+    Q_PROPERTY(double customJPEGQuality READ customJPEGQuality WRITE setCustomJPEGQuality NOTIFY changed)
+    Q_PROPERTY(
+        bool scrubMetadataOnCompress READ scrubMetadataOnCompress WRITE setScrubMetadataOnCompress NOTIFY changed)
+    Q_PROPERTY(bool ocrAccurate READ ocrAccurate WRITE setOcrAccurate NOTIFY changed)
+    Q_PROPERTY(QString unlockPasswordInput READ unlockPasswordInputText WRITE setUnlockPasswordInputText NOTIFY changed)
+    Q_PROPERTY(bool isDropTargeted READ isDropTargeted WRITE setIsDropTargeted NOTIFY changed)
+    Q_PROPERTY(QString splitRangeText READ splitRangeTextText WRITE setSplitRangeTextText NOTIFY changed)
+    Q_PROPERTY(double exportDPI READ exportDPI WRITE setExportDPI NOTIFY changed)
+    Q_PROPERTY(QString encryptUserPassword READ encryptUserPasswordText WRITE setEncryptUserPasswordText NOTIFY changed)
+    Q_PROPERTY(
+        QString encryptOwnerPassword READ encryptOwnerPasswordText WRITE setEncryptOwnerPasswordText NOTIFY changed)
+    Q_PROPERTY(
+        bool showChangedDiffLinesOnly READ showChangedDiffLinesOnly WRITE setShowChangedDiffLinesOnly NOTIFY changed)
+    Q_PROPERTY(QString aiQuestionInput READ aiQuestionInputText WRITE setAiQuestionInputText NOTIFY changed)
+    Q_PROPERTY(bool showAIProviderConfig READ showAIProviderConfig WRITE setShowAIProviderConfig NOTIFY changed)
+  public:
+    using Strokes = std::vector<std::vector<core::PDFNormalizedPoint>>;
+    using TabPointer = std::shared_ptr<PDFTabDocument>;
+
+    // What the model talks to: dialogs, the desktop and clock, the document
+    // assistant and the preferences store. Missing parts get the system ones
+    // (dialogs: a stand-in that cancels everything).
+    struct Services {
+        std::shared_ptr<PDFFileDialogs> dialogs;
+        std::shared_ptr<StudioWorkspace> workspace;
+        std::shared_ptr<StudioAssistant> assistant;
+        std::shared_ptr<platform::Preferences> preferences;
+        kit::TanuAppVersion appVersion{"1.0.0", "101"};
+        // How long a toast stays (the studio's 3.6 seconds unless a test says otherwise).
+        int toastMilliseconds = 3600;
+    };
+
+    explicit VORUdovarViewModel(Services services, QObject* parent = nullptr);
+    ~VORUdovarViewModel() override;
+
+    // The program's one instance, made on first use with the system services.
+    static VORUdovarViewModel& shared();
+
+    // ---- State --------------------------------------------------------------
+    const std::vector<TabPointer>& tabs() const { return tabs_; }
+    const std::optional<platform::Uuid>& activeTabID() const { return activeTabID_; }
+    // The tab of activeTabID, else the first tab, else none.
+    PDFTabDocument* activeTab() const;
+    TabPointer activeTabPointer() const;
+    PDFTabDocument* tab(const platform::Uuid& id) const;
+
+    PDFInspectorTab selectedInspector() const { return selectedInspector_; }
+    void setSelectedInspector(PDFInspectorTab tab);
+    PDFReadingTheme readingTheme() const { return readingTheme_; }
+    void setReadingTheme(PDFReadingTheme theme);
+    kit::TanuLanguage language() const { return language_; }
+    const std::vector<PDFSearchMatch>& searchMatches() const { return searchMatches_; }
+    int searchMatchCount() const { return static_cast<int>(searchMatches_.size()); }
+    bool isRedactionMode() const { return isRedactionMode_; }
+    void setIsRedactionMode(bool on);
+    bool isEditMode() const { return isEditMode_; }
+    void setIsEditMode(bool on);
+    bool isBusy() const { return isBusy_; }
+    const std::string& busyLabel() const { return busyLabel_; }
+    double progressValue() const { return progressValue_; }
+    const std::optional<std::string>& toastMessage() const { return toastMessage_; }
+    bool hasToast() const { return toastMessage_.has_value(); }
+    bool toastIsError() const { return toastIsError_; }
+    const TanuAIConfig& aiConfig() const { return aiConfig_; }
+    bool hasSavedAIKey() const { return hasSavedAIKey_; }
+    bool isAIBusy() const { return aiRequestsInFlight_ > 0; }
+    const kit::TanuAppVersion& appVersion() const { return services_.appVersion; }
+    kit::TanuAppLogger& appLogger() const { return *appLogger_; }
+    PDFFileDialogs& dialogs() const { return *services_.dialogs; }
+    core::PDFCompressionProfile currentCompressionProfile() const;
+    // The selected pending edit of the active tab, if any.
+    std::optional<core::PDFEditItem> selectedEditItem() const;
+
+    bool isSidebarVisible() const { return isSidebarVisible_; }
+    void setIsSidebarVisible(bool value);
+    bool isInspectorVisible() const { return isInspectorVisible_; }
+    void setIsInspectorVisible(bool value);
+    bool isCompressionSheetPresented() const { return isCompressionSheetPresented_; }
+    void setIsCompressionSheetPresented(bool value);
+    bool showVersionLogsSheet() const { return showVersionLogsSheet_; }
+    void setShowVersionLogsSheet(bool value);
+    const std::string& searchQuery() const { return searchQuery_; }
+    void setSearchQuery(std::string value);
+    QString searchQueryText() const { return QString::fromStdString(searchQuery_); }
+    void setSearchQueryText(const QString& value) { setSearchQuery(value.toStdString()); }
+    int searchFocusToken() const { return searchFocusToken_; }
+    void setSearchFocusToken(int value);
+    int activeMatchIndex() const { return activeMatchIndex_; }
+    void setActiveMatchIndex(int value);
+    const core::PDFEditTool& activeEditTool() const { return activeEditTool_; }
+    void setActiveEditTool(core::PDFEditTool value);
+    const std::string& editTextInput() const { return editTextInput_; }
+    void setEditTextInput(std::string value);
+    QString editTextInputText() const { return QString::fromStdString(editTextInput_); }
+    void setEditTextInputText(const QString& value) { setEditTextInput(value.toStdString()); }
+    const std::string& editFontName() const { return editFontName_; }
+    void setEditFontName(std::string value);
+    QString editFontNameText() const { return QString::fromStdString(editFontName_); }
+    void setEditFontNameText(const QString& value) { setEditFontName(value.toStdString()); }
+    double editFontSize() const { return editFontSize_; }
+    void setEditFontSize(double value);
+    bool editIsBold() const { return editIsBold_; }
+    void setEditIsBold(bool value);
+    bool editIsItalic() const { return editIsItalic_; }
+    void setEditIsItalic(bool value);
+    const core::PDFEditColor& editStrokeColor() const { return editStrokeColor_; }
+    void setEditStrokeColor(core::PDFEditColor value);
+    const core::PDFEditColor& editHighlightColor() const { return editHighlightColor_; }
+    void setEditHighlightColor(core::PDFEditColor value);
+    bool editUseFill() const { return editUseFill_; }
+    void setEditUseFill(bool value);
+    const core::PDFEditColor& editFillColor() const { return editFillColor_; }
+    void setEditFillColor(core::PDFEditColor value);
+    double editLineWidth() const { return editLineWidth_; }
+    void setEditLineWidth(double value);
+    const core::PDFStampPreset& editStampPreset() const { return editStampPreset_; }
+    void setEditStampPreset(core::PDFStampPreset value);
+    const std::string& editStampCustomText() const { return editStampCustomText_; }
+    void setEditStampCustomText(std::string value);
+    QString editStampCustomTextText() const { return QString::fromStdString(editStampCustomText_); }
+    void setEditStampCustomTextText(const QString& value) { setEditStampCustomText(value.toStdString()); }
+    bool editStampIncludeDate() const { return editStampIncludeDate_; }
+    void setEditStampIncludeDate(bool value);
+    const Strokes& savedSignatureStrokes() const { return savedSignatureStrokes_; }
+    void setSavedSignatureStrokes(Strokes value);
+    const std::optional<platform::SharedBytes>& stagedImageData() const { return stagedImageData_; }
+    void setStagedImageData(std::optional<platform::SharedBytes> value);
+    const std::optional<std::string>& stagedImageName() const { return stagedImageName_; }
+    void setStagedImageName(std::optional<std::string> value);
+    const core::PDFBlankPageSize& blankPageSize() const { return blankPageSize_; }
+    void setBlankPageSize(core::PDFBlankPageSize value);
+    const std::string& watermarkText() const { return watermarkText_; }
+    void setWatermarkText(std::string value);
+    QString watermarkTextText() const { return QString::fromStdString(watermarkText_); }
+    void setWatermarkTextText(const QString& value) { setWatermarkText(value.toStdString()); }
+    double watermarkOpacity() const { return watermarkOpacity_; }
+    void setWatermarkOpacity(double value);
+    const std::string& stampHeaderText() const { return stampHeaderText_; }
+    void setStampHeaderText(std::string value);
+    QString stampHeaderTextText() const { return QString::fromStdString(stampHeaderText_); }
+    void setStampHeaderTextText(const QString& value) { setStampHeaderText(value.toStdString()); }
+    const std::string& stampFooterText() const { return stampFooterText_; }
+    void setStampFooterText(std::string value);
+    QString stampFooterTextText() const { return QString::fromStdString(stampFooterText_); }
+    void setStampFooterTextText(const QString& value) { setStampFooterText(value.toStdString()); }
+    bool stampAddPageNumbers() const { return stampAddPageNumbers_; }
+    void setStampAddPageNumbers(bool value);
+    const core::PDFDocumentMetadata& metadataDraft() const { return metadataDraft_; }
+    void setMetadataDraft(core::PDFDocumentMetadata value);
+    bool isMetadataExpanded() const { return isMetadataExpanded_; }
+    void setIsMetadataExpanded(bool value);
+    bool isPageStampsExpanded() const { return isPageStampsExpanded_; }
+    void setIsPageStampsExpanded(bool value);
+    int compressionPresetIndex() const { return compressionPresetIndex_; }
+    void setCompressionPresetIndex(int value);
+    double customDPI() const { return customDPI_; }
+    void setCustomDPI(double value);
+    double customJPEGQuality() const { return customJPEGQuality_; }
+    void setCustomJPEGQuality(double value);
+    bool scrubMetadataOnCompress() const { return scrubMetadataOnCompress_; }
+    void setScrubMetadataOnCompress(bool value);
+    bool ocrAccurate() const { return ocrAccurate_; }
+    void setOcrAccurate(bool value);
+    const std::vector<std::string>& ocrLanguages() const { return ocrLanguages_; }
+    void setOcrLanguages(std::vector<std::string> value);
+    const std::string& unlockPasswordInput() const { return unlockPasswordInput_; }
+    void setUnlockPasswordInput(std::string value);
+    QString unlockPasswordInputText() const { return QString::fromStdString(unlockPasswordInput_); }
+    void setUnlockPasswordInputText(const QString& value) { setUnlockPasswordInput(value.toStdString()); }
+    bool isDropTargeted() const { return isDropTargeted_; }
+    void setIsDropTargeted(bool value);
+    const std::optional<int>& hoveredThumbnailPageIndex() const { return hoveredThumbnailPageIndex_; }
+    void setHoveredThumbnailPageIndex(std::optional<int> value);
+    const std::string& splitRangeText() const { return splitRangeText_; }
+    void setSplitRangeText(std::string value);
+    QString splitRangeTextText() const { return QString::fromStdString(splitRangeText_); }
+    void setSplitRangeTextText(const QString& value) { setSplitRangeText(value.toStdString()); }
+    const core::PDFExportFormat& exportFormat() const { return exportFormat_; }
+    void setExportFormat(core::PDFExportFormat value);
+    double exportDPI() const { return exportDPI_; }
+    void setExportDPI(double value);
+    const std::string& encryptUserPassword() const { return encryptUserPassword_; }
+    void setEncryptUserPassword(std::string value);
+    QString encryptUserPasswordText() const { return QString::fromStdString(encryptUserPassword_); }
+    void setEncryptUserPasswordText(const QString& value) { setEncryptUserPassword(value.toStdString()); }
+    const std::string& encryptOwnerPassword() const { return encryptOwnerPassword_; }
+    void setEncryptOwnerPassword(std::string value);
+    QString encryptOwnerPasswordText() const { return QString::fromStdString(encryptOwnerPassword_); }
+    void setEncryptOwnerPasswordText(const QString& value) { setEncryptOwnerPassword(value.toStdString()); }
+    bool showChangedDiffLinesOnly() const { return showChangedDiffLinesOnly_; }
+    void setShowChangedDiffLinesOnly(bool value);
+    const std::string& aiQuestionInput() const { return aiQuestionInput_; }
+    void setAiQuestionInput(std::string value);
+    QString aiQuestionInputText() const { return QString::fromStdString(aiQuestionInput_); }
+    void setAiQuestionInputText(const QString& value) { setAiQuestionInput(value.toStdString()); }
+    bool showAIProviderConfig() const { return showAIProviderConfig_; }
+    void setShowAIProviderConfig(bool value);
+    // ---- Language, toasts and jobs -------------------------------------------
+    Q_INVOKABLE void setLanguage(const QString& tag);
+    void setLanguage(kit::TanuLanguage language);
+    void showToast(const std::string& message, bool isError);
+    // Heavy work for a job: runs on a worker thread and returns the step that
+    // installs its result on the main thread. Either may throw; the error
+    // becomes an error toast.
+    using JobInstall = std::function<void()>;
+    using JobWork = std::function<JobInstall()>;
+    // Starts the job unless one runs (then the request is dropped).
+    void runBackgroundWork(const std::string& label, JobWork work);
+    // Moves progressValue to done / total (total below 1 counts as 1); callable from any thread.
+    std::function<void(long long, long long)> makeProgressReporter();
+
+    // ---- Tabs -----------------------------------------------------------------
+    void openURLs(const std::vector<std::filesystem::path>& urls);
+    Q_INVOKABLE void openFilePanel();
+    Q_INVOKABLE void mergeAdditionalPDFs();
+    Q_INVOKABLE void createPDFFromImages();
+    void selectTab(const platform::Uuid& id);
+    // Asks first when the tab has unsaved changes or queued redactions.
+    void closeTab(const platform::Uuid& id);
+    Q_INVOKABLE void closeActiveTab();
+    Q_INVOKABLE void saveActiveDocument();
+    Q_INVOKABLE void saveActiveDocumentAs();
+    void writeDocument(const TabPointer& tab, const std::filesystem::path& url);
+    void unlockActiveDocument(const std::string& password);
+    Q_INVOKABLE void zoomIn();
+    Q_INVOKABLE void zoomOut();
+    Q_INVOKABLE void resetZoom();
+    Q_INVOKABLE void openPath(const QString& path) { openURLs({path.toStdString()}); }
+    Q_INVOKABLE void selectTabByID(const QString& id);
+    Q_INVOKABLE void closeTabByID(const QString& id);
+    Q_INVOKABLE void unlockActiveDocumentText(const QString& password) { unlockActiveDocument(password.toStdString()); }
+
+    // ---- Pages and search -------------------------------------------------------
+    Q_INVOKABLE void goToPage(int index);
+    Q_INVOKABLE void clearSearch();
+    Q_INVOKABLE void performSearch();
+    Q_INVOKABLE void nextSearchMatch();
+    Q_INVOKABLE void previousSearchMatch();
+    Q_INVOKABLE void focusSearchBar();
+    void splitActiveDocument(const std::string& rangeExpression);
+    Q_INVOKABLE void splitActiveDocumentText(const QString& range) { splitActiveDocument(range.toStdString()); }
+    Q_INVOKABLE void rotatePage(int index, int degrees);
+    Q_INVOKABLE void movePage(int from, int to);
+    Q_INVOKABLE void deletePage(int index);
+    void exportPages(core::PDFExportFormat format, double dpi);
+
+    // ---- Edits --------------------------------------------------------------------
+    Q_INVOKABLE void toggleEditMode();
+    void selectEditTool(core::PDFEditTool tool);
+    Q_INVOKABLE void pickImageForEdit();
+    std::optional<core::PDFEditItem> makeEditItem(core::PDFEditTool tool, std::int64_t pageIndex,
+                                                  const platform::Rect& normalizedRect, const Strokes& strokes,
+                                                  std::optional<core::PDFNormalizedPoint> startPoint,
+                                                  std::optional<core::PDFNormalizedPoint> endPoint);
+    void selectEditItem(std::optional<platform::Uuid> id);
+    void addEditItem(const core::PDFEditItem& item);
+    void updateEditItem(const core::PDFEditItem& item, bool recordUndo);
+    void mutateSelectedEdit(bool recordUndo, const std::function<void(core::PDFEditItem&)>& change);
+    void deleteEditItem(const platform::Uuid& id);
+    Q_INVOKABLE void deleteSelectedEdit();
+    Q_INVOKABLE void duplicateSelectedEdit();
+    Q_INVOKABLE void clearPendingEdits();
+    Q_INVOKABLE void undoEdit();
+    Q_INVOKABLE void redoEdit();
+    Q_INVOKABLE void commitPendingEdits();
+
+    // ---- Pages, stamps and metadata ----------------------------------------------
+    Q_INVOKABLE void insertBlankPage(bool afterActive);
+    Q_INVOKABLE void duplicateActivePage();
+    Q_INVOKABLE void applyWatermarkAndPageStamps();
+    Q_INVOKABLE void loadMetadataFromActiveTab();
+    Q_INVOKABLE void saveMetadataToActiveTab();
+
+    // ---- Tools ----------------------------------------------------------------------
+    Q_INVOKABLE void runSearchableOCR();
+    Q_INVOKABLE void runCompression();
+    Q_INVOKABLE void scrubMetadataOnly();
+    void addRedaction(const core::RedactionRegion& region);
+    void removeRedaction(const platform::Uuid& id);
+    Q_INVOKABLE void clearRedactions();
+    Q_INVOKABLE void applyTrueRedactions();
+    void encryptAndSave(const std::string& userPassword, const std::string& ownerPassword);
+    Q_INVOKABLE void compareWithFile();
+    void compareWithTab(const TabPointer& other);
+
+    // ---- Assistant and stored settings ---------------------------------------------
+    void updateAIConfig(const TanuAIConfig& config);
+    void selectAIProvider(TanuAIProvider provider);
+    void saveAIKey(const std::string& key);
+    Q_INVOKABLE void clearAIKey();
+    void runAIPreset(PDFAIPresetAction preset);
+    void sendAIQuestion(const std::string& question);
+    void exportCSV(const std::string& answer);
+    void persistAIConfig();
+    static TanuAIConfig loadPersistedAIConfig(const platform::Preferences& preferences);
+    Q_INVOKABLE void refreshAIKeyStatus();
+    Q_INVOKABLE void persistSignature();
+    Q_INVOKABLE void clearSavedSignature();
+    static Strokes loadPersistedSignature(const platform::Preferences& preferences);
+    static constexpr const char* aiConfigKey = "com.tanuforge.tanupdf.aiConfig";
+    static constexpr const char* signatureKey = "com.tanuforge.tanupdf.savedSignatureStrokes";
+
+    // ---- QML-facing forms -------------------------------------------------------------
+    QList<QObject*> tabList() const;
+    QObject* activeTabObject() const { return activeTab(); }
+    QString activeTabIDText() const;
+    QString selectedInspectorText() const;
+    void setSelectedInspectorText(const QString& raw);
+    QString readingThemeText() const;
+    void setReadingThemeText(const QString& raw);
+    QString languageText() const;
+    QString activeEditToolText() const;
+    void setActiveEditToolText(const QString& raw);
+    QString busyLabelText() const { return QString::fromStdString(busyLabel_); }
+    QString toastMessageText() const { return QString::fromStdString(toastMessage_.value_or("")); }
+
+  signals:
+    void changed();
+
+  private:
+    // The tab operations' shared steps.
+    void activate(const TabPointer& tab);
+    void appendAndActivate(TabPointer tab);
+    void bindActiveTabChanges();
+    void removeTab(const platform::Uuid& id);
+    bool isOpen(const PDFTabDocument* tab) const;
+    // Shows the locked-document error when the tab's document is locked.
+    bool refuseLocked(const PDFTabDocument& tab);
+    std::string timeText() const;
+    // A job that replaces the tab's document: heavy step on the worker, then
+    // `install` on the main thread unless the tab was closed or its document
+    // changed meanwhile (revision moved on).
+    void runDocumentJob(const std::string& label, const TabPointer& tab,
+                        std::function<std::function<void(PDFTabDocument&)>()> heavy);
+    void finishJob();
+    void syncInspectorControls(const core::PDFEditItem& item);
+    std::string assistantErrorText(std::exception_ptr error, kit::TanuLanguage language) const;
+    void onActiveTabRevision();
+
+    Services services_;
+    kit::TanuAppLogger* appLogger_;
+    std::vector<TabPointer> tabs_;
+    std::optional<platform::Uuid> activeTabID_;
+    PDFInspectorTab selectedInspector_ = PDFInspectorTab::edit;
+    PDFReadingTheme readingTheme_ = PDFReadingTheme::standard;
+    kit::TanuLanguage language_;
+    std::vector<PDFSearchMatch> searchMatches_;
+    bool isRedactionMode_ = false;
+    bool isEditMode_ = false;
+    bool isBusy_ = false;
+    std::string busyLabel_;
+    double progressValue_ = 0.0;
+    std::optional<std::string> toastMessage_;
+    bool toastIsError_ = false;
+    TanuAIConfig aiConfig_;
+    bool hasSavedAIKey_ = false;
+    int aiRequestsInFlight_ = 0;
+    bool isSidebarVisible_ = true;
+    bool isInspectorVisible_ = true;
+    bool isCompressionSheetPresented_ = false;
+    bool showVersionLogsSheet_ = false;
+    std::string searchQuery_ = "";
+    int searchFocusToken_ = 0;
+    int activeMatchIndex_ = 0;
+    core::PDFEditTool activeEditTool_ = core::PDFEditTool::text;
+    std::string editTextInput_ = "";
+    std::string editFontName_ = "Helvetica";
+    double editFontSize_ = 14.0;
+    bool editIsBold_ = false;
+    bool editIsItalic_ = false;
+    core::PDFEditColor editStrokeColor_ = core::PDFEditColor::black;
+    core::PDFEditColor editHighlightColor_ = core::PDFEditColor::yellowHighlight;
+    bool editUseFill_ = false;
+    core::PDFEditColor editFillColor_ = core::PDFEditColor::white;
+    double editLineWidth_ = 2.5;
+    core::PDFStampPreset editStampPreset_ = core::PDFStampPreset::approved;
+    std::string editStampCustomText_ = "";
+    bool editStampIncludeDate_ = true;
+    Strokes savedSignatureStrokes_{};
+    std::optional<platform::SharedBytes> stagedImageData_ = std::nullopt;
+    std::optional<std::string> stagedImageName_ = std::nullopt;
+    core::PDFBlankPageSize blankPageSize_ = core::PDFBlankPageSize::matchCurrent;
+    std::string watermarkText_ = "";
+    double watermarkOpacity_ = 0.16;
+    std::string stampHeaderText_ = "";
+    std::string stampFooterText_ = "";
+    bool stampAddPageNumbers_ = true;
+    core::PDFDocumentMetadata metadataDraft_{};
+    bool isMetadataExpanded_ = false;
+    bool isPageStampsExpanded_ = false;
+    int compressionPresetIndex_ = 1;
+    double customDPI_ = 144.0;
+    double customJPEGQuality_ = 0.72;
+    bool scrubMetadataOnCompress_ = true;
+    bool ocrAccurate_ = true;
+    std::vector<std::string> ocrLanguages_ = {"tr-TR", "en-US", "de-DE", "es-ES"};
+    std::string unlockPasswordInput_ = "";
+    bool isDropTargeted_ = false;
+    std::optional<int> hoveredThumbnailPageIndex_ = std::nullopt;
+    std::string splitRangeText_ = "1-3";
+    core::PDFExportFormat exportFormat_ = core::PDFExportFormat::png;
+    double exportDPI_ = 150.0;
+    std::string encryptUserPassword_ = "";
+    std::string encryptOwnerPassword_ = "";
+    bool showChangedDiffLinesOnly_ = false;
+    std::string aiQuestionInput_ = "";
+    bool showAIProviderConfig_ = false;
+    QTimer toastTimer_;
+    QMetaObject::Connection tabChangeConnection_;
+    QMetaObject::Connection tabRevisionConnection_;
+};
+
+} // namespace tanu::studio

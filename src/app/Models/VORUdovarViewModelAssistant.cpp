@@ -1,0 +1,257 @@
+// The document assistant's operations and the stored studio settings.
+#include "app/Models/StudioErrorText.h"
+#include "app/Models/VORUdovarViewModel.h"
+#include "core/Engine/PDFRenderingUtilities.h"
+#include "kit/Localization/TanuText.h"
+#include "platform/io/FileIO.h"
+#include "platform/json/Json.h"
+#include "platform/unicode/Unicode.h"
+
+#include <QThreadPool>
+
+namespace tanu::studio {
+
+using kit::tanuText;
+
+// ---------------------------------------------------------------------------
+// AI configuration and keys
+
+void VORUdovarViewModel::updateAIConfig(const TanuAIConfig& config)
+{
+    TanuAIProvider before = aiConfig_.provider;
+    aiConfig_ = config;
+    emit changed();
+    persistAIConfig();
+    if (config.provider != before)
+        refreshAIKeyStatus();
+}
+
+void VORUdovarViewModel::selectAIProvider(TanuAIProvider provider)
+{
+    updateAIConfig(TanuAIConfig::make(provider));
+}
+
+void VORUdovarViewModel::saveAIKey(const std::string& key)
+{
+    try {
+        services_.assistant->saveAPIKey(key, aiConfig_.provider);
+    } catch (...) {
+        showToast(errorText(std::current_exception()), true);
+        return;
+    }
+    refreshAIKeyStatus();
+    // A blank key removes the stored one: say so rather than "saved".
+    if (platform::unicode::trimmed(key).empty())
+        showToast(tanuText("API key removed from the keyring.", "API anahtarı anahtarlıktan silindi.", language_),
+                  false);
+    else
+        showToast(tanuText("API key saved securely to the keyring.", "API anahtarı anahtarlığa güvenle kaydedildi.",
+                           language_),
+                  false);
+}
+
+void VORUdovarViewModel::clearAIKey()
+{
+    services_.assistant->deleteAPIKey(aiConfig_.provider);
+    refreshAIKeyStatus();
+    showToast(tanuText("API key removed from the keyring.", "API anahtarı anahtarlıktan silindi.", language_), false);
+}
+
+void VORUdovarViewModel::refreshAIKeyStatus()
+{
+    hasSavedAIKey_ = !platform::unicode::trimmed(services_.assistant->loadAPIKey(aiConfig_.provider)).empty();
+    emit changed();
+}
+
+// ---------------------------------------------------------------------------
+// Requests
+
+namespace {
+
+bool containsCSVFence(const std::string& text)
+{
+    return text.find("```csv") != std::string::npos;
+}
+
+} // namespace
+
+void VORUdovarViewModel::runAIPreset(PDFAIPresetAction preset)
+{
+    TabPointer tab = activeTabPointer();
+    if (!tab)
+        return;
+    std::string text = tab->isLocked() ? std::string() : core::PDFRenderingUtilities::extractAllText(*tab->document());
+    TanuAIConfig config = aiConfig_;
+    kit::TanuLanguage language = language_;
+    tab->appendAIMessage(
+        {platform::Uuid::random(), AIChatMessage::Role::user, displayName(preset), services_.workspace->now(), false});
+    ++aiRequestsInFlight_;
+    emit changed();
+    std::shared_ptr<StudioAssistant> assistant = services_.assistant;
+    QPointer<VORUdovarViewModel> self(this);
+    QThreadPool::globalInstance()->start([self, tab, assistant, preset, text, config, language] {
+        std::optional<std::string> answer;
+        std::exception_ptr error;
+        try {
+            answer = assistant->runPreset(preset, text, config, std::nullopt, language);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, tab, preset, answer, error, language] {
+                if (!self)
+                    return;
+                if (answer)
+                    tab->appendAIMessage({platform::Uuid::random(), AIChatMessage::Role::assistant, *answer,
+                                          self->services_.workspace->now(),
+                                          preset == PDFAIPresetAction::extractTablesCSV});
+                else
+                    tab->appendAIMessage({platform::Uuid::random(), AIChatMessage::Role::error,
+                                          self->assistantErrorText(error, language), self->services_.workspace->now(),
+                                          false});
+                --self->aiRequestsInFlight_;
+                emit self->changed();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void VORUdovarViewModel::sendAIQuestion(const std::string& question)
+{
+    std::string trimmed = platform::unicode::trimmed(question);
+    if (trimmed.empty())
+        return;
+    TabPointer tab = activeTabPointer();
+    if (!tab)
+        return;
+    std::string text = tab->isLocked() ? std::string() : core::PDFRenderingUtilities::extractAllText(*tab->document());
+    TanuAIConfig config = aiConfig_;
+    kit::TanuLanguage language = language_;
+    tab->appendAIMessage(
+        {platform::Uuid::random(), AIChatMessage::Role::user, trimmed, services_.workspace->now(), false});
+    ++aiRequestsInFlight_;
+    emit changed();
+    bool askedForCSV = platform::unicode::lowercased(trimmed).find("csv") != std::string::npos;
+    std::shared_ptr<StudioAssistant> assistant = services_.assistant;
+    QPointer<VORUdovarViewModel> self(this);
+    QThreadPool::globalInstance()->start([self, tab, assistant, trimmed, text, config, language, askedForCSV] {
+        std::optional<std::string> answer;
+        std::exception_ptr error;
+        try {
+            answer = assistant->ask(trimmed, text, config, std::nullopt, language);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, tab, answer, error, language, askedForCSV] {
+                if (!self)
+                    return;
+                if (answer)
+                    tab->appendAIMessage({platform::Uuid::random(), AIChatMessage::Role::assistant, *answer,
+                                          self->services_.workspace->now(), askedForCSV || containsCSVFence(*answer)});
+                else
+                    tab->appendAIMessage({platform::Uuid::random(), AIChatMessage::Role::error,
+                                          self->assistantErrorText(error, language), self->services_.workspace->now(),
+                                          false});
+                --self->aiRequestsInFlight_;
+                emit self->changed();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+std::string VORUdovarViewModel::assistantErrorText(std::exception_ptr error, kit::TanuLanguage language) const
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const StudioAssistantError& e) {
+        return e.localizedDescription(language);
+    } catch (...) {
+        return errorText(std::current_exception());
+    }
+}
+
+void VORUdovarViewModel::exportCSV(const std::string& answer)
+{
+    std::string content = StudioAssistant::extractCSVContent(answer);
+    PDFTabDocument* tab = activeTab();
+    std::string base = (tab ? tab->title() : std::string("extracted-tables")) + "-tables";
+    QPointer<VORUdovarViewModel> self(this);
+    services_.dialogs->saveCSV(PDFFileDialogs::suggestedCSVName(base), [self, content](PDFFileDialogs::File file) {
+        if (!self || !file)
+            return;
+        try {
+            platform::writeFileAtomically(*file, std::string_view(content));
+        } catch (...) {
+            self->showToast(errorText(std::current_exception()), true);
+            return;
+        }
+        std::string name = file->filename().string();
+        self->showToast(tanuText("Exported CSV to " + name + ".", "CSV dışa aktarıldı: " + name + "."), false);
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Stored settings
+
+void VORUdovarViewModel::persistAIConfig()
+{
+    platform::Json json = platform::Json::object();
+    json["provider"] = std::string(rawValue(aiConfig_.provider));
+    json["endpointURL"] = aiConfig_.endpointURL;
+    json["model"] = aiConfig_.model;
+    services_.preferences->setData(aiConfigKey, platform::toBytes(json.dump()));
+}
+
+TanuAIConfig VORUdovarViewModel::loadPersistedAIConfig(const platform::Preferences& preferences)
+{
+    TanuAIConfig fallback = TanuAIConfig::make(TanuAIProvider::ollamaLocal);
+    auto data = preferences.data(aiConfigKey);
+    if (!data)
+        return fallback;
+    try {
+        platform::Json json = platform::Json::parse(platform::toString(*data));
+        if (!json.isObject() || !json.contains("provider") || !json.contains("endpointURL") || !json.contains("model"))
+            return fallback;
+        if (!json["provider"].isString() || !json["endpointURL"].isString() || !json["model"].isString())
+            return fallback;
+        auto provider = aiProviderFromRawValue(json["provider"].asString());
+        if (!provider)
+            return fallback;
+        return TanuAIConfig::make(*provider, json["endpointURL"].asString(), json["model"].asString());
+    } catch (const std::exception&) {
+        return fallback;
+    }
+}
+
+void VORUdovarViewModel::persistSignature()
+{
+    if (savedSignatureStrokes_.empty()) {
+        services_.preferences->remove(signatureKey);
+        return;
+    }
+    std::string text = core::PDFNormalizedPoint::strokesToJson(savedSignatureStrokes_).dump();
+    services_.preferences->setData(signatureKey, platform::toBytes(text));
+}
+
+void VORUdovarViewModel::clearSavedSignature()
+{
+    setSavedSignatureStrokes({});
+    persistSignature();
+}
+
+VORUdovarViewModel::Strokes VORUdovarViewModel::loadPersistedSignature(const platform::Preferences& preferences)
+{
+    auto data = preferences.data(signatureKey);
+    if (!data)
+        return {};
+    try {
+        return core::PDFNormalizedPoint::strokesFromJson(platform::Json::parse(platform::toString(*data)));
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+} // namespace tanu::studio

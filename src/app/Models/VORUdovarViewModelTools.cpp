@@ -1,0 +1,347 @@
+// Whole-document tools: OCR, compression, metadata scrub, redaction,
+// password protection and comparison.
+#include "app/Models/StudioErrorText.h"
+#include "app/Models/VORUdovarViewModel.h"
+#include "core/Diff/PDFTextDiffService.h"
+#include "core/Editing/PDFEditCommitEngine.h"
+#include "core/Engine/PDFCompressionEngine.h"
+#include "core/Engine/PDFMetadataScrubber.h"
+#include "core/Models/VORUdovarError.h"
+#include "core/OCR/SearchablePDFBuilder.h"
+#include "core/Security/PDFEncryptionService.h"
+#include "core/Security/TrueRedactionService.h"
+#include "kit/Localization/TanuText.h"
+#include "kit/Utilities/TanuByteFormatter.h"
+#include "platform/io/FileIO.h"
+#include "platform/unicode/Unicode.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace tanu::studio {
+
+using kit::tanuText;
+
+namespace {
+
+std::string noBytesText()
+{
+    return tanuText("The document's data could not be read.", "Belgenin verisi okunamadı.");
+}
+
+} // namespace
+
+void VORUdovarViewModel::runSearchableOCR()
+{
+    TabPointer tab = activeTabPointer();
+    if (!tab || refuseLocked(*tab))
+        return;
+    platform::Bytes bytes;
+    try {
+        bytes = tab->document()->bytes();
+    } catch (...) {
+        showToast(noBytesText(), true);
+        return;
+    }
+    auto languages = ocrLanguages_;
+    bool accurate = ocrAccurate_;
+    auto progress = makeProgressReporter();
+    QPointer<VORUdovarViewModel> self(this);
+    runDocumentJob(
+        tanuText("Running Tesseract OCR…", "Tesseract OCR çalıştırılıyor…"), tab,
+        [self, bytes = std::move(bytes), languages, accurate, progress]() -> std::function<void(PDFTabDocument&)> {
+            auto result = core::SearchablePDFBuilder::buildSearchablePDF(
+                bytes, 200, 0.85, languages, accurate,
+                [progress](std::int64_t done, std::int64_t total) { progress(done, total); });
+            auto size = static_cast<std::int64_t>(result.pdfData.size());
+            std::shared_ptr<platform::PdfDocument> document = platform::PdfDocument::open(result.pdfData);
+            if (!document)
+                throw core::VORUdovarError::failedToCreatePDFContext();
+            auto lines = static_cast<int>(result.recognizedLineCount);
+            return [self, document, size, lines, text = result.extractedText](PDFTabDocument& tab) {
+                tab.setLastOCRLineCount(lines);
+                tab.setLastOCRText(text);
+                tab.replaceDocument(document, size, true);
+                emit self->changed();
+                self->showToast(tanuText(fmt::format("Searchable PDF ready ({} lines embedded).", lines),
+                                         fmt::format("Aranabilir PDF hazır ({} satır gömüldü).", lines)),
+                                false);
+            };
+        });
+}
+
+void VORUdovarViewModel::runCompression()
+{
+    TabPointer tab = activeTabPointer();
+    if (!tab || refuseLocked(*tab))
+        return;
+    platform::Bytes bytes;
+    try {
+        bytes = tab->document()->bytes();
+    } catch (...) {
+        showToast(noBytesText(), true);
+        return;
+    }
+    std::int64_t original = tab->byteCount() >= 1 ? tab->byteCount() : static_cast<std::int64_t>(bytes.size());
+    auto profile = currentCompressionProfile();
+    bool scrub = scrubMetadataOnCompress_;
+    auto progress = makeProgressReporter();
+    QPointer<VORUdovarViewModel> self(this);
+    runDocumentJob(
+        tanuText("Compressing PDF…", "PDF sıkıştırılıyor…"), tab,
+        [self, bytes = std::move(bytes), original, profile, scrub, progress]() -> std::function<void(PDFTabDocument&)> {
+            auto source = platform::PdfDocument::open(bytes);
+            if (!source)
+                throw core::VORUdovarError::failedToLoadDocument("PDF");
+            auto output = core::PDFCompressionEngine::compress(
+                *source, original, profile, scrub,
+                [progress](std::int64_t done, std::int64_t total) { progress(done, total); });
+            std::shared_ptr<platform::PdfDocument> document = platform::PdfDocument::open(output.data);
+            if (!document)
+                throw core::VORUdovarError::failedToCreatePDFContext();
+            return [self, document, stats = output.stats](PDFTabDocument& tab) {
+                tab.setLastCompressionStats(stats);
+                tab.replaceDocument(document, stats.compressedBytes, true);
+                emit self->changed();
+                std::string size = kit::TanuByteFormatter::format(stats.compressedBytes);
+                std::string percent = fmt::format("{:.1f}", stats.savingsPercent());
+                self->showToast(tanuText("Compressed to " + size + " (" + percent + "% saved).",
+                                         size + " boyutuna sıkıştırıldı (%" + percent + " kazanç)."),
+                                false);
+            };
+        });
+}
+
+void VORUdovarViewModel::scrubMetadataOnly()
+{
+    TabPointer tab = activeTabPointer();
+    if (!tab)
+        return;
+    platform::Bytes bytes;
+    try {
+        bytes = tab->document()->bytes();
+    } catch (...) {
+        showToast(noBytesText(), true);
+        return;
+    }
+    QPointer<VORUdovarViewModel> self(this);
+    runDocumentJob(tanuText("Scrubbing metadata…", "Meta veriler temizleniyor…"), tab,
+                   [self, bytes = std::move(bytes)]() -> std::function<void(PDFTabDocument&)> {
+                       platform::Bytes scrubbed = core::PDFMetadataScrubber::scrub(bytes);
+                       auto size = static_cast<std::int64_t>(scrubbed.size());
+                       std::shared_ptr<platform::PdfDocument> document = platform::PdfDocument::open(scrubbed);
+                       if (!document)
+                           throw core::VORUdovarError::failedToCreatePDFContext();
+                       return [self, document, size](PDFTabDocument& tab) {
+                           tab.replaceDocument(document, size, true);
+                           emit self->changed();
+                           self->showToast(
+                               tanuText("All document metadata stripped.", "Tüm belge meta verileri temizlendi."),
+                               false);
+                       };
+                   });
+}
+
+// ---------------------------------------------------------------------------
+// Redaction and passwords
+
+void VORUdovarViewModel::addRedaction(const core::RedactionRegion& region)
+{
+    PDFTabDocument* tab = activeTab();
+    if (!tab || region.isEmpty())
+        return;
+    auto regions = tab->pendingRedactions();
+    regions.push_back(region);
+    tab->setPendingRedactions(std::move(regions));
+    emit changed();
+}
+
+void VORUdovarViewModel::removeRedaction(const platform::Uuid& id)
+{
+    PDFTabDocument* tab = activeTab();
+    if (!tab)
+        return;
+    auto regions = tab->pendingRedactions();
+    std::erase_if(regions, [&](const core::RedactionRegion& r) { return r.id == id; });
+    tab->setPendingRedactions(std::move(regions));
+    emit changed();
+}
+
+void VORUdovarViewModel::clearRedactions()
+{
+    PDFTabDocument* tab = activeTab();
+    if (!tab)
+        return;
+    tab->setPendingRedactions({});
+    emit changed();
+}
+
+void VORUdovarViewModel::applyTrueRedactions()
+{
+    TabPointer tab = activeTabPointer();
+    if (!tab)
+        return;
+    auto regions = tab->pendingRedactions();
+    if (regions.empty()) {
+        showToast(tanuText("Draw at least one redaction box on the page first.",
+                           "Önce sayfa üzerinde en az bir sansür kutusu çizin."),
+                  true);
+        return;
+    }
+    platform::Bytes bytes;
+    try {
+        bytes = tab->document()->bytes();
+    } catch (...) {
+        showToast(noBytesText(), true);
+        return;
+    }
+    QPointer<VORUdovarViewModel> self(this);
+    runDocumentJob(
+        tanuText("Applying permanent redaction…", "Kalıcı sansür uygulanıyor…"), tab,
+        [self, bytes = std::move(bytes), regions]() -> std::function<void(PDFTabDocument&)> {
+            platform::Bytes redacted = core::TrueRedactionService::redact(bytes, regions, 200, 0.9, false);
+            auto size = static_cast<std::int64_t>(redacted.size());
+            std::shared_ptr<platform::PdfDocument> document = platform::PdfDocument::open(std::move(redacted));
+            if (!document)
+                throw core::VORUdovarError::failedToCreatePDFContext();
+            return [self, document, size, regions](PDFTabDocument& tab) {
+                // Only the burnt boxes leave the queue; boxes drawn while the job ran stay.
+                auto remaining = tab.pendingRedactions();
+                std::erase_if(remaining, [&](const core::RedactionRegion& r) {
+                    return std::find(regions.begin(), regions.end(), r) != regions.end();
+                });
+                tab.setPendingRedactions(std::move(remaining));
+                self->setIsRedactionMode(false);
+                // What was read from the content before may quote what is gone now.
+                tab.clearTextResults();
+                tab.replaceDocument(document, size, true);
+                emit self->changed();
+                std::size_t n = regions.size();
+                self->showToast(
+                    tanuText(fmt::format("Permanently redacted {} region(s) & destroyed underlying text.", n),
+                             fmt::format("{} bölge kalıcı olarak sansürlendi ve alttaki metin yok edildi.", n)),
+                    false);
+            };
+        });
+}
+
+void VORUdovarViewModel::encryptAndSave(const std::string& userPassword, const std::string& ownerPassword)
+{
+    TabPointer tab = activeTabPointer();
+    if (!tab)
+        return;
+    if (platform::unicode::trimmed(userPassword).empty()) {
+        showToast(tanuText("Enter a user password.", "Bir kullanıcı parolası girin."), true);
+        return;
+    }
+    // A protected copy without the queued boxes would hand out what they were to hide.
+    if (!tab->pendingRedactions().empty()) {
+        showToast(tanuText("Apply or clear the queued redactions before protecting the document.",
+                           "Belgeyi korumadan önce sıradaki sansürleri uygulayın veya temizleyin."),
+                  true);
+        return;
+    }
+    // An owner password of spaces counts as none: the user password stands in.
+    std::string owner = platform::unicode::trimmed(ownerPassword).empty() ? userPassword : ownerPassword;
+    QPointer<VORUdovarViewModel> self(this);
+    services_.dialogs->savePDF(
+        PDFFileDialogs::suggestedPDFName(tab->title() + "-encrypted"),
+        [self, tab, userPassword, owner](PDFFileDialogs::File file) {
+            if (!self || !file)
+                return;
+            try {
+                std::shared_ptr<const platform::PdfDocument> source = tab->document();
+                if (!tab->pendingEdits().empty()) {
+                    if (tab->isLocked())
+                        throw core::VORUdovarError::documentLocked();
+                    // The protected copy carries the pending edits burnt in;
+                    // the tab itself is not changed.
+                    auto committed =
+                        core::PDFEditCommitEngine::commit(tab->document()->bytes(), tab->pendingEdits()).data;
+                    std::shared_ptr<platform::PdfDocument> burnt = platform::PdfDocument::open(std::move(committed));
+                    if (!burnt)
+                        throw core::VORUdovarError::failedToCreatePDFContext();
+                    source = burnt;
+                }
+                core::PDFEncryptionService::encrypt(*source, userPassword, owner, *file);
+            } catch (...) {
+                self->showToast(errorText(std::current_exception()), true);
+                return;
+            }
+            std::string name = file->filename().string();
+            self->showToast(tanuText("Encrypted PDF saved to " + name + ".", "Şifreli PDF kaydedildi: " + name + "."),
+                            false);
+        });
+}
+
+// ---------------------------------------------------------------------------
+// Comparison
+
+void VORUdovarViewModel::compareWithFile()
+{
+    TabPointer tab = activeTabPointer();
+    if (!tab)
+        return;
+    QPointer<VORUdovarViewModel> self(this);
+    services_.dialogs->pickPDFs(false, PDFFileDialogs::comparePrompt(), [self, tab](PDFFileDialogs::Files files) {
+        if (!self || files.empty())
+            return;
+        platform::Bytes left;
+        try {
+            left = tab->document()->bytes();
+        } catch (...) {
+            self->showToast(noBytesText(), true);
+            return;
+        }
+        std::filesystem::path file = files.front();
+        self->runBackgroundWork(tanuText("Computing line-level diff…", "Satır bazlı fark hesaplanıyor…"),
+                                [self, tab, left = std::move(left), file]() -> JobInstall {
+                                    platform::Bytes right = platform::readFile(file);
+                                    auto report = core::PDFTextDiffService::compare(left, right);
+                                    return [self, tab, report, name = file.filename().string()] {
+                                        if (!self || !self->isOpen(tab.get()))
+                                            return;
+                                        tab->setDiffReport(report);
+                                        tab->setDiffTargetTitle(name);
+                                        emit self->changed();
+                                        self->showToast(
+                                            tanuText(fmt::format("Diff complete: +{} / -{} lines.", report.totalAdded(),
+                                                                 report.totalRemoved()),
+                                                     fmt::format("Karşılaştırma tamamlandı: +{} / -{} satır.",
+                                                                 report.totalAdded(), report.totalRemoved())),
+                                            false);
+                                    };
+                                });
+    });
+}
+
+void VORUdovarViewModel::compareWithTab(const TabPointer& other)
+{
+    TabPointer tab = activeTabPointer();
+    if (!tab || !other)
+        return;
+    platform::Bytes left, right;
+    try {
+        left = tab->document()->bytes();
+        right = other->document()->bytes();
+    } catch (...) {
+        showToast(noBytesText(), true);
+        return;
+    }
+    std::string title = other->title();
+    QPointer<VORUdovarViewModel> self(this);
+    runBackgroundWork(tanuText("Computing line-level diff…", "Satır bazlı fark hesaplanıyor…"),
+                      [self, tab, left = std::move(left), right = std::move(right), title]() -> JobInstall {
+                          auto report = core::PDFTextDiffService::compare(left, right);
+                          return [self, tab, report, title] {
+                              if (!self || !self->isOpen(tab.get()))
+                                  return;
+                              tab->setDiffReport(report);
+                              tab->setDiffTargetTitle(title);
+                              emit self->changed();
+                          };
+                      });
+}
+
+} // namespace tanu::studio

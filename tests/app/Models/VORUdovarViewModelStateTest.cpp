@@ -1,0 +1,148 @@
+#include "StudioTestSupport.h"
+
+#include "core/Models/VORUdovarError.h"
+#include "kit/Utilities/TanuAppLogger.h"
+
+#include <QThread>
+
+namespace tanu::studio::test {
+namespace {
+
+using StateTest = StudioTest;
+
+TEST_F(StateTest, FreshModelHasTheDefaults)
+{
+    EXPECT_TRUE(model->tabs().empty());
+    EXPECT_FALSE(model->activeTabID());
+    EXPECT_EQ(model->activeTab(), nullptr);
+    EXPECT_EQ(model->selectedInspector(), PDFInspectorTab::edit);
+    EXPECT_FALSE(model->isEditMode());
+    EXPECT_FALSE(model->isRedactionMode());
+    EXPECT_EQ(model->activeEditTool(), core::PDFEditTool::text);
+    EXPECT_EQ(model->ocrLanguages(), (std::vector<std::string>{"tr-TR", "en-US", "de-DE", "es-ES"}));
+    EXPECT_EQ(model->splitRangeText(), "1-3");
+    EXPECT_EQ(model->editFontName(), "Helvetica");
+    EXPECT_EQ(model->aiConfig(), TanuAIConfig::make(TanuAIProvider::ollamaLocal));
+    EXPECT_FALSE(model->isBusy());
+}
+
+TEST_F(StateTest, LaunchLineNamesTheVersion)
+{
+    auto entries = kit::TanuAppLogger::shared("TanuPDF").recentEntries(50);
+    bool found = false;
+    for (const auto& e : entries)
+        if (e.category == "lifecycle" && e.message == "Launched TanuPDF v1.0.0 (101)" &&
+            e.level == kit::TanuLogLevel::info)
+            found = true;
+    EXPECT_TRUE(found);
+}
+
+TEST_F(StateTest, CanvasModesExcludeEachOther)
+{
+    int announcements = 0;
+    QObject::connect(model.get(), &VORUdovarViewModel::changed, [&] { ++announcements; });
+    model->setIsRedactionMode(true);
+    model->setIsEditMode(true);
+    EXPECT_TRUE(model->isEditMode());
+    EXPECT_FALSE(model->isRedactionMode());
+    model->setIsRedactionMode(true);
+    EXPECT_FALSE(model->isEditMode());
+    model->setIsRedactionMode(false);
+    EXPECT_FALSE(model->isEditMode());
+    int before = announcements;
+    model->setIsRedactionMode(false);
+    EXPECT_GT(announcements, before); // equal values announce too
+}
+
+TEST_F(StateTest, CompressionProfileFollowsThePresetIndex)
+{
+    using Kind = core::PDFCompressionProfile::Kind;
+    std::vector<std::pair<int, Kind>> cases{{0, Kind::web72DPI}, {1, Kind::ebook150DPI}, {2, Kind::print300DPI},
+                                            {3, Kind::custom},   {7, Kind::custom},      {-1, Kind::custom}};
+    model->setCustomDPI(1000);
+    for (auto [index, kind] : cases) {
+        model->setCompressionPresetIndex(index);
+        EXPECT_EQ(model->currentCompressionProfile().kind(), kind) << index;
+    }
+    EXPECT_EQ(model->currentCompressionProfile().customDPI(), 1000);
+    EXPECT_EQ(model->currentCompressionProfile().dpi(), 600);
+}
+
+TEST_F(StateTest, SetLanguageChangesTheKitAndTheModel)
+{
+    model->setLanguage(kit::TanuLanguage::tr);
+    EXPECT_EQ(model->language(), kit::TanuLanguage::tr);
+    EXPECT_EQ(kit::TanuLanguage::current(), kit::TanuLanguage::tr);
+    kit::TanuLanguage::setCurrent(kit::TanuLanguage::de);
+    EXPECT_EQ(model->language(), kit::TanuLanguage::tr);
+}
+
+TEST_F(StateTest, ToastClearsItselfUnlessANewerOneReplacedIt)
+{
+    VORUdovarViewModel::Services services;
+    services.dialogs = dialogs;
+    services.workspace = workspace;
+    services.assistant = assistant;
+    services.preferences = preferences;
+    services.toastMilliseconds = 300;
+    VORUdovarViewModel quick(std::move(services));
+    quick.showToast("first", true);
+    QThread::msleep(200);
+    QCoreApplication::processEvents();
+    quick.showToast("second", false);
+    QThread::msleep(200);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(quick.toastMessage().value_or(""), "second"); // the first timer did not clear it
+    QElapsedTimer t;
+    t.start();
+    while (quick.toastMessage() && t.elapsed() < 3000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_FALSE(quick.toastMessage());
+    EXPECT_FALSE(quick.toastIsError()); // keeps the last mark
+    bool logged = false;
+    for (const auto& e : kit::TanuAppLogger::shared("TanuPDF").recentEntries(20))
+        if (e.category == "pdf" && e.message == "first" && e.level == kit::TanuLogLevel::error)
+            logged = true;
+    EXPECT_TRUE(logged);
+}
+
+TEST_F(StateTest, OneJobAtATimeAndFailuresBecomeErrorToasts)
+{
+    std::atomic<bool> release{false};
+    int ran = 0;
+    model->runBackgroundWork("first", [&]() -> VORUdovarViewModel::JobInstall {
+        while (!release)
+            QThread::msleep(5);
+        return [&] { ++ran; };
+    });
+    EXPECT_TRUE(model->isBusy());
+    EXPECT_EQ(model->busyLabel(), "first");
+    model->runBackgroundWork("second", [&]() -> VORUdovarViewModel::JobInstall { return [&] { ran += 10; }; });
+    EXPECT_EQ(model->busyLabel(), "first");
+    release = true;
+    waitIdle();
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(model->busyLabel(), "");
+    model->runBackgroundWork("failing",
+                             []() -> VORUdovarViewModel::JobInstall { throw core::VORUdovarError::emptyDocument(); });
+    waitIdle();
+    EXPECT_EQ(toast(), "The PDF document contains no pages.");
+    EXPECT_TRUE(model->toastIsError());
+    EXPECT_FALSE(model->isBusy());
+    EXPECT_EQ(model->progressValue(), 0.0);
+}
+
+TEST_F(StateTest, ProgressReporterPublishesTheFractionUnclamped)
+{
+    auto report = model->makeProgressReporter();
+    std::vector<std::pair<std::pair<long long, long long>, double>> cases{
+        {{5, 10}, 0.5}, {{10, 10}, 1.0}, {{0, 0}, 0.0}, {{3, 0}, 3.0}, {{12, 10}, 1.2}};
+    for (auto [input, expected] : cases) {
+        report(input.first, input.second);
+        QCoreApplication::processEvents();
+        EXPECT_DOUBLE_EQ(model->progressValue(), expected);
+    }
+}
+
+} // namespace
+} // namespace tanu::studio::test

@@ -1,0 +1,251 @@
+#include "StudioTestSupport.h"
+
+#include "platform/graphics/Bitmap.h"
+#include "platform/image/ImageEncoder.h"
+
+namespace tanu::studio::test {
+namespace {
+
+using TabsTest = StudioTest;
+
+core::PDFEditItem box(std::int64_t page)
+{
+    return core::PDFEditItem(platform::Uuid::random(), page, core::PDFEditItemKind::rectangle, {0.1, 0.1, 0.3, 0.2}, "",
+                             "Helvetica", 14, false, false, core::PDFEditColor::black, core::PDFEditColor::black, 2, 1,
+                             {}, std::nullopt, std::nullopt, std::nullopt, true);
+}
+
+TEST_F(TabsTest, OpensPdfsOfAnyCaseAndSkipsOtherFiles)
+{
+    auto a = writePdf("a.pdf", {"Alpha"});
+    auto b = writePdf("b.PDF", {"Beta", "Two"});
+    auto c = dir / "c.txt";
+    writeFileBytes(c, {'h', 'i'});
+    model->openURLs({a, b, c});
+    ASSERT_EQ(model->tabs().size(), 2u);
+    EXPECT_EQ(active().title(), "b");
+    EXPECT_EQ(active().pageCount(), 2);
+    EXPECT_FALSE(active().isDirty());
+    EXPECT_EQ(active().byteCount(), static_cast<std::int64_t>(fs::file_size(b)));
+    EXPECT_FALSE(model->toastMessage());
+}
+
+TEST_F(TabsTest, OneFileOpensOnceEvenThroughALink)
+{
+    auto a = writePdf("a.pdf", {"Alpha"});
+    fs::create_symlink(a, dir / "link.pdf");
+    model->openURLs({a});
+    model->openURLs({writePdf("other.pdf", {"Other"})});
+    model->openURLs({dir / "link.pdf", dir / "." / "a.pdf"});
+    EXPECT_EQ(model->tabs().size(), 2u);
+    EXPECT_EQ(active().title(), "a");
+}
+
+TEST_F(TabsTest, DamagedAndLockedFiles)
+{
+    auto damaged = dir / "damaged.pdf";
+    writeFileBytes(damaged, {'%', 'P', 'D', 'F', '-', 'x'});
+    model->openURLs({damaged});
+    EXPECT_TRUE(model->tabs().empty());
+    EXPECT_EQ(toast(), "Could not open PDF document: damaged.pdf");
+    model->openURLs({dir / "missing.pdf"});
+    EXPECT_TRUE(model->toastIsError());
+    auto locked = encrypted(writePdf("plain.pdf", {"Secret"}), "locked.pdf");
+    model->openURLs({locked});
+    ASSERT_EQ(model->tabs().size(), 1u);
+    EXPECT_TRUE(active().isLocked());
+    model->unlockActiveDocument("wrong");
+    EXPECT_EQ(toast(), "Incorrect password.");
+    EXPECT_TRUE(active().isLocked());
+    int revision = active().revision();
+    model->unlockActiveDocument("user");
+    EXPECT_EQ(toast(), "Document unlocked.");
+    EXPECT_FALSE(active().isLocked());
+    EXPECT_FALSE(active().isDirty());
+    EXPECT_EQ(active().revision(), revision + 1);
+}
+
+TEST_F(TabsTest, MergeIntoTheActiveTabOrANewOne)
+{
+    auto a = writePdf("a.pdf", {"A1", "A2"});
+    auto b = writePdf("b.pdf", {"B1"});
+    dialogs->answerFiles({b});
+    model->mergeAdditionalPDFs();
+    ASSERT_EQ(model->tabs().size(), 1u);
+    EXPECT_EQ(active().title(), "Merged PDF");
+    EXPECT_TRUE(active().isDirty());
+    EXPECT_FALSE(model->toastMessage());
+    model->openURLs({a});
+    dialogs->answerFiles({b, b});
+    model->mergeAdditionalPDFs();
+    EXPECT_EQ(dialogs->requests().back().detail, "Merge");
+    EXPECT_EQ(active().pageCount(), 4);
+    EXPECT_EQ(active().title(), "a");
+    EXPECT_TRUE(active().isDirty());
+    EXPECT_EQ(toast(), "Merged into 4 pages.");
+    auto bad = dir / "bad.pdf";
+    writeFileBytes(bad, {'x'});
+    dialogs->answerFiles({b, bad});
+    model->mergeAdditionalPDFs();
+    EXPECT_EQ(toast(), "Could not open PDF document: bad.pdf");
+    EXPECT_EQ(active().pageCount(), 4);
+}
+
+TEST_F(TabsTest, MergingIntoALockedTabIsRefused)
+{
+    auto locked = encrypted(writePdf("plain.pdf", {"Secret"}), "locked.pdf");
+    model->openURLs({locked});
+    auto before = active().document();
+    dialogs->answerFiles({writePdf("b.pdf", {"B1"})});
+    model->mergeAdditionalPDFs();
+    EXPECT_EQ(toast(), "This PDF is password-protected. Unlock it before editing.");
+    EXPECT_EQ(active().document(), before);
+    EXPECT_TRUE(active().isLocked());
+    EXPECT_FALSE(active().isDirty());
+}
+
+TEST_F(TabsTest, CreatesAPdfFromImages)
+{
+    platform::Bitmap bitmap(40, 30);
+    auto png = dir / "red.png";
+    auto bytes = platform::ImageEncoder::encodePng(bitmap.surface());
+    writeFileBytes(png, bytes);
+    dialogs->answerFiles({png, png});
+    model->createPDFFromImages();
+    ASSERT_EQ(model->tabs().size(), 1u);
+    EXPECT_EQ(active().title(), "Images PDF");
+    EXPECT_EQ(active().pageCount(), 2);
+    EXPECT_EQ(toast(), "Created 2-page PDF from images.");
+    auto notImage = dir / "no.png";
+    writeFileBytes(notImage, {'n', 'o'});
+    dialogs->answerFiles({notImage});
+    model->createPDFFromImages();
+    EXPECT_EQ(toast(), "Invalid image input: no.png");
+    EXPECT_EQ(model->tabs().size(), 1u);
+}
+
+TEST_F(TabsTest, ClosingChoosesTheNeighbourAndClearsTheSearch)
+{
+    model->openURLs({writePdf("a.pdf", {"A"}), writePdf("b.pdf", {"B"}), writePdf("c.pdf", {"C"})});
+    auto ids = std::vector<platform::Uuid>{model->tabs()[0]->id(), model->tabs()[1]->id(), model->tabs()[2]->id()};
+    model->selectTab(ids[1]);
+    model->setSearchQuery("B");
+    model->closeActiveTab();
+    EXPECT_EQ(active().title(), "c");
+    EXPECT_EQ(model->searchQuery(), "");
+    model->closeActiveTab();
+    EXPECT_EQ(active().title(), "a");
+    model->closeActiveTab();
+    EXPECT_EQ(model->activeTab(), nullptr);
+    EXPECT_FALSE(model->activeTabID());
+}
+
+TEST_F(TabsTest, ClosingWithUnsavedWorkAsksFirst)
+{
+    model->openURLs({writePdf("a.pdf", {"A"})});
+    model->addEditItem(box(0));
+    dialogs->answerQuestion(false);
+    model->closeActiveTab();
+    EXPECT_EQ(dialogs->requests().back().panel, "confirmDiscard");
+    ASSERT_EQ(model->tabs().size(), 1u);
+    model->clearPendingEdits();
+    model->addRedaction(core::RedactionRegion(platform::Uuid::random(), 0, {0.1, 0.1, 0.2, 0.2}));
+    dialogs->answerQuestion(false);
+    model->closeActiveTab();
+    ASSERT_EQ(model->tabs().size(), 1u);
+    dialogs->answerQuestion(true);
+    model->closeActiveTab();
+    EXPECT_TRUE(model->tabs().empty());
+    // A clean tab closes without a question.
+    model->openURLs({writePdf("b.pdf", {"B"})});
+    auto asked = dialogs->requests().size();
+    model->closeActiveTab();
+    EXPECT_TRUE(model->tabs().empty());
+    EXPECT_EQ(dialogs->requests().size(), asked);
+}
+
+TEST_F(TabsTest, SaveBurnsInEditsAndNamesTheTabAfterTheFile)
+{
+    dialogs->answerFiles({writePdf("b.pdf", {"Merged text"})});
+    model->mergeAdditionalPDFs();
+    model->addEditItem(box(0));
+    auto target = dir / "out" / "Saved.pdf";
+    fs::create_directories(target.parent_path());
+    dialogs->answerFile(target);
+    model->saveActiveDocument();
+    EXPECT_EQ(dialogs->requests().back().panel, "savePDF");
+    EXPECT_EQ(dialogs->requests().back().detail, "Merged PDF.pdf");
+    EXPECT_EQ(active().title(), "Saved");
+    EXPECT_FALSE(active().isDirty());
+    EXPECT_TRUE(active().pendingEdits().empty());
+    EXPECT_FALSE(active().canUndoEdit());
+    EXPECT_EQ(active().lastEditStatus().value_or(""), "✓ Saved Saved.pdf (12:34:56)");
+    EXPECT_EQ(toast(), "Saved Saved.pdf");
+    EXPECT_NE(pdftotext(target).find("Merged text"), std::string::npos);
+    EXPECT_EQ(active().byteCount(), static_cast<std::int64_t>(fs::file_size(target)));
+    // Later saves go to the file without a panel.
+    auto asked = dialogs->requests().size();
+    model->saveActiveDocument();
+    EXPECT_EQ(dialogs->requests().size(), asked);
+}
+
+TEST_F(TabsTest, AFailedWriteLeavesTheTabAsItWas)
+{
+    model->openURLs({writePdf("a.pdf", {"A"})});
+    model->addEditItem(box(0));
+    auto document = active().document();
+    // A "folder" that is a file: the write fails whoever runs the test.
+    auto folder = dir / "not-a-folder";
+    writeFileBytes(folder, {'x'});
+    dialogs->answerFile(folder / "x.pdf");
+    model->saveActiveDocumentAs();
+    EXPECT_TRUE(model->toastIsError());
+    EXPECT_EQ(active().document(), document);
+    EXPECT_EQ(active().pendingEdits().size(), 1u);
+    EXPECT_TRUE(active().canUndoEdit());
+    EXPECT_EQ(active().title(), "a");
+    EXPECT_FALSE(fs::exists(folder / "x.pdf"));
+}
+
+TEST_F(TabsTest, SavingAnUnlockedDocumentKeepsItsPassword)
+{
+    auto locked = encrypted(writePdf("plain.pdf", {"Secret"}), "locked.pdf");
+    model->openURLs({locked});
+    model->saveActiveDocument();
+    EXPECT_EQ(toast(), "This PDF is password-protected. Unlock it before editing.");
+    model->unlockActiveDocument("user");
+    model->rotatePage(0, 90);
+    model->saveActiveDocument();
+    EXPECT_FALSE(model->toastIsError()) << toast();
+    auto r = runCommand("qpdf --requires-password " + shellQuote(locked.string()));
+    EXPECT_EQ(r.exitCode, 0) << "the saved file opens without a password";
+}
+
+TEST_F(TabsTest, ZoomStepsAndBounds)
+{
+    model->zoomIn(); // no tab: nothing
+    model->openURLs({writePdf("a.pdf", {"A"})});
+    active().setZoomFactor(3.9);
+    model->zoomIn();
+    EXPECT_DOUBLE_EQ(active().zoomFactor(), 4.0);
+    model->zoomIn();
+    EXPECT_DOUBLE_EQ(active().zoomFactor(), 4.0);
+    model->resetZoom();
+    std::vector<double> seen;
+    for (int i = 0; i < 6; ++i) {
+        model->zoomOut();
+        seen.push_back(active().zoomFactor());
+    }
+    EXPECT_EQ(seen, (std::vector<double>{0.85, 0.7, 0.55, 0.4, 0.35, 0.35}));
+}
+
+TEST(FileDialogNamesTest, SuggestedNames)
+{
+    EXPECT_EQ(PDFFileDialogs::suggestedPDFName("Report"), "Report.pdf");
+    EXPECT_EQ(PDFFileDialogs::suggestedPDFName("Report.pdf"), "Report.pdf");
+    EXPECT_EQ(PDFFileDialogs::suggestedPDFName("Report.PDF"), "Report.PDF.pdf");
+    EXPECT_EQ(PDFFileDialogs::suggestedCSVName("Contract-tables"), "Contract-tables.csv");
+}
+
+} // namespace
+} // namespace tanu::studio::test
