@@ -163,6 +163,16 @@ std::optional<core::PDFEditItem> VORUdovarViewModel::selectedEditItem() const
     return std::nullopt;
 }
 
+std::optional<platform::Bytes> VORUdovarViewModel::documentBytes(const PDFTabDocument& tab)
+{
+    try {
+        return tab.document()->bytes();
+    } catch (...) {
+        showToast(tanuText("The document's data could not be read.", "Belgenin verisi okunamadı."), true);
+        return std::nullopt;
+    }
+}
+
 std::string VORUdovarViewModel::timeText() const
 {
     return services_.workspace->localTimeText();

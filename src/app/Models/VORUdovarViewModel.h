@@ -421,6 +421,8 @@ class VORUdovarViewModel : public QObject {
     // Shows the locked-document error when the tab's document is locked.
     bool refuseLocked(const PDFTabDocument& tab);
     std::string timeText() const;
+    // The document's bytes for a job, or none after an error toast.
+    std::optional<platform::Bytes> documentBytes(const PDFTabDocument& tab);
     // A job that replaces the tab's document: heavy step on the worker, then
     // `install` on the main thread unless the tab was closed or its document
     // changed meanwhile (revision moved on).
@@ -429,6 +431,12 @@ class VORUdovarViewModel : public QObject {
     void finishJob();
     void syncInspectorControls(const core::PDFEditItem& item);
     std::string assistantErrorText(std::exception_ptr error, kit::TanuLanguage language) const;
+    using AssistantRequest =
+        std::function<std::string(StudioAssistant&, const std::string&, const TanuAIConfig&, kit::TanuLanguage)>;
+    // Appends the user's message, runs the request off the main thread and
+    // appends the answer or the error to the same tab.
+    void startAssistantRequest(const TabPointer& tab, const std::string& userText, AssistantRequest request,
+                               std::function<bool(const std::string&)> isCSVAnswer);
     void onActiveTabRevision();
 
     Services services_;

@@ -80,41 +80,13 @@ void VORUdovarViewModel::runAIPreset(PDFAIPresetAction preset)
     TabPointer tab = activeTabPointer();
     if (!tab)
         return;
-    std::string text = tab->isLocked() ? std::string() : core::PDFRenderingUtilities::extractAllText(*tab->document());
-    TanuAIConfig config = aiConfig_;
-    kit::TanuLanguage language = language_;
-    tab->appendAIMessage(
-        {platform::Uuid::random(), AIChatMessage::Role::user, displayName(preset), services_.workspace->now(), false});
-    ++aiRequestsInFlight_;
-    emit changed();
-    std::shared_ptr<StudioAssistant> assistant = services_.assistant;
-    QPointer<VORUdovarViewModel> self(this);
-    QThreadPool::globalInstance()->start([self, tab, assistant, preset, text, config, language] {
-        std::optional<std::string> answer;
-        std::exception_ptr error;
-        try {
-            answer = assistant->runPreset(preset, text, config, std::nullopt, language);
-        } catch (...) {
-            error = std::current_exception();
-        }
-        QMetaObject::invokeMethod(
-            self.data(),
-            [self, tab, preset, answer, error, language] {
-                if (!self)
-                    return;
-                if (answer)
-                    tab->appendAIMessage({platform::Uuid::random(), AIChatMessage::Role::assistant, *answer,
-                                          self->services_.workspace->now(),
-                                          preset == PDFAIPresetAction::extractTablesCSV});
-                else
-                    tab->appendAIMessage({platform::Uuid::random(), AIChatMessage::Role::error,
-                                          self->assistantErrorText(error, language), self->services_.workspace->now(),
-                                          false});
-                --self->aiRequestsInFlight_;
-                emit self->changed();
-            },
-            Qt::QueuedConnection);
-    });
+    startAssistantRequest(
+        tab, displayName(preset),
+        [preset](StudioAssistant& assistant, const std::string& text, const TanuAIConfig& config,
+                 kit::TanuLanguage language) {
+            return assistant.runPreset(preset, text, config, std::nullopt, language);
+        },
+        [preset](const std::string&) { return preset == PDFAIPresetAction::extractTablesCSV; });
 }
 
 void VORUdovarViewModel::sendAIQuestion(const std::string& question)
@@ -125,32 +97,45 @@ void VORUdovarViewModel::sendAIQuestion(const std::string& question)
     TabPointer tab = activeTabPointer();
     if (!tab)
         return;
+    bool askedForCSV = platform::unicode::lowercased(trimmed).find("csv") != std::string::npos;
+    startAssistantRequest(
+        tab, trimmed,
+        [trimmed](StudioAssistant& assistant, const std::string& text, const TanuAIConfig& config,
+                  kit::TanuLanguage language) { return assistant.ask(trimmed, text, config, std::nullopt, language); },
+        [askedForCSV](const std::string& answer) { return askedForCSV || containsCSVFence(answer); });
+}
+
+void VORUdovarViewModel::startAssistantRequest(const TabPointer& tab, const std::string& userText,
+                                               AssistantRequest request,
+                                               std::function<bool(const std::string&)> isCSVAnswer)
+{
     std::string text = tab->isLocked() ? std::string() : core::PDFRenderingUtilities::extractAllText(*tab->document());
     TanuAIConfig config = aiConfig_;
     kit::TanuLanguage language = language_;
     tab->appendAIMessage(
-        {platform::Uuid::random(), AIChatMessage::Role::user, trimmed, services_.workspace->now(), false});
+        {platform::Uuid::random(), AIChatMessage::Role::user, userText, services_.workspace->now(), false});
+    // Counted, so that the first of two requests to end does not clear the flag.
     ++aiRequestsInFlight_;
     emit changed();
-    bool askedForCSV = platform::unicode::lowercased(trimmed).find("csv") != std::string::npos;
     std::shared_ptr<StudioAssistant> assistant = services_.assistant;
     QPointer<VORUdovarViewModel> self(this);
-    QThreadPool::globalInstance()->start([self, tab, assistant, trimmed, text, config, language, askedForCSV] {
+    QThreadPool::globalInstance()->start([self, tab, assistant, request = std::move(request),
+                                          isCSVAnswer = std::move(isCSVAnswer), text, config, language] {
         std::optional<std::string> answer;
         std::exception_ptr error;
         try {
-            answer = assistant->ask(trimmed, text, config, std::nullopt, language);
+            answer = request(*assistant, text, config, language);
         } catch (...) {
             error = std::current_exception();
         }
         QMetaObject::invokeMethod(
             self.data(),
-            [self, tab, answer, error, language, askedForCSV] {
+            [self, tab, answer, error, language, isCSVAnswer] {
                 if (!self)
                     return;
                 if (answer)
                     tab->appendAIMessage({platform::Uuid::random(), AIChatMessage::Role::assistant, *answer,
-                                          self->services_.workspace->now(), askedForCSV || containsCSVFence(*answer)});
+                                          self->services_.workspace->now(), isCSVAnswer(*answer)});
                 else
                     tab->appendAIMessage({platform::Uuid::random(), AIChatMessage::Role::error,
                                           self->assistantErrorText(error, language), self->services_.workspace->now(),

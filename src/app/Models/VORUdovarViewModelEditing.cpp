@@ -355,13 +355,10 @@ void VORUdovarViewModel::commitPendingEdits()
         showToast(status, false);
         return;
     }
-    platform::Bytes bytes;
-    try {
-        bytes = tab->document()->bytes();
-    } catch (...) {
-        showToast(tanuText("The document's data could not be read.", "Belgenin verisi okunamadı."), true);
+    auto bytesData = documentBytes(*tab);
+    if (!bytesData)
         return;
-    }
+    platform::Bytes bytes = std::move(*bytesData);
     auto items = tab->pendingEdits();
     std::size_t n = items.size();
     kit::TanuLanguage language = language_;

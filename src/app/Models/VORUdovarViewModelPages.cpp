@@ -16,15 +16,6 @@ namespace tanu::studio {
 
 using kit::tanuText;
 
-namespace {
-
-std::string noBytesText()
-{
-    return tanuText("The document's data could not be read.", "Belgenin verisi okunamadı.");
-}
-
-} // namespace
-
 void VORUdovarViewModel::goToPage(int index)
 {
     PDFTabDocument* tab = activeTab();
@@ -180,13 +171,10 @@ void VORUdovarViewModel::exportPages(core::PDFExportFormat format, double dpi)
     services_.dialogs->pickExportDirectory([self, tab, format, dpi](PDFFileDialogs::File folder) {
         if (!self || !folder)
             return;
-        platform::Bytes bytes;
-        try {
-            bytes = tab->document()->bytes();
-        } catch (...) {
-            self->showToast(noBytesText(), true);
+        auto bytesData = self->documentBytes(*tab);
+        if (!bytesData)
             return;
-        }
+        platform::Bytes bytes = std::move(*bytesData);
         std::string title = tab->title();
         self->runBackgroundWork(
             tanuText("Exporting pages…", "Sayfalar dışa aktarılıyor…"),
@@ -277,13 +265,10 @@ void VORUdovarViewModel::applyWatermarkAndPageStamps()
                   true);
         return;
     }
-    platform::Bytes bytes;
-    try {
-        bytes = tab->document()->bytes();
-    } catch (...) {
-        showToast(noBytesText(), true);
+    auto bytesData = documentBytes(*tab);
+    if (!bytesData)
         return;
-    }
+    platform::Bytes bytes = std::move(*bytesData);
     auto optional = [](const std::string& text) { return text.empty() ? std::nullopt : std::optional(text); };
     double opacity = watermarkOpacity_;
     bool numbers = stampAddPageNumbers_;

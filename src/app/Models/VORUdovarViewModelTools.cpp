@@ -23,27 +23,15 @@ namespace tanu::studio {
 
 using kit::tanuText;
 
-namespace {
-
-std::string noBytesText()
-{
-    return tanuText("The document's data could not be read.", "Belgenin verisi okunamadı.");
-}
-
-} // namespace
-
 void VORUdovarViewModel::runSearchableOCR()
 {
     TabPointer tab = activeTabPointer();
     if (!tab || refuseLocked(*tab))
         return;
-    platform::Bytes bytes;
-    try {
-        bytes = tab->document()->bytes();
-    } catch (...) {
-        showToast(noBytesText(), true);
+    auto bytesData = documentBytes(*tab);
+    if (!bytesData)
         return;
-    }
+    platform::Bytes bytes = std::move(*bytesData);
     auto languages = ocrLanguages_;
     bool accurate = ocrAccurate_;
     auto progress = makeProgressReporter();
@@ -76,13 +64,10 @@ void VORUdovarViewModel::runCompression()
     TabPointer tab = activeTabPointer();
     if (!tab || refuseLocked(*tab))
         return;
-    platform::Bytes bytes;
-    try {
-        bytes = tab->document()->bytes();
-    } catch (...) {
-        showToast(noBytesText(), true);
+    auto bytesData = documentBytes(*tab);
+    if (!bytesData)
         return;
-    }
+    platform::Bytes bytes = std::move(*bytesData);
     std::int64_t original = tab->byteCount() >= 1 ? tab->byteCount() : static_cast<std::int64_t>(bytes.size());
     auto profile = currentCompressionProfile();
     bool scrub = scrubMetadataOnCompress_;
@@ -118,13 +103,10 @@ void VORUdovarViewModel::scrubMetadataOnly()
     TabPointer tab = activeTabPointer();
     if (!tab)
         return;
-    platform::Bytes bytes;
-    try {
-        bytes = tab->document()->bytes();
-    } catch (...) {
-        showToast(noBytesText(), true);
+    auto bytesData = documentBytes(*tab);
+    if (!bytesData)
         return;
-    }
+    platform::Bytes bytes = std::move(*bytesData);
     QPointer<VORUdovarViewModel> self(this);
     runDocumentJob(tanuText("Scrubbing metadata…", "Meta veriler temizleniyor…"), tab,
                    [self, bytes = std::move(bytes)]() -> std::function<void(PDFTabDocument&)> {
@@ -189,13 +171,10 @@ void VORUdovarViewModel::applyTrueRedactions()
                   true);
         return;
     }
-    platform::Bytes bytes;
-    try {
-        bytes = tab->document()->bytes();
-    } catch (...) {
-        showToast(noBytesText(), true);
+    auto bytesData = documentBytes(*tab);
+    if (!bytesData)
         return;
-    }
+    platform::Bytes bytes = std::move(*bytesData);
     QPointer<VORUdovarViewModel> self(this);
     runDocumentJob(
         tanuText("Applying permanent redaction…", "Kalıcı sansür uygulanıyor…"), tab,
@@ -287,13 +266,10 @@ void VORUdovarViewModel::compareWithFile()
     services_.dialogs->pickPDFs(false, PDFFileDialogs::comparePrompt(), [self, tab](PDFFileDialogs::Files files) {
         if (!self || files.empty())
             return;
-        platform::Bytes left;
-        try {
-            left = tab->document()->bytes();
-        } catch (...) {
-            self->showToast(noBytesText(), true);
+        auto leftData = self->documentBytes(*tab);
+        if (!leftData)
             return;
-        }
+        platform::Bytes left = std::move(*leftData);
         std::filesystem::path file = files.front();
         self->runBackgroundWork(tanuText("Computing line-level diff…", "Satır bazlı fark hesaplanıyor…"),
                                 [self, tab, left = std::move(left), file]() -> JobInstall {
@@ -321,14 +297,11 @@ void VORUdovarViewModel::compareWithTab(const TabPointer& other)
     TabPointer tab = activeTabPointer();
     if (!tab || !other)
         return;
-    platform::Bytes left, right;
-    try {
-        left = tab->document()->bytes();
-        right = other->document()->bytes();
-    } catch (...) {
-        showToast(noBytesText(), true);
+    auto leftData = documentBytes(*tab);
+    auto rightData = leftData ? documentBytes(*other) : std::nullopt;
+    if (!rightData)
         return;
-    }
+    platform::Bytes left = std::move(*leftData), right = std::move(*rightData);
     std::string title = other->title();
     QPointer<VORUdovarViewModel> self(this);
     runBackgroundWork(tanuText("Computing line-level diff…", "Satır bazlı fark hesaplanıyor…"),
