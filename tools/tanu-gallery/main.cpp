@@ -74,12 +74,20 @@ bool render(QQmlEngine& engine, const Scene& scene, const QString& path, bool hi
     if (hiDpiPass && !view.rootObject()->property("hiDpi").toBool())
         return true;
     view.show();
+    view.requestActivate(); // so that a scene can show keyboard focus
     // Images load asynchronously and animations start: give the scene time
     // to reach its first settled frame (a scene may ask for more).
     const int wait = view.rootObject()->property("settleMilliseconds").isValid()
                          ? view.rootObject()->property("settleMilliseconds").toInt()
                          : 150;
     settle(wait);
+    // The software renderer repaints only what changed; a size change makes
+    // it paint the whole window once more, free of leftovers of animations.
+    const QSize size = view.size();
+    view.resize(size + QSize(1, 0));
+    settle(30);
+    view.resize(size);
+    settle(30);
     const QImage image = view.grabWindow();
     if (image.isNull() || !image.save(path)) {
         fmt::print(stderr, "tanu-gallery: could not write {}\n", path.toStdString());

@@ -1,6 +1,7 @@
 #include "kit-ui/Text/TanuTextStyle.h"
 
 #include <QGuiApplication>
+#include <QScreen>
 
 #include <array>
 
@@ -44,6 +45,18 @@ QFont TanuTextStyle::fontFor(std::string_view name, bool monospacedDigits)
         font.setFamilies({QString::fromLatin1(monospacedDigitFamily)});
     font.setPixelSize(s.pointSize);
     font.setWeight(s.weight);
+    return font;
+}
+
+QFont TanuTextStyle::sizedFont(double points, int weight)
+{
+    QFont font = QGuiApplication::font();
+    // Text is sized in device-independent pixels; a fractional size goes
+    // through the point size at the screen's logical resolution.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
+    font.setPointSizeF(points * 72.0 / dpi);
+    font.setWeight(static_cast<QFont::Weight>(weight));
     return font;
 }
 

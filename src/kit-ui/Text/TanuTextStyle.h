@@ -48,6 +48,10 @@ class TanuTextStyle : public QObject {
     static QFont fontFor(std::string_view name, bool monospacedDigits = false);
 
     Q_INVOKABLE QFont font(const QString& name, bool monospacedDigits = false) const;
+    // The desktop's sans-serif at a size of the views that need not be whole
+    // (12.5), with a weight (QFont::Weight; Font.Medium in QML).
+    static QFont sizedFont(double points, int weight);
+    Q_INVOKABLE QFont sized(double points, int weight = QFont::Normal) const { return sizedFont(points, weight); }
 
     QFont largeTitle() const { return fontFor("largeTitle"); }
     QFont title() const { return fontFor("title"); }
