@@ -277,7 +277,7 @@ void writeFileAtomically(const std::filesystem::path& requested, const void* dat
     requireWritableDestination(path);
     mode_t mode = static_cast<mode_t>(options.mode) & ~processUmask() & 07777;
     struct stat existing {};
-    if (::stat(path.c_str(), &existing) == 0)
+    if (options.keepExistingMode && ::stat(path.c_str(), &existing) == 0)
         mode = existing.st_mode & 07777;
 
     // A nameless file where the file system allows, so that nothing is left

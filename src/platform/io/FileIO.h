@@ -42,8 +42,10 @@ void requireWritableDestination(const std::filesystem::path& path);
 
 struct AtomicWriteOptions {
     // Permission bits of a new file, narrowed by the process umask; a file
-    // that is replaced keeps its own mode.
+    // that is replaced keeps its own mode unless keepExistingMode is false
+    // (private files are always narrowed to their mode).
     unsigned mode = 0666;
+    bool keepExistingMode = true;
     // Create missing parent folders (mode 0755) first.
     bool createParents = false;
     // Called with the complete bytes as read back from the temporary file,
