@@ -18,7 +18,7 @@ namespace tanu::kit {
 // neither a reader nor another user ever sees a half-written or readable
 // file. No lock between processes: the last writer wins.
 class TanuAccountTokenFile {
-public:
+  public:
     TanuAccountTokenFile(std::filesystem::path primaryAccountFile,
                          std::optional<std::filesystem::path> legacySeoAccountFile);
 
@@ -59,7 +59,7 @@ public:
     static constexpr const char* folderName = "Tanuforge";
     static constexpr const char* legacyFolderName = "com.redivadIRA.redivadIRA";
 
-private:
+  private:
     // The file's JSON object; none when it is missing, unreadable or no object.
     static std::optional<platform::Json> readObject(const std::filesystem::path& file);
 

@@ -10,8 +10,10 @@ namespace {
 std::optional<double> effectiveRatio(const std::optional<double>& ratio, double spent,
                                      const std::optional<double>& limit)
 {
-    if (ratio) return ratio;
-    if (limit && *limit > 0) return spent / *limit;
+    if (ratio)
+        return ratio;
+    if (limit && *limit > 0)
+        return spent / *limit;
     return std::nullopt;
 }
 } // namespace

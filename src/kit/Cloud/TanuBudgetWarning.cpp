@@ -7,9 +7,15 @@ namespace tanu::kit {
 
 using platform::Json;
 
-std::string TanuBudgetWarning::id() const { return kind + "|" + severity + "|" + app.value_or("") + "|" + message; }
+std::string TanuBudgetWarning::id() const
+{
+    return kind + "|" + severity + "|" + app.value_or("") + "|" + message;
+}
 
-bool TanuBudgetWarning::isCritical() const { return platform::unicode::lowercased(severity) == "critical"; }
+bool TanuBudgetWarning::isCritical() const
+{
+    return platform::unicode::lowercased(severity) == "critical";
+}
 
 TanuBudgetWarning TanuBudgetWarning::fromJson(const Json& json)
 {

@@ -19,19 +19,25 @@ constexpr auto int64Max = std::numeric_limits<std::int64_t>::max();
 std::int64_t roundedMicros(double value)
 {
     double r = std::round(value);
-    if (!(r > 0)) return 0;
-    if (r >= 9.2233720368547758e18) return int64Max;
+    if (!(r > 0))
+        return 0;
+    if (r >= 9.2233720368547758e18)
+        return int64Max;
     return static_cast<std::int64_t>(r);
 }
 
 std::int64_t saturatingAdd(std::int64_t a, std::int64_t b)
 {
     std::int64_t sum = 0;
-    if (__builtin_add_overflow(a, b, &sum)) return a > 0 ? int64Max : std::numeric_limits<std::int64_t>::min();
+    if (__builtin_add_overflow(a, b, &sum))
+        return a > 0 ? int64Max : std::numeric_limits<std::int64_t>::min();
     return sum;
 }
 
-bool finite(const std::optional<double>& v) { return v && std::isfinite(*v); }
+bool finite(const std::optional<double>& v)
+{
+    return v && std::isfinite(*v);
+}
 
 } // namespace
 
@@ -40,9 +46,12 @@ TanuCreditAccountProfile TanuCreditAccountProfile::updatingBalance(std::optional
 {
     const std::int64_t u = unit();
     std::int64_t available = 0;
-    if (finite(usd)) available = roundedMicros(*usd * 1'000'000.0);
-    else if (finite(credits)) available = roundedMicros(*credits * static_cast<double>(u));
-    else return *this;
+    if (finite(usd))
+        available = roundedMicros(*usd * 1'000'000.0);
+    else if (finite(credits))
+        available = roundedMicros(*credits * static_cast<double>(u));
+    else
+        return *this;
 
     TanuCreditAccountProfile p = *this;
     p.availableMicros = available;
@@ -63,7 +72,8 @@ TanuCreditAccountProfile TanuCreditAccountProfile::fromJson(const Json& json)
     auto balance = wire::optionalInt(o, "balance_micros");
     p.heldMicros = wire::optionalInt(o, "held_micros").value_or(0);
     p.availableMicros = wire::optionalInt(o, "available_micros").value_or(0);
-    if (balance) p.balanceMicros = *balance;
+    if (balance)
+        p.balanceMicros = *balance;
     else if (__builtin_add_overflow(p.heldMicros, p.availableMicros, &p.balanceMicros))
         wire::fail("balance_micros", "is missing and held plus available micros overflow");
     p.creditUnitMicros = std::max<std::int64_t>(1, wire::optionalInt(o, "credit_unit_micros").value_or(1000));
@@ -92,12 +102,16 @@ Json TanuCreditAccountProfile::toJson() const
     wire::putOptional(o, "low_balance_threshold_credits", lowBalanceThresholdCredits);
     auto list = [](const auto& items) {
         Json a = Json::array();
-        for (const auto& item : items) a.push_back(item.toJson());
+        for (const auto& item : items)
+            a.push_back(item.toJson());
         return a;
     };
-    if (appBudgets) o.set("app_budgets", list(*appBudgets));
-    if (currentAppBudget) o.set("current_app_budget", currentAppBudget->toJson());
-    if (budgetWarnings) o.set("budget_warnings", list(*budgetWarnings));
+    if (appBudgets)
+        o.set("app_budgets", list(*appBudgets));
+    if (currentAppBudget)
+        o.set("current_app_budget", currentAppBudget->toJson());
+    if (budgetWarnings)
+        o.set("budget_warnings", list(*budgetWarnings));
     return o;
 }
 

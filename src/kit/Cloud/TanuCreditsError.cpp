@@ -40,13 +40,15 @@ std::string TanuCreditsError::errorDescription(TanuLanguage language, TanuDistri
     const bool store = channel == TanuDistributionChannel::appStore;
     switch (case_) {
     case Case::insufficientCredits:
-        return tanuText("Insufficient Tanuforge Credits. Top up at " + host +
-                            " or switch to your own API key / local Ollama.",
-                        "Tanuforge Krediniz yetersiz. " + host +
-                            " üzerinden kredi yükleyebilir veya kendi API anahtarınıza / yerel Ollama'ya geçebilirsiniz.",
-                        language);
-    case Case::serverError: return fmt::format("HTTP {}: {}", status_, message_);
-    case Case::signInFailed: return message_;
+        return tanuText(
+            "Insufficient Tanuforge Credits. Top up at " + host + " or switch to your own API key / local Ollama.",
+            "Tanuforge Krediniz yetersiz. " + host +
+                " üzerinden kredi yükleyebilir veya kendi API anahtarınıza / yerel Ollama'ya geçebilirsiniz.",
+            language);
+    case Case::serverError:
+        return fmt::format("HTTP {}: {}", status_, message_);
+    case Case::signInFailed:
+        return message_;
     case Case::invalidGatewayURL:
         return tanuText("Invalid Tanuforge API gateway URL.", "Geçersiz Tanuforge API geçit adresi.", language);
     case Case::notSignedIn:

@@ -14,7 +14,7 @@ namespace tanu::kit {
 // sign-in flows. Its description is the text the user sees, in English or
 // Turkish and in the distribution channel's wording.
 class TanuCreditsError : public std::exception {
-public:
+  public:
     enum class Case {
         insufficientCredits,
         serverError,
@@ -56,7 +56,7 @@ public:
                a.message_ == b.message_;
     }
 
-private:
+  private:
     explicit TanuCreditsError(Case errorCase, std::optional<std::int64_t> availableMicros = std::nullopt,
                               int status = 0, std::string message = {});
 

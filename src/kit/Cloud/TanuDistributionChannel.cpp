@@ -34,9 +34,12 @@ const std::array<TanuDistributionChannel, 3>& TanuDistributionChannel::allCases(
 std::string_view TanuDistributionChannel::rawValue() const
 {
     switch (value_) {
-    case directWeb: return "direct_web";
-    case appStore: return "app_store";
-    case googlePlay: return "google_play";
+    case directWeb:
+        return "direct_web";
+    case appStore:
+        return "app_store";
+    case googlePlay:
+        return "google_play";
     }
     return "direct_web";
 }
@@ -44,7 +47,8 @@ std::string_view TanuDistributionChannel::rawValue() const
 std::optional<TanuDistributionChannel> TanuDistributionChannel::fromRawValue(std::string_view text)
 {
     for (auto channel : allCases())
-        if (channel.rawValue() == text) return channel;
+        if (channel.rawValue() == text)
+            return channel;
     return std::nullopt;
 }
 
@@ -52,13 +56,14 @@ std::optional<TanuDistributionChannel> TanuDistributionChannel::parse(std::strin
 {
     auto name = platform::unicode::lowercased(platform::unicode::trimmed(text));
     static const std::pair<const char*, Value> names[] = {
-        {"app_store", appStore},    {"appstore", appStore},      {"mas", appStore},     {"ios_app_store", appStore},
-        {"apple", appStore},        {"direct_web", directWeb},   {"direct", directWeb}, {"web", directWeb},
-        {"dmg", directWeb},         {"standalone", directWeb},   {"google_play", googlePlay},
-        {"play_store", googlePlay}, {"play", googlePlay},        {"android", googlePlay},
+        {"app_store", appStore}, {"appstore", appStore},    {"mas", appStore},           {"ios_app_store", appStore},
+        {"apple", appStore},     {"direct_web", directWeb}, {"direct", directWeb},       {"web", directWeb},
+        {"dmg", directWeb},      {"standalone", directWeb}, {"google_play", googlePlay}, {"play_store", googlePlay},
+        {"play", googlePlay},    {"android", googlePlay},
     };
     for (const auto& [spelling, channel] : names)
-        if (name == spelling) return TanuDistributionChannel(channel);
+        if (name == spelling)
+            return TanuDistributionChannel(channel);
     return std::nullopt;
 }
 
@@ -70,16 +75,20 @@ TanuDistributionChannel TanuDistributionChannel::detect(bool compileTimeAppStore
 {
     if (infoDictionary) {
         if (auto text = infoDictionary->stringMember(infoPlistKey))
-            if (auto channel = parse(*text)) return *channel;
+            if (auto channel = parse(*text))
+                return *channel;
     }
-    if (compileTimeAppStore) return appStore;
+    if (compileTimeAppStore)
+        return appStore;
     if (auto it = environment.find(environmentKey); it != environment.end())
-        if (auto channel = parse(it->second)) return *channel;
+        if (auto channel = parse(it->second))
+            return *channel;
     bool sandboxed = isAppSandboxed.value_or(environment.count("APP_SANDBOX_CONTAINER_ID") > 0);
     // No store on this platform hands out a receipt, so without an answer
     // from the caller there is none.
     bool receipt = hasMASReceipt.value_or(false);
-    if (sandboxed && receipt) return appStore;
+    if (sandboxed && receipt)
+        return appStore;
     return directWeb;
 }
 
@@ -89,7 +98,8 @@ TanuDistributionChannel::Environment TanuDistributionChannel::processEnvironment
     for (char** entry = environ; entry && *entry; ++entry) {
         std::string_view item(*entry);
         auto eq = item.find('=');
-        if (eq == std::string_view::npos) continue;
+        if (eq == std::string_view::npos)
+            continue;
         env.emplace(std::string(item.substr(0, eq)), std::string(item.substr(eq + 1)));
     }
     return env;
@@ -99,7 +109,8 @@ TanuDistributionChannel TanuDistributionChannel::current()
 {
     {
         std::lock_guard guard(overrideLock());
-        if (runtimeOverride()) return *runtimeOverride();
+        if (runtimeOverride())
+            return *runtimeOverride();
     }
     return detect(compiledForAppStore, platform::Bundle::main().infoDictionary(), processEnvironment(), std::nullopt,
                   std::nullopt);

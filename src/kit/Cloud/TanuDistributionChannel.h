@@ -14,7 +14,7 @@ namespace tanu::kit {
 // Through which channel the running program was distributed. It decides the
 // wording of account messages and whether the views link to the web portal.
 class TanuDistributionChannel {
-public:
+  public:
     enum Value : std::uint8_t { directWeb, appStore, googlePlay };
 
     constexpr TanuDistributionChannel(Value v) : value_(v) {}
@@ -57,7 +57,7 @@ public:
     // The process environment as a map.
     static Environment processEnvironment();
 
-private:
+  private:
     Value value_;
 };
 

@@ -21,10 +21,12 @@ Json TanuGatewayAIModelsResponse::toJson() const
     Json o = Json::object();
     o.set("credit_unit_micros", creditUnitMicros);
     Json list = Json::array();
-    for (const auto& p : providers) list.push_back(p.toJson());
+    for (const auto& p : providers)
+        list.push_back(p.toJson());
     o.set("providers", list);
     Json names = Json::array();
-    for (const auto& a : aliases) names.push_back(a);
+    for (const auto& a : aliases)
+        names.push_back(a);
     o.set("aliases", names);
     return o;
 }

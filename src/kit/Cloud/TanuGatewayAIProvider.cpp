@@ -30,7 +30,8 @@ Json TanuGatewayAIProvider::toJson() const
     o.set("price_multiplier", priceMultiplier);
     o.set("hold_usd", holdUSD);
     Json list = Json::array();
-    for (const auto& m : models) list.push_back(m);
+    for (const auto& m : models)
+        list.push_back(m);
     o.set("models", list);
     return o;
 }

@@ -30,7 +30,8 @@ TanuSocket& TanuSocket::operator=(TanuSocket&& other) noexcept
 
 void TanuSocket::reset()
 {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0)
+        ::close(fd_);
     fd_ = -1;
 }
 
@@ -56,8 +57,10 @@ void TanuLoopbackCancelSignal::cancel()
 void TanuLoopbackCancelSignal::close()
 {
     std::lock_guard guard(lock_);
-    if (readFD_ >= 0) ::close(readFD_);
-    if (writeFD_ >= 0) ::close(writeFD_);
+    if (readFD_ >= 0)
+        ::close(readFD_);
+    if (writeFD_ >= 0)
+        ::close(writeFD_);
     readFD_ = writeFD_ = -1;
 }
 
@@ -105,11 +108,13 @@ bool isTransientAcceptError(int err)
 
 void setTimeouts(int fd, double seconds)
 {
-    if (!(seconds > 0)) seconds = 0.001;
+    if (!(seconds > 0))
+        seconds = 0.001;
     timeval tv{};
     tv.tv_sec = static_cast<time_t>(seconds);
     tv.tv_usec = static_cast<suseconds_t>((seconds - std::floor(seconds)) * 1e6);
-    if (tv.tv_sec == 0 && tv.tv_usec == 0) tv.tv_usec = 1000;
+    if (tv.tv_sec == 0 && tv.tv_usec == 0)
+        tv.tv_usec = 1000;
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
     ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
 }
@@ -124,8 +129,7 @@ struct Page {
 
 void answer(TanuSocket& client, const Page& page)
 {
-    writeRawResponse(client.fd(),
-                     pageResponse(page.status, page.reason, page.title, page.message, page.accent));
+    writeRawResponse(client.fd(), pageResponse(page.status, page.reason, page.title, page.message, page.accent));
     client.reset();
 }
 
@@ -164,22 +168,28 @@ std::optional<std::string> readRequestTarget(int fd)
     char buffer[capacity];
     while (held.size() < capacity) {
         auto n = ::recv(fd, buffer, capacity - held.size(), 0);
-        if (n <= 0) break;
+        if (n <= 0)
+            break;
         held.append(buffer, static_cast<std::size_t>(n));
-        if (held.find("\r\n") != std::string::npos) break;
+        if (held.find("\r\n") != std::string::npos)
+            break;
     }
-    if (!platform::unicode::isValidUtf8(held)) return std::nullopt;
+    if (!platform::unicode::isValidUtf8(held))
+        return std::nullopt;
     auto line = std::string_view(held).substr(0, held.find("\r\n"));
     std::string_view pieces[2];
     int count = 0;
     std::size_t start = 0;
     while (start < line.size() && count < 2) {
         auto end = line.find(' ', start);
-        if (end == std::string_view::npos) end = line.size();
-        if (end > start) pieces[count++] = line.substr(start, end - start);
+        if (end == std::string_view::npos)
+            end = line.size();
+        if (end > start)
+            pieces[count++] = line.substr(start, end - start);
         start = end + 1;
     }
-    if (count < 2) return std::nullopt;
+    if (count < 2)
+        return std::nullopt;
     return std::string(pieces[1]);
 }
 
@@ -188,7 +198,8 @@ void writeRawResponse(int fd, std::string_view response)
     std::size_t sent = 0;
     while (sent < response.size()) {
         auto n = ::send(fd, response.data() + sent, response.size() - sent, MSG_NOSIGNAL);
-        if (n <= 0) return;
+        if (n <= 0)
+            return;
         sent += static_cast<std::size_t>(n);
     }
 }
@@ -199,11 +210,20 @@ std::string escapeHTML(std::string_view text)
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out.push_back(c);
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out.push_back(c);
         }
     }
     return out;
@@ -237,15 +257,17 @@ blockingAcceptLoop(int listenFD, const std::string& expectedState, double timeou
 {
     using Clock = std::chrono::steady_clock;
     const double wait = std::isnan(timeoutSeconds) ? 1.0 : std::max(timeoutSeconds, 1.0);
-    const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                             std::chrono::duration<double>(std::min(wait, 1e9)));
+    const auto deadline =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(std::min(wait, 1e9)));
     const TanuLanguage language = TanuLanguage::current();
     auto text = [&](const char* en, const char* tr) { return tanuText(en, tr, language); };
 
-    if (cancelSignal.isCancelled()) return TanuCreditsError::signInCancelled();
+    if (cancelSignal.isCancelled())
+        return TanuCreditsError::signInCancelled();
     for (;;) {
         const double remaining = std::chrono::duration<double>(deadline - Clock::now()).count();
-        if (remaining <= 0) return TanuCreditsError::signInTimedOut();
+        if (remaining <= 0)
+            return TanuCreditsError::signInTimedOut();
 
         const int pipeFD = cancelSignal.readFD();
         pollfd fds[2] = {{listenFD, POLLIN, 0}, {pipeFD, POLLIN, 0}};
@@ -254,7 +276,8 @@ blockingAcceptLoop(int listenFD, const std::string& expectedState, double timeou
         const int ready = ::poll(fds, count, waitMs);
         if (ready < 0) {
             if (errno == EINTR) {
-                if (cancelSignal.isCancelled()) return TanuCreditsError::signInCancelled();
+                if (cancelSignal.isCancelled())
+                    return TanuCreditsError::signInCancelled();
                 continue;
             }
             return TanuCreditsError::signInFailed(fmt::format("Loopback poll error ({}).", errno));
@@ -284,10 +307,12 @@ blockingAcceptLoop(int listenFD, const std::string& expectedState, double timeou
                     } else {
                         std::map<std::string, std::string> params;
                         for (auto& [name, value] : *items)
-                            if (value) params[name] = *value;
+                            if (value)
+                                params[name] = *value;
                         auto param = [&](const char* name) -> std::optional<std::string> {
                             auto it = params.find(name);
-                            if (it == params.end()) return std::nullopt;
+                            if (it == params.end())
+                                return std::nullopt;
                             return it->second;
                         };
                         const auto state = platform::unicode::trimmed(param("state").value_or(""));
@@ -308,11 +333,11 @@ blockingAcceptLoop(int listenFD, const std::string& expectedState, double timeou
                                             message, failureAccent});
                             return TanuCreditsError::signInFailed(message);
                         } else if (code.empty()) {
-                            answer(client, {400, "Bad Request",
-                                            text("Missing authorization code", "Yetkilendirme kodu eksik"),
-                                            text("You can close this tab and try connecting again.",
-                                                 "Bu sekmeyi kapatıp yeniden bağlanmayı deneyebilirsiniz."),
-                                            missingCodeAccent});
+                            answer(client,
+                                   {400, "Bad Request", text("Missing authorization code", "Yetkilendirme kodu eksik"),
+                                    text("You can close this tab and try connecting again.",
+                                         "Bu sekmeyi kapatıp yeniden bağlanmayı deneyebilirsiniz."),
+                                    missingCodeAccent});
                         } else {
                             return TanuLoopbackCallbackHit{code, std::move(client)};
                         }
@@ -320,7 +345,8 @@ blockingAcceptLoop(int listenFD, const std::string& expectedState, double timeou
                 }
             }
         }
-        if (cancelSignal.isCancelled()) return TanuCreditsError::signInCancelled();
+        if (cancelSignal.isCancelled())
+            return TanuCreditsError::signInCancelled();
     }
 }
 

@@ -13,7 +13,7 @@ namespace tanu::kit {
 
 // An open socket descriptor, closed when the owner goes away.
 class TanuSocket {
-public:
+  public:
     TanuSocket() = default;
     explicit TanuSocket(int fd) : fd_(fd) {}
     TanuSocket(TanuSocket&& other) noexcept : fd_(other.release()) {}
@@ -32,14 +32,14 @@ public:
     }
     void reset();
 
-private:
+  private:
     int fd_ = -1;
 };
 
 // Wakes a waiting callback server at once: cancel() sets the flag and writes
 // one byte to a pipe the server polls. Any thread may cancel.
 class TanuLoopbackCancelSignal {
-public:
+  public:
     // Opens the pipe; without one, cancelling works through the flag alone.
     TanuLoopbackCancelSignal();
     ~TanuLoopbackCancelSignal() { close(); }
@@ -53,7 +53,7 @@ public:
     // The pipe's read end, -1 when there is none.
     int readFD() const;
 
-private:
+  private:
     mutable std::mutex lock_;
     int readFD_ = -1;
     int writeFD_ = -1;

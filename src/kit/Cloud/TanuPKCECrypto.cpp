@@ -13,9 +13,12 @@ std::string base64URL(const void* data, std::size_t size)
 {
     std::string out;
     for (char c : platform::base64Encode(data, size)) {
-        if (c == '+') out.push_back('-');
-        else if (c == '/') out.push_back('_');
-        else if (c != '=') out.push_back(c);
+        if (c == '+')
+            out.push_back('-');
+        else if (c == '/')
+            out.push_back('_');
+        else if (c != '=')
+            out.push_back(c);
     }
     return out;
 }
@@ -27,7 +30,8 @@ std::string randomBase64URL(std::size_t byteCount)
         platform::SecureRandom::fill(bytes.data(), bytes.size());
     } catch (const std::exception&) {
         std::random_device device;
-        for (auto& b : bytes) b = static_cast<unsigned char>(device());
+        for (auto& b : bytes)
+            b = static_cast<unsigned char>(device());
     }
     return base64URL(bytes.data(), bytes.size());
 }

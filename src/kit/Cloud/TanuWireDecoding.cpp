@@ -14,7 +14,8 @@ void fail(std::string_view key, std::string_view problem)
 
 const Json& object(const Json& value, std::string_view what)
 {
-    if (!value.isObject()) throw JsonError("The data couldn't be read: " + std::string(what) + " is not an object.");
+    if (!value.isObject())
+        throw JsonError("The data couldn't be read: " + std::string(what) + " is not an object.");
     return value;
 }
 
@@ -27,38 +28,46 @@ const Json* present(const Json& object, std::string_view key)
 std::optional<std::string> optionalString(const Json& object, std::string_view key)
 {
     const auto* value = present(object, key);
-    if (!value) return std::nullopt;
-    if (!value->isString()) fail(key, "is not text");
+    if (!value)
+        return std::nullopt;
+    if (!value->isString())
+        fail(key, "is not text");
     return value->asString();
 }
 
 std::string requiredString(const Json& object, std::string_view key)
 {
     auto value = optionalString(object, key);
-    if (!value) fail(key, "is missing");
+    if (!value)
+        fail(key, "is missing");
     return *value;
 }
 
 std::optional<double> optionalDouble(const Json& object, std::string_view key)
 {
     const auto* value = present(object, key);
-    if (!value) return std::nullopt;
-    if (!value->isNumber()) fail(key, "is not a number");
+    if (!value)
+        return std::nullopt;
+    if (!value->isNumber())
+        fail(key, "is not a number");
     return value->asDouble();
 }
 
 double requiredDouble(const Json& object, std::string_view key)
 {
     auto value = optionalDouble(object, key);
-    if (!value) fail(key, "is missing");
+    if (!value)
+        fail(key, "is missing");
     return *value;
 }
 
 std::optional<std::int64_t> optionalInt(const Json& object, std::string_view key)
 {
     const auto* value = present(object, key);
-    if (!value) return std::nullopt;
-    if (!value->isNumber()) fail(key, "is not an integer");
+    if (!value)
+        return std::nullopt;
+    if (!value->isNumber())
+        fail(key, "is not an integer");
     try {
         return value->asInt();
     } catch (const JsonError&) {
@@ -69,22 +78,26 @@ std::optional<std::int64_t> optionalInt(const Json& object, std::string_view key
 std::int64_t requiredInt(const Json& object, std::string_view key)
 {
     auto value = optionalInt(object, key);
-    if (!value) fail(key, "is missing");
+    if (!value)
+        fail(key, "is missing");
     return *value;
 }
 
 std::optional<bool> optionalFlag(const Json& object, std::string_view key)
 {
     const auto* value = present(object, key);
-    if (!value) return std::nullopt;
-    if (!value->isBool()) fail(key, "is not true or false");
+    if (!value)
+        return std::nullopt;
+    if (!value->isBool())
+        fail(key, "is not true or false");
     return value->asBool();
 }
 
 std::vector<std::string> requiredStringList(const Json& object, std::string_view key)
 {
     return requiredList(object, key, [&](const Json& element) {
-        if (!element.isString()) fail(key, "holds an element that is not text");
+        if (!element.isString())
+            fail(key, "holds an element that is not text");
         return element.asString();
     });
 }

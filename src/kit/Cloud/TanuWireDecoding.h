@@ -41,10 +41,10 @@ auto requiredList(const platform::Json& object, std::string_view key, Decode dec
 [[noreturn]] void fail(std::string_view key, std::string_view problem);
 
 // Writing back: optional fields are left out when absent.
-template <typename T>
-void putOptional(platform::Json& object, std::string_view key, const std::optional<T>& value)
+template <typename T> void putOptional(platform::Json& object, std::string_view key, const std::optional<T>& value)
 {
-    if (value) object.set(key, platform::Json(*value));
+    if (value)
+        object.set(key, platform::Json(*value));
 }
 
 template <typename Decode>
@@ -52,7 +52,8 @@ auto requiredList(const platform::Json& object, std::string_view key, Decode dec
     -> std::vector<decltype(decode(std::declval<const platform::Json&>()))>
 {
     auto list = optionalList(object, key, decode);
-    if (!list) fail(key, "is missing");
+    if (!list)
+        fail(key, "is missing");
     return std::move(*list);
 }
 
@@ -61,11 +62,14 @@ auto optionalList(const platform::Json& object, std::string_view key, Decode dec
     -> std::optional<std::vector<decltype(decode(std::declval<const platform::Json&>()))>>
 {
     const auto* value = present(object, key);
-    if (!value) return std::nullopt;
-    if (!value->isArray()) fail(key, "is not a list");
+    if (!value)
+        return std::nullopt;
+    if (!value->isArray())
+        fail(key, "is not a list");
     std::vector<decltype(decode(std::declval<const platform::Json&>()))> out;
     out.reserve(value->size());
-    for (const auto& element : value->asArray()) out.push_back(decode(element));
+    for (const auto& element : value->asArray())
+        out.push_back(decode(element));
     return out;
 }
 

@@ -14,7 +14,8 @@ struct UrlHandleDeleter {
 std::optional<std::string> part(CURLU* h, CURLUPart which, unsigned flags = 0)
 {
     char* value = nullptr;
-    if (curl_url_get(h, which, &value, flags) != CURLUE_OK || !value) return std::nullopt;
+    if (curl_url_get(h, which, &value, flags) != CURLUE_OK || !value)
+        return std::nullopt;
     std::string out(value);
     curl_free(value);
     return out;
@@ -23,15 +24,19 @@ std::optional<std::string> part(CURLU* h, CURLUPart which, unsigned flags = 0)
 std::string lower(std::string s)
 {
     for (auto& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     return s;
 }
 
 int hexValue(char c)
 {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
@@ -40,18 +45,23 @@ int hexValue(char c)
 std::optional<Url> Url::parse(std::string_view text)
 {
     for (unsigned char c : text)
-        if (c <= 0x20 || c >= 0x7f) return std::nullopt;
+        if (c <= 0x20 || c >= 0x7f)
+            return std::nullopt;
     std::unique_ptr<CURLU, UrlHandleDeleter> h(curl_url());
-    if (!h) return std::nullopt;
+    if (!h)
+        return std::nullopt;
     std::string copy(text);
-    if (curl_url_set(h.get(), CURLUPART_URL, copy.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) return std::nullopt;
+    if (curl_url_set(h.get(), CURLUPART_URL, copy.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK)
+        return std::nullopt;
     Url url;
     auto scheme = part(h.get(), CURLUPART_SCHEME);
     auto host = part(h.get(), CURLUPART_HOST);
-    if (!scheme || !host || host->empty()) return std::nullopt;
+    if (!scheme || !host || host->empty())
+        return std::nullopt;
     url.scheme = lower(*scheme);
     url.host = lower(*host);
-    if (auto port = part(h.get(), CURLUPART_PORT)) url.port = std::stoi(*port);
+    if (auto port = part(h.get(), CURLUPART_PORT))
+        url.port = std::stoi(*port);
     url.path = part(h.get(), CURLUPART_PATH).value_or("/");
     url.query = part(h.get(), CURLUPART_QUERY);
     return url;
@@ -59,17 +69,24 @@ std::optional<Url> Url::parse(std::string_view text)
 
 bool Url::isLoopbackHost() const
 {
-    if (host == "localhost" || host == "[::1]" || host == "::1") return true;
-    if (host.rfind("127.", 0) != 0) return false;
+    if (host == "localhost" || host == "[::1]" || host == "::1")
+        return true;
+    if (host.rfind("127.", 0) != 0)
+        return false;
     int dots = 0;
     for (char c : host) {
-        if (c == '.') ++dots;
-        else if (c < '0' || c > '9') return false;
+        if (c == '.')
+            ++dots;
+        else if (c < '0' || c > '9')
+            return false;
     }
     return dots == 3;
 }
 
-bool Url::isSecureOrLoopback() const { return scheme == "https" || (scheme == "http" && isLoopbackHost()); }
+bool Url::isSecureOrLoopback() const
+{
+    return scheme == "https" || (scheme == "http" && isLoopbackHost());
+}
 
 std::string percentEncode(std::string_view text, std::string_view keep)
 {
@@ -99,9 +116,11 @@ std::optional<std::string> percentDecode(std::string_view text)
             out.push_back(text[i]);
             continue;
         }
-        if (i + 2 >= text.size()) return std::nullopt;
+        if (i + 2 >= text.size())
+            return std::nullopt;
         int hi = hexValue(text[i + 1]), lo = hexValue(text[i + 2]);
-        if (hi < 0 || lo < 0) return std::nullopt;
+        if (hi < 0 || lo < 0)
+            return std::nullopt;
         out.push_back(static_cast<char>(hi * 16 + lo));
         i += 2;
     }
@@ -114,16 +133,19 @@ std::optional<std::vector<QueryItem>> parseQueryItems(std::string_view query)
     std::size_t start = 0;
     while (start <= query.size()) {
         auto end = query.find('&', start);
-        if (end == std::string_view::npos) end = query.size();
+        if (end == std::string_view::npos)
+            end = query.size();
         auto item = query.substr(start, end - start);
         if (!item.empty()) {
             auto eq = item.find('=');
             auto name = percentDecode(item.substr(0, eq));
-            if (!name) return std::nullopt;
+            if (!name)
+                return std::nullopt;
             std::optional<std::string> value;
             if (eq != std::string_view::npos) {
                 value = percentDecode(item.substr(eq + 1));
-                if (!value) return std::nullopt;
+                if (!value)
+                    return std::nullopt;
             }
             items.emplace_back(std::move(*name), std::move(value));
         }
@@ -136,7 +158,8 @@ std::string buildQuery(const std::vector<std::pair<std::string, std::string>>& i
 {
     std::string out;
     for (const auto& [name, value] : items) {
-        if (!out.empty()) out.push_back('&');
+        if (!out.empty())
+            out.push_back('&');
         out += percentEncode(name, "/:@!$'()*,;?");
         out.push_back('=');
         out += percentEncode(value, "/:@!$'()*,;?");

@@ -37,13 +37,14 @@ unsigned mode(const fs::path& p)
 std::vector<std::string> names(const fs::path& dir)
 {
     std::vector<std::string> out;
-    for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(dir))
+        out.push_back(e.path().filename().string());
     std::sort(out.begin(), out.end());
     return out;
 }
 
 class TanuAccountTokenFileTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         ::unsetenv("TANUFORGE_ACCOUNT_DIR");

@@ -10,7 +10,10 @@ using tanu::platform::Json;
 using tanu::platform::JsonError;
 
 namespace {
-TanuCreditAccountProfile profile(const char* json) { return TanuCreditAccountProfile::fromJson(Json::parse(json)); }
+TanuCreditAccountProfile profile(const char* json)
+{
+    return TanuCreditAccountProfile::fromJson(Json::parse(json));
+}
 } // namespace
 
 TEST(TanuCreditAccountProfileTest, EmptyObjectGivesDefaults)
@@ -59,7 +62,8 @@ TEST(TanuCreditAccountProfileTest, StrictDecodingFailsTheWholeAnswer)
         R"({"budget_warnings":[{"kind":"k","severity":"s"}]})",
         R"({"held_micros":9223372036854775807,"available_micros":1})",
     };
-    for (const char* json : refused) EXPECT_THROW(profile(json), JsonError) << json;
+    for (const char* json : refused)
+        EXPECT_THROW(profile(json), JsonError) << json;
 }
 
 TEST(TanuCreditAccountProfileTest, BudgetStatusDerivedValues)
@@ -113,8 +117,10 @@ TEST(TanuCreditAccountProfileTest, UpdatingBalance)
         EXPECT_EQ(p.availableMicros, c.available);
         EXPECT_EQ(p.lowBalance, c.low);
         EXPECT_EQ(p.heldMicros, 100);
-        if (c.available < std::numeric_limits<std::int64_t>::max()) EXPECT_EQ(p.balanceMicros, c.available + 100);
-        else EXPECT_EQ(p.balanceMicros, std::numeric_limits<std::int64_t>::max());
+        if (c.available < std::numeric_limits<std::int64_t>::max())
+            EXPECT_EQ(p.balanceMicros, c.available + 100);
+        else
+            EXPECT_EQ(p.balanceMicros, std::numeric_limits<std::int64_t>::max());
     }
     EXPECT_EQ(base.updatingBalance(std::nullopt, std::nullopt), base);
     EXPECT_EQ(base.updatingBalance(nan, std::numeric_limits<double>::infinity()), base);
@@ -127,8 +133,8 @@ TEST(TanuCreditAccountProfileTest, ModelListAndDeviceStartRequireEveryKey)
 {
     const char* provider = R"({"id":"openai","name":"OpenAI","description":"d","status":"active",
                                "price_multiplier":1.2,"hold_usd":0.05,"models":["gpt-4o"]})";
-    auto list = TanuGatewayAIModelsResponse::fromJson(Json::parse(
-        std::string(R"({"credit_unit_micros":-5,"aliases":["fast"],"providers":[)") + provider + "]}"));
+    auto list = TanuGatewayAIModelsResponse::fromJson(
+        Json::parse(std::string(R"({"credit_unit_micros":-5,"aliases":["fast"],"providers":[)") + provider + "]}"));
     EXPECT_EQ(list.creditUnitMicros, -5);
     ASSERT_EQ(list.providers.size(), 1u);
     EXPECT_EQ(list.providers[0].models, std::vector<std::string>{"gpt-4o"});

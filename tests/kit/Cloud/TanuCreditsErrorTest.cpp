@@ -28,13 +28,13 @@ TEST(TanuCreditsErrorTest, TextsByLanguageAndChannel)
          "HTTP 0: No HTTP response"},
         {TanuCreditsError::serverError(502, ""), TanuLanguage::de, C::directWeb, "HTTP 502: "},
         {TanuCreditsError::signInFailed("access_denied"), TanuLanguage::tr, C::directWeb, "access_denied"},
-        {TanuCreditsError::invalidGatewayURL(), TanuLanguage::tr, C::directWeb,
-         "Geçersiz Tanuforge API geçit adresi."},
+        {TanuCreditsError::invalidGatewayURL(), TanuLanguage::tr, C::directWeb, "Geçersiz Tanuforge API geçit adresi."},
         {TanuCreditsError::signInTimedOut(), TanuLanguage::en, C::directWeb,
          "Browser sign-in timed out. Please try connecting again."},
         {TanuCreditsError::signInCancelled(), TanuLanguage::tr, C::directWeb, "Hesap bağlantısı iptal edildi."},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.error.errorDescription(c.language, c.channel), c.text);
+    for (const auto& c : cases)
+        EXPECT_EQ(c.error.errorDescription(c.language, c.channel), c.text);
 }
 
 TEST(TanuCreditsErrorTest, DescriptionFollowsTheCurrentLanguage)

@@ -28,14 +28,20 @@ TEST(TanuDistributionChannelTest, RawValuesAreExactWhileParseIsTolerant)
         std::optional<TanuDistributionChannel> expected;
     };
     const Case cases[] = {
-        {"appstore", TanuDistributionChannel::appStore}, {"  App_Store \n", TanuDistributionChannel::appStore},
-        {"MAS", TanuDistributionChannel::appStore},      {"apple", TanuDistributionChannel::appStore},
-        {"dmg", TanuDistributionChannel::directWeb},     {"standalone", TanuDistributionChannel::directWeb},
-        {"ANDROID", TanuDistributionChannel::googlePlay}, {"play", TanuDistributionChannel::googlePlay},
-        {"app store", std::nullopt},                     {"", std::nullopt},
+        {"appstore", TanuDistributionChannel::appStore},
+        {"  App_Store \n", TanuDistributionChannel::appStore},
+        {"MAS", TanuDistributionChannel::appStore},
+        {"apple", TanuDistributionChannel::appStore},
+        {"dmg", TanuDistributionChannel::directWeb},
+        {"standalone", TanuDistributionChannel::directWeb},
+        {"ANDROID", TanuDistributionChannel::googlePlay},
+        {"play", TanuDistributionChannel::googlePlay},
+        {"app store", std::nullopt},
+        {"", std::nullopt},
         {"steam", std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(TanuDistributionChannel::parse(c.text), c.expected) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(TanuDistributionChannel::parse(c.text), c.expected) << c.text;
 }
 
 TEST(TanuDistributionChannelTest, DetectionOrder)
@@ -47,9 +53,9 @@ TEST(TanuDistributionChannelTest, DetectionOrder)
     EXPECT_EQ(C::detect(true, plistWith(" web "), {}, std::nullopt, std::nullopt), C::directWeb);
     EXPECT_EQ(C::detect(true, none, {{"TANU_DISTRIBUTION_CHANNEL", "web"}}, std::nullopt, std::nullopt), C::appStore);
     // An unknown name or a non-text value is passed over for the environment.
-    EXPECT_EQ(C::detect(false, plistWith("sideload"), {{"TANU_DISTRIBUTION_CHANNEL", "ANDROID"}}, std::nullopt,
-                        std::nullopt),
-              C::googlePlay);
+    EXPECT_EQ(
+        C::detect(false, plistWith("sideload"), {{"TANU_DISTRIBUTION_CHANNEL", "ANDROID"}}, std::nullopt, std::nullopt),
+        C::googlePlay);
     EXPECT_EQ(C::detect(false, plistWith(3), {{"TANU_DISTRIBUTION_CHANNEL", "mas"}}, std::nullopt, std::nullopt),
               C::appStore);
     // A store install needs both the sandbox and a receipt.

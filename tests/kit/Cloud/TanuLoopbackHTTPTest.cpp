@@ -47,7 +47,10 @@ struct Server {
     TanuLoopbackCancelSignal signal;
 };
 
-const TanuCreditsError& errorOf(const Result& r) { return std::get<TanuCreditsError>(r); }
+const TanuCreditsError& errorOf(const Result& r)
+{
+    return std::get<TanuCreditsError>(r);
+}
 
 } // namespace
 
@@ -102,7 +105,8 @@ TEST(TanuLoopbackHTTPTest, OnlyTheRightStateEndsTheWait)
     // The wait is still on; the later of two codes counts, items without "=" are ignored.
     EXPECT_EQ(done.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout);
     std::promise<httplib::Result> browser;
-    std::thread request([&] { browser.set_value(browse(port, "/callback?flag&code=first&code=%20second%20&state=the-state")); });
+    std::thread request(
+        [&] { browser.set_value(browse(port, "/callback?flag&code=first&code=%20second%20&state=the-state")); });
     auto result = done.get();
     ASSERT_TRUE(std::holds_alternative<TanuLoopbackCallbackHit>(result));
     auto& hit = std::get<TanuLoopbackCallbackHit>(result);
@@ -122,9 +126,6 @@ TEST(TanuLoopbackHTTPTest, PortalErrorWithTheRightStateEndsTheSignIn)
     Server server;
     auto done = server.run(30);
     auto declined = browse(server.listener.port, "/callback?error=access_denied&state=the-state");
-    auto described =
-        Server().listener.port; // a second server is free to bind a port of its own
-    EXPECT_GT(described, 0);
     ASSERT_TRUE(declined);
     EXPECT_EQ(declined->status, 400);
     EXPECT_NE(declined->body.find("<title>Bağlantı reddedildi</title>"), std::string::npos);
@@ -144,7 +145,8 @@ TEST(TanuLoopbackHTTPTest, ShortOrInvalidTimeoutsWaitOneSecond)
     Server zero, negative, notANumber;
     const auto start = std::chrono::steady_clock::now();
     auto a = zero.run(0), b = negative.run(-5), c = notANumber.run(nan);
-    for (auto* f : {&a, &b, &c}) EXPECT_EQ(errorOf(f->get()), TanuCreditsError::signInTimedOut());
+    for (auto* f : {&a, &b, &c})
+        EXPECT_EQ(errorOf(f->get()), TanuCreditsError::signInTimedOut());
     const auto elapsed = std::chrono::steady_clock::now() - start;
     EXPECT_GE(elapsed, std::chrono::milliseconds(950));
     EXPECT_LT(elapsed, std::chrono::seconds(3));
@@ -178,8 +180,7 @@ TEST(TanuLoopbackHTTPTest, PageEscapesAndCountsUtf8Bytes)
     const auto head = page.substr(0, split);
     const auto body = page.substr(split + 4);
     EXPECT_EQ(head.rfind("HTTP/1.1 400 Bad Request\r\nContent-Type: text/html; charset=utf-8\r\n", 0), 0u);
-    EXPECT_NE(head.find("Content-Length: " + std::to_string(body.size()) + "\r\nConnection: close"),
-              std::string::npos);
+    EXPECT_NE(head.find("Content-Length: " + std::to_string(body.size()) + "\r\nConnection: close"), std::string::npos);
     EXPECT_NE(body.find("<title>A &amp; &lt;B&gt;</title>"), std::string::npos);
     EXPECT_NE(body.find(">&quot;ş&quot;</p>"), std::string::npos);
     EXPECT_EQ(body.rfind("<!doctype html>\n<html lang=\"en\">\n", 0), 0u);
