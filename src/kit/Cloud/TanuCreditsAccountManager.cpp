@@ -1,6 +1,7 @@
 #include "kit/Cloud/TanuCreditsAccountManager.h"
 
 #include "kit/Cloud/TanuCreditsError.h"
+#include "kit/Cloud/TanuFeedbackService.h"
 #include "kit/Cloud/TanuLoopbackHTTP.h"
 #include "kit/Cloud/TanuPKCECrypto.h"
 #include "kit/Localization/TanuText.h"
@@ -96,17 +97,7 @@ std::string TanuCreditsAccountManager::resolvedGatewayURL(const std::optional<st
 
 std::string TanuCreditsAccountManager::currentAppName()
 {
-    const auto info = platform::Bundle::main().infoDictionary();
-    for (const char* key : {"CFBundleDisplayName", "CFBundleName"}) {
-        const std::string* text = info ? info->stringMember(key) : nullptr;
-        if (!text)
-            continue;
-        auto trimmed = platform::unicode::trimmed(*text);
-        if (!trimmed.empty())
-            return trimmed;
-    }
-    auto process = platform::unicode::trimmed(platform::executablePath().filename().string());
-    return process.empty() ? std::string("Tanuforge") : process;
+    return TanuFeedbackService::resolvedCurrentAppName(platform::Bundle::main(), "Tanuforge");
 }
 
 std::string TanuCreditsAccountManager::currentAppHeader()
