@@ -1,5 +1,7 @@
 #include "kit-ui/TanuKitPlugin.h"
 
+#include "kit-ui/Emblem/TanuEmblemImageProvider.h"
+
 #include <QQmlEngine>
 
 void qml_register_types_TanuKit();
@@ -15,8 +17,10 @@ TanuKitPlugin::TanuKitPlugin(QObject* parent) : QQmlEngineExtensionPlugin(parent
 
 void TanuKitPlugin::initializeEngine(QQmlEngine* engine, const char* uri)
 {
-    Q_UNUSED(engine);
     Q_UNUSED(uri);
+    const QString emblems = QString::fromLatin1(TanuEmblemImageProvider::providerId);
+    if (!engine->imageProvider(emblems))
+        engine->addImageProvider(emblems, new TanuEmblemImageProvider);
 }
 
 } // namespace tanu::kit::ui
