@@ -274,11 +274,12 @@ void TanuAppLogger::clear()
         fs::remove(rotatedFileURL(i), ec);
 }
 
-void TanuAppLogger::revealInFinder()
+void TanuAppLogger::revealInFinder() { revealInFinder(platform::Workspace()); }
+
+void TanuAppLogger::revealInFinder(const platform::Workspace& workspace)
 {
     std::error_code ec;
     fs::create_directories(logDirectory_, ec);
-    platform::Workspace workspace;
     if (fs::exists(currentLogFile_, ec))
         workspace.revealFile(currentLogFile_);
     else

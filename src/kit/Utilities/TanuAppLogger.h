@@ -14,6 +14,10 @@
 #include <string_view>
 #include <vector>
 
+namespace tanu::platform {
+class Workspace;
+}
+
 namespace tanu::kit {
 
 // The application log: one JSON object per line in a size-limited, rotating
@@ -69,6 +73,8 @@ class TanuAppLogger final {
     void clear();
     // Shows the log file selected in the file manager, or the folder when there is no file yet.
     void revealInFinder();
+    // The same through the given desktop hand-off.
+    void revealInFinder(const platform::Workspace& workspace);
 
     // The current file's name followed by "." and the number (1 is the newest).
     std::filesystem::path rotatedFileURL(std::int64_t number) const;

@@ -1,0 +1,165 @@
+#include "TanuFeedbackActions.h"
+
+#include "kit-ui/Localization/TanuLanguageState.h"
+#include "kit-ui/Text/TanuTextStyle.h"
+#include "kit/Cloud/TanuFeedbackService.h"
+#include "kit/Design/TanuGlassTokens.h"
+#include "kit/Design/TanuProductPalette.h"
+#include "kit/Localization/TanuText.h"
+
+#include <QThread>
+#include <QCoreApplication>
+
+#include <cmath>
+#include <mutex>
+#include <optional>
+
+namespace tanu::kit::ui {
+
+namespace {
+
+std::mutex launcherLock;
+std::optional<platform::Workspace::Launcher>& launcherOverride()
+{
+    static std::optional<platform::Workspace::Launcher> launcher;
+    return launcher;
+}
+
+QColor qColor(const TanuColor& color) { return QColor::fromRgbF(color.r, color.g, color.b, color.a); }
+
+TanuFeedbackKind kindOf(const QString& kind)
+{
+    return tanuFeedbackKindFromRawValue(kind.toStdString()).value_or(TanuFeedbackKind::feature);
+}
+
+TanuProductPalette paletteOf(const QString& palette)
+{
+    return productPaletteFromRawValue(palette.toStdString()).value_or(TanuProductPalette::deepViolet);
+}
+
+} // namespace
+
+TanuFeedbackActions::TanuFeedbackActions(QObject* parent) : QObject(parent) {}
+
+platform::Workspace TanuFeedbackActions::workspace()
+{
+    std::lock_guard lock(launcherLock);
+    return platform::Workspace(launcherOverride().value_or(platform::Workspace::systemLauncher()));
+}
+
+void TanuFeedbackActions::setLauncher(platform::Workspace::Launcher launcher)
+{
+    std::lock_guard lock(launcherLock);
+    launcherOverride() = std::move(launcher);
+}
+
+void TanuFeedbackActions::resetLauncher()
+{
+    std::lock_guard lock(launcherLock);
+    launcherOverride().reset();
+}
+
+QStringList TanuFeedbackActions::kinds() const
+{
+    QStringList result;
+    for (auto kind : allTanuFeedbackKinds) {
+        result << QString::fromUtf8(rawValue(kind).data(), static_cast<int>(rawValue(kind).size()));
+    }
+    return result;
+}
+
+QString TanuFeedbackActions::kindTitle(const QString& kind, const QString& language) const
+{
+    return QString::fromStdString(title(kindOf(kind), TanuLanguageState::languageOf(language)));
+}
+
+QString TanuFeedbackActions::kindSymbol(const QString& kind) const
+{
+    const auto symbol = symbolName(kindOf(kind));
+    return QString::fromUtf8(symbol.data(), static_cast<int>(symbol.size()));
+}
+
+void TanuFeedbackActions::openInBrowser(const QString& appName, const QString& shortVersion,
+                                        const QString& buildNumber, const QString& kind, const QString& language,
+                                        const QString& baseUrl) const
+{
+    Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
+    std::optional<std::string> base;
+    if (!baseUrl.isEmpty()) {
+        base = baseUrl.toStdString();
+    }
+    TanuFeedbackService::openInBrowser(appName.toStdString(),
+                                       TanuAppVersion{shortVersion.toStdString(), buildNumber.toStdString()},
+                                       kindOf(kind), TanuLanguageState::languageOf(language), base, workspace());
+}
+
+QString TanuFeedbackActions::buttonLabel(const QString& language) const
+{
+    return QString::fromStdString(
+        tanuText("Send Feedback & Ideas", "Geri Bildirim & Fikir Gönder", TanuLanguageState::languageOf(language)));
+}
+
+QString TanuFeedbackActions::buttonTooltip(const QString& language) const
+{
+    return QString::fromStdString(tanuText("Listening to you — Report a bug or share an idea",
+                                           "Sizi dinliyoruz — Hata bildir veya fikir paylaş",
+                                           TanuLanguageState::languageOf(language)));
+}
+
+QString TanuFeedbackActions::versionBadgeHelp(const QString& shortVersion, const QString& buildNumber,
+                                              const QString& language) const
+{
+    const std::string detail =
+        TanuAppVersion{shortVersion.toStdString(), buildNumber.toStdString()}.detailedDisplay();
+    return QString::fromStdString(tanuText("Version " + detail + " — Click to view Release History & Logs",
+                                           "Sürüm " + detail + " — Sürüm Geçmişi ve Logları görmek için tıklayın",
+                                           TanuLanguageState::languageOf(language)));
+}
+
+QColor TanuFeedbackActions::token(const QString& name) const
+{
+    static const std::pair<const char*, TanuColor> tokens[] = {
+        {"surface1", TanuGlassTokens::surface1},       {"surface2", TanuGlassTokens::surface2},
+        {"surface3", TanuGlassTokens::surface3},       {"borderSubtle", TanuGlassTokens::borderSubtle},
+        {"borderStrong", TanuGlassTokens::borderStrong}, {"textPrimary", TanuGlassTokens::textPrimary},
+        {"textSecondary", TanuGlassTokens::textSecondary}, {"textMuted", TanuGlassTokens::textMuted},
+        {"success", TanuGlassTokens::success},         {"warning", TanuGlassTokens::warning},
+        {"danger", TanuGlassTokens::danger},
+    };
+    for (const auto& [key, color] : tokens) {
+        if (name == QLatin1String(key)) {
+            return qColor(color);
+        }
+    }
+    return QColor(Qt::transparent);
+}
+
+QColor TanuFeedbackActions::accent(const QString& palette) const { return qColor(accentColor(paletteOf(palette))); }
+
+QVariantList TanuFeedbackActions::groundColors(const QString& palette) const
+{
+    const auto stops = groundStops(paletteOf(palette));
+    return {qColor(stops.topLeft), qColor(stops.middle), qColor(stops.bottomRight)};
+}
+
+QFont TanuFeedbackActions::font(const QString& style, int weight, bool monospacedDigits) const
+{
+    QFont font = TanuTextStyle::fontFor(style.toStdString(), monospacedDigits);
+    font.setWeight(static_cast<QFont::Weight>(weight));
+    return font;
+}
+
+QFont TanuFeedbackActions::systemFont(double size, int weight, bool monospacedDigits) const
+{
+    QFont font = TanuTextStyle::fontFor("body", monospacedDigits);
+    font.setPixelSize(static_cast<int>(std::lround(size)));
+    font.setWeight(static_cast<QFont::Weight>(weight));
+    return font;
+}
+
+bool TanuFeedbackActions::isRightToLeft(const QString& language) const
+{
+    return TanuLanguageState::languageOf(language).isRTL();
+}
+
+} // namespace tanu::kit::ui
