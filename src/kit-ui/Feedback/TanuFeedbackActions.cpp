@@ -7,8 +7,8 @@
 #include "kit/Design/TanuProductPalette.h"
 #include "kit/Localization/TanuText.h"
 
-#include <QThread>
 #include <QCoreApplication>
+#include <QThread>
 
 #include <cmath>
 #include <mutex>
@@ -25,7 +25,10 @@ std::optional<platform::Workspace::Launcher>& launcherOverride()
     return launcher;
 }
 
-QColor qColor(const TanuColor& color) { return QColor::fromRgbF(color.r, color.g, color.b, color.a); }
+QColor qColor(const TanuColor& color)
+{
+    return QColor::fromRgbF(color.r, color.g, color.b, color.a);
+}
 
 TanuFeedbackKind kindOf(const QString& kind)
 {
@@ -79,9 +82,8 @@ QString TanuFeedbackActions::kindSymbol(const QString& kind) const
     return QString::fromUtf8(symbol.data(), static_cast<int>(symbol.size()));
 }
 
-void TanuFeedbackActions::openInBrowser(const QString& appName, const QString& shortVersion,
-                                        const QString& buildNumber, const QString& kind, const QString& language,
-                                        const QString& baseUrl) const
+void TanuFeedbackActions::openInBrowser(const QString& appName, const QString& shortVersion, const QString& buildNumber,
+                                        const QString& kind, const QString& language, const QString& baseUrl) const
 {
     Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
     std::optional<std::string> base;
@@ -109,8 +111,7 @@ QString TanuFeedbackActions::buttonTooltip(const QString& language) const
 QString TanuFeedbackActions::versionBadgeHelp(const QString& shortVersion, const QString& buildNumber,
                                               const QString& language) const
 {
-    const std::string detail =
-        TanuAppVersion{shortVersion.toStdString(), buildNumber.toStdString()}.detailedDisplay();
+    const std::string detail = TanuAppVersion{shortVersion.toStdString(), buildNumber.toStdString()}.detailedDisplay();
     return QString::fromStdString(tanuText("Version " + detail + " — Click to view Release History & Logs",
                                            "Sürüm " + detail + " — Sürüm Geçmişi ve Logları görmek için tıklayın",
                                            TanuLanguageState::languageOf(language)));
@@ -119,11 +120,16 @@ QString TanuFeedbackActions::versionBadgeHelp(const QString& shortVersion, const
 QColor TanuFeedbackActions::token(const QString& name) const
 {
     static const std::pair<const char*, TanuColor> tokens[] = {
-        {"surface1", TanuGlassTokens::surface1},       {"surface2", TanuGlassTokens::surface2},
-        {"surface3", TanuGlassTokens::surface3},       {"borderSubtle", TanuGlassTokens::borderSubtle},
-        {"borderStrong", TanuGlassTokens::borderStrong}, {"textPrimary", TanuGlassTokens::textPrimary},
-        {"textSecondary", TanuGlassTokens::textSecondary}, {"textMuted", TanuGlassTokens::textMuted},
-        {"success", TanuGlassTokens::success},         {"warning", TanuGlassTokens::warning},
+        {"surface1", TanuGlassTokens::surface1},
+        {"surface2", TanuGlassTokens::surface2},
+        {"surface3", TanuGlassTokens::surface3},
+        {"borderSubtle", TanuGlassTokens::borderSubtle},
+        {"borderStrong", TanuGlassTokens::borderStrong},
+        {"textPrimary", TanuGlassTokens::textPrimary},
+        {"textSecondary", TanuGlassTokens::textSecondary},
+        {"textMuted", TanuGlassTokens::textMuted},
+        {"success", TanuGlassTokens::success},
+        {"warning", TanuGlassTokens::warning},
         {"danger", TanuGlassTokens::danger},
     };
     for (const auto& [key, color] : tokens) {
@@ -134,7 +140,10 @@ QColor TanuFeedbackActions::token(const QString& name) const
     return QColor(Qt::transparent);
 }
 
-QColor TanuFeedbackActions::accent(const QString& palette) const { return qColor(accentColor(paletteOf(palette))); }
+QColor TanuFeedbackActions::accent(const QString& palette) const
+{
+    return qColor(accentColor(paletteOf(palette)));
+}
 
 QVariantList TanuFeedbackActions::groundColors(const QString& palette) const
 {

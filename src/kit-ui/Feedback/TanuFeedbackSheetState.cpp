@@ -22,7 +22,10 @@ namespace tanu::kit::ui {
 
 namespace {
 
-QString qText(const std::string& text) { return QString::fromStdString(text); }
+QString qText(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
 
 std::optional<QByteArray> pngOf(const QImage& image)
 {
@@ -43,7 +46,10 @@ QString tooManyText()
     return qText(TanuFeedbackError::tooManyScreenshots(TanuFeedbackService::maxScreenshots).localizedDescription());
 }
 
-QString tooLargeText() { return qText(TanuFeedbackError::screenshotTooLarge(5).localizedDescription()); }
+QString tooLargeText()
+{
+    return qText(TanuFeedbackError::screenshotTooLarge(5).localizedDescription());
+}
 
 } // namespace
 
@@ -120,7 +126,10 @@ QVariantList TanuFeedbackSheetState::screenshots() const
     return list;
 }
 
-QString TanuFeedbackSheetState::receiptMessage() const { return receipt_ ? qText(receipt_->message) : QString(); }
+QString TanuFeedbackSheetState::receiptMessage() const
+{
+    return receipt_ ? qText(receipt_->message) : QString();
+}
 
 QString TanuFeedbackSheetState::referenceChipText() const
 {
@@ -168,7 +177,10 @@ std::optional<QByteArray> TanuFeedbackSheetState::pngFromMimeData(const QMimeDat
     return std::nullopt;
 }
 
-void TanuFeedbackSheetState::pasteFromClipboard() { pasteFrom(QGuiApplication::clipboard()->mimeData()); }
+void TanuFeedbackSheetState::pasteFromClipboard()
+{
+    pasteFrom(QGuiApplication::clipboard()->mimeData());
+}
 
 void TanuFeedbackSheetState::pasteFrom(const QMimeData* data)
 {
@@ -179,10 +191,10 @@ void TanuFeedbackSheetState::pasteFrom(const QMimeData* data)
     }
     const auto png = pngFromMimeData(data);
     if (!png) {
-        statusHint_ = qText(tanuText(
-            "No image found on the clipboard right now. Take a screenshot first, then click Paste.",
-            "Panoda görsel bulunamadı. Önce ekran görüntüsü alıp ardından Panodan Yapıştır'a tıklayın.",
-            TanuLanguageState::languageOf(language_)));
+        statusHint_ =
+            qText(tanuText("No image found on the clipboard right now. Take a screenshot first, then click Paste.",
+                           "Panoda görsel bulunamadı. Önce ekran görüntüsü alıp ardından Panodan Yapıştır'a tıklayın.",
+                           TanuLanguageState::languageOf(language_)));
         emit changed();
         return;
     }
@@ -197,7 +209,10 @@ void TanuFeedbackSheetState::pasteFrom(const QMimeData* data)
     emit changed();
 }
 
-void TanuFeedbackSheetState::beginChoosingFiles() { setError(std::nullopt); }
+void TanuFeedbackSheetState::beginChoosingFiles()
+{
+    setError(std::nullopt);
+}
 
 void TanuFeedbackSheetState::addFiles(const QList<QUrl>& files)
 {
@@ -240,8 +255,7 @@ void TanuFeedbackSheetState::applyFiles(const std::vector<FileOutcome>& outcomes
 {
     using Outcome = TanuFeedbackService::ScreenshotFile::Outcome;
     for (const auto& outcome : outcomes) {
-        if (outcome.stoppedAtLimit ||
-            (outcome.outcome == Outcome::attached && screenshotCount() >= maxScreenshots)) {
+        if (outcome.stoppedAtLimit || (outcome.outcome == Outcome::attached && screenshotCount() >= maxScreenshots)) {
             errorMessage_ = tooManyText();
             break;
         }
@@ -296,9 +310,9 @@ void TanuFeedbackSheetState::submitFeedback()
     (void)QtConcurrent::run([self, copy = std::move(copy)] {
         std::variant<TanuFeedbackReceipt, QString> result;
         try {
-            result = TanuFeedbackService::submit(copy.appName, copy.version, copy.kind, copy.email, copy.senderName,
-                                                 copy.subject, copy.message, copy.screenshots, copy.language,
-                                                 copy.baseUrl);
+            result =
+                TanuFeedbackService::submit(copy.appName, copy.version, copy.kind, copy.email, copy.senderName,
+                                            copy.subject, copy.message, copy.screenshots, copy.language, copy.baseUrl);
         } catch (const TanuFeedbackError& error) {
             result = qText(error.localizedDescription());
         } catch (const std::exception& error) {
@@ -362,9 +376,9 @@ void TanuFeedbackSheetState::preview(const QVariantMap& sample)
     }
     if (sample.contains("receipt")) {
         const auto receipt = sample.value("receipt").toMap();
-        receipt_ = TanuFeedbackReceipt{receipt.value("reference").toString().toStdString(),
-                                       receipt.value("count").toInt(),
-                                       receipt.value("message").toString().toStdString()};
+        receipt_ =
+            TanuFeedbackReceipt{receipt.value("reference").toString().toStdString(), receipt.value("count").toInt(),
+                                receipt.value("message").toString().toStdString()};
     }
     emit changed();
 }

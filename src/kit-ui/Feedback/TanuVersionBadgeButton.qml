@@ -18,6 +18,7 @@ Row {
     property bool showFeedbackButton: true
     property bool isPresented: false
     readonly property alias sheet: sheetWindow
+    readonly property alias sheetView: content.item
     readonly property string help: TanuFeedbackActions.versionBadgeHelp(shortVersion, buildNumber, language)
 
     spacing: 5
@@ -73,8 +74,9 @@ Row {
         // A fresh view for every opening: filter back to "All", lists reloaded.
         Loader {
             id: content
+            objectName: "sheetContent"
             anchors.fill: parent
-            active: sheetWindow.visible
+            active: root.isPresented
             sourceComponent: TanuVersionAndLogsView {
                 appName: root.appName
                 shortVersion: root.shortVersion

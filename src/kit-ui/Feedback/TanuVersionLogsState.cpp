@@ -18,7 +18,10 @@
 namespace tanu::kit::ui {
 
 namespace {
-QString qText(const std::string& text) { return QString::fromStdString(text); }
+QString qText(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
 
 TanuLogLevel levelOf(int level)
 {
@@ -39,9 +42,9 @@ void TanuVersionLogsState::preview(int entryCount)
     previewFolder_ = std::make_unique<QTemporaryDir>();
     const std::filesystem::path folder(previewFolder_->path().toStdString());
     const TanuAppVersion version{shortVersion_.toStdString(), buildNumber_.toStdString()};
-    previewLogger_ = std::make_unique<TanuAppLogger>(appName_.toStdString(), folder / "logs",
-                                                     TanuAppLogger::defaultMaxFileBytes,
-                                                     TanuAppLogger::defaultMaxRotatedFiles, [version] { return version; });
+    previewLogger_ =
+        std::make_unique<TanuAppLogger>(appName_.toStdString(), folder / "logs", TanuAppLogger::defaultMaxFileBytes,
+                                        TanuAppLogger::defaultMaxRotatedFiles, [version] { return version; });
     static const char* const samples[][2] = {
         {"document", "Opened report-2026.pdf (48 pages)"},
         {"render", "First page on screen in 84 ms"},
@@ -180,7 +183,10 @@ void TanuVersionLogsState::copyLog()
     emit changed();
 }
 
-void TanuVersionLogsState::revealFolder() { logger().revealInFinder(TanuFeedbackActions::workspace()); }
+void TanuVersionLogsState::revealFolder()
+{
+    logger().revealInFinder(TanuFeedbackActions::workspace());
+}
 
 void TanuVersionLogsState::clearLog()
 {

@@ -15,8 +15,8 @@
 #include "kit/Utilities/TanuReleaseLogRecord.h"
 
 #include <QObject>
-#include <QTemporaryDir>
 #include <QString>
+#include <QTemporaryDir>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
