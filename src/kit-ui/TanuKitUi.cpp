@@ -1,6 +1,9 @@
 #include "kit-ui/TanuKitUi.h"
 
+#include "kit-ui/Account/TanuCreditsAccountStore.h"
 #include "kit-ui/Utilities/TanuQtMainExecutor.h"
+#include "kit/Cloud/TanuAIBillingSink.h"
+#include "kit/Cloud/TanuCreditsAccountManager.h"
 
 #include <QQmlEngine>
 #include <QtQml/qqmlextensionplugin.h>
@@ -14,6 +17,12 @@ namespace tanu::kit::ui {
 void TanuKitUi::initializeProcess()
 {
     TanuQtMainExecutor::install();
+    // Balances that come with AI answers, and the browser sign-in's request
+    // to synchronise, reach the shared account store on the main thread.
+    TanuAIBillingSink::install([](const TanuAIBillingBalance& balance) {
+        TanuCreditsAccountStore::shared().applyLiveBillingBalance(balance.availableUSD, balance.creditsAvailable);
+    });
+    TanuCreditsAccountManager::setSharedStoreRefresher([] { TanuCreditsAccountStore::shared().refresh(); });
 }
 
 void TanuKitUi::initialize(QQmlEngine& engine)
