@@ -1,16 +1,16 @@
 #include "TanuFeedbackActions.h"
 
+#include "kit-ui/Glass/TanuGlass.h"
 #include "kit-ui/Localization/TanuLanguageState.h"
 #include "kit-ui/Text/TanuTextStyle.h"
 #include "kit/Cloud/TanuFeedbackService.h"
-#include "kit/Design/TanuGlassTokens.h"
+#include "kit/Design/TanuAppIdentity.h"
 #include "kit/Design/TanuProductPalette.h"
 #include "kit/Localization/TanuText.h"
 
 #include <QCoreApplication>
 #include <QThread>
 
-#include <cmath>
 #include <mutex>
 #include <optional>
 
@@ -117,27 +117,11 @@ QString TanuFeedbackActions::versionBadgeHelp(const QString& shortVersion, const
                                            TanuLanguageState::languageOf(language)));
 }
 
-QColor TanuFeedbackActions::token(const QString& name) const
+QString TanuFeedbackActions::identityFor(const QString& appName) const
 {
-    static const std::pair<const char*, TanuColor> tokens[] = {
-        {"surface1", TanuGlassTokens::surface1},
-        {"surface2", TanuGlassTokens::surface2},
-        {"surface3", TanuGlassTokens::surface3},
-        {"borderSubtle", TanuGlassTokens::borderSubtle},
-        {"borderStrong", TanuGlassTokens::borderStrong},
-        {"textPrimary", TanuGlassTokens::textPrimary},
-        {"textSecondary", TanuGlassTokens::textSecondary},
-        {"textMuted", TanuGlassTokens::textMuted},
-        {"success", TanuGlassTokens::success},
-        {"warning", TanuGlassTokens::warning},
-        {"danger", TanuGlassTokens::danger},
-    };
-    for (const auto& [key, color] : tokens) {
-        if (name == QLatin1String(key)) {
-            return qColor(color);
-        }
-    }
-    return QColor(Qt::transparent);
+    const auto identity = TanuAppIdentity::resolve(appName.toStdString());
+    return identity ? QString::fromUtf8(identity->rawValue().data(), static_cast<int>(identity->rawValue().size()))
+                    : QString();
 }
 
 QColor TanuFeedbackActions::accent(const QString& palette) const
@@ -160,9 +144,10 @@ QFont TanuFeedbackActions::font(const QString& style, int weight, bool monospace
 
 QFont TanuFeedbackActions::systemFont(double size, int weight, bool monospacedDigits) const
 {
-    QFont font = TanuTextStyle::fontFor("body", monospacedDigits);
-    font.setPixelSize(static_cast<int>(std::lround(size)));
-    font.setWeight(static_cast<QFont::Weight>(weight));
+    QFont font = TanuTextStyle::sizedFont(size, weight);
+    if (monospacedDigits) {
+        font.setFamilies({QString::fromLatin1(TanuTextStyle::monospacedDigitFamily)});
+    }
     return font;
 }
 

@@ -4,7 +4,6 @@
 //
 //   TanuFeedbackActions.openInBrowser(appName, "1.4.0", "106", "bug", language, "")
 //   TanuFeedbackActions.kindTitle("bug", language)      // "Bug Report"
-//   TanuFeedbackActions.token("surface2")                // a glass colour
 //   TanuFeedbackActions.accent("deepCobalt")             // a palette's accent
 //
 // Main thread only. Tests replace the desktop hand-off with setLauncher().
@@ -49,15 +48,15 @@ class TanuFeedbackActions : public QObject {
     Q_INVOKABLE QString versionBadgeHelp(const QString& shortVersion, const QString& buildNumber,
                                          const QString& language) const;
 
-    // A glass token by name (surface1 … danger); unknown names are transparent.
-    Q_INVOKABLE QColor token(const QString& name) const;
+    // The product identity (raw value) the program's name resolves to; empty when none.
+    Q_INVOKABLE QString identityFor(const QString& appName) const;
     // The palette's accent; an unknown palette gives deepViolet's.
     Q_INVOKABLE QColor accent(const QString& palette) const;
     // The palette's three ground colours, top left to bottom right.
     Q_INVOKABLE QVariantList groundColors(const QString& palette) const;
     // A text style at another weight (QML's Font.Medium …), tabular digits on request.
     Q_INVOKABLE QFont font(const QString& style, int weight, bool monospacedDigits = false) const;
-    // The system font at a size and weight.
+    // The system font at a size and weight, with tabular digits on request.
     Q_INVOKABLE QFont systemFont(double size, int weight, bool monospacedDigits = false) const;
     // Whether the language is written right to left.
     Q_INVOKABLE bool isRightToLeft(const QString& language) const;

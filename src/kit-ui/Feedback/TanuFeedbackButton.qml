@@ -43,8 +43,8 @@ Item {
         width: glyph.width + 13
         height: glyph.height + 6
         radius: height / 2
-        color: TanuFeedbackActions.token("surface2")
-        border.color: TanuFeedbackActions.token("borderSubtle")
+        color: TanuGlass.surface2
+        border.color: TanuGlass.borderSubtle
         border.width: 1
 
         Accessible.role: Accessible.Button
@@ -56,7 +56,7 @@ Item {
             anchors.centerIn: parent
             name: "bubble.left.and.exclamationmark.bubble.right"
             size: 10
-            color: TanuFeedbackActions.token("textSecondary")
+            color: TanuGlass.textSecondary
         }
         MouseArea {
             id: compactArea

@@ -23,7 +23,6 @@ Item {
 
     readonly property color accent: TanuFeedbackActions.accent(palette)
     function t(en, tr) { return TanuLanguage.text(en, tr, root.language) }
-    function tok(name) { return TanuFeedbackActions.token(name) }
 
     implicitWidth: 640
     implicitHeight: 760
@@ -70,18 +69,12 @@ Item {
             RowLayout {
                 Layout.fillWidth: true
                 spacing: 12
-                Rectangle {
+                TanuBrandMark {
                     Layout.alignment: Qt.AlignTop
-                    implicitWidth: 28
-                    implicitHeight: 28
-                    radius: 7
-                    color: root.accent
-                    Text {
-                        anchors.centerIn: parent
-                        text: root.appName.length > 0 ? root.appName.charAt(0) : "T"
-                        color: "white"
-                        font: TanuFeedbackActions.systemFont(15, Font.Bold)
-                    }
+                    size: 28
+                    readonly property string identity: TanuFeedbackActions.identityFor(root.appName)
+                    style: identity.length > 0 ? "app" : "currentApp"
+                    app: identity
                 }
                 ColumnLayout {
                     Layout.fillWidth: true
@@ -91,7 +84,7 @@ Item {
                         wrapMode: Text.WordWrap
                         text: root.t("We continuously improve our programs by listening to you",
                                      "Sizi dinleyerek programlarımızı sürekli geliştiriyoruz")
-                        font: TanuFeedbackActions.systemFont(16, Font.Bold)
+                        font: TanuTextStyle.sized(16, Font.Bold)
                         color: "white"
                     }
                     Text {
@@ -100,7 +93,7 @@ Item {
                         text: root.t("Spotted a bug in " + root.appName + ", have a feature wish, or a new app idea? Share your email and an optional screenshot.",
                                      root.appName + " içinde bir hata mı gördünüz, özellik öneriniz ya da yeni bir program fikriniz mi var? E-postanız ve ekran görüntüsüyle bize yazın.")
                         font: TanuTextStyle.caption
-                        color: root.tok("textSecondary")
+                        color: TanuGlass.textSecondary
                     }
                 }
                 AbstractButton {
@@ -110,7 +103,7 @@ Item {
                     implicitWidth: 20
                     implicitHeight: 20
                     focusPolicy: Qt.NoFocus
-                    contentItem: TanuIcon { name: "xmark.circle.fill"; size: 18; color: root.tok("textSecondary") }
+                    contentItem: TanuIcon { name: "xmark.circle.fill"; size: 18; color: TanuGlass.textSecondary }
                     onClicked: root.closed()
                 }
             }
@@ -123,7 +116,7 @@ Item {
                 spacing: 12
                 RowLayout {
                     spacing: 8
-                    TanuIcon { name: "checkmark.seal.fill"; size: 22; color: root.tok("success") }
+                    TanuIcon { name: "checkmark.seal.fill"; size: 22; color: TanuGlass.success }
                     Text {
                         text: root.t("Thank you for sharing!", "Zaman ayırıp yazdığınız için teşekkürler!")
                         font: TanuTextStyle.headline
@@ -135,7 +128,7 @@ Item {
                     wrapMode: Text.WordWrap
                     text: sheetState.receiptMessage
                     font: TanuTextStyle.callout
-                    color: root.tok("textSecondary")
+                    color: TanuGlass.textSecondary
                 }
                 RowLayout {
                     spacing: 10
@@ -143,7 +136,7 @@ Item {
                         implicitWidth: chip.implicitWidth + 20
                         implicitHeight: chip.implicitHeight + 10
                         radius: 8
-                        color: root.tok("surface2")
+                        color: TanuGlass.surface2
                         Text {
                             id: chip
                             objectName: "referenceChip"
@@ -157,7 +150,7 @@ Item {
                         visible: sheetState.cameraCountText.length > 0
                         text: sheetState.cameraCountText
                         font: TanuTextStyle.caption
-                        color: root.tok("textSecondary")
+                        color: TanuGlass.textSecondary
                     }
                 }
                 RowLayout {
@@ -190,7 +183,7 @@ Item {
                     Text {
                         text: root.t("What is this about?", "Konu türü")
                         font: TanuFeedbackActions.font("caption", Font.DemiBold)
-                        color: root.tok("textSecondary")
+                        color: TanuGlass.textSecondary
                     }
                     GridLayout {
                         Layout.fillWidth: true
@@ -209,10 +202,10 @@ Item {
                                 onClicked: sheetState.kind = modelData
                                 background: Rectangle {
                                     radius: 10
-                                    color: cell.selected ? root.tok("surface3") : root.tok("surface1")
+                                    color: cell.selected ? TanuGlass.surface3 : TanuGlass.surface1
                                     border.width: 1
                                     border.color: cell.selected ? Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.85)
-                                                                : root.tok("borderSubtle")
+                                                                : TanuGlass.borderSubtle
                                 }
                                 contentItem: Item {
                                     implicitHeight: cellRow.implicitHeight
@@ -225,7 +218,7 @@ Item {
                                         TanuIcon {
                                             name: TanuFeedbackActions.kindSymbol(modelData)
                                             size: 13
-                                            color: cell.selected ? root.accent : root.tok("textSecondary")
+                                            color: cell.selected ? root.accent : TanuGlass.textSecondary
                                         }
                                         Text {
                                             Layout.fillWidth: true
@@ -286,14 +279,14 @@ Item {
                             Layout.minimumHeight: 105
                             padding: 6
                             wrapMode: TextEdit.Wrap
-                            font: TanuFeedbackActions.systemFont(13, Font.Normal)
-                            color: root.tok("textPrimary")
+                            font: TanuTextStyle.sized(13)
+                            color: TanuGlass.textPrimary
                             text: sheetState.message
                             onTextChanged: if (text !== sheetState.message) sheetState.message = text
                             background: Rectangle {
                                 radius: 8
-                                color: root.tok("surface1")
-                                border.color: root.tok("borderSubtle")
+                                color: TanuGlass.surface1
+                                border.color: TanuGlass.borderSubtle
                                 border.width: 1
                             }
                         }
@@ -332,7 +325,7 @@ Item {
                         wrapMode: Text.WordWrap
                         text: sheetState.statusHint
                         font: TanuTextStyle.caption2
-                        color: root.tok("textSecondary")
+                        color: TanuGlass.textSecondary
                     }
                     Flickable {
                         visible: sheetState.screenshotCount > 0
@@ -349,7 +342,7 @@ Item {
                                     width: 124
                                     height: thumbColumn.implicitHeight + 12
                                     radius: 10
-                                    color: root.tok("surface1")
+                                    color: TanuGlass.surface1
                                     Column {
                                         id: thumbColumn
                                         x: 6
@@ -381,14 +374,14 @@ Item {
                                                 width: 112 - 4 - removeButton.width
                                                 text: modelData.sizeText
                                                 font: TanuFeedbackActions.font("caption2", Font.Normal, true)
-                                                color: root.tok("textMuted")
+                                                color: TanuGlass.textMuted
                                             }
                                             AbstractButton {
                                                 id: removeButton
                                                 objectName: "remove_" + index
                                                 width: 14
                                                 height: 14
-                                                contentItem: TanuIcon { name: "xmark.circle.fill"; size: 12; color: root.tok("danger") }
+                                                contentItem: TanuIcon { name: "xmark.circle.fill"; size: 12; color: TanuGlass.danger }
                                                 onClicked: sheetState.removeScreenshot(modelData.id)
                                             }
                                         }
@@ -405,14 +398,14 @@ Item {
                     Layout.fillWidth: true
                     implicitHeight: bannerRow.implicitHeight + 20
                     radius: 10
-                    color: Qt.rgba(root.tok("danger").r, root.tok("danger").g, root.tok("danger").b, 0.22)
+                    color: Qt.rgba(TanuGlass.danger.r, TanuGlass.danger.g, TanuGlass.danger.b, 0.22)
                     RowLayout {
                         id: bannerRow
                         x: 10
                         y: 10
                         width: parent.width - 20
                         spacing: 8
-                        TanuIcon { name: "exclamationmark.triangle.fill"; size: 12; color: root.tok("warning") }
+                        TanuIcon { name: "exclamationmark.triangle.fill"; size: 12; color: TanuGlass.warning }
                         Text {
                             objectName: "errorText"
                             Layout.fillWidth: true
@@ -437,7 +430,7 @@ Item {
                     Text {
                         text: sheetState.footerText
                         font: TanuFeedbackActions.font("caption2", Font.Normal, true)
-                        color: root.tok("textMuted")
+                        color: TanuGlass.textMuted
                     }
                     ProminentButton {
                         objectName: "sendButton"
@@ -461,23 +454,12 @@ Item {
         Text {
             text: parent.label
             font: TanuFeedbackActions.font("caption", Font.DemiBold)
-            color: root.tok("textSecondary")
+            color: TanuGlass.textSecondary
         }
     }
 
-    component GlassTextField: TextField {
+    component GlassTextField: TanuGlassTextField {
         font: TanuTextStyle.body
-        color: root.tok("textPrimary")
-        placeholderTextColor: root.tok("textMuted")
-        leftPadding: 8
-        rightPadding: 8
-        background: Rectangle {
-            implicitHeight: 26
-            radius: 6
-            color: root.tok("surface1")
-            border.color: parent.activeFocus ? Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.8) : root.tok("borderSubtle")
-            border.width: 1
-        }
     }
 
     component ProminentButton: AbstractButton {

@@ -22,7 +22,6 @@ Item {
 
     readonly property color accent: TanuFeedbackActions.accent(palette)
     function t(en, tr) { return TanuLanguage.text(en, tr, root.language) }
-    function tok(name) { return TanuFeedbackActions.token(name) }
 
     implicitWidth: 720
     implicitHeight: 580
@@ -66,21 +65,15 @@ Item {
                 visible: root.closable
                 Layout.fillWidth: true
                 spacing: 10
-                Rectangle {
-                    implicitWidth: 24
-                    implicitHeight: 24
-                    radius: 6
-                    color: root.accent
-                    Text {
-                        anchors.centerIn: parent
-                        text: root.appName.length > 0 ? root.appName.charAt(0) : "T"
-                        color: "white"
-                        font: TanuFeedbackActions.systemFont(13, Font.Bold)
-                    }
+                TanuBrandMark {
+                    size: 24
+                    readonly property string identity: TanuFeedbackActions.identityFor(root.appName)
+                    style: identity.length > 0 ? "app" : "currentApp"
+                    app: identity
                 }
                 Text {
                     text: root.appName + " \u00B7 " + root.t("Version & Logs", "Sürüm & Loglar")
-                    font: TanuFeedbackActions.systemFont(16, Font.Bold)
+                    font: TanuTextStyle.sized(16, Font.Bold)
                     color: "white"
                 }
                 Item { Layout.fillWidth: true }
@@ -89,7 +82,7 @@ Item {
                     implicitWidth: 20
                     implicitHeight: 20
                     focusPolicy: Qt.NoFocus
-                    contentItem: TanuIcon { name: "xmark.circle.fill"; size: 18; color: root.tok("textSecondary") }
+                    contentItem: TanuIcon { name: "xmark.circle.fill"; size: 18; color: TanuGlass.textSecondary }
                     onClicked: root.closed()
                 }
             }
@@ -107,7 +100,7 @@ Item {
                         color: root.accent
                     }
                     Item { Layout.fillWidth: true }
-                    AboutVersionBadge { shortVersion: root.shortVersion; buildNumber: root.buildNumber }
+                    TanuVersionBadge { shortVersion: root.shortVersion; buildNumber: root.buildNumber; showBuild: true }
                 }
                 Text {
                     Layout.fillWidth: true
@@ -115,7 +108,7 @@ Item {
                     text: root.t("Application version details, full release changelog from initial release to latest, and runtime logs.",
                                  "Uygulama sürüm bilgileri, ilk sürümden son sürüme kadar tüm değişiklik geçmişi ve çalışma logları.")
                     font: TanuTextStyle.caption
-                    color: root.tok("textSecondary")
+                    color: TanuGlass.textSecondary
                 }
                 RowLayout {
                     Layout.fillWidth: true
@@ -135,7 +128,7 @@ Item {
                         objectName: "logFileName"
                         text: logsState.logFileName
                         font: TanuFeedbackActions.font("caption2", Font.Normal, true)
-                        color: root.tok("textMuted")
+                        color: TanuGlass.textMuted
                     }
                 }
             }
@@ -145,11 +138,11 @@ Item {
                 spacing: 12
                 RowLayout {
                     spacing: 6
-                    TanuIcon { name: "clock.arrow.circlepath"; size: 14; color: root.tok("textPrimary") }
+                    TanuIcon { name: "clock.arrow.circlepath"; size: 14; color: TanuGlass.textPrimary }
                     Text {
                         text: root.t("Release History (CHANGELOG)", "Sürüm Geçmişi (Değişiklik Logu)")
                         font: TanuTextStyle.headline
-                        color: root.tok("textPrimary")
+                        color: TanuGlass.textPrimary
                     }
                 }
                 Text {
@@ -157,7 +150,7 @@ Item {
                     visible: logsState.releases.length === 0
                     text: root.t("No release log records found for this build.", "Bu derleme için sürüm geçmişi kaydı bulunamadı.")
                     font: TanuTextStyle.caption
-                    color: root.tok("textSecondary")
+                    color: TanuGlass.textSecondary
                 }
                 Repeater {
                     objectName: "releaseBlocks"
@@ -166,7 +159,7 @@ Item {
                         Layout.fillWidth: true
                         implicitHeight: block.implicitHeight + 20
                         radius: 10
-                        color: root.tok("surface1")
+                        color: TanuGlass.surface1
                         ColumnLayout {
                             id: block
                             x: 10
@@ -184,13 +177,13 @@ Item {
                                 Text {
                                     text: modelData.meta
                                     font: TanuFeedbackActions.font("caption2", Font.Normal, true)
-                                    color: root.tok("textSecondary")
+                                    color: TanuGlass.textSecondary
                                 }
                                 Item { Layout.fillWidth: true }
                                 Text {
                                     text: modelData.date
                                     font: TanuFeedbackActions.font("caption2", Font.Normal, true)
-                                    color: root.tok("textMuted")
+                                    color: TanuGlass.textMuted
                                 }
                             }
                             Text {
@@ -199,7 +192,7 @@ Item {
                                 wrapMode: Text.WordWrap
                                 text: modelData.summary
                                 font: TanuFeedbackActions.font("caption", Font.Medium)
-                                color: root.tok("textPrimary")
+                                color: TanuGlass.textPrimary
                             }
                             Repeater {
                                 model: modelData.details
@@ -208,7 +201,7 @@ Item {
                                     wrapMode: Text.WordWrap
                                     text: modelData
                                     font: TanuTextStyle.caption2
-                                    color: root.tok("textSecondary")
+                                    color: TanuGlass.textSecondary
                                 }
                             }
                         }
@@ -222,7 +215,7 @@ Item {
                 RowLayout {
                     Layout.fillWidth: true
                     spacing: 8
-                    TanuIcon { name: "doc.text.magnifyingglass"; size: 14; color: root.tok("textPrimary") }
+                    TanuIcon { name: "doc.text.magnifyingglass"; size: 14; color: TanuGlass.textPrimary }
                     Text {
                         // Gives way first when the toolbar runs out of room.
                         Layout.fillWidth: true
@@ -230,7 +223,7 @@ Item {
                         elide: Text.ElideRight
                         text: root.t("Rotating Runtime Logs", "Uygulama Çalışma Logları")
                         font: TanuTextStyle.headline
-                        color: root.tok("textPrimary")
+                        color: TanuGlass.textPrimary
                     }
                     Row {
                         objectName: "levelFilter"
@@ -246,8 +239,8 @@ Item {
                                 onClicked: logsState.selectLevel(index)
                                 background: Rectangle {
                                     radius: 6
-                                    color: parent.selected ? root.tok("surface3") : root.tok("surface1")
-                                    border.color: parent.selected ? root.accent : root.tok("borderSubtle")
+                                    color: parent.selected ? TanuGlass.surface3 : TanuGlass.surface1
+                                    border.color: parent.selected ? root.accent : TanuGlass.borderSubtle
                                     border.width: 1
                                 }
                                 contentItem: Text {
@@ -255,7 +248,7 @@ Item {
                                     horizontalAlignment: Text.AlignHCenter
                                     verticalAlignment: Text.AlignVCenter
                                     font: TanuFeedbackActions.font("caption", parent.selected ? Font.DemiBold : Font.Normal)
-                                    color: root.tok("textPrimary")
+                                    color: TanuGlass.textPrimary
                                 }
                             }
                         }
@@ -292,7 +285,7 @@ Item {
                     Layout.bottomMargin: 8
                     text: root.t("No runtime log entries match the filter yet.", "Filtreye uyan çalışma logu henüz yok.")
                     font: TanuTextStyle.caption
-                    color: root.tok("textSecondary")
+                    color: TanuGlass.textSecondary
                 }
                 ColumnLayout {
                     Layout.fillWidth: true
@@ -304,7 +297,7 @@ Item {
                             Layout.fillWidth: true
                             implicitHeight: entryRow.implicitHeight + 6
                             radius: 6
-                            color: Qt.rgba(1, 1, 1, root.tok("surface1").a * 0.65)
+                            color: Qt.rgba(TanuGlass.surface1.r, TanuGlass.surface1.g, TanuGlass.surface1.b, TanuGlass.surface1.a * 0.65)
                             RowLayout {
                                 id: entryRow
                                 x: 6
@@ -316,14 +309,14 @@ Item {
                                     Layout.alignment: Qt.AlignTop
                                     text: modelData.time
                                     font: TanuFeedbackActions.systemFont(10, Font.Normal, true)
-                                    color: root.tok("textMuted")
+                                    color: TanuGlass.textMuted
                                 }
                                 Text {
                                     Layout.preferredWidth: 42
                                     Layout.alignment: Qt.AlignTop
                                     text: modelData.level
                                     font: TanuFeedbackActions.systemFont(9.5, Font.Bold, true)
-                                    color: root.tok(modelData.levelRole)
+                                    color: TanuGlass[modelData.levelRole]
                                 }
                                 Text {
                                     Layout.preferredWidth: 82
@@ -339,8 +332,8 @@ Item {
                                     selectByMouse: true
                                     wrapMode: TextEdit.Wrap
                                     text: modelData.message
-                                    font: TanuFeedbackActions.systemFont(11, Font.Normal)
-                                    color: root.tok("textPrimary")
+                                    font: TanuTextStyle.sized(11)
+                                    color: TanuGlass.textPrimary
                                 }
                             }
                         }
@@ -357,16 +350,16 @@ Item {
         implicitWidth: chipRow.implicitWidth + 16
         implicitHeight: chipRow.implicitHeight + 8
         radius: 6
-        color: root.tok("surface2")
+        color: TanuGlass.surface2
         Row {
             id: chipRow
             anchors.centerIn: parent
             spacing: 4
-            Text { text: parent.parent.title + ":"; font: TanuTextStyle.caption2; color: root.tok("textMuted") }
+            Text { text: parent.parent.title + ":"; font: TanuTextStyle.caption2; color: TanuGlass.textMuted }
             Text {
                 text: parent.parent.value
                 font: TanuFeedbackActions.font("caption2", Font.Bold, true)
-                color: root.tok("textPrimary")
+                color: TanuGlass.textPrimary
             }
         }
     }

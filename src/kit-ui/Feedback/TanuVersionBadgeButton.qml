@@ -23,7 +23,7 @@ Row {
 
     spacing: 5
 
-    AboutVersionBadge {
+    TanuVersionBadge {
         id: badge
         objectName: "versionBadge"
         anchors.verticalCenter: parent.verticalCenter
