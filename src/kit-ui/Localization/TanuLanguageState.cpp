@@ -52,3 +52,63 @@ QString TanuLanguageState::text(const QString& en, const QString& tr, const QStr
 }
 
 } // namespace tanu::kit::ui
+
+namespace tanu::kit::ui {
+
+void TanuLanguageState::setCurrent(const QString& tag)
+{
+    if (const auto language = TanuLanguage::fromRawValue(tag.toStdString()))
+        TanuLanguage::setCurrent(*language);
+}
+
+void TanuLanguageState::setFollowSystem()
+{
+    TanuLanguage::setFollowSystem();
+}
+
+QString TanuLanguageState::storedPreference() const
+{
+    return QString::fromStdString(TanuLanguage::storedPreferenceCode());
+}
+
+QString TanuLanguageState::systemResolved() const
+{
+    return QString::fromUtf8(TanuLanguage::systemResolved().rawValue());
+}
+
+QString TanuLanguageState::shortCode(const QString& tag) const
+{
+    return QString::fromStdString(languageOf(tag).shortCode());
+}
+
+QString TanuLanguageState::nativeName(const QString& tag) const
+{
+    return QString::fromUtf8(languageOf(tag).nativeName());
+}
+
+QString TanuLanguageState::englishName(const QString& tag) const
+{
+    return QString::fromUtf8(languageOf(tag).englishName());
+}
+
+QString TanuLanguageState::displayName(const QString& tag) const
+{
+    return QString::fromStdString(languageOf(tag).displayName());
+}
+
+bool TanuLanguageState::isRightToLeft(const QString& tag) const
+{
+    return languageOf(tag).isRTL();
+}
+
+Qt::LayoutDirection TanuLanguageState::layoutDirection(const QString& tag) const
+{
+    return isRightToLeft(tag) ? Qt::RightToLeft : Qt::LeftToRight;
+}
+
+QLocale TanuLanguageState::locale(const QString& tag) const
+{
+    return QLocale(QString::fromUtf8(languageOf(tag).rawValue()));
+}
+
+} // namespace tanu::kit::ui

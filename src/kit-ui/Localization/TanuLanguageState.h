@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -37,6 +38,26 @@ class TanuLanguageState : public QObject {
 
     // The language of a tag; blank or unknown tags give the current language.
     static TanuLanguage languageOf(const QString& tag);
+
+    // Stores and applies an interface language (an unknown tag does nothing),
+    // or follows the system again.
+    Q_INVOKABLE void setCurrent(const QString& tag);
+    Q_INVOKABLE void setFollowSystem();
+    // The stored preference code ("system" when following the system).
+    Q_INVOKABLE QString storedPreference() const;
+    // The system's language, as the system entry names it.
+    Q_INVOKABLE QString systemResolved() const;
+
+    // About one language (blank or unknown tag: the current one).
+    Q_INVOKABLE QString shortCode(const QString& tag = {}) const;
+    Q_INVOKABLE QString nativeName(const QString& tag = {}) const;
+    Q_INVOKABLE QString englishName(const QString& tag = {}) const;
+    Q_INVOKABLE QString displayName(const QString& tag = {}) const;
+    Q_INVOKABLE bool isRightToLeft(const QString& tag = {}) const;
+    // Qt.RightToLeft for Arabic, Persian and Hebrew, else Qt.LeftToRight.
+    Q_INVOKABLE Qt::LayoutDirection layoutDirection(const QString& tag = {}) const;
+    // The locale named by the tag ("pt-BR"), for dates and numbers in a view.
+    Q_INVOKABLE QLocale locale(const QString& tag = {}) const;
 
   signals:
     void changed();
