@@ -1,56 +1,25 @@
 #pragma once
 
+#include "core/AI/PDFAIPresetAction.h"
+#include "kit/Cloud/TanuAIConfig.h"
+#include "kit/Cloud/TanuAIProvider.h"
 #include "kit/Localization/TanuLanguage.h"
 
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
-#include <string_view>
 
 namespace tanu::studio {
 
-// The AI providers of the document assistant; the raw value is the case name.
-enum class TanuAIProvider { ollamaLocal, openAI, tanuforgeCredits };
-
-std::string_view rawValue(TanuAIProvider provider);
-std::optional<TanuAIProvider> aiProviderFromRawValue(std::string_view raw);
-std::string defaultEndpoint(TanuAIProvider provider);
-std::string defaultModel(TanuAIProvider provider);
-
-// The assistant's provider setting. Its coded form is an object with exactly
-// "provider", "endpointURL" and "model", all required texts.
-struct TanuAIConfig {
-    TanuAIProvider provider = TanuAIProvider::ollamaLocal;
-    std::string endpointURL = defaultEndpoint(TanuAIProvider::ollamaLocal);
-    std::string model = defaultModel(TanuAIProvider::ollamaLocal);
-
-    // Absent endpoint or model take the provider's defaults.
-    static TanuAIConfig make(TanuAIProvider provider, std::optional<std::string> endpointURL = std::nullopt,
-                             std::optional<std::string> model = std::nullopt);
-    friend bool operator==(const TanuAIConfig&, const TanuAIConfig&) = default;
-};
-
-// The preset requests of the assistant.
-enum class PDFAIPresetAction { summarize, keyClausesAndRisks, extractTablesCSV };
-// In the current interface language.
-std::string displayName(PDFAIPresetAction preset);
-
-// A failed assistant request, with its message in both languages.
-class StudioAssistantError : public std::runtime_error {
-  public:
-    StudioAssistantError(std::string en, std::string tr);
-    std::string localizedDescription(kit::TanuLanguage language) const;
-
-  private:
-    std::string en_;
-    std::string tr_;
-};
+using core::PDFAIPresetAction;
+using kit::TanuAIConfig;
+using kit::TanuAIProvider;
 
 // What the studio needs of the document assistant: questions and presets on
-// a document's text (blocking; run off the main thread), and the user's own
-// API keys in the keychain. Requests throw StudioAssistantError, or the
-// engine's noTextToAnalyze for a document without text.
+// a document's text (blocking: run them off the main thread) and the user's
+// own API keys. Requests throw the assistant's errors (kit::TanuAIClientError,
+// platform::HttpError, the engine's noTextToAnalyze). The tests put a
+// scripted assistant in its place.
 class StudioAssistant {
   public:
     virtual ~StudioAssistant() = default;
@@ -60,19 +29,13 @@ class StudioAssistant {
                                   const std::optional<std::string>& apiKey, kit::TanuLanguage language) = 0;
     // The stored key of the provider; empty when none.
     virtual std::string loadAPIKey(TanuAIProvider provider) = 0;
-    // Trims the key; a blank key removes the stored one. Throws on a keychain failure.
+    // Trims the key; a blank key removes the stored one. Throws on a store failure.
     virtual void saveAPIKey(const std::string& key, TanuAIProvider provider) = 0;
     virtual void deleteAPIKey(TanuAIProvider provider) = 0;
 
-    // The CSV part of an answer: after the first ```csv fence (any case), or
-    // else the first plain ``` fence, up to the next fence, trimmed; the
-    // whole trimmed text when there is no such pair.
-    static std::string extractCSVContent(const std::string& text);
-    static constexpr const char* keychainService = "com.tanuforge.tanupdf.ai";
+    // The engine's document assistant (12000 characters a chunk, at most 4
+    // chunks a request) over the kit's AI client and the desktop's keyring.
+    static std::shared_ptr<StudioAssistant> documentAssistant();
 };
-
-// Keys in the desktop's secret store; every request fails with a message
-// that the assistant is not available (a build without the AI client).
-std::shared_ptr<StudioAssistant> unavailableAssistant();
 
 } // namespace tanu::studio

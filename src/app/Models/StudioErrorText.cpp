@@ -1,7 +1,7 @@
 #include "app/Models/StudioErrorText.h"
 
-#include "app/Models/StudioAssistant.h"
 #include "core/Models/VORUdovarError.h"
+#include "kit/Cloud/TanuAIClientError.h"
 #include "kit/Localization/TanuText.h"
 
 namespace tanu::studio {
@@ -12,7 +12,7 @@ std::string errorText(std::exception_ptr error)
         std::rethrow_exception(error);
     } catch (const core::VORUdovarError& e) {
         return e.localizedDescription();
-    } catch (const StudioAssistantError& e) {
+    } catch (const kit::TanuAIClientError& e) {
         return e.localizedDescription(kit::TanuLanguage::current());
     } catch (const std::exception& e) {
         return e.what();

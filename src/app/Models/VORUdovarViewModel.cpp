@@ -50,7 +50,7 @@ VORUdovarViewModel::VORUdovarViewModel(Services services, QObject* parent)
     if (!services_.workspace)
         services_.workspace = StudioWorkspace::system();
     if (!services_.assistant)
-        services_.assistant = unavailableAssistant();
+        services_.assistant = StudioAssistant::documentAssistant();
     if (!services_.preferences)
         services_.preferences =
             std::shared_ptr<platform::Preferences>(&platform::Preferences::standard(), [](platform::Preferences*) {});

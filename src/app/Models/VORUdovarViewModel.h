@@ -454,7 +454,7 @@ class VORUdovarViewModel : public QObject {
     double progressValue_ = 0.0;
     std::optional<std::string> toastMessage_;
     bool toastIsError_ = false;
-    TanuAIConfig aiConfig_;
+    TanuAIConfig aiConfig_ = TanuAIConfig::make(TanuAIProvider::ollamaLocal);
     bool hasSavedAIKey_ = false;
     int aiRequestsInFlight_ = 0;
     bool isSidebarVisible_ = true;

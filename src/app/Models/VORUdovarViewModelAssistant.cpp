@@ -1,7 +1,9 @@
 // The document assistant's operations and the stored studio settings.
 #include "app/Models/StudioErrorText.h"
 #include "app/Models/VORUdovarViewModel.h"
+#include "core/AI/PDFDocumentAIService.h"
 #include "core/Engine/PDFRenderingUtilities.h"
+#include "kit/Cloud/TanuAIClientError.h"
 #include "kit/Localization/TanuText.h"
 #include "platform/io/FileIO.h"
 #include "platform/json/Json.h"
@@ -151,7 +153,7 @@ std::string VORUdovarViewModel::assistantErrorText(std::exception_ptr error, kit
 {
     try {
         std::rethrow_exception(error);
-    } catch (const StudioAssistantError& e) {
+    } catch (const kit::TanuAIClientError& e) {
         return e.localizedDescription(language);
     } catch (...) {
         return errorText(std::current_exception());
@@ -160,7 +162,7 @@ std::string VORUdovarViewModel::assistantErrorText(std::exception_ptr error, kit
 
 void VORUdovarViewModel::exportCSV(const std::string& answer)
 {
-    std::string content = StudioAssistant::extractCSVContent(answer);
+    std::string content = core::PDFDocumentAIService::extractCSVContent(answer);
     PDFTabDocument* tab = activeTab();
     std::string base = (tab ? tab->title() : std::string("extracted-tables")) + "-tables";
     QPointer<VORUdovarViewModel> self(this);
@@ -183,32 +185,15 @@ void VORUdovarViewModel::exportCSV(const std::string& answer)
 
 void VORUdovarViewModel::persistAIConfig()
 {
-    platform::Json json = platform::Json::object();
-    json["provider"] = std::string(rawValue(aiConfig_.provider));
-    json["endpointURL"] = aiConfig_.endpointURL;
-    json["model"] = aiConfig_.model;
-    services_.preferences->setData(aiConfigKey, platform::toBytes(json.dump()));
+    services_.preferences->setData(aiConfigKey, platform::toBytes(aiConfig_.toJsonText()));
 }
 
 TanuAIConfig VORUdovarViewModel::loadPersistedAIConfig(const platform::Preferences& preferences)
 {
-    TanuAIConfig fallback = TanuAIConfig::make(TanuAIProvider::ollamaLocal);
     auto data = preferences.data(aiConfigKey);
-    if (!data)
-        return fallback;
-    try {
-        platform::Json json = platform::Json::parse(platform::toString(*data));
-        if (!json.isObject() || !json.contains("provider") || !json.contains("endpointURL") || !json.contains("model"))
-            return fallback;
-        if (!json["provider"].isString() || !json["endpointURL"].isString() || !json["model"].isString())
-            return fallback;
-        auto provider = aiProviderFromRawValue(json["provider"].asString());
-        if (!provider)
-            return fallback;
-        return TanuAIConfig::make(*provider, json["endpointURL"].asString(), json["model"].asString());
-    } catch (const std::exception&) {
-        return fallback;
-    }
+    if (auto config = data ? TanuAIConfig::decode(platform::toString(*data)) : std::nullopt)
+        return *config;
+    return TanuAIConfig::make(TanuAIProvider::ollamaLocal);
 }
 
 void VORUdovarViewModel::persistSignature()

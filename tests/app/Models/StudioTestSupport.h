@@ -2,6 +2,7 @@
 
 #include "app/Models/ScriptedFileDialogs.h"
 #include "app/Models/VORUdovarViewModel.h"
+#include "kit/Cloud/TanuAIClientError.h"
 #include "kit/Localization/TanuLanguage.h"
 #include "support/PdfFixtures.h"
 #include "support/TestSupport.h"
@@ -50,7 +51,7 @@ class FakeAssistant : public StudioAssistant {
 
     std::mutex mutex;
     std::string answer = "An answer.";
-    std::optional<StudioAssistantError> failWith;
+    std::optional<kit::TanuAIClientError> failWith;
     std::vector<std::string> questions;
     std::vector<std::string> texts;
     std::map<std::string, std::string> keys;

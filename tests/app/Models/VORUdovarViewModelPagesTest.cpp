@@ -1,0 +1,285 @@
+#include "StudioTestSupport.h"
+
+#include "core/Engine/PDFRenderingUtilities.h"
+
+namespace tanu::studio::test {
+namespace {
+
+using PagesTest = StudioTest;
+
+core::PDFEditItem ink(std::int64_t page, core::PDFNormalizedPoint point)
+{
+    core::PDFEditItem item(platform::Uuid::random(), page, core::PDFEditItemKind::ink, {0.1, 0.6, 0.3, 0.2}, "",
+                           "Helvetica", 14, false, false, core::PDFEditColor::black, std::nullopt, 2, 1, {{point}},
+                           std::nullopt, std::nullopt, std::nullopt, true);
+    return item;
+}
+
+core::RedactionRegion region(std::int64_t page, platform::Rect rect = {0.1, 0.1, 0.2, 0.2})
+{
+    return core::RedactionRegion(platform::Uuid::random(), page, rect);
+}
+
+std::vector<std::int64_t> editPages(const PDFTabDocument& tab)
+{
+    std::vector<std::int64_t> pages;
+    for (const auto& e : tab.pendingEdits())
+        pages.push_back(e.pageIndex);
+    return pages;
+}
+
+std::vector<std::int64_t> redactionPages(const PDFTabDocument& tab)
+{
+    std::vector<std::int64_t> pages;
+    for (const auto& r : tab.pendingRedactions())
+        pages.push_back(r.pageIndex);
+    return pages;
+}
+
+TEST_F(PagesTest, GoToPageClampsIntoTheDocument)
+{
+    model->openURLs({writePdf("ten.pdf", std::vector<std::string>(10, "x"))});
+    model->goToPage(-3);
+    EXPECT_EQ(active().activePageIndex(), 0);
+    model->goToPage(999);
+    EXPECT_EQ(active().activePageIndex(), 9);
+}
+
+TEST_F(PagesTest, SearchTrimsTheQueryAndWrapsAround)
+{
+    model->openURLs({writePdf("s.pdf", {"Invoice one", "No match", "invoice two INVOICE three"})});
+    model->setSearchQuery("  Invoice \n");
+    model->performSearch();
+    ASSERT_EQ(model->searchMatches().size(), 3u);
+    EXPECT_EQ(model->searchMatches()[0].pageIndex, 0);
+    EXPECT_EQ(model->searchMatches()[2].pageIndex, 2);
+    EXPECT_EQ(model->searchQuery(), "  Invoice \n");
+    model->setActiveMatchIndex(2);
+    model->nextSearchMatch();
+    EXPECT_EQ(model->activeMatchIndex(), 0);
+    model->previousSearchMatch();
+    EXPECT_EQ(model->activeMatchIndex(), 2);
+    model->setSearchQuery("   ");
+    model->performSearch();
+    EXPECT_TRUE(model->searchMatches().empty());
+}
+
+TEST_F(PagesTest, SearchMatchesAreGoneOnceTheDocumentChanges)
+{
+    model->openURLs({writePdf("s.pdf", {"Invoice", "Invoice"})});
+    model->setSearchQuery("Invoice");
+    model->performSearch();
+    ASSERT_EQ(model->searchMatches().size(), 2u);
+    model->deletePage(0);
+    EXPECT_TRUE(model->searchMatches().empty());
+    model->performSearch();
+    EXPECT_EQ(model->searchMatches().size(), 1u);
+    model->rotatePage(0, 90);
+    EXPECT_TRUE(model->searchMatches().empty());
+}
+
+TEST_F(PagesTest, SearchInALockedDocumentFindsNothing)
+{
+    model->openURLs({encrypted(writePdf("p.pdf", {"Invoice"}), "locked.pdf")});
+    model->setSearchQuery("Invoice");
+    model->performSearch();
+    EXPECT_TRUE(model->searchMatches().empty());
+}
+
+// The rectangles are upright page space: origin at the bottom left of the
+// upright crop box, y up — for a turned page and a crop box that does not
+// start at the origin alike.
+TEST_F(PagesTest, SearchRectanglesAreInUprightPageSpace)
+{
+    TestDocument doc;
+    TestPage cropped;
+    cropped.content = "BT /F1 12 Tf 150 600 Td (Cropped) Tj ET";
+    cropped.extraEntries = "/CropBox [100 200 500 700]";
+    doc.pages.push_back(cropped);
+    doc.pages.push_back(textPage(612, 792, "Rotated", 90));
+    model->openURLs({writePdf("geometry.pdf", doc)});
+    model->setSearchQuery("Cropped");
+    model->performSearch();
+    ASSERT_EQ(model->searchMatches().size(), 1u);
+    platform::Rect r = model->searchMatches()[0].rects.at(0);
+    EXPECT_NEAR(r.x, 50, 2);
+    EXPECT_GT(r.y, 390);
+    EXPECT_LT(r.y, 402);
+    EXPECT_GT(r.maxY(), 405);
+    EXPECT_LT(r.maxY(), 416);
+    model->setSearchQuery("Rotated");
+    model->performSearch();
+    ASSERT_EQ(model->searchMatches().size(), 1u);
+    r = model->searchMatches()[0].rects.at(0);
+    // Turned clockwise, the baseline start (72, 720) of the 612 × 792 page
+    // stands at (720, 540) of the 792 × 612 upright page; the word runs down.
+    EXPECT_GT(r.x, 700);
+    EXPECT_LT(r.maxX(), 740);
+    EXPECT_GT(r.maxY(), 530);
+    EXPECT_LT(r.maxY(), 550);
+    EXPECT_GT(r.height, r.width);
+}
+
+TEST_F(PagesTest, SplitMakesADirtyTabOfTheRange)
+{
+    model->openURLs({writePdf("Report.pdf", {"One", "Two", "Three"})});
+    auto source = model->activeTab();
+    model->splitActiveDocument("2-3");
+    ASSERT_EQ(model->tabs().size(), 2u);
+    EXPECT_EQ(active().title(), "Report (2-3)");
+    EXPECT_EQ(active().pageCount(), 2);
+    EXPECT_TRUE(active().isDirty());
+    EXPECT_EQ(toast(), "Extracted 2 pages to new tab.");
+    EXPECT_EQ(source->pageCount(), 3);
+    model->selectTab(source->id());
+    model->splitActiveDocument("5");
+    EXPECT_EQ(toast(), "Invalid page range expression: \"5\". Example: 1-3, 5, 7-9");
+    EXPECT_EQ(model->tabs().size(), 2u);
+}
+
+TEST_F(PagesTest, RotatingTurnsThePageAndWhatIsPendingOnIt)
+{
+    model->openURLs({writePdf("r.pdf", {"One", "Two"})});
+    model->addEditItem(ink(0, {0.0, 1.0}));
+    model->addRedaction(region(0, {0.1, 0.7, 0.3, 0.2}));
+    model->addRedaction(region(1, {0.1, 0.7, 0.3, 0.2}));
+    model->rotatePage(0, 90);
+    EXPECT_EQ(active().document()->page(0)->rotation(), 90);
+    EXPECT_TRUE(active().isDirty());
+    const auto& edit = active().pendingEdits().at(0);
+    EXPECT_DOUBLE_EQ(edit.strokes[0][0].x, 1.0);
+    EXPECT_DOUBLE_EQ(edit.strokes[0][0].y, 1.0);
+    EXPECT_NEAR(active().pendingRedactions()[0].normalizedRect.x, 0.7, 1e-9);
+    EXPECT_NEAR(active().pendingRedactions()[0].normalizedRect.y, 0.6, 1e-9);
+    EXPECT_NEAR(active().pendingRedactions()[1].normalizedRect.x, 0.1, 1e-9); // other page untouched
+    // The undo snapshot turned too: undoing the add finds the turned list.
+    model->undoEdit();
+    EXPECT_TRUE(active().pendingEdits().empty());
+    model->redoEdit();
+    EXPECT_DOUBLE_EQ(active().pendingEdits().at(0).strokes[0][0].x, 1.0);
+    active().document()->page(1)->setRotation(270);
+    model->rotatePage(1, 90);
+    EXPECT_EQ(active().document()->page(1)->rotation(), 0);
+    model->rotatePage(5, 90);
+    EXPECT_EQ(toast(), "Page index 6 is out of bounds (total pages: 2).");
+}
+
+TEST_F(PagesTest, MovingCarriesPendingItemsWithTheirPages)
+{
+    model->openURLs({writePdf("m.pdf", {"A", "B", "C"})});
+    model->addEditItem(ink(0, {0.5, 0.5}));
+    model->addEditItem(ink(2, {0.5, 0.5}));
+    model->addRedaction(region(1));
+    model->movePage(0, 2);
+    EXPECT_EQ(active().activePageIndex(), 2);
+    EXPECT_EQ(editPages(active()), (std::vector<std::int64_t>{2, 1}));
+    EXPECT_EQ(redactionPages(active()), (std::vector<std::int64_t>{0}));
+    model->undoEdit();
+    EXPECT_EQ(editPages(active()), (std::vector<std::int64_t>{2}));
+}
+
+TEST_F(PagesTest, DeletingDropsAndRenumbersPendingItems)
+{
+    model->openURLs({writePdf("d.pdf", {"A", "B", "C", "D"})});
+    for (int page : {0, 1, 3})
+        model->addEditItem(ink(page, {0.5, 0.5}));
+    model->addRedaction(region(1));
+    model->addRedaction(region(2));
+    model->deletePage(1);
+    EXPECT_EQ(active().pageCount(), 3);
+    EXPECT_EQ(editPages(active()), (std::vector<std::int64_t>{0, 2}));
+    EXPECT_EQ(redactionPages(active()), (std::vector<std::int64_t>{1}));
+    EXPECT_EQ(toast(), "Deleted page 2.");
+    model->openURLs({writePdf("one.pdf", {"Only"})});
+    model->deletePage(0);
+    EXPECT_EQ(toast(), "Cannot delete all pages from a PDF document.");
+    EXPECT_EQ(active().pageCount(), 1);
+}
+
+TEST_F(PagesTest, ExportWritesEveryPageAndRevealsThem)
+{
+    model->openURLs({writePdf("x.pdf", {"1", "2", "3"})});
+    active().setTitle(" Q3 / Summary ");
+    auto out = dir / "export";
+    dialogs->answerFile(out);
+    model->exportPages(core::PDFExportFormat::png, 30);
+    EXPECT_TRUE(model->isBusy());
+    waitIdle();
+    EXPECT_EQ(toast(), "Exported 3 png files.");
+    EXPECT_TRUE(fs::exists(out / "Q3 - Summary-001.png"));
+    EXPECT_TRUE(fs::exists(out / "Q3 - Summary-003.png"));
+    ASSERT_EQ(workspace->revealed.size(), 1u);
+    EXPECT_EQ(workspace->revealed[0].size(), 3u);
+    dialogs->answerCancel();
+    model->exportPages(core::PDFExportFormat::jpeg, 30);
+    EXPECT_FALSE(model->isBusy());
+}
+
+TEST_F(PagesTest, InsertAndDuplicateRenumberPendingItems)
+{
+    model->openURLs({writePdf("i.pdf", {"A", "B", "C"})});
+    model->addEditItem(ink(0, {0.5, 0.5}));
+    model->addEditItem(ink(1, {0.5, 0.5}));
+    model->addEditItem(ink(2, {0.5, 0.5}));
+    model->addRedaction(region(2));
+    model->insertBlankPage(true); // after page 0
+    EXPECT_EQ(active().activePageIndex(), 1);
+    EXPECT_EQ(editPages(active()), (std::vector<std::int64_t>{0, 2, 3}));
+    EXPECT_EQ(redactionPages(active()), (std::vector<std::int64_t>{3}));
+    EXPECT_EQ(toast(), "✓ Inserted blank page at #2 (12:34:56)");
+    model->goToPage(2);
+    model->duplicateActivePage();
+    EXPECT_EQ(active().pageCount(), 5);
+    EXPECT_EQ(active().activePageIndex(), 3);
+    EXPECT_EQ(editPages(active()), (std::vector<std::int64_t>{0, 2, 4}));
+    EXPECT_EQ(active().lastEditStatus().value_or(""), "✓ Duplicated page 3 → #4 (12:34:56)");
+    // Snapshots follow the pages too.
+    model->undoEdit();
+    EXPECT_EQ(editPages(active()), (std::vector<std::int64_t>{0, 2}));
+}
+
+TEST_F(PagesTest, BlankPageMatchesTheTurnedActivePage)
+{
+    model->openURLs({writePdf("b.pdf", {"A"})});
+    model->rotatePage(0, 90);
+    model->insertBlankPage(true);
+    auto size = core::PDFRenderingUtilities::uprightPageSize(*active().document()->page(1));
+    EXPECT_NEAR(size.width, 792, 0.5);
+    EXPECT_NEAR(size.height, 612, 0.5);
+}
+
+TEST_F(PagesTest, MetadataRoundTripAndStamps)
+{
+    model->openURLs({writePdf("meta.pdf", {"A", "B"}, "/Title (Old) /Author (Ann)")});
+    EXPECT_EQ(model->metadataDraft().title, "Old");
+    auto draft = model->metadataDraft();
+    draft.title = "New title";
+    draft.keywords = "a, b,, c";
+    model->setMetadataDraft(draft);
+    model->saveMetadataToActiveTab();
+    EXPECT_TRUE(active().isDirty());
+    EXPECT_EQ(toast(), "✓ PDF metadata updated (12:34:56)");
+    auto out = dir / "meta-out.pdf";
+    dialogs->answerFile(out);
+    model->saveActiveDocumentAs();
+    EXPECT_NE(pdfinfo(out).find("New title"), std::string::npos);
+
+    model->setWatermarkText("  ");
+    model->setStampAddPageNumbers(false);
+    model->applyWatermarkAndPageStamps();
+    EXPECT_EQ(toast(), "Enter a watermark, header/footer, or enable page numbers first.");
+    EXPECT_FALSE(model->isBusy());
+    model->addEditItem(ink(0, {0.5, 0.5}));
+    model->setStampFooterText("FOOTER-MARK");
+    model->applyWatermarkAndPageStamps();
+    waitIdle();
+    EXPECT_EQ(toast(), "✓ Applied page stamps to 2 page(s) (12:34:56)");
+    EXPECT_EQ(active().pendingEdits().size(), 1u);
+    EXPECT_TRUE(active().canUndoEdit());
+    dialogs->answerFile(dir / "stamped.pdf");
+    model->saveActiveDocumentAs();
+    EXPECT_NE(pdftotext(dir / "stamped.pdf", 2).find("FOOTER-MARK"), std::string::npos);
+}
+
+} // namespace
+} // namespace tanu::studio::test
