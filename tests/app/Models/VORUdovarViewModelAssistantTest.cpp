@@ -1,0 +1,198 @@
+#include "StudioTestSupport.h"
+
+#include "support/LoopbackHttpServer.h"
+
+#include <QThread>
+
+namespace tanu::studio::test {
+namespace {
+
+using AssistantTest = StudioTest;
+
+// An assistant whose answers wait until the test releases them.
+class GatedAssistant : public FakeAssistant {
+  public:
+    std::string ask(const std::string& q, const std::string& t, const TanuAIConfig& c,
+                    const std::optional<std::string>& k, kit::TanuLanguage l) override
+    {
+        while (!release)
+            QThread::msleep(2);
+        return FakeAssistant::ask(q, t, c, k, l);
+    }
+    std::atomic<bool> release{false};
+};
+
+TEST_F(AssistantTest, QuestionsAndPresetsAppendTheConversation)
+{
+    model->sendAIQuestion("Anything?"); // no tab: nothing
+    model->openURLs({writePdf("doc.pdf", {"Contract text"})});
+    model->sendAIQuestion(" \n ");
+    EXPECT_TRUE(active().aiMessages().empty());
+    assistant->answer = "Plain answer";
+    model->sendAIQuestion("  Give me a CSV table ");
+    EXPECT_TRUE(model->isAIBusy());
+    waitIdle();
+    ASSERT_EQ(active().aiMessages().size(), 2u);
+    EXPECT_EQ(active().aiMessages()[0].text, "Give me a CSV table");
+    EXPECT_EQ(active().aiMessages()[0].role, AIChatMessage::Role::user);
+    EXPECT_EQ(active().aiMessages()[1].role, AIChatMessage::Role::assistant);
+    EXPECT_TRUE(active().aiMessages()[1].isCSVHint);
+    EXPECT_NE(assistant->texts.back().find("--- Page 1 ---"), std::string::npos);
+    assistant->answer = "```CSV\na,b\n```";
+    model->sendAIQuestion("Tables?");
+    waitIdle();
+    EXPECT_FALSE(active().aiMessages().back().isCSVHint);
+    assistant->answer = "Here:\n```csv\na,b\n```";
+    model->sendAIQuestion("Tables?");
+    waitIdle();
+    EXPECT_TRUE(active().aiMessages().back().isCSVHint);
+    model->runAIPreset(PDFAIPresetAction::summarize);
+    waitIdle();
+    EXPECT_EQ(active().aiMessages()[6].text, "Summarize");
+    EXPECT_FALSE(active().aiMessages()[7].isCSVHint);
+    model->runAIPreset(PDFAIPresetAction::extractTablesCSV);
+    waitIdle();
+    EXPECT_TRUE(active().aiMessages().back().isCSVHint);
+}
+
+TEST_F(AssistantTest, ErrorsBecomeErrorMessagesNotToasts)
+{
+    model->openURLs({writePdf("doc.pdf", {"Text"})});
+    assistant->failWith = kit::TanuAIClientError::missingAPIKey();
+    model->sendAIQuestion("Why?");
+    waitIdle();
+    ASSERT_EQ(active().aiMessages().size(), 2u);
+    EXPECT_EQ(active().aiMessages()[1].role, AIChatMessage::Role::error);
+    EXPECT_EQ(active().aiMessages()[1].text, assistant->failWith->localizedDescription(kit::TanuLanguage::en));
+    EXPECT_FALSE(model->isAIBusy());
+    EXPECT_FALSE(model->toastMessage());
+}
+
+TEST_F(AssistantTest, TwoRequestsKeepTheBusyFlagUntilBothEnd)
+{
+    auto gated = std::make_shared<GatedAssistant>();
+    VORUdovarViewModel::Services services;
+    services.dialogs = dialogs;
+    services.workspace = workspace;
+    services.assistant = gated;
+    services.preferences = preferences;
+    model = std::make_unique<VORUdovarViewModel>(std::move(services));
+    model->openURLs({writePdf("doc.pdf", {"Text"})});
+    model->sendAIQuestion("first");
+    model->sendAIQuestion("second");
+    auto tab = model->activeTabPointer();
+    // Answers land in the tab that asked, whichever is active.
+    model->openURLs({writePdf("other.pdf", {"Other"})});
+    gated->release = true;
+    QElapsedTimer timer;
+    timer.start();
+    while (tab->aiMessages().size() < 3 && timer.elapsed() < 10000)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(model->isAIBusy()) << "one answer in, one request still running";
+    waitIdle();
+    EXPECT_FALSE(model->isAIBusy());
+    EXPECT_EQ(tab->aiMessages().size(), 4u);
+    EXPECT_TRUE(active().aiMessages().empty());
+}
+
+TEST_F(AssistantTest, TheDocumentAssistantTalksToTheConfiguredServer)
+{
+    LoopbackHttpServer server;
+    server.script(
+        {{200, R"({"message":{"role":"assistant","content":"Local answer"},"done":true})", "application/json", {}}});
+    VORUdovarViewModel::Services services;
+    services.dialogs = dialogs;
+    services.workspace = workspace;
+    services.assistant = StudioAssistant::documentAssistant();
+    services.preferences = preferences;
+    model = std::make_unique<VORUdovarViewModel>(std::move(services));
+    model->updateAIConfig(TanuAIConfig::make(TanuAIProvider::ollamaLocal, server.url("/api/chat"), "llama3.2"));
+    model->openURLs({writePdf("doc.pdf", {"Quarterly revenue grew"})});
+    model->sendAIQuestion("What grew?");
+    waitIdle();
+    ASSERT_EQ(active().aiMessages().size(), 2u);
+    EXPECT_EQ(active().aiMessages()[1].text, "Local answer");
+    auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].path, "/api/chat");
+    EXPECT_NE(requests[0].body.find("Quarterly revenue grew"), std::string::npos);
+    EXPECT_NE(requests[0].body.find("What grew?"), std::string::npos);
+    // A document without text is not sent at all.
+    TestDocument empty;
+    empty.pages.push_back(TestPage{});
+    model->openURLs({writePdf("blank.pdf", empty)});
+    model->runAIPreset(PDFAIPresetAction::summarize);
+    waitIdle();
+    EXPECT_EQ(active().aiMessages().back().text, "No readable text found in this PDF. Run OCR first.");
+    EXPECT_EQ(server.requests().size(), 1u);
+}
+
+TEST_F(AssistantTest, ExportsTheCSVOfAnAnswer)
+{
+    dialogs->answerFile(dir / "t.csv");
+    model->exportCSV("Tables:\n```csv\nname,total\nA,1\n```\nDone");
+    EXPECT_EQ(dialogs->requests().back().detail, "extracted-tables-tables.csv");
+    EXPECT_EQ(platform::toString(readFileBytes(dir / "t.csv")), "name,total\nA,1");
+    EXPECT_EQ(toast(), "Exported CSV to t.csv.");
+    model->openURLs({writePdf("Invoice.pdf", {"x"})});
+    dialogs->answerCancel();
+    model->exportCSV("  whole text  ");
+    EXPECT_EQ(dialogs->requests().back().detail, "Invoice-tables.csv");
+}
+
+TEST_F(AssistantTest, KeysAndProviders)
+{
+    model->selectAIProvider(TanuAIProvider::openAI);
+    EXPECT_EQ(model->aiConfig().model, "gpt-4o-mini");
+    EXPECT_FALSE(model->hasSavedAIKey());
+    model->saveAIKey(" sk-test ");
+    EXPECT_TRUE(model->hasSavedAIKey());
+    EXPECT_EQ(toast(), "API key saved securely to the keyring.");
+    assistant->keys["openAI"] = "   ";
+    model->refreshAIKeyStatus();
+    EXPECT_FALSE(model->hasSavedAIKey());
+    assistant->keys["openAI"] = "sk";
+    model->updateAIConfig(TanuAIConfig::make(TanuAIProvider::openAI, std::nullopt, "gpt-4o"));
+    EXPECT_FALSE(model->hasSavedAIKey()) << "a model change alone does not look again";
+    model->selectAIProvider(TanuAIProvider::ollamaLocal);
+    EXPECT_FALSE(model->hasSavedAIKey());
+    model->selectAIProvider(TanuAIProvider::openAI);
+    EXPECT_TRUE(model->hasSavedAIKey());
+    model->saveAIKey("  ");
+    EXPECT_EQ(toast(), "API key removed from the keyring.");
+    model->clearAIKey();
+    EXPECT_EQ(toast(), "API key removed from the keyring.");
+}
+
+TEST_F(AssistantTest, StoredSettingsSurviveARestart)
+{
+    model->updateAIConfig(TanuAIConfig::make(TanuAIProvider::openAI, "https://example.invalid/v1", "m"));
+    model->setSavedSignatureStrokes({{core::PDFNormalizedPoint(0.1, 0.2), core::PDFNormalizedPoint(0.3, 0.4)}});
+    model->persistSignature();
+    auto stored = platform::Json::parse(platform::toString(*preferences->data(VORUdovarViewModel::signatureKey)));
+    ASSERT_TRUE(stored.isArray());
+    EXPECT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored.asArray()[0].size(), 2u);
+    auto reopened = makeModel();
+    EXPECT_EQ(reopened->aiConfig().provider, TanuAIProvider::openAI);
+    EXPECT_EQ(reopened->aiConfig().endpointURL, "https://example.invalid/v1");
+    EXPECT_EQ(reopened->savedSignatureStrokes().size(), 1u);
+    reopened->clearSavedSignature();
+    EXPECT_FALSE(preferences->data(VORUdovarViewModel::signatureKey));
+}
+
+TEST_F(AssistantTest, UnreadableStoredSettingsGiveTheDefaults)
+{
+    for (const char* text : {R"({"provider":"claude","endpointURL":"x","model":"y"})",
+                             R"({"provider":"openAI","endpointURL":"x"})", "not json"}) {
+        preferences->setData(VORUdovarViewModel::aiConfigKey, platform::toBytes(text));
+        EXPECT_EQ(VORUdovarViewModel::loadPersistedAIConfig(*preferences),
+                  TanuAIConfig::make(TanuAIProvider::ollamaLocal))
+            << text;
+    }
+    preferences->setData(VORUdovarViewModel::signatureKey, platform::toBytes("[[{\"x\":1}"));
+    EXPECT_TRUE(VORUdovarViewModel::loadPersistedSignature(*preferences).empty());
+}
+
+} // namespace
+} // namespace tanu::studio::test

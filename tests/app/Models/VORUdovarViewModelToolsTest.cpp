@@ -1,0 +1,218 @@
+#include "StudioTestSupport.h"
+
+#include "kit/Utilities/TanuByteFormatter.h"
+
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+
+namespace tanu::studio::test {
+namespace {
+
+using ToolsTest = StudioTest;
+
+TestPage bigText(const std::string& text)
+{
+    TestPage page;
+    page.content = "BT /F1 36 Tf 72 600 Td " + pdfLiteral(text) + " Tj ET";
+    return page;
+}
+
+core::RedactionRegion region(std::int64_t page, platform::Rect rect)
+{
+    return core::RedactionRegion(platform::Uuid::random(), page, rect);
+}
+
+TEST_F(ToolsTest, SearchableOCRInstallsTheTextLayer)
+{
+    TestDocument doc;
+    doc.pages.push_back(bigText("INVOICE TOTAL"));
+    model->openURLs({writePdf("scan.pdf", doc)});
+    model->runSearchableOCR();
+    EXPECT_EQ(model->busyLabel(), "Running Tesseract OCR…");
+    waitIdle();
+    ASSERT_TRUE(active().lastOCRLineCount()) << toast();
+    EXPECT_GE(*active().lastOCRLineCount(), 1);
+    EXPECT_NE(active().lastOCRText().value_or("").find("INVOICE"), std::string::npos);
+    EXPECT_EQ(toast(), "Searchable PDF ready (" + std::to_string(*active().lastOCRLineCount()) + " lines embedded).");
+    EXPECT_TRUE(active().isDirty());
+    dialogs->answerFile(dir / "ocr.pdf");
+    model->saveActiveDocumentAs();
+    EXPECT_NE(pdftotext(dir / "ocr.pdf").find("INVOICE"), std::string::npos);
+}
+
+TEST_F(ToolsTest, LockedDocumentsAreRefusedBeforeAJob)
+{
+    model->openURLs({encrypted(writePdf("p.pdf", {"x"}), "locked.pdf")});
+    model->runSearchableOCR();
+    EXPECT_EQ(toast(), "This PDF is password-protected. Unlock it before editing.");
+    EXPECT_FALSE(model->isBusy());
+    model->runCompression();
+    EXPECT_FALSE(model->isBusy());
+    model->showToast("-", false);
+    model->scrubMetadataOnly(); // the engine reports the lock
+    EXPECT_TRUE(model->isBusy());
+    waitIdle();
+    EXPECT_EQ(toast(), "This PDF is password-protected. Unlock it before editing.");
+}
+
+TEST_F(ToolsTest, CompressionReportsTheSaving)
+{
+    model->openURLs({writePdf("c.pdf", {"Compress me", "Page two"}, "/Title (Kept)")});
+    active().setByteCount(0); // measured from the current bytes instead
+    model->setCompressionPresetIndex(0);
+    model->setScrubMetadataOnCompress(true);
+    model->runCompression();
+    model->setCompressionPresetIndex(2); // read at the call, not later
+    waitIdle();
+    ASSERT_TRUE(active().lastCompressionStats()) << toast();
+    const auto& stats = *active().lastCompressionStats();
+    EXPECT_GT(stats.originalBytes, 0);
+    EXPECT_EQ(stats.profile.kind(), core::PDFCompressionProfile::Kind::web72DPI);
+    EXPECT_TRUE(stats.metadataScrubbed);
+    EXPECT_EQ(active().byteCount(), stats.compressedBytes);
+    std::string percent = fmt::format("{:.1f}", stats.savingsPercent());
+    EXPECT_EQ(toast(),
+              "Compressed to " + kit::TanuByteFormatter::format(stats.compressedBytes) + " (" + percent + "% saved).");
+    dialogs->answerFile(dir / "small.pdf");
+    model->saveActiveDocumentAs();
+    EXPECT_EQ(pdfinfo(dir / "small.pdf").find("Kept"), std::string::npos);
+    EXPECT_THAT(pdfinfo(dir / "small.pdf"), ::testing::ContainsRegex("Pages: +2\n"));
+}
+
+TEST_F(ToolsTest, ScrubStripsTheInformation)
+{
+    model->openURLs({writePdf("s.pdf", {"Body"}, "/Title (Secret title) /Author (Ann)")});
+    model->scrubMetadataOnly();
+    waitIdle();
+    EXPECT_EQ(toast(), "All document metadata stripped.");
+    dialogs->answerFile(dir / "scrubbed.pdf");
+    model->saveActiveDocumentAs();
+    std::string info = pdfinfo(dir / "scrubbed.pdf");
+    EXPECT_EQ(info.find("Secret title"), std::string::npos);
+    EXPECT_EQ(info.find("Ann"), std::string::npos);
+    EXPECT_NE(pdftotext(dir / "scrubbed.pdf").find("Body"), std::string::npos);
+}
+
+TEST_F(ToolsTest, RedactionBurnsInOnlyThePagesWithBoxes)
+{
+    model->openURLs({writePdf("r.pdf", {"SECRET-ONE", "KEEP-TWO", "SECRET-THREE"})});
+    model->addRedaction(region(0, {0, 0.0, 0.0005, 1})); // empty: ignored
+    EXPECT_TRUE(active().pendingRedactions().empty());
+    model->applyTrueRedactions();
+    EXPECT_EQ(toast(), "Draw at least one redaction box on the page first.");
+    EXPECT_FALSE(model->isBusy());
+    model->setIsRedactionMode(true);
+    model->addRedaction(region(0, {0, 0.8, 1, 0.2}));
+    model->addRedaction(region(0, {0, 0, 0.5, 0.1}));
+    model->addRedaction(region(2, {0, 0.8, 1, 0.2}));
+    model->removeRedaction(platform::Uuid::random());
+    EXPECT_EQ(active().pendingRedactions().size(), 3u);
+    model->applyTrueRedactions();
+    waitIdle();
+    EXPECT_EQ(toast(), "Permanently redacted 3 region(s) & destroyed underlying text.");
+    EXPECT_FALSE(model->isRedactionMode());
+    EXPECT_TRUE(active().pendingRedactions().empty());
+    dialogs->answerFile(dir / "redacted.pdf");
+    model->saveActiveDocumentAs();
+    std::string text = pdftotext(dir / "redacted.pdf");
+    EXPECT_EQ(text.find("SECRET"), std::string::npos);
+    EXPECT_NE(text.find("KEEP-TWO"), std::string::npos);
+}
+
+TEST_F(ToolsTest, RedactionClearsTextResultsAndKeepsBoxesAddedMeanwhile)
+{
+    model->openURLs({writePdf("r.pdf", {"SECRET-ONE", "Other"})});
+    active().setLastOCRText("SECRET-ONE");
+    active().setDiffReport(core::PDFDiffReport{});
+    active().appendAIMessage({platform::Uuid::random(), AIChatMessage::Role::assistant, "SECRET-ONE", {}, false});
+    model->setSearchQuery("SECRET");
+    model->performSearch();
+    ASSERT_FALSE(model->searchMatches().empty());
+    model->addRedaction(region(0, {0, 0.8, 1, 0.2}));
+    model->applyTrueRedactions();
+    auto late = region(1, {0, 0, 0.2, 0.2});
+    model->addRedaction(late);
+    waitIdle();
+    ASSERT_EQ(active().pendingRedactions().size(), 1u);
+    EXPECT_EQ(active().pendingRedactions()[0].id, late.id);
+    EXPECT_FALSE(active().lastOCRText());
+    EXPECT_FALSE(active().diffReport());
+    EXPECT_TRUE(active().aiMessages().empty());
+    EXPECT_TRUE(model->searchMatches().empty());
+}
+
+TEST_F(ToolsTest, RedactingAPageThatIsGoneKeepsTheQueue)
+{
+    model->openURLs({writePdf("r.pdf", {"One"})});
+    model->addRedaction(region(4, {0, 0, 0.5, 0.5}));
+    model->applyTrueRedactions();
+    waitIdle();
+    EXPECT_EQ(toast(), "Page index 5 is out of bounds (total pages: 1).");
+    EXPECT_EQ(active().pendingRedactions().size(), 1u);
+}
+
+TEST_F(ToolsTest, EncryptionWritesAProtectedCopyWithThePendingEdits)
+{
+    model->openURLs({writePdf("Report.pdf", {"Plain body"})});
+    model->encryptAndSave(" \n", "");
+    EXPECT_EQ(toast(), "Enter a user password.");
+    model->setEditTextInput("EDIT-INSIDE");
+    model->addEditItem(
+        *model->makeEditItem(core::PDFEditTool::text, 0, {0.1, 0.5, 0.5, 0.1}, {}, std::nullopt, std::nullopt));
+    int revision = active().revision();
+    auto out = dir / "Report-encrypted.pdf";
+    dialogs->answerFile(out);
+    model->encryptAndSave(" secret ", "   ");
+    EXPECT_EQ(dialogs->requests().back().detail, "Report-encrypted.pdf");
+    EXPECT_EQ(toast(), "Encrypted PDF saved to Report-encrypted.pdf.");
+    EXPECT_EQ(runCommand("qpdf --requires-password " + shellQuote(out.string())).exitCode, 0);
+    std::string text = runCommand("pdftotext -upw secret " + shellQuote(out.string()) + " -").out;
+    EXPECT_NE(text.find("EDIT-INSIDE"), std::string::npos);
+    // The owner password of spaces fell back to the user password: the owner
+    // password opens it with every right.
+    auto check = runCommand("qpdf --password=secret --show-encryption " + shellQuote(out.string()));
+    EXPECT_NE(check.out.find("modify anything: allowed"), std::string::npos) << check.out;
+    EXPECT_EQ(active().revision(), revision);
+    EXPECT_FALSE(active().document()->isEncrypted());
+    EXPECT_EQ(active().pendingEdits().size(), 1u);
+}
+
+TEST_F(ToolsTest, EncryptionRefusesWhileRedactionsAreQueued)
+{
+    model->openURLs({writePdf("Report.pdf", {"Plain body"})});
+    model->addRedaction(region(0, {0, 0, 0.5, 0.5}));
+    model->encryptAndSave("secret", "");
+    EXPECT_EQ(toast(), "Apply or clear the queued redactions before protecting the document.");
+    EXPECT_TRUE(dialogs->requests().empty());
+}
+
+TEST_F(ToolsTest, CompareWithAFileAndWithATab)
+{
+    auto left = writePdf("left.pdf", {"alpha\nbeta"});
+    auto right = writePdf("right.pdf", {"alpha", "gamma"});
+    model->openURLs({left});
+    dialogs->answerCancel();
+    model->compareWithFile();
+    EXPECT_FALSE(model->isBusy());
+    dialogs->answerFile(right);
+    model->compareWithFile();
+    EXPECT_EQ(dialogs->requests().back().detail, "Compare");
+    EXPECT_FALSE(dialogs->requests().back().allowsMultiple);
+    waitIdle();
+    ASSERT_TRUE(active().diffReport()) << toast();
+    EXPECT_EQ(active().diffTargetTitle().value_or(""), "right.pdf");
+    EXPECT_EQ(active().diffReport()->rightPageCount, 2);
+    EXPECT_EQ(toast(), fmt::format("Diff complete: +{} / -{} lines.", active().diffReport()->totalAdded(),
+                                   active().diffReport()->totalRemoved()));
+    EXPECT_GE(active().diffReport()->totalAdded(), 1);
+    model->showToast("-", false);
+    model->compareWithTab(model->activeTabPointer());
+    waitIdle();
+    EXPECT_EQ(active().diffReport()->totalAdded(), 0);
+    EXPECT_EQ(active().diffReport()->totalRemoved(), 0);
+    EXPECT_EQ(active().diffTargetTitle().value_or(""), "left");
+    EXPECT_EQ(toast(), "-");
+}
+
+} // namespace
+} // namespace tanu::studio::test
