@@ -204,8 +204,10 @@ TEST(HttpClientTest, StreamingDeliversChunksAsTheyArrive)
         response.set_chunked_content_provider("text/event-stream", [&](size_t, httplib::DataSink& sink) {
             for (int i = 0; i < 3; ++i) {
                 const std::string chunk = "data: " + std::to_string(i) + "\n\n";
-                sink.write(chunk.data(), chunk.size());
+                // Counted before the write: the client may read the chunk
+                // before this thread runs again.
                 ++sent;
+                sink.write(chunk.data(), chunk.size());
                 server.pause(150ms);
             }
             sink.done();
