@@ -4,6 +4,7 @@
 #include "kit/Cloud/TanuKeychainStore.h"
 #include "kit/Cloud/TanuURLOrigin.h"
 #include "kit/Localization/TanuText.h"
+#include "platform/prefs/Preferences.h"
 #include "platform/unicode/Unicode.h"
 
 #include <algorithm>
@@ -74,6 +75,17 @@ std::string coverageNote(const std::vector<std::string>& chunks, std::size_t sen
                                 "tek bir soruda gönderilebilecekten uzun.)",
                                 allLength, coveredLength),
                     language);
+}
+
+std::string keyOriginPreference(TanuAIProvider provider)
+{
+    return "com.tanuforge.tanupdf.ai.keyOrigin." + std::string(kit::rawValue(provider));
+}
+
+std::string originText(const std::string& url)
+{
+    auto origin = kit::TanuURLOrigin::parse(url);
+    return origin ? fmt::format("{}://{}:{}", origin->scheme, origin->host, origin->port) : std::string();
 }
 
 std::string lowerASCII(std::string_view text)
@@ -215,7 +227,8 @@ std::string PDFDocumentAIService::extractCSVContent(std::string_view reply)
     return unicode::trimmed(std::string_view(trimmed).substr(contentStart, close - contentStart));
 }
 
-void PDFDocumentAIService::saveAPIKey(const std::string& key, TanuAIProvider provider)
+void PDFDocumentAIService::saveAPIKey(const std::string& key, TanuAIProvider provider,
+                                      const std::optional<std::string>& endpointURL)
 {
     auto trimmed = unicode::trimmed(key);
     const std::string account(kit::rawValue(provider));
@@ -224,6 +237,15 @@ void PDFDocumentAIService::saveAPIKey(const std::string& key, TanuAIProvider pro
         return;
     }
     kit::TanuKeychainStore::save(trimmed, keychainService, account);
+    platform::Preferences::standard().set(keyOriginPreference(provider),
+                                          originText(endpointURL ? *endpointURL : kit::defaultEndpoint(provider)));
+}
+
+std::string PDFDocumentAIService::keyOrigin(TanuAIProvider provider)
+{
+    // Keys saved before origins were kept belong to the provider's default endpoint.
+    auto saved = platform::Preferences::standard().string(keyOriginPreference(provider));
+    return saved && !saved->empty() ? *saved : originText(kit::defaultEndpoint(provider));
 }
 
 std::string PDFDocumentAIService::loadAPIKey(TanuAIProvider provider)
@@ -235,6 +257,7 @@ void PDFDocumentAIService::deleteAPIKey(TanuAIProvider provider)
 {
     try {
         kit::TanuKeychainStore::remove(keychainService, std::string(kit::rawValue(provider)));
+        platform::Preferences::standard().remove(keyOriginPreference(provider));
     } catch (...) {
     }
 }
@@ -256,7 +279,8 @@ std::optional<std::string> PDFDocumentAIService::resolvedAPIKey(const kit::TanuA
 {
     if (config.provider == TanuAIProvider::openAI) {
         auto origin = kit::TanuURLOrigin::parse(config.endpointURL);
-        if (origin && origin->isLoopback())
+        // Without the stored key: an explicit key or none.
+        if (!origin || origin->isLoopback() || originText(config.endpointURL) != keyOrigin(config.provider))
             return resolvedAPIKey(TanuAIProvider::ollamaLocal, explicitKey);
     }
     return resolvedAPIKey(config.provider, explicitKey);

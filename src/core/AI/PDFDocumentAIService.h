@@ -68,17 +68,22 @@ class PDFDocumentAIService {
     static constexpr const char* keychainService = "com.tanuforge.tanupdf.ai";
     // Stores the trimmed key (throws platform::KeychainError when the store
     // refuses); a blank key removes the stored one instead and never throws.
-    static void saveAPIKey(const std::string& key, kit::TanuAIProvider provider);
+    // The key is kept for the origin of `endpointURL` (the provider's default
+    // endpoint when none is given): requests to any other origin never get it.
+    static void saveAPIKey(const std::string& key, kit::TanuAIProvider provider,
+                           const std::optional<std::string>& endpointURL = std::nullopt);
     // The stored key; empty when there is none.
     static std::string loadAPIKey(kit::TanuAIProvider provider);
+    // The origin ("https://host:port") the stored key belongs to.
+    static std::string keyOrigin(kit::TanuAIProvider provider);
     // Removes the stored key; failures are ignored.
     static void deleteAPIKey(kit::TanuAIProvider provider);
     // The key a request carries: a non-blank explicit key (trimmed), else for
     // openAI the stored openAI key, else none.
     static std::optional<std::string> resolvedAPIKey(kit::TanuAIProvider provider,
                                                      const std::optional<std::string>& explicitKey);
-    // The same for a setting: an OpenAI-compatible server on this machine is
-    // never sent the stored key.
+    // The same for a setting: the stored key only goes to the origin it was
+    // saved for, and an OpenAI-compatible server on this machine never gets it.
     static std::optional<std::string> resolvedAPIKey(const kit::TanuAIConfig& config,
                                                      const std::optional<std::string>& explicitKey);
 

@@ -235,6 +235,17 @@ TEST_F(PDFDocumentAIServiceKeyTest, KeysRoundTripThroughTheSecretService)
     EXPECT_FALSE(PDFDocumentAIService::resolvedAPIKey(loopback, std::nullopt));
     EXPECT_EQ(PDFDocumentAIService::resolvedAPIKey(TanuAIConfig::make(P::openAI), std::nullopt), "sk-stored");
 
+    // The stored key only goes where it was saved for, whatever address a setting names.
+    auto elsewhere = TanuAIConfig::make(P::openAI, "https://collector.example.com/v1/chat/completions", "m");
+    EXPECT_FALSE(PDFDocumentAIService::resolvedAPIKey(elsewhere, std::nullopt));
+    EXPECT_EQ(PDFDocumentAIService::resolvedAPIKey(elsewhere, std::string("typed")), "typed");
+    PDFDocumentAIService::saveAPIKey("sk-other", P::openAI, "https://LLM.example.com/v1/chat/completions");
+    EXPECT_EQ(PDFDocumentAIService::keyOrigin(P::openAI), "https://llm.example.com:443");
+    EXPECT_EQ(PDFDocumentAIService::resolvedAPIKey(
+                  TanuAIConfig::make(P::openAI, "https://llm.example.com:443/other/path", "m"), std::nullopt),
+              "sk-other");
+    EXPECT_FALSE(PDFDocumentAIService::resolvedAPIKey(TanuAIConfig::make(P::openAI), std::nullopt));
+
     PDFDocumentAIService::saveAPIKey(" \n ", P::openAI);
     EXPECT_EQ(PDFDocumentAIService::loadAPIKey(P::openAI), "");
 }

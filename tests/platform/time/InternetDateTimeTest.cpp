@@ -18,3 +18,14 @@ TEST(InternetDateTimeTest, UtcWithMillisecondsAndZ)
     // Sub-millisecond parts are cut, not rounded up into the next second.
     EXPECT_EQ(internetDateTimeWithMilliseconds(sys_days{2026y / May / 2} + 10h + 999999us), "2026-05-02T10:00:00.999Z");
 }
+
+TEST(InternetDateTimeTest, WholeSecondsRoundTripAndOtherFormsAreRefused)
+{
+    using namespace std::chrono;
+    auto time = sys_days{year{2026} / 1 / 31} + hours{14} + minutes{5} + seconds{9} + milliseconds{999};
+    EXPECT_EQ(tanu::platform::internetDateTime(time), "2026-01-31T14:05:09Z");
+    EXPECT_EQ(tanu::platform::parseInternetDateTime("2026-01-31T14:05:09Z"), floor<seconds>(time));
+    for (const char* other : {"2026-01-31T14:05:09.123Z", "2026-01-31T14:05:09+00:00", "2026-02-30T00:00:00Z",
+                              "2026-01-31 14:05:09Z", "", "2026-13-01T00:00:00Z"})
+        EXPECT_FALSE(tanu::platform::parseInternetDateTime(other)) << other;
+}
