@@ -107,4 +107,20 @@ std::filesystem::path absolutePath(const std::filesystem::path& path)
     return std::filesystem::path(s);
 }
 
+std::vector<std::filesystem::path> absoluteSearchList(std::string_view list)
+{
+    std::vector<std::filesystem::path> entries;
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        std::size_t end = list.find(':', start);
+        if (end == std::string_view::npos)
+            end = list.size();
+        std::string_view piece = list.substr(start, end - start);
+        if (!piece.empty() && piece.front() == '/')
+            entries.emplace_back(piece);
+        start = end + 1;
+    }
+    return entries;
+}
+
 } // namespace tanu::platform::paths

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 // The Linux stand-ins for the user's standard folders. Every function reads
 // the environment anew, so tests can point them at a temporary folder.
@@ -30,6 +32,11 @@ std::filesystem::path makePrivateTemporaryDirectory(const std::string& prefix = 
 // becomes the home folder, "~user" or "~user/…" that user's home folder; an
 // unknown user leaves the path as it is.
 std::string expandTilde(const std::string& path);
+
+// The absolute entries of a colon-separated search list ($PATH,
+// $XDG_DATA_DIRS), in order; empty and relative entries ("", ".") are
+// dropped, as they would depend on the current folder.
+std::vector<std::filesystem::path> absoluteSearchList(std::string_view list);
 
 // An absolute, lexically normalised form of a path (relative paths are taken
 // relative to the current folder); symbolic links are not resolved.

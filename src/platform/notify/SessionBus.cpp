@@ -1,0 +1,312 @@
+#include "platform/notify/SessionBus.h"
+
+#include <gio/gio.h>
+
+#include <future>
+#include <mutex>
+#include <thread>
+
+namespace tanu::platform {
+
+namespace {
+
+constexpr const char* kInterface = "com.tanuforge.Notification";
+constexpr const char* kMember = "Posted";
+constexpr const char* kPath = "/com/tanuforge/Notification";
+
+struct ErrorFree {
+    void operator()(GError* error) const { g_error_free(error); }
+};
+struct VariantUnref {
+    void operator()(GVariant* value) const { g_variant_unref(value); }
+};
+using ErrorPtr = std::unique_ptr<GError, ErrorFree>;
+using VariantPtr = std::unique_ptr<GVariant, VariantUnref>;
+
+// The process's connection and the thread that dispatches its signals.
+class Connection {
+  public:
+    Connection(GDBusConnection* connection, GMainContext* context)
+        : connection_(connection), context_(context), loop_(g_main_loop_new(context, FALSE))
+    {
+        thread_ = std::thread([this] {
+            g_main_context_push_thread_default(context_);
+            g_main_loop_run(loop_);
+            g_main_context_pop_thread_default(context_);
+        });
+    }
+    ~Connection()
+    {
+        g_main_loop_quit(loop_);
+        thread_.join();
+        g_object_unref(connection_);
+        g_main_loop_unref(loop_);
+        g_main_context_unref(context_);
+    }
+    GDBusConnection* get() const { return connection_; }
+
+    // Runs `work` on the bus thread and waits for it, so callbacks it
+    // registers are dispatched there (directly when already on that thread).
+    void runOnBusThread(const std::function<void()>& work)
+    {
+        struct Call {
+            const std::function<void()>* work;
+            std::promise<void> done;
+        } call{&work, {}};
+        auto finished = call.done.get_future();
+        g_main_context_invoke(
+            context_,
+            [](gpointer data) -> gboolean {
+                auto* call = static_cast<Call*>(data);
+                (*call->work)();
+                call->done.set_value();
+                return G_SOURCE_REMOVE;
+            },
+            &call);
+        finished.wait();
+    }
+
+  private:
+    GDBusConnection* connection_;
+    GMainContext* context_;
+    GMainLoop* loop_;
+    std::thread thread_;
+};
+
+std::mutex connectionMutex;
+
+// The shared connection, opened on first use; null when the bus cannot be reached
+// (tried again on the next call).
+std::shared_ptr<Connection> connection()
+{
+    static std::shared_ptr<Connection> shared;
+    std::lock_guard lock(connectionMutex);
+    if (shared)
+        return shared;
+    GError* raw = nullptr;
+    gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, &raw);
+    ErrorPtr error(raw);
+    if (!address)
+        return nullptr;
+    GMainContext* context = g_main_context_new();
+    // Created with our context as the thread default, so the connection's
+    // own callbacks run on our thread.
+    g_main_context_push_thread_default(context);
+    raw = nullptr;
+    GDBusConnection* bus = g_dbus_connection_new_for_address_sync(
+        address,
+        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        nullptr, nullptr, &raw);
+    g_main_context_pop_thread_default(context);
+    g_free(address);
+    error.reset(raw);
+    if (!bus) {
+        g_main_context_unref(context);
+        return nullptr;
+    }
+    g_dbus_connection_set_exit_on_close(bus, FALSE);
+    shared = std::make_shared<Connection>(bus, context);
+    return shared;
+}
+
+VariantPtr callBus(GDBusConnection* bus, const char* destination, const char* path, const char* interface,
+                   const char* method, GVariant* parameters, const GVariantType* replyType)
+{
+    GError* raw = nullptr;
+    GVariant* reply = g_dbus_connection_call_sync(bus, destination, path, interface, method, parameters, replyType,
+                                                  G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, &raw);
+    ErrorPtr error(raw);
+    return VariantPtr(reply);
+}
+
+// The object path of a bus name, as desktop applications export it:
+// "org.example.App" becomes "/org/example/App".
+std::string objectPathOf(const std::string& busName)
+{
+    std::string path = "/";
+    for (char c : busName) {
+        if (c == '.')
+            path += '/';
+        else if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')
+            path += c;
+        else
+            path += '_';
+    }
+    return path;
+}
+
+struct Subscription {
+    std::function<void()> handler;
+};
+
+void onSignal(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant*, gpointer data)
+{
+    auto* subscription = static_cast<Subscription*>(data);
+    if (subscription->handler)
+        subscription->handler();
+}
+
+class SignalObserver final : public SessionBus::Observer {
+  public:
+    SignalObserver(std::shared_ptr<Connection> connection, guint id) : connection_(std::move(connection)), id_(id) {}
+    ~SignalObserver() override { g_dbus_connection_signal_unsubscribe(connection_->get(), id_); }
+
+  private:
+    std::shared_ptr<Connection> connection_;
+    guint id_;
+};
+
+constexpr const char* kApplicationInterfaceXml = R"(<node>
+  <interface name="org.freedesktop.Application">
+    <method name="Activate"><arg type="a{sv}" name="platform-data" direction="in"/></method>
+    <method name="Open"><arg type="as" name="uris" direction="in"/><arg type="a{sv}" name="platform-data" direction="in"/></method>
+    <method name="ActivateAction"><arg type="s" name="action-name" direction="in"/><arg type="av" name="parameter" direction="in"/><arg type="a{sv}" name="platform-data" direction="in"/></method>
+  </interface>
+</node>)";
+
+struct ActivationHandler {
+    std::function<void()> onActivate;
+};
+
+void onMethodCall(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* method, GVariant*,
+                  GDBusMethodInvocation* invocation, gpointer data)
+{
+    auto* handler = static_cast<ActivationHandler*>(data);
+    if (g_strcmp0(method, "Activate") == 0 && handler->onActivate)
+        handler->onActivate();
+    g_dbus_method_invocation_return_value(invocation, nullptr);
+}
+
+const GDBusInterfaceVTable applicationVTable = {onMethodCall, nullptr, nullptr, {nullptr}};
+
+class OwnedName final : public SessionBus::NameOwnership {
+  public:
+    OwnedName(std::shared_ptr<Connection> connection, std::string name, guint objectId)
+        : connection_(std::move(connection)), name_(std::move(name)), objectId_(objectId)
+    {
+    }
+    ~OwnedName() override
+    {
+        if (objectId_ != 0)
+            g_dbus_connection_unregister_object(connection_->get(), objectId_);
+        callBus(connection_->get(), "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                "ReleaseName", g_variant_new("(s)", name_.c_str()), G_VARIANT_TYPE("(u)"));
+    }
+
+  private:
+    std::shared_ptr<Connection> connection_;
+    std::string name_;
+    guint objectId_;
+};
+
+} // namespace
+
+bool SessionBus::post(const std::string& name)
+{
+    auto bus = connection();
+    if (!bus)
+        return false;
+    GError* raw = nullptr;
+    gboolean sent = g_dbus_connection_emit_signal(bus->get(), nullptr, kPath, kInterface, kMember,
+                                                  g_variant_new("(s)", name.c_str()), &raw);
+    ErrorPtr error(raw);
+    if (!sent)
+        return false;
+    // Hand the message to the bus now rather than at the next idle moment.
+    return g_dbus_connection_flush_sync(bus->get(), nullptr, nullptr);
+}
+
+std::unique_ptr<SessionBus::Observer> SessionBus::observe(const std::string& name, std::function<void()> handler)
+{
+    auto bus = connection();
+    if (!bus)
+        return nullptr;
+    auto* subscription = new Subscription{std::move(handler)};
+    // Callbacks run in the thread-default context of the subscribing thread.
+    guint id = 0;
+    bus->runOnBusThread([&] {
+        id = g_dbus_connection_signal_subscribe(bus->get(), nullptr, kInterface, kMember, kPath, name.c_str(),
+                                                G_DBUS_SIGNAL_FLAGS_NONE, onSignal, subscription,
+                                                [](gpointer data) { delete static_cast<Subscription*>(data); });
+    });
+    // The match rule reaches the bus daemon asynchronously; a round trip makes
+    // sure it is in place before the caller relies on it.
+    callBus(bus->get(), "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "GetId", nullptr,
+            G_VARIANT_TYPE("(s)"));
+    return std::make_unique<SignalObserver>(std::move(bus), id);
+}
+
+std::vector<std::string> SessionBus::ownedNames()
+{
+    std::vector<std::string> names;
+    auto bus = connection();
+    if (!bus)
+        return names;
+    VariantPtr reply = callBus(bus->get(), "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                               "ListNames", nullptr, G_VARIANT_TYPE("(as)"));
+    if (!reply)
+        return names;
+    GVariantIter* iter = nullptr;
+    g_variant_get(reply.get(), "(as)", &iter);
+    const gchar* item = nullptr;
+    while (g_variant_iter_next(iter, "&s", &item)) {
+        if (item[0] != ':')
+            names.emplace_back(item);
+    }
+    g_variant_iter_free(iter);
+    return names;
+}
+
+bool SessionBus::activateApplication(const std::string& busName)
+{
+    auto bus = connection();
+    if (!bus || !g_dbus_is_name(busName.c_str()))
+        return false;
+    GVariantBuilder platformData;
+    g_variant_builder_init(&platformData, G_VARIANT_TYPE("a{sv}"));
+    VariantPtr reply =
+        callBus(bus->get(), busName.c_str(), objectPathOf(busName).c_str(), "org.freedesktop.Application", "Activate",
+                g_variant_new("(a{sv})", &platformData), nullptr);
+    return reply != nullptr;
+}
+
+std::unique_ptr<SessionBus::NameOwnership> SessionBus::ownName(const std::string& busName,
+                                                               std::function<void()> onActivate)
+{
+    auto bus = connection();
+    if (!bus || !g_dbus_is_name(busName.c_str()) || g_dbus_is_unique_name(busName.c_str()))
+        return nullptr;
+    GError* raw = nullptr;
+    GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(kApplicationInterfaceXml, &raw);
+    ErrorPtr error(raw);
+    guint objectId = 0;
+    if (node) {
+        bus->runOnBusThread([&] {
+            GError* registerError = nullptr;
+            objectId = g_dbus_connection_register_object(
+                bus->get(), objectPathOf(busName).c_str(), node->interfaces[0], &applicationVTable,
+                new ActivationHandler{std::move(onActivate)},
+                [](gpointer data) { delete static_cast<ActivationHandler*>(data); }, &registerError);
+            if (registerError)
+                g_error_free(registerError);
+        });
+        g_dbus_node_info_unref(node);
+    }
+    constexpr guint32 doNotQueue = 4;
+    constexpr guint32 primaryOwner = 1;
+    VariantPtr reply =
+        callBus(bus->get(), "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
+                g_variant_new("(su)", busName.c_str(), doNotQueue), G_VARIANT_TYPE("(u)"));
+    guint32 result = 0;
+    if (reply)
+        g_variant_get(reply.get(), "(u)", &result);
+    if (result != primaryOwner) {
+        if (objectId != 0)
+            g_dbus_connection_unregister_object(bus->get(), objectId);
+        return nullptr;
+    }
+    return std::make_unique<OwnedName>(std::move(bus), busName, objectId);
+}
+
+} // namespace tanu::platform

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tanu::platform {
+
+// The desktop session's message bus (D-Bus through GDBus): system-wide
+// notifications by name, bus-name ownership and the running programs' names.
+//
+// Notifications are broadcast signals: interface "com.tanuforge.Notification",
+// member "Posted", object path "/com/tanuforge/Notification", one string
+// argument that is the notification's name. Observers match on that argument,
+// so any name (dots included) can be posted and observed.
+//
+// One connection per process, opened on first use from the address in the
+// environment at that moment; its signals are dispatched on a thread of its
+// own. Every function is thread-safe and reports an unreachable bus as
+// failure (false, empty), never by throwing.
+class SessionBus {
+  public:
+    SessionBus() = delete;
+
+    // A registered observer; destroying it stops the deliveries. A delivery
+    // already running may still finish after the destructor returns.
+    class Observer {
+      public:
+        virtual ~Observer() = default;
+    };
+
+    // Broadcasts the notification; false when the bus cannot be reached.
+    static bool post(const std::string& name);
+
+    // Calls `handler` on the bus thread for every notification of this name
+    // (posted by this or any other process of the session). Nothing when the
+    // bus cannot be reached.
+    static std::unique_ptr<Observer> observe(const std::string& name, std::function<void()> handler);
+
+    // The well-known names that currently have an owner on the bus.
+    static std::vector<std::string> ownedNames();
+
+    // Asks the owner of `busName` to come to the front, through the desktop's
+    // application interface (org.freedesktop.Application.Activate on the
+    // object path made from the name). False when nobody answered.
+    static bool activateApplication(const std::string& busName);
+
+    // Holding a well-known name, as a running program announces itself; the
+    // name is released when the object is destroyed.
+    class NameOwnership {
+      public:
+        virtual ~NameOwnership() = default;
+    };
+    // The desktop's application interface is answered on the name's object
+    // path; `onActivate` (on the bus thread) runs for each Activate call.
+    // Nothing when the name is taken by another connection or the bus cannot
+    // be reached.
+    static std::unique_ptr<NameOwnership> ownName(const std::string& busName, std::function<void()> onActivate = {});
+};
+
+} // namespace tanu::platform

@@ -1,0 +1,119 @@
+#include "kit/System/TanuSuiteApp.h"
+#include "platform/notify/SessionBus.h"
+
+#include "SuiteTestSupport.h"
+
+#include <atomic>
+#include <gtest/gtest.h>
+#include <map>
+#include <set>
+
+using namespace tanu::kit;
+using namespace tanu::test;
+using tanu::platform::Json;
+using tanu::platform::SessionBus;
+
+TEST(TanuSuiteAppTest, RegistryHoldsFiftyThreeApplicationsWithTheNamedOnesInPlace)
+{
+    const auto& all = TanuSuiteApp::allCases();
+    ASSERT_EQ(all.size(), 53u);
+    const std::map<int, std::pair<std::string, std::string>> named = {
+        {1, {"TanuKill", "xmark.octagon.fill"}},   {2, {"RodaZAZ", "memorychip.fill"}},
+        {3, {"TanuPulse", "waveform.path.ecg"}},   {7, {"TanuFocus", "timer"}},
+        {8, {"TanuTask", "checklist.checked"}},    {28, {"TanuMusic", "music.note.list"}},
+        {30, {"TanuMixer", "slider.horizontal.3"}}};
+    for (const auto& [position, row] : named) {
+        EXPECT_EQ(all[position - 1].rawValue(), row.first);
+        EXPECT_EQ(all[position - 1].symbolName(), row.second);
+    }
+    std::map<std::string, int> symbols;
+    std::set<std::string> raws;
+    for (auto app : all) {
+        ++symbols[std::string(app.symbolName())];
+        raws.insert(std::string(app.rawValue()));
+        EXPECT_EQ(app.id(), app.rawValue());
+        EXPECT_EQ(TanuSuiteApp::fromRawValue(app.rawValue()), app);
+        EXPECT_EQ(TanuSuiteApp::fromJson(app.toJson()), app);
+    }
+    EXPECT_EQ(raws.size(), 53u);
+    EXPECT_EQ(symbols.size(), 52u);
+    EXPECT_EQ(symbols["checkmark.shield.fill"], 2);
+    EXPECT_EQ(TanuSuiteApp(TanuSuiteApp::rodaZAZ).bundleIdentifier(), "com.tanuforge.rodazaz");
+    EXPECT_EQ(TanuSuiteApp(TanuSuiteApp::rodaZAZ).toJson().dump(), "\"RodaZAZ\"");
+}
+
+TEST(TanuSuiteAppTest, RawValuesMatchExactlyWhateverTheLocale)
+{
+    // Turkish case rules would turn "I" into a dotless ı.
+    std::setlocale(LC_ALL, "tr_TR.UTF-8");
+    EXPECT_EQ(TanuSuiteApp(TanuSuiteApp::tanuDisplay).lowercasedRawValue(), "tanudisplay");
+    EXPECT_EQ(TanuSuiteApp(TanuSuiteApp::tanuVPN).bundleIdentifier(), "com.tanuforge.tanuvpn");
+    std::setlocale(LC_ALL, "C");
+    for (const char* text : {"rodazaz", "RODAZAZ", "", " RodaZAZ", "Tanukill"})
+        EXPECT_FALSE(TanuSuiteApp::fromRawValue(text)) << text;
+    EXPECT_THROW(TanuSuiteApp::fromJson(Json("rodazaz")), tanu::platform::JsonError);
+    EXPECT_THROW(TanuSuiteApp::fromJson(Json(2)), tanu::platform::JsonError);
+}
+
+TEST(TanuSuiteAppTest, InstalledMeansADesktopEntryAndThePersonalOneWins)
+{
+    DesktopSandbox desktop;
+    TanuSuiteApp backup = TanuSuiteApp::tanuBackup;
+    EXPECT_FALSE(backup.isInstalled());
+    EXPECT_FALSE(backup.launch()); // neither installed nor running
+
+    auto system = desktop.install(desktop.system, backup.bundleIdentifier(), "/bin/true");
+    EXPECT_EQ(backup.installedURL(), system);
+    auto user = desktop.install(desktop.user, backup.bundleIdentifier(), "/bin/true");
+    EXPECT_EQ(backup.installedURL(), user);
+    // A folder with the entry's name is no entry.
+    TanuSuiteApp rescue = TanuSuiteApp::tanuRescue;
+    std::filesystem::create_directories(desktop.user / "applications" / (rescue.bundleIdentifier() + ".desktop"));
+    EXPECT_FALSE(rescue.isInstalled());
+}
+
+TEST(TanuSuiteAppTest, LaunchStartsTheInstalledEntryOnce)
+{
+    DesktopSandbox desktop;
+    auto marker = makeTempDir("launch") / "started";
+    TanuSuiteApp vault = TanuSuiteApp::tanuVault;
+    desktop.install(desktop.system, vault.bundleIdentifier(), "/bin/sh -c \"echo x >> " + marker.string() + "\"");
+    EXPECT_FALSE(vault.isRunning());
+    EXPECT_TRUE(vault.launch());
+    EXPECT_TRUE(eventually([&] { return std::filesystem::exists(marker); }));
+}
+
+TEST(TanuSuiteAppTest, RunningByBusNameIgnoringCaseAndLaunchActivatesIt)
+{
+    TanuSuiteApp pulse = TanuSuiteApp::tanuPulse;
+    EXPECT_FALSE(pulse.isRunning());
+    std::atomic<int> activations = 0;
+    auto owner = SessionBus::ownName("com.tanuforge.TanuPulse", [&] { ++activations; });
+    ASSERT_TRUE(owner);
+    EXPECT_TRUE(pulse.isRunning());
+
+    // Installed as well: launch must activate the running one, not start another.
+    DesktopSandbox desktop;
+    auto marker = makeTempDir("launch") / "second";
+    desktop.install(desktop.user, pulse.bundleIdentifier(), "/bin/sh -c \"echo x >> " + marker.string() + "\"");
+    EXPECT_TRUE(pulse.launch());
+    EXPECT_TRUE(eventually([&] { return activations == 1; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(std::filesystem::exists(marker));
+
+    owner.reset();
+    EXPECT_TRUE(eventually([&] { return !pulse.isRunning(); }));
+}
+
+TEST(TanuSuiteAppTest, RunningByProcessNameIgnoringCase)
+{
+    TanuSuiteApp clean = TanuSuiteApp::tanuClean;
+    EXPECT_FALSE(clean.isRunning());
+    {
+        NamedProcess process("TANUCLEAN");
+        EXPECT_TRUE(clean.isRunning());
+        EXPECT_TRUE(clean.launch()); // running without a bus name: no second start
+        EXPECT_FALSE(TanuSuiteApp(TanuSuiteApp::tanuSync).isRunning());
+    }
+    EXPECT_FALSE(clean.isRunning());
+}
