@@ -44,6 +44,24 @@ void CommandContext::failToOpen(const std::filesystem::path& path) const
     fail("Could not open PDF at " + path.string());
 }
 
+void CommandContext::reportPageError(std::int64_t pageNumber, const std::string& message) const
+{
+    pageErrors_.emplace_back(pageNumber, message);
+    if (!json_) streams_.err("Error: page " + std::to_string(pageNumber) + ": " + shown(message) + "\n");
+}
+
+platform::Json CommandContext::pageErrors() const
+{
+    platform::Json list = platform::Json::array();
+    for (const auto& [page, message] : pageErrors_) {
+        platform::Json entry = platform::Json::object();
+        entry.set("page", static_cast<long long>(page));
+        entry.set("error", message);
+        list.push_back(std::move(entry));
+    }
+    return list;
+}
+
 std::filesystem::path CommandContext::outputPath(std::size_t index) const
 {
     const std::string& operand = argument(index);

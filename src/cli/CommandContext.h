@@ -63,6 +63,14 @@ class CommandContext {
     // Control characters in the line are neutralised (see neutralizeControlCharacters).
     void printLine(std::string_view line) const;
 
+    // A failure that does not end the command (one page of many): in text
+    // mode "Error: " and the message on standard error at once; in JSON
+    // mode it is kept for pageErrors(). The command then exits 1.
+    void reportPageError(std::int64_t pageNumber, const std::string& message) const;
+    // The reported page failures as [{"error": …, "page": n}].
+    platform::Json pageErrors() const;
+    bool hasPageErrors() const { return !pageErrors_.empty(); }
+
     // Ends the command: {"error": message, "ok": false} on standard output in
     // JSON mode, else "Error: " and the message on standard error; exit 1.
     [[noreturn]] void fail(const std::string& message) const { throw CommandFailure(message); }
@@ -89,6 +97,7 @@ class CommandContext {
     std::string usageLine_;
     CLIStreams& streams_;
     std::vector<std::string> options_;
+    mutable std::vector<std::pair<std::int64_t, std::string>> pageErrors_;
 };
 
 // A path argument as the program takes it: "~" and "~user" expanded, then

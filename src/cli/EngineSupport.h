@@ -2,6 +2,7 @@
 
 #include "cli/CommandContext.h"
 #include "core/Models/VORUdovarError.h"
+#include "platform/pdf/PdfError.h"
 
 #include <filesystem>
 #include <memory>
@@ -19,7 +20,8 @@ namespace tanu::cli {
 std::unique_ptr<platform::PdfDocument> openDocument(const CommandContext& context, const std::filesystem::path& path);
 
 // Runs an engine operation; its error ends the command with the error's
-// message in the current interface language.
+// message in the current interface language (a page beyond the content
+// budget with the page and the limit).
 template <class Operation>
 auto callEngine(const CommandContext& context, Operation&& operation) -> decltype(operation())
 {
@@ -27,6 +29,8 @@ auto callEngine(const CommandContext& context, Operation&& operation) -> decltyp
         return operation();
     } catch (const core::VORUdovarError& error) {
         context.fail(error.localizedDescription());
+    } catch (const platform::PdfContentLimitError& error) {
+        context.fail(error.what());
     }
 }
 

@@ -170,6 +170,24 @@ inline std::string makeNumberedPdf(int count, double width = 612, double height 
     return makePdf(doc);
 }
 
+// Two pages: the first draws a content stream stored with the dictionary
+// entries and data given (filters, damaged or hostile data); the second holds
+// the text "Page 2".
+inline std::string twoPagesWithFirstContent(const std::string& dictionaryEntries, const std::string& data)
+{
+    PdfWriter w;
+    w.add("<< /Type /Catalog /Pages 2 0 R >>");
+    w.add("<< /Type /Pages /Kids [4 0 R 6 0 R] /Count 2 >>");
+    w.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    const std::string page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] "
+                             "/Resources << /Font << /F1 3 0 R >> >> /Contents ";
+    w.add(page + "5 0 R >>");
+    w.add(PdfWriter::stream(dictionaryEntries, data));
+    w.add(page + "7 0 R >>");
+    w.add(PdfWriter::stream("", "BT /F1 12 Tf 72 700 Td (Page 2) Tj ET"));
+    return w.build(1);
+}
+
 inline std::vector<uint8_t> toBytes(const std::string& text) { return {text.begin(), text.end()}; }
 
 } // namespace tanu::test

@@ -100,3 +100,12 @@ CommandResult runCommand(const std::string& commandLine)
 }
 
 } // namespace tanu::test
+
+namespace tanu::test {
+
+CommandResult runTanupdf(const std::string& arguments)
+{
+    return runCommand(shellQuote(std::string(TANU_RUN_DIR) + "/bin/tanupdf") + " " + arguments);
+}
+
+} // namespace tanu::test

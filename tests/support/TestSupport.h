@@ -29,4 +29,7 @@ CommandResult runCommand(const std::string& commandLine);
 // Quotes one argument for a POSIX shell.
 std::string shellQuote(const std::string& argument);
 
+// Runs the built tanupdf with the arguments (already quoted by the caller).
+CommandResult runTanupdf(const std::string& arguments);
+
 } // namespace tanu::test

@@ -25,7 +25,14 @@ int runTextCommand(CommandContext& context)
         auto page = document->page(static_cast<int>(index));
         if (!page)
             continue;
-        std::string pageText = page->text();
+        std::string pageText;
+        try {
+            pageText = page->readText();
+        } catch (const std::exception& e) {
+            // One page that cannot be read does not cost the others.
+            context.reportPageError(index + 1, e.what());
+            continue;
+        }
         if (pageText.empty())
             continue;
         if (!first)
@@ -35,7 +42,8 @@ int runTextCommand(CommandContext& context)
     }
     if (context.json()) {
         platform::Json result = platform::Json::object();
-        result.set("ok", true);
+        result.set("ok", !context.hasPageErrors());
+        if (context.hasPageErrors()) result.set("pageErrors", context.pageErrors());
         result.set("pagesExtracted", static_cast<long long>(indices.size()));
         result.set("text", text);
         result.set("summary", fmt::format("Extracted {} characters from {} page(s)",
@@ -44,7 +52,7 @@ int runTextCommand(CommandContext& context)
     } else {
         context.printLine(neutralizeControlCharacters(text));
     }
-    return 0;
+    return context.hasPageErrors() ? 1 : 0;
 }
 
 } // namespace tanu::cli::commands

@@ -13,11 +13,18 @@ namespace tanu::core {
 
 namespace {
 
-std::string pageText(const platform::PdfDocument& document, int index)
+// The page's text; a page that cannot be read counts as empty and is noted.
+std::string pageText(const platform::PdfDocument& document, int index, bool left, PDFDiffReport& report)
 {
     if (index >= document.pageCount()) return {};
     auto page = document.page(index);
-    return page ? page->text() : std::string();
+    if (!page) return {};
+    try {
+        return page->readText();
+    } catch (const std::exception& e) {
+        report.pageErrors.push_back({left, index, e.what()});
+        return {};
+    }
 }
 
 } // namespace
@@ -94,13 +101,17 @@ PDFDiffReport PDFTextDiffService::compare(const platform::PdfDocument& left, con
     const int leftCount = left.pageCount();
     const int rightCount = right.pageCount();
     const int pairs = std::max(leftCount, rightCount);
-    std::vector<PDFPageDiff> pages;
-    pages.reserve(static_cast<size_t>(pairs));
+    PDFDiffReport report;
+    report.leftPageCount = leftCount;
+    report.rightPageCount = rightCount;
+    report.pages.reserve(static_cast<size_t>(pairs));
     for (int index = 0; index < pairs; ++index) {
-        auto segments = diffLines(normalizeLines(pageText(left, index)), normalizeLines(pageText(right, index)));
-        pages.emplace_back(index, std::move(segments));
+        auto leftLines = normalizeLines(pageText(left, index, true, report));
+        auto rightLines = normalizeLines(pageText(right, index, false, report));
+        auto segments = diffLines(leftLines, rightLines);
+        report.pages.emplace_back(index, std::move(segments));
     }
-    return PDFDiffReport{std::move(pages), leftCount, rightCount};
+    return report;
 }
 
 PDFDiffReport PDFTextDiffService::compare(const std::filesystem::path& leftURL, const std::filesystem::path& rightURL)

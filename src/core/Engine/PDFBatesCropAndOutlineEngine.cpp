@@ -6,6 +6,7 @@
 #include "core/Models/VORUdovarError.h"
 #include "platform/graphics/PdfContext.h"
 #include "platform/pdf/PdfDocument.h"
+#include "platform/pdf/PdfError.h"
 #include "platform/pdf/PdfPageOverlay.h"
 #include "platform/text/TextLine.h"
 #include "platform/unicode/Unicode.h"
@@ -78,6 +79,8 @@ std::vector<uint8_t> PDFBatesCropAndOutlineEngine::applyBatesNumbering(const pla
         }
         platform::applyPageOverlays(*copy, overlay.close(), overlays);
     } catch (const VORUdovarError&) {
+        throw;
+    } catch (const platform::PdfContentLimitError&) {
         throw;
     } catch (const std::exception&) {
         throw VORUdovarError::failedToCreatePDFContext();

@@ -157,6 +157,16 @@ std::string compose(const std::string& cairoOutput, const std::map<int, std::vec
                     "/TrimBox",
                     QPDFObjectHandle::newFromRectangle({box.x, box.y, box.x + box.width, box.y + box.height}));
                 QPDFObjectHandle sourceForm = copy.getFormXObjectForPage(true);
+                // A single content stream goes into the form as it is stored,
+                // never decoded: a damaged stream stays as damaged as it was
+                // (readers skip what they cannot decode) instead of making
+                // the whole file unwritable.
+                QPDFObjectHandle contents = source->object.getKey("/Contents");
+                if (contents.isStream()) {
+                    QPDFObjectHandle dict = contents.getDict();
+                    sourceForm.replaceStreamData(contents.getRawStreamData(), dict.getKey("/Filter"),
+                                                 dict.getKey("/DecodeParms"));
+                }
                 form = qpdf->copyForeignObject(sourceForm);
                 forms[key] = form;
             }
@@ -206,6 +216,8 @@ std::string compose(const std::string& cairoOutput, const std::map<int, std::vec
 
     QPDFWriter writer(*qpdf);
     writer.setOutputMemory();
+    // Placed pages' streams are copied as they are (see PdfDocument).
+    writer.setDecodeLevel(qpdf_dl_none);
     writer.write();
     auto buffer = writer.getBufferSharedPointer();
     return std::string(reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize());

@@ -173,6 +173,9 @@ std::string PdfDocument::Impl::serialize(const PdfWriteOptions& options) const
     try {
         QPDFWriter writer(*qpdf);
         writer.setOutputMemory();
+        // Streams are copied as they are, never decoded and compressed anew:
+        // faster, and a stream that decodes to gigabytes costs only its size.
+        writer.setDecodeLevel(qpdf_dl_none);
         switch (options.protection) {
         case PdfWriteOptions::Protection::keepProtection:
             writer.setPreserveEncryption(true);
@@ -238,14 +241,30 @@ std::unique_ptr<PdfDocument> PdfDocument::open(std::vector<uint8_t> bytes)
             impl->qpdf = makeQpdf(source, "");
         } catch (const QPDFExc& e) {
             if (isPasswordError(e)) throw;
-            auto repaired = withSynthesizedTrailer(*source);
-            if (!repaired) throw;
-            source = std::make_shared<const std::string>(std::move(*repaired));
+            // Repairs, in order: a trailer for a file cut short, then a
+            // cross-reference stream rebuilt from the objects themselves.
+            std::optional<std::string> repaired = withSynthesizedTrailer(*source);
+            if (repaired) {
+                try {
+                    auto repairedSource = std::make_shared<const std::string>(std::move(*repaired));
+                    impl->qpdf = makeQpdf(repairedSource, "");
+                    source = repairedSource;
+                } catch (const QPDFExc&) {
+                    repaired.reset();
+                }
+            }
+            if (!repaired) {
+                repaired = withRebuiltCrossReference(*source);
+                if (!repaired) throw;
+                source = std::make_shared<const std::string>(std::move(*repaired));
+                impl->qpdf = makeQpdf(source, "");
+            }
             impl->source = source;
-            impl->qpdf = makeQpdf(source, "");
+            impl->modified = true;
         }
         impl->encrypted = impl->qpdf->isEncrypted();
         impl->ownerMatched = impl->encrypted && impl->qpdf->ownerPasswordMatched();
+        if (rebuildBrokenPageTree(*impl->qpdf)) impl->modified = true;
         readPageTree(*impl->qpdf);
     } catch (const QPDFExc& e) {
         if (!isPasswordError(e)) return nullptr;
@@ -299,6 +318,7 @@ bool PdfDocument::unlock(const std::string& password)
     try {
         auto qpdf = makeQpdf(impl_->source, password);
         if (!qpdf->userPasswordMatched() && !qpdf->ownerPasswordMatched()) return false;
+        if (rebuildBrokenPageTree(*qpdf)) impl_->modified = true;
         readPageTree(*qpdf);
         impl_->qpdf = qpdf;
         impl_->locked = false;

@@ -8,7 +8,9 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,6 +65,36 @@ struct PdfDocument::Impl {
     PopplerSnapshot& snapshot();
     std::string serialize(const PdfWriteOptions& options) const;
 };
+
+// Replaces a page tree qpdf would misread (a loop, a wrong /Count, kids that
+// are not pages, a page listed twice, no tree at all) by one flat node over
+// the pages a tolerant reader finds, in its order. True when it did.
+bool rebuildBrokenPageTree(QPDF& qpdf);
+
+// The file with a new cross-reference stream over the objects it holds (those
+// inside object streams included), for a file whose own cross-reference data
+// is lost or unreadable. None when there is nothing to rebuild from.
+std::optional<std::string> withRebuiltCrossReference(const std::string& bytes);
+
+// What one page's content may make the program process. Past any figure the
+// page fails with PdfContentLimitError instead of exhausting time or memory.
+struct ContentBudget {
+    std::uint64_t maxBytes = std::uint64_t(256) << 20; // decoded content, forms included
+    std::uint64_t maxOperators = 20'000'000;
+    int maxSaveDepth = 10'000; // graphics states saved (q) and not yet restored
+    bool includeForms = true;  // also the form XObjects of the page's resources
+};
+
+struct ContentMeasure {
+    std::uint64_t bytes = 0;
+    std::uint64_t operators = 0;
+    int depth = 0; // saved states the page's own content leaves unrestored
+};
+
+// Measures the page's content (and its forms) in one pass that stops at the
+// budget; throws PdfContentLimitError naming what was passed. Content that
+// cannot be decoded counts as far as it was read.
+ContentMeasure measurePageContent(QPDFObjectHandle page, const ContentBudget& budget = {});
 
 struct PdfPage::Impl {
     std::shared_ptr<PdfDocument::Impl> document;

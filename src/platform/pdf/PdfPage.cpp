@@ -155,13 +155,24 @@ void PdfPage::setRotation(int degrees)
     impl_->document->changed();
 }
 
+std::string PdfPage::readText() const
+{
+    measurePageContent(impl_->object);
+    PopplerPageRef holder;
+    PopplerPage* page = nullptr;
+    try {
+        page = popplerPage(*impl_, holder);
+    } catch (const std::exception& e) {
+        throw PdfError(std::string("the page cannot be read: ") + e.what());
+    }
+    if (!page) return {};
+    return takeString(poppler_page_get_text(page));
+}
+
 std::string PdfPage::text() const
 {
     try {
-        PopplerPageRef holder;
-        PopplerPage* page = popplerPage(*impl_, holder);
-        if (!page) return {};
-        return takeString(poppler_page_get_text(page));
+        return readText();
     } catch (const std::exception&) {
         return {};
     }
@@ -172,6 +183,7 @@ std::vector<Rect> PdfPage::find(const std::string& needle, bool caseSensitive) c
     std::vector<Rect> result;
     if (needle.empty()) return result;
     try {
+        measurePageContent(impl_->object);
         PopplerPageRef holder;
         PopplerPage* page = popplerPage(*impl_, holder);
         if (!page) return result;
@@ -217,6 +229,7 @@ void PdfPage::drawUpright(GraphicsContext& context) const
 {
     PopplerPageRef holder;
     PopplerPage* page = nullptr;
+    measurePageContent(impl_->object);
     try {
         page = popplerPage(*impl_, holder);
     } catch (const std::exception& e) {

@@ -49,6 +49,11 @@ public:
     Rect visibleBox() const;
 
     // Plain text of the page in reading order; empty when it has none.
+    // Throws PdfContentLimitError for a page whose content is beyond what one
+    // page may make the program process (256 MiB decoded, 20,000,000
+    // operators, states saved 10,000 deep), PdfError when it cannot be read.
+    std::string readText() const;
+    // readText(), with any failure giving an empty text.
     std::string text() const;
     // Rectangles of every match of `needle` (page space, origin bottom left of
     // the crop box). Case-insensitive unless asked.
@@ -59,7 +64,7 @@ public:
     // Rasterises the crop box, rotation applied, into `context`, whose current
     // space must be the upright page space: points, y up, origin at the
     // bottom left of the upright crop box. Throws PdfError when the page
-    // cannot be rendered.
+    // cannot be rendered (PdfContentLimitError past the content budget).
     void drawUpright(GraphicsContext& context) const;
 
     struct Impl;

@@ -8,6 +8,7 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 
+#include <fmt/format.h>
 #include <memory>
 #include <string>
 
@@ -39,29 +40,17 @@ AffineTransform fitOverlay(QPDFObjectHandle form, Size upright)
         AffineTransform::scaling(upright.width / width, upright.height / height));
 }
 
-// How many graphics states the page's content leaves saved (q without Q).
-class SaveDepthCounter : public QPDFObjectHandle::ParserCallbacks {
-public:
-    void handleObject(QPDFObjectHandle object) override
-    {
-        if (!object.isOperator()) return;
-        const std::string op = object.getOperatorValue();
-        if (op == "q") ++depth;
-        else if (op == "Q" && depth > 0) --depth;
-    }
-    void handleEOF() override {}
-    int depth = 0;
-};
-
-int unbalancedSaves(QPDFPageObjectHelper& page)
+// How many graphics states the page's content leaves saved (q without Q),
+// found by one bounded pass over its content.
+int unbalancedSaves(QPDFPageObjectHelper& page, int index)
 {
-    SaveDepthCounter counter;
+    ContentBudget budget;
+    budget.includeForms = false;
     try {
-        page.parseContents(&counter);
-    } catch (const std::exception&) {
-        // Damaged content: what was read so far counts.
+        return measurePageContent(page.getObjectHandle(), budget).depth;
+    } catch (const PdfContentLimitError& e) {
+        throw PdfContentLimitError(e.limit(), index + 1);
     }
-    return counter.depth;
 }
 } // namespace
 
@@ -119,7 +108,7 @@ void applyPageOverlays(PdfDocument& document, const std::vector<uint8_t>& overla
             // The page's own content is closed in q/Q (with a Q for every
             // state it leaves saved) so nothing it leaves behind can move or
             // recolour the overlay.
-            std::string restore(static_cast<size_t>(unbalancedSaves(page)) * 2, ' ');
+            std::string restore(static_cast<size_t>(unbalancedSaves(page, placement.pageIndex)) * 2, ' ');
             for (size_t k = 0; k < restore.size(); k += 2) restore[k] = 'Q';
             page.addPageContents(QPDFObjectHandle::newStream(&target, "q\n"), true);
             page.addPageContents(

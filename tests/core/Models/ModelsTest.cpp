@@ -48,7 +48,7 @@ TEST(PDFDiffReport, CountsAndTotals)
     EXPECT_EQ(a.removedCount(), 1);
     EXPECT_TRUE(a.hasChanges());
     EXPECT_FALSE(b.hasChanges());
-    PDFDiffReport r{{a, b}, 2, 3};
+    PDFDiffReport r{{a, b}, 2, 3, {}};
     EXPECT_EQ(r.totalAdded(), 2);
     EXPECT_EQ(r.totalUnchanged(), 2);
     EXPECT_EQ(r.changedPageCount(), 1);

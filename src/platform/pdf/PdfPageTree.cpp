@@ -1,0 +1,137 @@
+// Reading a damaged page tree the way a tolerant reader does.
+#include "platform/pdf/PdfDocumentImpl.h"
+
+#include <set>
+
+namespace tanu::platform {
+
+namespace {
+
+// Trees nested deeper than this are cut off there (real ones are a few levels).
+constexpr int kMaxTreeDepth = 64;
+
+const char* const kInheritable[] = {"/Resources", "/MediaBox", "/CropBox", "/Rotate"};
+
+struct Leaf {
+    QPDFObjectHandle page;
+    // Inheritable attributes of the page's ancestors, nearest first.
+    std::vector<std::pair<std::string, QPDFObjectHandle>> inherited;
+};
+
+bool isPageNode(QPDFObjectHandle node)
+{
+    QPDFObjectHandle type = node.getKey("/Type");
+    if (type.isNameAndEquals("/Pages"))
+        return true;
+    return !type.isNameAndEquals("/Page") && node.getKey("/Kids").isArray();
+}
+
+class TreeWalk {
+  public:
+    explicit TreeWalk(QPDF& qpdf) : qpdf_(qpdf) {}
+
+    // Collects the pages under `top` in reading order; returns whether the
+    // tree is exactly as qpdf needs it (every count right, every kid a page
+    // or a node whose /Parent is its node, nothing reached twice).
+    bool walk(QPDFObjectHandle top)
+    {
+        nodes_.insert(top.getObjGen());
+        visit(top, {}, 0);
+        return consistent_;
+    }
+    std::vector<Leaf>& leaves() { return leaves_; }
+
+  private:
+    int visit(QPDFObjectHandle node, std::vector<std::pair<std::string, QPDFObjectHandle>> inherited, int depth)
+    {
+        for (const char* key : kInheritable) {
+            QPDFObjectHandle value = node.getKey(key);
+            if (!value.isNull())
+                inherited.insert(inherited.begin(), {key, value});
+        }
+        QPDFObjectHandle kids = node.getKey("/Kids");
+        if (!kids.isArray() || depth >= kMaxTreeDepth) {
+            consistent_ = false;
+            return 0;
+        }
+        int count = 0;
+        for (QPDFObjectHandle kid : kids.aitems()) {
+            if (!kid.isDictionary()) {
+                consistent_ = false;
+                continue;
+            }
+            if (kid.getKey("/Parent").getObjGen() != node.getObjGen())
+                consistent_ = false;
+            if (isPageNode(kid)) {
+                // A node met again is a loop (or a shared subtree): read once.
+                if (!kid.isIndirect() || !nodes_.insert(kid.getObjGen()).second) {
+                    consistent_ = false;
+                    continue;
+                }
+                count += visit(kid, inherited, depth + 1);
+                continue;
+            }
+            if (!kid.getKey("/Type").isNameAndEquals("/Page"))
+                consistent_ = false;
+            if (!kid.isIndirect() || !pages_.insert(kid.getObjGen()).second) {
+                // The same page listed twice is shown twice, as its own copy.
+                consistent_ = false;
+                kid = qpdf_.makeIndirectObject(kid.shallowCopy());
+            }
+            leaves_.push_back({kid, inherited});
+            ++count;
+        }
+        QPDFObjectHandle declared = node.getKey("/Count");
+        if (!declared.isInteger() || declared.getIntValue() != count)
+            consistent_ = false;
+        return count;
+    }
+
+    QPDF& qpdf_;
+    std::set<QPDFObjGen> nodes_, pages_;
+    std::vector<Leaf> leaves_;
+    bool consistent_ = true;
+};
+
+} // namespace
+
+bool rebuildBrokenPageTree(QPDF& qpdf)
+{
+    QPDFObjectHandle root = qpdf.getRoot();
+    QPDFObjectHandle top = root.getKey("/Pages");
+    TreeWalk walk(qpdf);
+    if (top.isDictionary() && top.isIndirect() && walk.walk(top))
+        return false;
+
+    std::vector<Leaf> leaves = std::move(walk.leaves());
+    if (leaves.empty()) {
+        // No tree to speak of: the page objects of the file, in their order.
+        for (QPDFObjectHandle object : qpdf.getAllObjects())
+            if (object.isDictionary() && object.getKey("/Type").isNameAndEquals("/Page") &&
+                !object.getKey("/Kids").isArray())
+                leaves.push_back({object, {}});
+        if (leaves.empty())
+            return false;
+    }
+    // One flat node holding every page; what the pages inherited is put on them.
+    QPDFObjectHandle flat = qpdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
+    QPDFObjectHandle kids = QPDFObjectHandle::newArray();
+    for (Leaf& leaf : leaves) {
+        for (const auto& [key, value] : leaf.inherited)
+            if (!leaf.page.hasKey(key))
+                leaf.page.replaceKey(key, value);
+        if (!leaf.page.hasKey("/MediaBox"))
+            leaf.page.replaceKey("/MediaBox", QPDFObjectHandle::newFromRectangle({0, 0, 612, 792}));
+        leaf.page.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
+        leaf.page.replaceKey("/Parent", flat);
+        kids.appendItem(leaf.page);
+    }
+    flat.replaceKey("/Type", QPDFObjectHandle::newName("/Pages"));
+    flat.replaceKey("/Kids", kids);
+    flat.replaceKey("/Count", QPDFObjectHandle::newInteger(static_cast<long long>(leaves.size())));
+    root.replaceKey("/Pages", flat);
+    qpdf.updateAllPagesCache();
+    return true;
+}
+
+} // namespace tanu::platform

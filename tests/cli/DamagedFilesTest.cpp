@@ -1,0 +1,193 @@
+// Damaged files as real programs meet them, through the real program: page
+// trees that lie and cross-reference data that is lost. Every writing
+// command writes a file both qpdf and poppler read with the promised page
+// count, or fails and writes nothing.
+#include "support/PdfFixtures.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace tanu::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+CommandResult tanupdf(const std::string& arguments)
+{
+    return runTanupdf(arguments);
+}
+
+std::string q(const fs::path& path)
+{
+    return shellQuote(path);
+}
+
+// Two pages, "Page 1" and "Page 2", under the given page tree root (object 2);
+// objects 4 and 6 are the pages, 8 and on are `extra`.
+std::string twoPagesUnder(const std::string& pagesNode, const std::vector<std::string>& extra = {})
+{
+    PdfWriter w;
+    w.add("<< /Type /Catalog /Pages 2 0 R >>");
+    w.add(pagesNode);
+    w.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    for (int i = 1; i <= 2; ++i) {
+        int content = 5 + 2 * (i - 1);
+        w.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R >> >> "
+              "/Contents " +
+              std::to_string(content) + " 0 R >>");
+        w.add(PdfWriter::stream("", "BT /F1 12 Tf 72 700 Td (Page " + std::to_string(i) + ") Tj ET"));
+    }
+    for (const auto& e : extra)
+        w.add(e);
+    return w.build(1);
+}
+
+int pagesByQpdf(const fs::path& file)
+{
+    auto r = runCommand("qpdf --show-npages " + q(file));
+    return r.exitCode == 0 ? std::stoi(r.out) : -1;
+}
+
+int pagesByPoppler(const fs::path& file)
+{
+    auto out = runCommand("pdfinfo " + q(file) + " 2>/dev/null").out;
+    auto at = out.find("Pages:");
+    return at == std::string::npos ? -1 : std::stoi(out.substr(at + 6));
+}
+
+struct Damaged {
+    const char* name;
+    std::string bytes;
+    int pages; // as the most tolerant reader sees them
+};
+
+std::vector<Damaged> damagedTrees()
+{
+    return {
+        {"count too high", twoPagesUnder("<< /Type /Pages /Kids [4 0 R 6 0 R] /Count 1000000 >>"), 2},
+        {"count too low", twoPagesUnder("<< /Type /Pages /Kids [4 0 R 6 0 R] /Count 1 >>"), 2},
+        {"cycle",
+         twoPagesUnder("<< /Type /Pages /Kids [4 0 R 8 0 R 6 0 R] /Count 2 >>",
+                       {"<< /Type /Pages /Parent 2 0 R /Kids [2 0 R] /Count 0 >>"}),
+         2},
+        {"node is its own kid", twoPagesUnder("<< /Type /Pages /Kids [2 0 R 4 0 R 6 0 R] /Count 2 >>"), 2},
+        {"kids that are not pages", twoPagesUnder("<< /Type /Pages /Kids [4 0 R 99 0 R (x) 6 0 R] /Count 2 >>"), 2},
+        {"page listed twice", twoPagesUnder("<< /Type /Pages /Kids [4 0 R 6 0 R 4 0 R] /Count 3 >>"), 3},
+        {"untyped nodes", twoPagesUnder("<< /Kids [8 0 R] /Count 2 >>", {"<< /Parent 2 0 R /Kids [4 0 R 6 0 R] >>"}),
+         2},
+        {"no page tree", twoPagesUnder("<< /Type /Pages /Kids 5 /Count 2 >>"), 2},
+    };
+}
+
+// A file whose objects sit in an object stream and whose cross-reference
+// stream is damaged by `damage`.
+std::string withDamagedCrossReference(const fs::path& dir, const std::function<void(std::string&)>& damage)
+{
+    writeFileBytes(dir / "plain.pdf", toBytes(makeNumberedPdf(2)));
+    auto r = runCommand("qpdf --object-streams=generate " + q(dir / "plain.pdf") + " " + q(dir / "packed.pdf"));
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    auto bytes = readFileBytes(dir / "packed.pdf");
+    std::string text(bytes.begin(), bytes.end());
+    damage(text);
+    return text;
+}
+
+} // namespace
+
+TEST(DamagedFiles, PageTreesThatLieAreReadAsTheirPagesAndWrittenSound)
+{
+    const std::vector<std::string> writing = {"split IN 1-N OUT", "merge OUT IN IN", "crop IN OUT --top 5",
+                                              "bates IN OUT", "scrub-metadata IN OUT"};
+    for (const auto& damaged : damagedTrees()) {
+        auto dir = makeTempDir("tree");
+        auto input = dir / "in.pdf";
+        writeFileBytes(input, toBytes(damaged.bytes));
+        auto info = tanupdf("info --json " + q(input));
+        EXPECT_NE(info.out.find("\"pageCount\":" + std::to_string(damaged.pages)), std::string::npos)
+            << damaged.name << ": " << info.out << info.err;
+        auto text = tanupdf("text " + q(input)).out;
+        EXPECT_NE(text.find("Page 2"), std::string::npos) << damaged.name;
+
+        for (const auto& command : writing) {
+            auto output = dir / "out.pdf";
+            fs::remove(output);
+            int promised = damaged.pages * (command.rfind("merge", 0) == 0 ? 2 : 1);
+            std::string line = replaceAll(replaceAll(replaceAll(command, "IN", q(input)), "OUT", q(output)), "N",
+                                          std::to_string(damaged.pages));
+            auto r = tanupdf(line);
+            if (r.exitCode != 0) {
+                EXPECT_EQ(r.exitCode, 1) << damaged.name << " / " << command;
+                EXPECT_FALSE(fs::exists(output)) << damaged.name << " / " << command;
+                ADD_FAILURE() << damaged.name << " / " << command << " refused: " << r.err;
+                continue;
+            }
+            EXPECT_EQ(pagesByQpdf(output), promised) << damaged.name << " / " << command;
+            EXPECT_EQ(pagesByPoppler(output), promised) << damaged.name << " / " << command;
+        }
+    }
+}
+
+TEST(DamagedFiles, LostCrossReferenceDataIsRebuiltFromTheObjects)
+{
+    struct Case {
+        const char* name;
+        std::function<void(std::string&)> damage;
+    };
+    const Case cases[] = {
+        {"unknown filter on the cross-reference stream",
+         [](std::string& t) {
+             auto at = t.find("/Type /XRef");
+             auto filter = t.find("/FlateDecode", at);
+             t.replace(filter, 12, "/FooDecode  ");
+         }},
+        {"cross-reference stream data damaged",
+         [](std::string& t) {
+             auto at = t.find("stream", t.find("/Type /XRef")) + 7;
+             for (size_t i = at; i < at + 16; ++i)
+                 t[i] = static_cast<char>(t[i] ^ 0x55);
+         }},
+        {"startxref pointing nowhere",
+         [](std::string& t) {
+             auto at = t.rfind("startxref") + 10;
+             auto end = t.find('\n', at);
+             t.replace(at, end - at, "12");
+         }},
+    };
+    for (const auto& c : cases) {
+        auto dir = makeTempDir("xref");
+        auto input = dir / "in.pdf";
+        auto bytes = withDamagedCrossReference(dir, c.damage);
+        writeFileBytes(input, toBytes(bytes));
+        ASSERT_NE(runCommand("qpdf --check " + q(input)).exitCode, 0) << c.name << ": qpdf reads it as it is";
+        auto info = tanupdf("info --json " + q(input));
+        EXPECT_NE(info.out.find("\"pageCount\":2"), std::string::npos) << c.name << ": " << info.out << info.err;
+        auto text = tanupdf("text " + q(input) + " --pages 2");
+        EXPECT_EQ(text.exitCode, 0) << c.name << ": " << text.err;
+        EXPECT_NE(text.out.find("Page 2"), std::string::npos) << c.name;
+        auto split = tanupdf("split " + q(input) + " 2 " + q(dir / "out.pdf"));
+        EXPECT_EQ(split.exitCode, 0) << c.name << ": " << split.err;
+        EXPECT_EQ(pagesByPoppler(dir / "out.pdf"), 1) << c.name;
+    }
+}
+
+TEST(DamagedFiles, ScrubbingKeepsUnreadableContentAsItIs)
+{
+    // The page cannot be redrawn from what it stores: it is carried over as
+    // stored (readers skip it as before) and the other pages are scrubbed.
+    const std::pair<const char*, std::string> cases[] = {
+        {"damaged Flate data",
+         twoPagesWithFirstContent("/Filter /FlateDecode", std::string("x\x9c\xff\x00garbage", 12))},
+        {"unknown filter", twoPagesWithFirstContent("/Filter /NoSuchDecode", "BT ET")},
+    };
+    for (const auto& [name, bytes] : cases) {
+        auto dir = makeTempDir("scrub");
+        writeFileBytes(dir / "in.pdf", toBytes(bytes));
+        auto r = tanupdf("scrub-metadata " + q(dir / "in.pdf") + " " + q(dir / "out.pdf"));
+        ASSERT_EQ(r.exitCode, 0) << name << ": " << r.err;
+        EXPECT_EQ(pagesByQpdf(dir / "out.pdf"), 2) << name;
+        EXPECT_EQ(pagesByPoppler(dir / "out.pdf"), 2) << name;
+        EXPECT_NE(runCommand("pdftotext " + q(dir / "out.pdf") + " -").out.find("Page 2"), std::string::npos) << name;
+    }
+}

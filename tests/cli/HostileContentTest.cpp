@@ -1,0 +1,89 @@
+// Small files whose pages would make a reader do unbounded work: the page
+// fails with its error, the other pages are read, in seconds and under a
+// memory ceiling.
+#include "support/PdfFixtures.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <filesystem>
+
+using namespace tanu::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string deflate(const std::string& data)
+{
+    uLongf size = compressBound(data.size());
+    std::string out(size, '\0');
+    EXPECT_EQ(compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(data.data()),
+                        data.size(), 9),
+              Z_OK);
+    out.resize(size);
+    return out;
+}
+
+CommandResult bounded(const std::string& arguments)
+{
+    // A ceiling on the address space and on the time: a page that made the
+    // program decode or nest without bound would pass either.
+    return runCommand("ulimit -v 1000000 && timeout 60 " + shellQuote(std::string(TANU_RUN_DIR) + "/bin/tanupdf") +
+                      " " + arguments);
+}
+
+} // namespace
+
+TEST(HostileContent, BloatedPagesFailAloneWithinTimeAndMemory)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* limit;
+        bool everyReader; // also JSON and diff (the bomb costs a second per reading)
+    };
+    const std::string spaces(260u << 20, ' ');
+    const std::string saves = [] {
+        std::string s;
+        s.reserve(10'000'000);
+        for (int i = 0; i < 5'000'000; ++i)
+            s += "q\n";
+        return s;
+    }();
+    const Case cases[] = {
+        // A few hundred bytes that decode to 260 MiB.
+        {"decompression bomb",
+         twoPagesWithFirstContent("/Filter [/FlateDecode /FlateDecode]", deflate(deflate(spaces))),
+         "256 MiB of decoded content", false},
+        // 5,000,000 saved graphics states in about 10 KB.
+        {"saved states", twoPagesWithFirstContent("/Filter /FlateDecode", deflate(saves)), "saved more than 10000 deep",
+         true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_LT(c.bytes.size(), 16u * 1024) << c.name;
+        auto dir = makeTempDir("hostile");
+        auto input = dir / "in.pdf";
+        writeFileBytes(input, toBytes(c.bytes));
+        const std::string in = shellQuote(input.string());
+
+        auto text = bounded("text " + in);
+        EXPECT_EQ(text.exitCode, 1) << c.name << text.err;
+        EXPECT_NE(text.err.find("page 1: "), std::string::npos) << c.name << text.err;
+        EXPECT_NE(text.err.find(c.limit), std::string::npos) << c.name << text.err;
+        EXPECT_NE(text.out.find("Page 2"), std::string::npos) << c.name;
+
+        if (c.everyReader) {
+            auto json = bounded("text --json " + in);
+            EXPECT_NE(json.out.find("\"pageErrors\":[{\"error\":"), std::string::npos) << c.name << json.out;
+            auto diff = bounded("diff " + in + " " + in);
+            EXPECT_EQ(diff.exitCode, 1) << c.name;
+            EXPECT_NE(diff.err.find("page 1: left document: "), std::string::npos) << c.name << diff.err;
+        }
+
+        auto bates = bounded("bates " + in + " " + shellQuote((dir / "out.pdf").string()));
+        EXPECT_EQ(bates.exitCode, 1) << c.name;
+        EXPECT_NE(bates.err.find(c.limit), std::string::npos) << c.name << bates.err;
+        EXPECT_FALSE(fs::exists(dir / "out.pdf")) << c.name;
+    }
+}
