@@ -9,6 +9,8 @@ PDFTabDocument::PDFTabDocument(platform::Uuid id, std::string title, std::option
     : id_(id), title_(std::move(title)), sourceURL_(std::move(sourceURL)), document_(std::move(document)),
       byteCount_(byteCount), isDirty_(isDirty)
 {
+    if (document_ && document_->isEncrypted())
+        protectionSource_ = document_;
 }
 
 void PDFTabDocument::setTitle(std::string title)

@@ -84,6 +84,9 @@ class PDFTabDocument : public QObject {
     const std::vector<AIChatMessage>& aiMessages() const { return aiMessages_; }
     const std::deque<EditList>& editUndoStack() const { return editUndoStack_; }
     const std::deque<EditList>& editRedoStack() const { return editRedoStack_; }
+    // The password-protected document the tab was opened with, if any: saving
+    // gives whatever document the tab holds by then the same protection.
+    const std::shared_ptr<const platform::PdfDocument>& protectionSource() const { return protectionSource_; }
 
     bool isLocked() const { return document_ && document_->isLocked(); }
     int pageCount() const { return document_ ? document_->pageCount() : 0; }
@@ -169,6 +172,7 @@ class PDFTabDocument : public QObject {
     std::vector<AIChatMessage> aiMessages_;
     std::deque<EditList> editUndoStack_;
     std::deque<EditList> editRedoStack_;
+    std::shared_ptr<const platform::PdfDocument> protectionSource_;
 };
 
 } // namespace tanu::studio

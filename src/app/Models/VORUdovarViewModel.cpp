@@ -562,7 +562,13 @@ void VORUdovarViewModel::writeDocument(const TabPointer& tab, const std::filesys
     }
     std::int64_t written = 0;
     try {
-        toWrite->writeToFile(url, platform::PdfWriteOptions::keepingProtection());
+        // An unlocked protected document keeps its protection, also when the
+        // tab holds a document made anew from it (burnt-in edits, a job's result).
+        auto options = platform::PdfWriteOptions::keepingProtection();
+        const auto& source = tab->protectionSource();
+        if (source && source != toWrite && !source->isLocked())
+            options = platform::PdfWriteOptions::protectedLike(source);
+        toWrite->writeToFile(url, options);
         std::error_code ec;
         auto size = std::filesystem::file_size(url, ec);
         written = ec ? 0 : static_cast<std::int64_t>(size);

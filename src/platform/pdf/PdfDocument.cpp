@@ -183,6 +183,13 @@ std::string PdfDocument::Impl::serialize(const PdfWriteOptions& options) const
         case PdfWriteOptions::Protection::removeProtection:
             writer.setPreserveEncryption(false);
             break;
+        case PdfWriteOptions::Protection::protectLike: {
+            const PdfDocument* source = options.protectionSource.get();
+            if (!source || !source->isEncrypted() || source->isLocked() || !source->impl()->qpdf)
+                throw PdfError("no unlocked protected document to take the protection from");
+            writer.copyEncryptionParameters(*source->impl()->qpdf);
+            break;
+        }
         case PdfWriteOptions::Protection::encrypt: {
             if (options.userPassword.empty() && options.ownerPassword.empty())
                 throw PdfError("no password to encrypt with");

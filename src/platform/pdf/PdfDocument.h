@@ -41,10 +41,12 @@ struct PdfOutlineNode {
 // same permissions) and is what writeToFile() uses unless told otherwise;
 // `removeProtection` writes plain bytes and is only for operations meant to
 // remove a password; `encrypt` protects the output with new passwords
-// (AES-256). A locked document can only be written as the bytes it was
+// (AES-256); `protectLike` gives it the protection of another document. A locked document can only be written as the bytes it was
 // opened from, whatever is asked.
+class PdfDocument;
+
 struct PdfWriteOptions {
-    enum class Protection { keepProtection, removeProtection, encrypt };
+    enum class Protection { keepProtection, removeProtection, encrypt, protectLike };
     Protection protection = Protection::keepProtection;
     // For `encrypt`: an empty user password opens without a password. An
     // empty owner password is never written (it would grant every right to
@@ -52,11 +54,19 @@ struct PdfWriteOptions {
     std::string userPassword;
     std::string ownerPassword;
 
-    static PdfWriteOptions decrypted() { return {Protection::removeProtection, {}, {}}; }
-    static PdfWriteOptions keepingProtection() { return {Protection::keepProtection, {}, {}}; }
+    static PdfWriteOptions decrypted() { return {Protection::removeProtection, {}, {}, {}}; }
+    static PdfWriteOptions keepingProtection() { return {Protection::keepProtection, {}, {}, {}}; }
     static PdfWriteOptions encrypted(std::string user, std::string owner)
     {
-        return {Protection::encrypt, std::move(user), std::move(owner)};
+        return {Protection::encrypt, std::move(user), std::move(owner), {}};
+    }
+    // For `protectLike`: an unlocked protected document whose protection (the
+    // same passwords and permissions) the output takes — for a document made
+    // anew from one that was opened with a password.
+    std::shared_ptr<const PdfDocument> protectionSource;
+    static PdfWriteOptions protectedLike(std::shared_ptr<const PdfDocument> source)
+    {
+        return {Protection::protectLike, {}, {}, std::move(source)};
     }
 };
 

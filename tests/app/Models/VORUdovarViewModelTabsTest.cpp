@@ -219,6 +219,20 @@ TEST_F(TabsTest, SavingAnUnlockedDocumentKeepsItsPassword)
     EXPECT_FALSE(model->toastIsError()) << toast();
     auto r = runCommand("qpdf --requires-password " + shellQuote(locked.string()));
     EXPECT_EQ(r.exitCode, 0) << "the saved file opens without a password";
+    // Burnt-in edits and job results are documents made anew: they keep it too.
+    model->setEditTextInput("AFTER-UNLOCK");
+    model->addEditItem(
+        *model->makeEditItem(core::PDFEditTool::text, 0, {0.1, 0.5, 0.5, 0.1}, {}, std::nullopt, std::nullopt));
+    model->scrubMetadataOnly();
+    waitIdle();
+    auto copy = dir / "copy.pdf";
+    dialogs->answerFile(copy);
+    model->saveActiveDocumentAs();
+    EXPECT_FALSE(model->toastIsError()) << toast();
+    EXPECT_EQ(runCommand("qpdf --requires-password " + shellQuote(copy.string())).exitCode, 0);
+    std::string text = runCommand("pdftotext -upw user " + shellQuote(copy.string()) + " -").out;
+    EXPECT_NE(text.find("AFTER-UNLOCK"), std::string::npos);
+    EXPECT_NE(runCommand("qpdf --password=owner --check " + shellQuote(copy.string())).exitCode, 2);
 }
 
 TEST_F(TabsTest, ZoomStepsAndBounds)
