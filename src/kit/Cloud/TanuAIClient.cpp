@@ -3,9 +3,8 @@
 #include "kit/Cloud/TanuAIBillingSink.h"
 #include "kit/Cloud/TanuAIClientError.h"
 #include "kit/Cloud/TanuAIStreamParser.h"
+#include "kit/Cloud/TanuCreditsAccountManager.h"
 #include "kit/Cloud/TanuURLOrigin.h"
-#include "kit/Utilities/TanuAppVersion.h"
-#include "platform/bundle/Bundle.h"
 #include "platform/unicode/Unicode.h"
 #include "platform/unicode/Utf8.h"
 
@@ -49,17 +48,15 @@ std::optional<std::string> stringMember(const Json* object, std::string_view key
     return std::nullopt;
 }
 
-std::string defaultAppHeader()
-{
-    auto version = TanuAppVersion::current(platform::Bundle::main(), "1.0.0", "101");
-    return "TanuPDF/" + version.shortVersion + " Linux";
-}
-
 } // namespace
 
 TanuAIClient::TanuAIClient(TanuAIAccountAccess account, BillingCallback onBillingUpdate)
     : account_(std::move(account)), onBillingUpdate_(std::move(onBillingUpdate))
 {
+    if (!account_.savedToken)
+        account_.savedToken = [] { return TanuCreditsAccountManager::shared().savedToken(); };
+    if (!account_.appHeader)
+        account_.appHeader = [] { return TanuCreditsAccountManager::currentAppHeader(); };
 }
 
 std::optional<Json> TanuAIClient::parseJSONObject(std::string_view text)
@@ -80,7 +77,7 @@ bool TanuAIClient::acceptsAccountToken(const std::string& endpointURL)
         return false;
     if (endpoint->isLoopback())
         return true;
-    auto gateway = TanuURLOrigin::parse(resolvedGatewayURL());
+    auto gateway = TanuURLOrigin::parse(TanuCreditsAccountManager::resolvedGatewayURL(std::nullopt));
     return endpoint->isHTTPS() && gateway && *gateway == *endpoint;
 }
 
@@ -112,7 +109,7 @@ HttpRequest TanuAIClient::buildRequest(const std::string& systemPrompt, const st
         if (key) {
             credential = key;
         } else {
-            auto token = account_.savedToken ? account_.savedToken() : std::nullopt;
+            auto token = account_.savedToken();
             // The account token goes only to the gateway itself.
             if (!token || token->empty() || !acceptsAccountToken(config.endpointURL))
                 throw TanuAIClientError::missingAPIKey();
@@ -133,7 +130,7 @@ HttpRequest TanuAIClient::buildRequest(const std::string& systemPrompt, const st
     if (credential)
         request.headers.add("Authorization", "Bearer " + *credential);
     if (config.provider == TanuAIProvider::tanuforgeCredits)
-        request.headers.add("X-Tanuvox-App", account_.appHeader ? account_.appHeader() : defaultAppHeader());
+        request.headers.add("X-Tanuvox-App", account_.appHeader());
 
     Json body = Json::object();
     body.set("model", config.model);

@@ -14,7 +14,8 @@
 
 namespace tanu::kit {
 
-// What the client takes from the user's account for the credits gateway.
+// What the client takes from the user's account for the credits gateway; a
+// missing function reads TanuCreditsAccountManager::shared().
 struct TanuAIAccountAccess {
     // The saved account token of the current gateway; nothing when none is saved.
     std::function<std::optional<std::string>()> savedToken;

@@ -23,7 +23,7 @@ std::string detailSuffix(const std::optional<std::string>& detail)
 
 std::string TanuAIClientError::localizedDescription(TanuLanguage language) const
 {
-    const std::string host(TanuCloudAddresses::portalHost);
+    const std::string host = portalHost();
     switch (case_) {
     case Case::appBudgetExceeded: {
         auto app = app_ ? platform::unicode::trimmed(*app_) : std::string();

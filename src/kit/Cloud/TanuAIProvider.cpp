@@ -1,10 +1,7 @@
 #include "kit/Cloud/TanuAIProvider.h"
 
+#include "kit/Cloud/TanuCreditsAccountManager.h"
 #include "kit/Localization/TanuText.h"
-#include "platform/prefs/Preferences.h"
-#include "platform/unicode/Unicode.h"
-
-#include <cstdlib>
 
 namespace tanu::kit {
 
@@ -31,7 +28,7 @@ std::optional<TanuAIProvider> tanuAIProviderFromRawValue(std::string_view text)
 
 std::string displayName(TanuAIProvider provider)
 {
-    const std::string host(TanuCloudAddresses::portalHost);
+    const std::string host = portalHost();
     switch (provider) {
     case TanuAIProvider::ollamaLocal:
         return tanuText("Local Ollama (100% Offline)", "Yerel Ollama (%100 Çevrimdışı)");
@@ -51,7 +48,8 @@ std::string defaultEndpoint(TanuAIProvider provider)
     case TanuAIProvider::openAI:
         return std::string(TanuCloudAddresses::openAIChatCompletionsURL);
     case TanuAIProvider::tanuforgeCredits:
-        return resolvedGatewayURL() + std::string(TanuCloudAddresses::gatewayChatPath);
+        return TanuCreditsAccountManager::resolvedGatewayURL(std::nullopt) +
+               std::string(TanuCloudAddresses::gatewayChatPath);
     }
     return {};
 }
@@ -69,24 +67,9 @@ std::string_view defaultModel(TanuAIProvider provider)
     return {};
 }
 
-std::string resolvedGatewayURL(const std::optional<std::string>& override)
+std::string portalHost()
 {
-    namespace unicode = platform::unicode;
-    std::string chosen;
-    auto consider = [&](const std::optional<std::string>& value) {
-        if (!chosen.empty() || !value)
-            return;
-        chosen = unicode::trimmed(*value);
-    };
-    consider(override);
-    if (const char* env = std::getenv("TANUFORGE_API_URL"))
-        consider(std::string(env));
-    consider(platform::Preferences::standard().string("com.tanuforge.creditsGatewayURL"));
-    if (chosen.empty())
-        chosen = TanuCloudAddresses::builtInGatewayURL;
-    while (!chosen.empty() && chosen.back() == '/')
-        chosen.pop_back();
-    return chosen;
+    return TanuCreditsAccountManager::portalHost();
 }
 
 } // namespace tanu::kit
