@@ -5,7 +5,7 @@
 #include "core/Models/VORUdovarError.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/GraphicsError.h"
-#include "platform/graphics/PdfContext.h"
+#include "platform/pdf/PdfContext.h"
 #include "platform/image/Image.h"
 #include "platform/image/ImageError.h"
 #include "platform/text/Font.h"
@@ -326,25 +326,8 @@ platform::Bytes rebuildWithOverlays(PdfDocument& document, const std::function<b
                                     const std::function<void(int, GraphicsContext&, Size)>& drawPage)
 {
     auto info = auxiliaryMetadataInfo(document);
-    const int pageCount = document.pageCount();
     try {
-        std::vector<platform::PdfPageOverlay> overlays;
-        platform::Bytes overlayBytes;
-        {
-            std::unique_ptr<platform::PdfContext> overlay = PDFRenderingUtilities::makePDFDataContext();
-            for (int i = 0; i < pageCount; ++i) {
-                if (!wantsPage(i)) continue;
-                std::optional<platform::PdfPage> page = document.page(i);
-                if (!page) continue;
-                Size upright = PDFRenderingUtilities::uprightPageSize(*page);
-                overlay->beginPage({0, 0, upright.width, upright.height});
-                drawPage(i, overlay->context(), upright);
-                overlay->endPage();
-                overlays.push_back({i, overlay->pageCount() - 1});
-            }
-            if (!overlays.empty()) overlayBytes = overlay->close();
-        }
-        if (!overlays.empty()) platform::applyPageOverlays(document, overlayBytes, overlays);
+        platform::overlayPages(document, wantsPage, drawPage);
 
         document.clearInfo();
         document.removeXmpMetadata();
@@ -352,6 +335,8 @@ platform::Bytes rebuildWithOverlays(PdfDocument& document, const std::function<b
         return document.bytes(platform::PdfWriteOptions::decrypted());
     } catch (const platform::GraphicsError&) {
         throw VORUdovarError::failedToCreatePDFContext();
+    } catch (const platform::PdfContentLimitError&) {
+        throw;
     } catch (const platform::PdfError&) {
         throw VORUdovarError::failedToCreatePDFContext();
     }

@@ -4,7 +4,6 @@
 #include "core/Engine/PDFPageRangeParser.h"
 #include "core/Engine/PDFRenderingUtilities.h"
 #include "core/Models/VORUdovarError.h"
-#include "platform/graphics/PdfContext.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfError.h"
 #include "platform/pdf/PdfPageOverlay.h"
@@ -45,39 +44,31 @@ std::vector<uint8_t> PDFBatesCropAndOutlineEngine::applyBatesNumbering(const pla
     const platform::Font font("Helvetica-Bold", config.fontSize);
     const platform::Rgba color{0.14, 0.14, 0.18, 0.92};
     const double m = config.marginPt;
-    std::vector<platform::PdfPageOverlay> overlays;
     try {
-        platform::PdfContext overlay(platform::PdfContext::Info{{}, false});
-        for (int index = 0; index < copy->pageCount(); ++index) {
-            auto page = copy->page(index);
-            if (!page)
-                continue;
-            auto size = PDFRenderingUtilities::uprightPageSize(*page);
-            const double w = size.width, h = size.height;
-            platform::TextLine line(config.formattedStamp(index), font, color);
-            platform::Rect bounds = line.glyphPathBounds();
-            const double bw = bounds.width, bh = bounds.height;
-            platform::Point origin{m, m};
-            switch (config.position) {
-            case PDFBatesPosition::bottomRight:
-                origin = {std::max(m, w - m - bw), m};
-                break;
-            case PDFBatesPosition::bottomLeft:
-                origin = {m, m};
-                break;
-            case PDFBatesPosition::topRight:
-                origin = {std::max(m, w - m - bw), std::max(m, h - m - bh)};
-                break;
-            case PDFBatesPosition::topLeft:
-                origin = {m, std::max(m, h - m - bh)};
-                break;
-            }
-            overlay.beginPage({0, 0, w, h});
-            line.draw(overlay.context(), origin);
-            overlay.endPage();
-            overlays.push_back({index, overlay.pageCount() - 1});
-        }
-        platform::applyPageOverlays(*copy, overlay.close(), overlays);
+        platform::overlayPages(
+            *copy, [](int) { return true; },
+            [&](int index, platform::GraphicsContext& context, platform::Size size) {
+                const double w = size.width, h = size.height;
+                platform::TextLine line(config.formattedStamp(index), font, color);
+                platform::Rect bounds = line.glyphPathBounds();
+                const double bw = bounds.width, bh = bounds.height;
+                platform::Point origin{m, m};
+                switch (config.position) {
+                case PDFBatesPosition::bottomRight:
+                    origin = {std::max(m, w - m - bw), m};
+                    break;
+                case PDFBatesPosition::bottomLeft:
+                    origin = {m, m};
+                    break;
+                case PDFBatesPosition::topRight:
+                    origin = {std::max(m, w - m - bw), std::max(m, h - m - bh)};
+                    break;
+                case PDFBatesPosition::topLeft:
+                    origin = {m, std::max(m, h - m - bh)};
+                    break;
+                }
+                line.draw(context, origin);
+            });
     } catch (const VORUdovarError&) {
         throw;
     } catch (const platform::PdfContentLimitError&) {

@@ -3,7 +3,7 @@
 
 #include "core/Engine/PDFRenderingUtilities.h"
 #include "core/Models/VORUdovarError.h"
-#include "platform/graphics/PdfContext.h"
+#include "platform/pdf/PdfContext.h"
 #include "platform/pdf/PdfDocument.h"
 
 namespace tanu::core {

@@ -3,7 +3,7 @@
 #include "core/Models/PDFExportFormat.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Geometry.h"
-#include "platform/graphics/PdfContext.h"
+#include "platform/pdf/PdfContext.h"
 #include "platform/image/Image.h"
 #include "platform/io/Bytes.h"
 

@@ -1,5 +1,6 @@
 #include "platform/graphics/GraphicsContext.h"
 
+#include "PlatformInternals.h"
 #include "platform/graphics/GraphicsError.h"
 #include "platform/graphics/ImageSurface.h"
 
@@ -35,7 +36,7 @@ cairo_fill_rule_t toCairo(FillRule rule)
 double clamp01(double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0; }
 } // namespace
 
-GraphicsContext::GraphicsContext(ImageSurface& surface) : GraphicsContext(surface.nativeHandle()) {}
+GraphicsContext::GraphicsContext(ImageSurface& surface) : GraphicsContext(PlatformInternals::native(surface)) {}
 
 GraphicsContext::GraphicsContext(_cairo_surface* surface)
 {
@@ -290,7 +291,7 @@ void GraphicsContext::fillAll()
 
 void GraphicsContext::drawImage(const ImageSurface& image, const Rect& rect)
 {
-    drawImage(image.nativeHandle(), image.width(), image.height(), rect);
+    drawImage(PlatformInternals::native(image), image.width(), image.height(), rect);
 }
 
 void GraphicsContext::drawImage(_cairo_surface* image, int pixelWidth, int pixelHeight, const Rect& rect)

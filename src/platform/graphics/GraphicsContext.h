@@ -115,9 +115,8 @@ public:
     // handle, for layers of the platform that draw through it (text).
     void applyFillSource();
 
-    _cairo* nativeHandle() const { return cr_; }
-
 private:
+    friend struct PlatformInternals;
     struct PaintState {
         Rgba fill{0, 0, 0, 1};
         Rgba stroke{0, 0, 0, 1};

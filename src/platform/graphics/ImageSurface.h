@@ -59,9 +59,8 @@ public:
     // Writes the PNG atomically; throws FileError.
     void writePng(const std::filesystem::path& path) const;
 
-    _cairo_surface* nativeHandle() const { return surface_; }
-
 private:
+    friend struct PlatformInternals;
     _cairo_surface* surface_ = nullptr;
     int width_ = 0;
     int height_ = 0;

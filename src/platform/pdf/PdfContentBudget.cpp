@@ -1,5 +1,5 @@
 // How much a page's content would make a reader do, measured in one bounded pass.
-#include "platform/pdf/PdfDocumentImpl.h"
+#include "PdfDocumentImpl.h"
 #include "platform/pdf/PdfError.h"
 
 #include <qpdf/Pipeline.hh>

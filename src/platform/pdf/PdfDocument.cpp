@@ -1,6 +1,7 @@
 #include "platform/pdf/PdfDocument.h"
 
-#include "platform/pdf/PdfDocumentImpl.h"
+#include "PlatformInternals.h"
+#include "PdfDocumentImpl.h"
 #include "platform/io/FileIO.h"
 #include "platform/pdf/PdfError.h"
 #include "platform/pdf/PdfOutput.h"
@@ -361,14 +362,14 @@ std::optional<PdfPage> PdfDocument::page(int index) const
 
 int PdfDocument::indexOf(const PdfPage& page) const
 {
-    if (!page.impl() || page.impl()->document != impl_) return -1;
+    if (!PlatformInternals::impl(page) || PlatformInternals::impl(page)->document != impl_) return -1;
     return page.index();
 }
 
 void PdfDocument::insertPage(const PdfPage& page, int index)
 {
     if (impl_->locked) throw PdfError("the document is locked");
-    const auto& source = page.impl();
+    const auto& source = PlatformInternals::impl(page);
     if (!source || !source->document->qpdf) throw PdfError("the page has no document");
     try {
         QPDFObjectHandle object;

@@ -162,9 +162,9 @@ public:
     std::optional<PdfOutlineNode> outlineRoot() const;
 
     struct Impl;
-    std::shared_ptr<Impl> impl() const { return impl_; }
 
 private:
+    friend struct PlatformInternals;
     explicit PdfDocument(std::shared_ptr<Impl> impl);
     std::shared_ptr<Impl> impl_;
 };

@@ -1,7 +1,8 @@
 #include "platform/pdf/PdfPage.h"
 
+#include "PlatformInternals.h"
 #include "platform/graphics/GraphicsContext.h"
-#include "platform/pdf/PdfDocumentImpl.h"
+#include "PdfDocumentImpl.h"
 #include "platform/pdf/PdfError.h"
 
 #include <qpdf/QPDFPageObjectHelper.hh>
@@ -240,7 +241,7 @@ void PdfPage::drawUpright(GraphicsContext& context) const
     // origin is the top left of the upright page.
     double width = 0, height = 0;
     poppler_page_get_size(page, &width, &height);
-    cairo_t* cr = context.nativeHandle();
+    cairo_t* cr = PlatformInternals::native(context);
     cairo_save(cr);
     if (context.isFlipped()) {
         cairo_translate(cr, 0, height);

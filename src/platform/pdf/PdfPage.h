@@ -69,9 +69,8 @@ public:
 
     struct Impl;
     explicit PdfPage(std::shared_ptr<Impl> impl) : impl_(std::move(impl)) {}
-    const std::shared_ptr<Impl>& impl() const { return impl_; }
-
 private:
+    friend struct PlatformInternals;
     std::shared_ptr<Impl> impl_;
 };
 

@@ -1,6 +1,8 @@
 #include "platform/pdf/PdfPageOverlay.h"
 
-#include "platform/pdf/PdfDocumentImpl.h"
+#include "PdfDocumentImpl.h"
+#include "PlatformInternals.h"
+#include "platform/pdf/PdfContext.h"
 #include "platform/pdf/PdfError.h"
 #include "platform/pdf/PdfPage.h"
 
@@ -14,16 +16,65 @@
 
 namespace tanu::platform {
 
+std::string placeXObject(QPDFPageObjectHelper& page, QPDFObjectHandle form, const std::string& namePrefix,
+                         const AffineTransform& m)
+{
+    QPDFObjectHandle resources = page.getAttribute("/Resources", true);
+    if (!resources.isDictionary()) {
+        resources = QPDFObjectHandle::newDictionary();
+        page.getObjectHandle().replaceKey("/Resources", resources);
+    }
+    QPDFObjectHandle xobjects = resources.getKey("/XObject");
+    if (!xobjects.isDictionary()) {
+        xobjects = QPDFObjectHandle::newDictionary();
+        resources.replaceKey("/XObject", xobjects);
+    }
+    int suffix = 0;
+    std::string name = resources.getUniqueResourceName(namePrefix, suffix);
+    xobjects.replaceKey(name, form);
+    return "q " + QPDFMatrix(m.a, m.b, m.c, m.d, m.tx, m.ty).unparse() + " cm " + name + " Do Q\n";
+}
+
+void overlayPages(PdfDocument& document, const std::function<bool(int)>& wantsPage,
+                  const std::function<void(int, GraphicsContext&, Size)>& draw)
+{
+    std::vector<PdfPageOverlay> overlays;
+    std::vector<uint8_t> overlayBytes;
+    {
+        PdfContext overlay(PdfContext::Info{{}, false});
+        for (int i = 0; i < document.pageCount(); ++i) {
+            if (!wantsPage(i))
+                continue;
+            std::optional<PdfPage> page = document.page(i);
+            if (!page)
+                continue;
+            Size upright = page->uprightSize();
+            overlay.beginPage({0, 0, upright.width, upright.height});
+            draw(i, overlay.context(), upright);
+            overlay.endPage();
+            overlays.push_back({i, overlay.pageCount() - 1});
+        }
+        if (overlays.empty())
+            return;
+        overlayBytes = overlay.close();
+    }
+    applyPageOverlays(document, overlayBytes, overlays);
+}
+
 AffineTransform uprightToPageTransform(const PdfPage& page)
 {
     Rect box = page.visibleBox();
     double x = box.x, y = box.y, w = box.width, h = box.height;
     // The reader turns the page clockwise by its rotation; undo that turn.
     switch (page.rotation()) {
-    case 90: return {0, 1, -1, 0, x + w, y};
-    case 180: return {-1, 0, 0, -1, x + w, y + h};
-    case 270: return {0, -1, 1, 0, x, y + h};
-    default: return {1, 0, 0, 1, x, y};
+    case 90:
+        return {0, 1, -1, 0, x + w, y};
+    case 180:
+        return {-1, 0, 0, -1, x + w, y + h};
+    case 270:
+        return {0, -1, 1, 0, x, y + h};
+    default:
+        return {1, 0, 0, 1, x, y};
     }
 }
 
@@ -32,12 +83,14 @@ namespace {
 AffineTransform fitOverlay(QPDFObjectHandle form, Size upright)
 {
     QPDFObjectHandle bbox = form.getDict().getKey("/BBox");
-    if (!bbox.isRectangle()) return {};
+    if (!bbox.isRectangle())
+        return {};
     QPDFObjectHandle::Rectangle r = bbox.getArrayAsRectangle();
     double width = r.urx - r.llx, height = r.ury - r.lly;
-    if (!(width > 0) || !(height > 0)) return {};
-    return AffineTransform::translation(-r.llx, -r.lly).then(
-        AffineTransform::scaling(upright.width / width, upright.height / height));
+    if (!(width > 0) || !(height > 0))
+        return {};
+    return AffineTransform::translation(-r.llx, -r.lly)
+        .then(AffineTransform::scaling(upright.width / width, upright.height / height));
 }
 
 // How many graphics states the page's content leaves saved (q without Q),
@@ -57,9 +110,11 @@ int unbalancedSaves(QPDFPageObjectHelper& page, int index)
 void applyPageOverlays(PdfDocument& document, const std::vector<uint8_t>& overlayPdf,
                        const std::vector<PdfPageOverlay>& overlays)
 {
-    auto impl = document.impl();
-    if (impl->locked || !impl->qpdf) throw PdfError("the document is locked");
-    if (overlays.empty()) return;
+    auto impl = PlatformInternals::impl(document);
+    if (impl->locked || !impl->qpdf)
+        throw PdfError("the document is locked");
+    if (overlays.empty())
+        return;
 
     auto overlaySource = std::make_shared<const std::string>(overlayPdf.begin(), overlayPdf.end());
     auto overlay = std::make_shared<QPDF>();
@@ -80,7 +135,8 @@ void applyPageOverlays(PdfDocument& document, const std::vector<uint8_t>& overla
         const std::vector<QPDFObjectHandle> overlayPages = overlay->getAllPages();
 
         for (const PdfPageOverlay& placement : overlays) {
-            if (placement.pageIndex < 0 || placement.pageIndex >= static_cast<int>(pages.size())) continue;
+            if (placement.pageIndex < 0 || placement.pageIndex >= static_cast<int>(pages.size()))
+                continue;
             if (placement.overlayPageIndex < 0 || placement.overlayPageIndex >= static_cast<int>(overlayPages.size()))
                 continue;
             QPDFPageObjectHelper page(pages[static_cast<size_t>(placement.pageIndex)]);
@@ -91,31 +147,17 @@ void applyPageOverlays(PdfDocument& document, const std::vector<uint8_t>& overla
                     .getFormXObjectForPage(false));
             AffineTransform m = fitOverlay(form, handle.uprightSize()).then(uprightToPageTransform(handle));
 
-            QPDFObjectHandle resources = page.getAttribute("/Resources", true);
-            if (!resources.isDictionary()) {
-                resources = QPDFObjectHandle::newDictionary();
-                page.getObjectHandle().replaceKey("/Resources", resources);
-            }
-            QPDFObjectHandle xobjects = resources.getKey("/XObject");
-            if (!xobjects.isDictionary()) {
-                xobjects = QPDFObjectHandle::newDictionary();
-                resources.replaceKey("/XObject", xobjects);
-            }
-            int suffix = 0;
-            std::string name = resources.getUniqueResourceName("/TanuOverlay", suffix);
-            xobjects.replaceKey(name, form);
+            const std::string place = placeXObject(page, form, "/TanuOverlay", m);
 
             // The page's own content is closed in q/Q (with a Q for every
             // state it leaves saved) so nothing it leaves behind can move or
             // recolour the overlay.
             std::string restore(static_cast<size_t>(unbalancedSaves(page, placement.pageIndex)) * 2, ' ');
-            for (size_t k = 0; k < restore.size(); k += 2) restore[k] = 'Q';
+            for (size_t k = 0; k < restore.size(); k += 2)
+                restore[k] = 'Q';
             page.addPageContents(QPDFObjectHandle::newStream(&target, "q\n"), true);
             page.addPageContents(
-                QPDFObjectHandle::newStream(&target, "\n" + restore + "Q\nq " +
-                                                         QPDFMatrix(m.a, m.b, m.c, m.d, m.tx, m.ty).unparse() + " cm " +
-                                                         name + " Do Q\n"),
-                false);
+                QPDFObjectHandle::newStream(&target, "\n" + restore + "Q\n" + place), false);
         }
     } catch (const PdfError&) {
         throw;

@@ -3,10 +3,12 @@
 #include "platform/graphics/Geometry.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace tanu::platform {
 
+class GraphicsContext;
 class PdfDocument;
 class PdfPage;
 
@@ -34,6 +36,16 @@ struct PdfPageOverlay {
 // are not a PDF.
 void applyPageOverlays(PdfDocument& document, const std::vector<uint8_t>& overlayPdf,
                        const std::vector<PdfPageOverlay>& overlays);
+
+// The one overlay routine of the program (burn-in, page stamps, Bates
+// numbering): for every page for which `wantsPage` holds, `draw` draws into
+// the page's upright space (points, y up, origin at the bottom left of the
+// page as a reader sees it; `upright` is its size), on top of the page's
+// content. All pages are drawn into one overlay PDF, placed with
+// applyPageOverlays. Throws PdfError (GraphicsError from the drawing), and
+// PdfContentLimitError naming the page whose content is beyond the budget.
+void overlayPages(PdfDocument& document, const std::function<bool(int pageIndex)>& wantsPage,
+                  const std::function<void(int pageIndex, GraphicsContext& context, Size upright)>& draw);
 
 // The transform from a page's upright page space to its default user space
 // (the space its content stream draws in).

@@ -1,5 +1,5 @@
 // Reading a damaged page tree the way a tolerant reader does.
-#include "platform/pdf/PdfDocumentImpl.h"
+#include "PdfDocumentImpl.h"
 
 #include <set>
 

@@ -1,6 +1,6 @@
 // Reading a file whose cross-reference data is lost, the way a tolerant
 // reader does: from the objects the file holds.
-#include "platform/pdf/PdfDocumentImpl.h"
+#include "PdfDocumentImpl.h"
 
 #include <zlib.h>
 

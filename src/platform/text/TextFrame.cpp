@@ -1,7 +1,8 @@
 #include "platform/text/TextFrame.h"
 
+#include "PlatformInternals.h"
 #include "platform/graphics/GraphicsContext.h"
-#include "platform/text/TextLayout.h"
+#include "TextLayout.h"
 
 #include <cmath>
 #include <vector>
@@ -64,7 +65,7 @@ void TextFrame::draw(GraphicsContext& context) const
 {
     if (!isValid() || impl_->visible.empty()) return;
     GraphicsStateGuard guard(context);
-    cairo_t* cr = context.nativeHandle();
+    cairo_t* cr = PlatformInternals::native(context);
     const Rect& r = impl_->rect;
     // Lay the lines out downwards from the top-left corner.
     if (context.isFlipped()) {

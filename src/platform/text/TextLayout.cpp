@@ -1,4 +1,4 @@
-#include "platform/text/TextLayout.h"
+#include "TextLayout.h"
 
 namespace tanu::platform::textlayout {
 

@@ -1,7 +1,8 @@
 #include "platform/text/TextLine.h"
 
+#include "PlatformInternals.h"
 #include "platform/graphics/GraphicsContext.h"
-#include "platform/text/TextLayout.h"
+#include "TextLayout.h"
 
 #include <string>
 
@@ -73,7 +74,7 @@ void TextLine::draw(GraphicsContext& context, Point origin) const
 {
     if (!isValid()) return;
     GraphicsStateGuard guard(context);
-    cairo_t* cr = context.nativeHandle();
+    cairo_t* cr = PlatformInternals::native(context);
     context.translate(origin.x, origin.y);
     if (context.isFlipped()) context.scale(1, -1);
     context.setFillColor(color_);

@@ -1,7 +1,7 @@
 #include "platform/pdf/PdfPageOverlay.h"
 
 #include "platform/graphics/Bitmap.h"
-#include "platform/graphics/PdfContext.h"
+#include "platform/pdf/PdfContext.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfError.h"
 #include "support/PdfFixtures.h"

@@ -1,4 +1,4 @@
-#include "platform/graphics/PdfContext.h"
+#include "platform/pdf/PdfContext.h"
 
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/GraphicsError.h"

@@ -1,12 +1,17 @@
 #pragma once
 
-// Internal to the platform layer: the qpdf and poppler state behind
-// PdfDocument and PdfPage. Nothing outside src/platform includes this.
+#ifndef TANU_PLATFORM_INTERNAL
+#error "PdfDocumentImpl.h is private to the platform layer"
+#endif
+
+// Private to the platform layer: the qpdf and poppler state behind
+// PdfDocument and PdfPage.
 
 #include "platform/pdf/PdfDocument.h"
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
 
 #include <cstdint>
 #include <memory>
@@ -95,6 +100,11 @@ struct ContentMeasure {
 // budget; throws PdfContentLimitError naming what was passed. Content that
 // cannot be decoded counts as far as it was read.
 ContentMeasure measurePageContent(QPDFObjectHandle page, const ContentBudget& budget = {});
+
+// Adds `form` to the page's resources under a new name starting with
+// `namePrefix` and returns the operators that draw it with the matrix `m`.
+std::string placeXObject(QPDFPageObjectHelper& page, QPDFObjectHandle form, const std::string& namePrefix,
+                         const AffineTransform& m);
 
 struct PdfPage::Impl {
     std::shared_ptr<PdfDocument::Impl> document;

@@ -1,7 +1,8 @@
-#include "platform/graphics/PdfContext.h"
+#include "platform/pdf/PdfContext.h"
 
+#include "PlatformInternals.h"
 #include "platform/graphics/GraphicsError.h"
-#include "platform/pdf/PdfDocumentImpl.h"
+#include "PdfDocumentImpl.h"
 #include "platform/pdf/PdfPage.h"
 
 #include <qpdf/QPDFMatrix.hh>
@@ -26,19 +27,6 @@ cairo_status_t appendToString(void* closure, const unsigned char* data, unsigned
     return CAIRO_STATUS_SUCCESS;
 }
 
-std::string pdfNumber(double v)
-{
-    if (std::fabs(v) < 1e-9) v = 0;
-    char buffer[64];
-    // std::to_chars ignores the C locale.
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 6);
-    std::string s(buffer, ec == std::errc() ? end : buffer);
-    if (s.find('.') != std::string::npos) {
-        while (!s.empty() && s.back() == '0') s.pop_back();
-        if (!s.empty() && s.back() == '.') s.pop_back();
-    }
-    return s.empty() || s == "-0" ? "0" : s;
-}
 } // namespace
 
 struct PdfContext::Placement {
@@ -112,7 +100,7 @@ void PdfContext::drawPage(const PdfPage& page)
 void PdfContext::endPage()
 {
     if (!state_->context) return;
-    cairo_t* cr = state_->context->nativeHandle();
+    cairo_t* cr = PlatformInternals::native(*state_->context);
     cairo_show_page(cr);
     state_->context.reset();
     ++state_->pages;
@@ -142,7 +130,7 @@ std::string compose(const std::string& cairoOutput, const std::map<int, std::vec
         QPDFPageObjectHelper target(pages[static_cast<size_t>(index)]);
         std::string prefix;
         for (const auto& placement : list) {
-            const auto& source = placement.page.impl();
+            const auto& source = PlatformInternals::impl(placement.page);
             auto key = std::make_pair(source->document.get(), source->object.getObjGen());
             auto found = forms.find(key);
             QPDFObjectHandle form;
@@ -175,21 +163,7 @@ std::string compose(const std::string& cairoOutput, const std::map<int, std::vec
                                                                      false, true, true);
             AffineTransform toUpright{fit.a, fit.b, fit.c, fit.d, fit.e, fit.f};
             AffineTransform m = toUpright.then(placement.transform);
-            QPDFObjectHandle resources = target.getObjectHandle().getKey("/Resources");
-            if (!resources.isDictionary()) {
-                resources = QPDFObjectHandle::newDictionary();
-                target.getObjectHandle().replaceKey("/Resources", resources);
-            }
-            QPDFObjectHandle xobjects = resources.getKey("/XObject");
-            if (!xobjects.isDictionary()) {
-                xobjects = QPDFObjectHandle::newDictionary();
-                resources.replaceKey("/XObject", xobjects);
-            }
-            int suffix = 0;
-            std::string name = resources.getUniqueResourceName("/TanuPage", suffix);
-            xobjects.replaceKey(name, form);
-            prefix += "q " + pdfNumber(m.a) + " " + pdfNumber(m.b) + " " + pdfNumber(m.c) + " " + pdfNumber(m.d) + " " +
-                      pdfNumber(m.tx) + " " + pdfNumber(m.ty) + " cm " + name + " Do Q\n";
+            prefix += placeXObject(target, form, "/TanuPage", m);
         }
         target.addPageContents(QPDFObjectHandle::newStream(qpdf.get(), prefix), true);
     }

@@ -1,7 +1,11 @@
 #pragma once
 
-// Internal to the platform layer: the Pango state shared by TextLine and
-// TextFrame. Nothing outside src/platform/text includes this.
+#ifndef TANU_PLATFORM_INTERNAL
+#error "TextLayout.h is private to the platform layer"
+#endif
+
+// Private to the platform layer: the Pango state shared by TextLine and
+// TextFrame.
 
 #include "platform/graphics/Geometry.h"
 #include "platform/text/Font.h"

@@ -1,0 +1,25 @@
+#pragma once
+
+// Private to the platform layer (tanu_platform): the library state behind
+// its public types, for the platform's own sources only.
+#ifndef TANU_PLATFORM_INTERNAL
+#error "PlatformInternals.h is private to the platform layer"
+#endif
+
+#include "platform/graphics/GraphicsContext.h"
+#include "platform/graphics/ImageSurface.h"
+#include "platform/pdf/PdfDocument.h"
+#include "platform/pdf/PdfPage.h"
+
+#include <memory>
+
+namespace tanu::platform {
+
+struct PlatformInternals {
+    static _cairo* native(const GraphicsContext& context) { return context.cr_; }
+    static _cairo_surface* native(const ImageSurface& surface) { return surface.surface_; }
+    static const std::shared_ptr<PdfDocument::Impl>& impl(const PdfDocument& document) { return document.impl_; }
+    static const std::shared_ptr<PdfPage::Impl>& impl(const PdfPage& page) { return page.impl_; }
+};
+
+} // namespace tanu::platform
