@@ -186,9 +186,9 @@ std::string PdfDocument::Impl::serialize(const PdfWriteOptions& options) const
             break;
         case PdfWriteOptions::Protection::protectLike: {
             const PdfDocument* source = options.protectionSource.get();
-            if (!source || !source->isEncrypted() || source->isLocked() || !source->impl()->qpdf)
+            if (!source || !source->isEncrypted() || source->isLocked() || !PlatformInternals::impl(*source)->qpdf)
                 throw PdfError("no unlocked protected document to take the protection from");
-            writer.copyEncryptionParameters(*source->impl()->qpdf);
+            writer.copyEncryptionParameters(*PlatformInternals::impl(*source)->qpdf);
             break;
         }
         case PdfWriteOptions::Protection::encrypt: {
