@@ -1,5 +1,7 @@
 #include "app/Models/PDFTabDocument.h"
 
+#include "kit/Localization/TanuLanguage.h"
+
 #include <algorithm>
 
 namespace tanu::studio {
@@ -230,6 +232,98 @@ QString PDFTabDocument::sourcePathText() const
 QString PDFTabDocument::selectedEditIDText() const
 {
     return selectedEditID_ ? QString::fromStdString(selectedEditID_->uuidString()) : QString();
+}
+
+namespace {
+
+QString text(const std::string& value)
+{
+    return QString::fromStdString(value);
+}
+
+} // namespace
+
+QVariantList PDFTabDocument::pendingEditList() const
+{
+    QVariantList list;
+    for (const auto& item : pendingEdits_) {
+        auto kind = core::rawValue(item.kind);
+        list.append(QVariantMap{{"id", text(item.id().uuidString())},
+                                {"kind", QString::fromUtf8(kind.data(), static_cast<qsizetype>(kind.size()))},
+                                {"page", static_cast<int>(item.pageIndex)},
+                                {"label", text(item.summaryLabel(kit::TanuLanguage::current()))},
+                                {"selected", selectedEditID_ == item.id()}});
+    }
+    return list;
+}
+
+QVariantList PDFTabDocument::redactionList() const
+{
+    QVariantList list;
+    for (const auto& region : pendingRedactions_)
+        list.append(QVariantMap{{"id", text(region.id.uuidString())},
+                                {"page", static_cast<int>(region.pageIndex)},
+                                {"x", region.normalizedRect.x},
+                                {"y", region.normalizedRect.y},
+                                {"width", region.normalizedRect.width},
+                                {"height", region.normalizedRect.height}});
+    return list;
+}
+
+QVariantList PDFTabDocument::aiMessageList() const
+{
+    QVariantList list;
+    for (const auto& message : aiMessages_) {
+        const char* role = message.role == AIChatMessage::Role::user        ? "user"
+                           : message.role == AIChatMessage::Role::assistant ? "assistant"
+                                                                            : "error";
+        list.append(QVariantMap{{"id", text(message.id.uuidString())},
+                                {"role", QString(role)},
+                                {"text", text(message.text)},
+                                {"isCSVHint", message.isCSVHint}});
+    }
+    return list;
+}
+
+QVariantMap PDFTabDocument::compressionStatsMap() const
+{
+    if (!lastCompressionStats_)
+        return {};
+    const auto& s = *lastCompressionStats_;
+    return {{"originalBytes", static_cast<qint64>(s.originalBytes)},
+            {"compressedBytes", static_cast<qint64>(s.compressedBytes)},
+            {"pageCount", static_cast<qint64>(s.pageCount)},
+            {"savingsPercent", s.savingsPercent()},
+            {"metadataScrubbed", s.metadataScrubbed}};
+}
+
+QVariantMap PDFTabDocument::diffSummaryMap() const
+{
+    if (!diffReport_)
+        return {};
+    return {{"added", static_cast<qint64>(diffReport_->totalAdded())},
+            {"removed", static_cast<qint64>(diffReport_->totalRemoved())},
+            {"leftPageCount", static_cast<qint64>(diffReport_->leftPageCount)},
+            {"rightPageCount", static_cast<qint64>(diffReport_->rightPageCount)}};
+}
+
+QVariantList PDFTabDocument::diffLines(bool changedOnly) const
+{
+    QVariantList list;
+    if (!diffReport_)
+        return list;
+    for (const auto& page : diffReport_->pages)
+        for (const auto& segment : page.segments()) {
+            using Kind = core::PDFDiffSegment::Kind;
+            if (changedOnly && segment.kind == Kind::unchanged)
+                continue;
+            const char* kind = segment.kind == Kind::added     ? "added"
+                               : segment.kind == Kind::removed ? "removed"
+                                                               : "unchanged";
+            list.append(QVariantMap{
+                {"page", static_cast<int>(page.pageIndex())}, {"kind", QString(kind)}, {"text", text(segment.line)}});
+        }
+    return list;
 }
 
 } // namespace tanu::studio

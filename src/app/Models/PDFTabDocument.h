@@ -11,6 +11,8 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariantList>
+#include <QVariantMap>
 
 #include <cstdint>
 #include <deque>
@@ -53,6 +55,12 @@ class PDFTabDocument : public QObject {
     Q_PROPERTY(QString lastEditStatus READ lastEditStatusText NOTIFY changed)
     Q_PROPERTY(QString lastOCRText READ lastOCRTextText NOTIFY changed)
     Q_PROPERTY(QString diffTargetTitle READ diffTargetTitleText NOTIFY changed)
+    Q_PROPERTY(int lastOCRLineCount READ lastOCRLineCountValue NOTIFY changed)
+    Q_PROPERTY(QVariantList pendingEditList READ pendingEditList NOTIFY changed)
+    Q_PROPERTY(QVariantList redactionList READ redactionList NOTIFY changed)
+    Q_PROPERTY(QVariantList aiMessageList READ aiMessageList NOTIFY changed)
+    Q_PROPERTY(QVariantMap compressionStats READ compressionStatsMap NOTIFY changed)
+    Q_PROPERTY(QVariantMap diffSummary READ diffSummaryMap NOTIFY changed)
 
   public:
     static constexpr std::size_t maxUndoSnapshots = 50;
@@ -142,6 +150,20 @@ class PDFTabDocument : public QObject {
     QString lastEditStatusText() const { return QString::fromStdString(lastEditStatus_.value_or("")); }
     QString lastOCRTextText() const { return QString::fromStdString(lastOCRText_.value_or("")); }
     QString diffTargetTitleText() const { return QString::fromStdString(diffTargetTitle_.value_or("")); }
+    // -1 when OCR has not run.
+    int lastOCRLineCountValue() const { return lastOCRLineCount_.value_or(-1); }
+    // For QML lists: {id, kind, page, label, selected} per pending edit;
+    // {id, page, x, y, width, height} per queued box; {id, role, text,
+    // isCSVHint} per message; the statistics and the diff's totals (empty
+    // maps when there are none).
+    QVariantList pendingEditList() const;
+    QVariantList redactionList() const;
+    QVariantList aiMessageList() const;
+    QVariantMap compressionStatsMap() const;
+    QVariantMap diffSummaryMap() const;
+    // The diff's lines for the diff panel: {page, kind ("added", "removed",
+    // "unchanged"), text}, only the changed ones when asked.
+    Q_INVOKABLE QVariantList diffLines(bool changedOnly) const;
 
   signals:
     void changed();

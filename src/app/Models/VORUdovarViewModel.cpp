@@ -702,6 +702,115 @@ void VORUdovarViewModel::setActiveEditToolText(const QString& raw)
         setActiveEditTool(*tool);
 }
 
+namespace {
+
+QString raw(std::string_view value)
+{
+    return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
+}
+
+std::optional<platform::Uuid> uuid(const QString& text)
+{
+    return platform::Uuid::fromString(text.toStdString());
+}
+
+} // namespace
+
+QString VORUdovarViewModel::aiProviderText() const
+{
+    return raw(kit::rawValue(aiConfig_.provider));
+}
+QString VORUdovarViewModel::exportFormatText() const
+{
+    return raw(core::rawValue(exportFormat_));
+}
+QString VORUdovarViewModel::editStampPresetText() const
+{
+    return raw(core::rawValue(editStampPreset_));
+}
+QString VORUdovarViewModel::blankPageSizeText() const
+{
+    return raw(core::rawValue(blankPageSize_));
+}
+
+void VORUdovarViewModel::setExportFormatText(const QString& value)
+{
+    if (auto format = core::pdfExportFormatFromRawValue(value.toStdString()))
+        setExportFormat(*format);
+}
+
+void VORUdovarViewModel::setEditStampPresetText(const QString& value)
+{
+    if (auto preset = core::pdfStampPresetFromRawValue(value.toStdString()))
+        setEditStampPreset(*preset);
+}
+
+void VORUdovarViewModel::setBlankPageSizeText(const QString& value)
+{
+    if (auto size = core::pdfBlankPageSizeFromRawValue(value.toStdString()))
+        setBlankPageSize(*size);
+}
+
+void VORUdovarViewModel::selectEditToolByName(const QString& value)
+{
+    if (auto tool = core::pdfEditToolFromRawValue(value.toStdString()))
+        selectEditTool(*tool);
+}
+
+void VORUdovarViewModel::exportPagesAs(const QString& value, double dpi)
+{
+    if (auto format = core::pdfExportFormatFromRawValue(value.toStdString()))
+        exportPages(*format, dpi);
+}
+
+void VORUdovarViewModel::encryptAndSaveText(const QString& userPassword, const QString& ownerPassword)
+{
+    encryptAndSave(userPassword.toStdString(), ownerPassword.toStdString());
+}
+
+void VORUdovarViewModel::compareWithTabByID(const QString& id)
+{
+    if (auto value = uuid(id))
+        for (const auto& tab : tabs_)
+            if (tab->id() == *value)
+                return compareWithTab(tab);
+}
+
+void VORUdovarViewModel::removeRedactionByID(const QString& id)
+{
+    if (auto value = uuid(id))
+        removeRedaction(*value);
+}
+
+void VORUdovarViewModel::selectEditItemByID(const QString& id)
+{
+    selectEditItem(uuid(id));
+}
+
+void VORUdovarViewModel::deleteEditItemByID(const QString& id)
+{
+    if (auto value = uuid(id))
+        deleteEditItem(*value);
+}
+
+void VORUdovarViewModel::selectAIProviderByName(const QString& value)
+{
+    if (auto provider = kit::tanuAIProviderFromRawValue(value.toStdString()))
+        selectAIProvider(*provider);
+}
+
+void VORUdovarViewModel::updateAIConfigText(const QString& provider, const QString& endpointURL, const QString& model)
+{
+    if (auto value = kit::tanuAIProviderFromRawValue(provider.toStdString()))
+        updateAIConfig(TanuAIConfig::make(*value, endpointURL.toStdString(), model.toStdString()));
+}
+
+void VORUdovarViewModel::runAIPresetByName(const QString& value)
+{
+    if (auto preset = core::pdfAIPresetActionFromRawValue(value.toStdString()))
+        runAIPreset(*preset);
+}
+
 // ---------------------------------------------------------------------------
 // Plain setters of the published settings
 

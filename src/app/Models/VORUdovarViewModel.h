@@ -66,6 +66,12 @@ class VORUdovarViewModel : public QObject {
     Q_PROPERTY(bool toastIsError READ toastIsError NOTIFY changed)
     Q_PROPERTY(bool hasSavedAIKey READ hasSavedAIKey NOTIFY changed)
     Q_PROPERTY(bool isAIBusy READ isAIBusy NOTIFY changed)
+    Q_PROPERTY(QString aiProvider READ aiProviderText NOTIFY changed)
+    Q_PROPERTY(QString aiEndpointURL READ aiEndpointURLText NOTIFY changed)
+    Q_PROPERTY(QString aiModel READ aiModelText NOTIFY changed)
+    Q_PROPERTY(QString exportFormat READ exportFormatText WRITE setExportFormatText NOTIFY changed)
+    Q_PROPERTY(QString editStampPreset READ editStampPresetText WRITE setEditStampPresetText NOTIFY changed)
+    Q_PROPERTY(QString blankPageSize READ blankPageSizeText WRITE setBlankPageSizeText NOTIFY changed)
     Q_PROPERTY(bool isSidebarVisible READ isSidebarVisible WRITE setIsSidebarVisible NOTIFY changed)
     Q_PROPERTY(bool isInspectorVisible READ isInspectorVisible WRITE setIsInspectorVisible NOTIFY changed)
     Q_PROPERTY(bool isCompressionSheetPresented READ isCompressionSheetPresented WRITE setIsCompressionSheetPresented
@@ -406,6 +412,33 @@ class VORUdovarViewModel : public QObject {
     QString activeEditToolText() const;
     void setActiveEditToolText(const QString& raw);
     QString busyLabelText() const { return QString::fromStdString(busyLabel_); }
+    QString aiProviderText() const;
+    QString aiEndpointURLText() const { return QString::fromStdString(aiConfig_.endpointURL); }
+    QString aiModelText() const { return QString::fromStdString(aiConfig_.model); }
+    QString exportFormatText() const;
+    void setExportFormatText(const QString& raw);
+    QString editStampPresetText() const;
+    void setEditStampPresetText(const QString& raw);
+    QString blankPageSizeText() const;
+    void setBlankPageSizeText(const QString& raw);
+    // The operations that take the model's own types, by raw values and ids.
+    Q_INVOKABLE void selectEditToolByName(const QString& tool);
+    Q_INVOKABLE void exportPagesAs(const QString& format, double dpi);
+    Q_INVOKABLE void encryptAndSaveText(const QString& userPassword, const QString& ownerPassword);
+    Q_INVOKABLE void compareWithTabByID(const QString& id);
+    Q_INVOKABLE void removeRedactionByID(const QString& id);
+    Q_INVOKABLE void selectEditItemByID(const QString& id);
+    Q_INVOKABLE void deleteEditItemByID(const QString& id);
+    Q_INVOKABLE void selectAIProviderByName(const QString& provider);
+    Q_INVOKABLE void updateAIConfigText(const QString& provider, const QString& endpointURL, const QString& model);
+    Q_INVOKABLE void saveAIKeyText(const QString& key) { saveAIKey(key.toStdString()); }
+    Q_INVOKABLE void runAIPresetByName(const QString& preset);
+    Q_INVOKABLE void sendAIQuestionText(const QString& question) { sendAIQuestion(question.toStdString()); }
+    Q_INVOKABLE void exportCSVText(const QString& answer) { exportCSV(answer.toStdString()); }
+
+    // The window installs its dialogs and desktop once it exists.
+    void setDialogs(std::shared_ptr<PDFFileDialogs> dialogs) { services_.dialogs = std::move(dialogs); }
+    void setWorkspace(std::shared_ptr<StudioWorkspace> workspace) { services_.workspace = std::move(workspace); }
     QString toastMessageText() const { return QString::fromStdString(toastMessage_.value_or("")); }
 
   signals:

@@ -1,0 +1,63 @@
+#include "StudioTestSupport.h"
+
+#include <QMetaObject>
+#include <QVariant>
+
+namespace tanu::studio::test {
+namespace {
+
+using QmlFormsTest = StudioTest;
+
+// What the views reach through Qt's property system, as QML does.
+TEST_F(QmlFormsTest, PropertiesAndInvokablesByName)
+{
+    ASSERT_TRUE(QMetaObject::invokeMethod(model.get(), "openPath",
+                                          Q_ARG(QString, QString::fromStdString(writePdf("q.pdf", {"A", "B"})))));
+    EXPECT_EQ(model->property("tabList").value<QList<QObject*>>().size(), 1);
+    auto* tab = model->property("activeTab").value<QObject*>();
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(tab->property("title").toString(), "q");
+    EXPECT_EQ(tab->property("pageCount").toInt(), 2);
+    EXPECT_EQ(tab->property("lastOCRLineCount").toInt(), -1);
+
+    EXPECT_TRUE(model->setProperty("exportFormat", "jpeg"));
+    EXPECT_EQ(model->exportFormat(), core::PDFExportFormat::jpeg);
+    EXPECT_TRUE(model->setProperty("editTextInput", "Typed"));
+    EXPECT_EQ(model->editTextInput(), "Typed");
+    EXPECT_TRUE(model->setProperty("isRedactionMode", true));
+    ASSERT_TRUE(QMetaObject::invokeMethod(model.get(), "selectEditToolByName", Q_ARG(QString, "rectangle")));
+    EXPECT_EQ(model->property("activeEditTool").toString(), "rectangle");
+    EXPECT_TRUE(model->property("isEditMode").toBool());
+    EXPECT_FALSE(model->property("isRedactionMode").toBool());
+
+    model->addEditItem(
+        *model->makeEditItem(core::PDFEditTool::rectangle, 1, {0.1, 0.1, 0.2, 0.2}, {}, std::nullopt, std::nullopt));
+    auto edits = tab->property("pendingEditList").toList();
+    ASSERT_EQ(edits.size(), 1);
+    auto edit = edits[0].toMap();
+    EXPECT_EQ(edit["kind"].toString(), "rectangle");
+    EXPECT_EQ(edit["page"].toInt(), 1);
+    EXPECT_TRUE(edit["selected"].toBool());
+    ASSERT_TRUE(QMetaObject::invokeMethod(model.get(), "deleteEditItemByID", Q_ARG(QString, edit["id"].toString())));
+    EXPECT_TRUE(tab->property("pendingEditList").toList().isEmpty());
+
+    model->addRedaction(core::RedactionRegion(platform::Uuid::random(), 0, {0.1, 0.2, 0.3, 0.4}));
+    auto box = tab->property("redactionList").toList().at(0).toMap();
+    EXPECT_DOUBLE_EQ(box["height"].toDouble(), 0.4);
+    ASSERT_TRUE(QMetaObject::invokeMethod(model.get(), "removeRedactionByID", Q_ARG(QString, box["id"].toString())));
+    EXPECT_EQ(tab->property("pendingRedactionCount").toInt(), 0);
+
+    ASSERT_TRUE(QMetaObject::invokeMethod(model.get(), "selectAIProviderByName", Q_ARG(QString, "openAI")));
+    EXPECT_EQ(model->property("aiModel").toString(), "gpt-4o-mini");
+    ASSERT_TRUE(
+        QMetaObject::invokeMethod(model.get(), "compareWithTabByID", Q_ARG(QString, tab->property("id").toString())));
+    waitIdle();
+    EXPECT_EQ(tab->property("diffSummary").toMap()["added"].toLongLong(), 0);
+    EXPECT_TRUE(tab->property("diffLines").isNull()); // an invokable, not a property
+    QVariantList lines;
+    ASSERT_TRUE(QMetaObject::invokeMethod(tab, "diffLines", Q_RETURN_ARG(QVariantList, lines), Q_ARG(bool, false)));
+    EXPECT_EQ(lines.size(), 2);
+}
+
+} // namespace
+} // namespace tanu::studio::test
