@@ -716,6 +716,90 @@ std::optional<platform::Uuid> uuid(const QString& text)
 
 } // namespace
 
+namespace {
+
+QColor qColor(const core::PDFEditColor& c)
+{
+    return QColor::fromRgbF(c.red, c.green, c.blue, c.alpha);
+}
+core::PDFEditColor editColor(const QColor& c)
+{
+    return core::PDFEditColor(c.redF(), c.greenF(), c.blueF(), c.alphaF());
+}
+
+} // namespace
+
+QColor VORUdovarViewModel::editStrokeColorQ() const
+{
+    return qColor(editStrokeColor_);
+}
+void VORUdovarViewModel::setEditStrokeColorQ(const QColor& color)
+{
+    setEditStrokeColor(editColor(color));
+}
+QColor VORUdovarViewModel::editHighlightColorQ() const
+{
+    return qColor(editHighlightColor_);
+}
+void VORUdovarViewModel::setEditHighlightColorQ(const QColor& color)
+{
+    setEditHighlightColor(editColor(color));
+}
+QColor VORUdovarViewModel::editFillColorQ() const
+{
+    return qColor(editFillColor_);
+}
+void VORUdovarViewModel::setEditFillColorQ(const QColor& color)
+{
+    setEditFillColor(editColor(color));
+}
+
+QVariantMap VORUdovarViewModel::metadataDraftMap() const
+{
+    return {{"title", QString::fromStdString(metadataDraft_.title)},
+            {"author", QString::fromStdString(metadataDraft_.author)},
+            {"subject", QString::fromStdString(metadataDraft_.subject)},
+            {"keywords", QString::fromStdString(metadataDraft_.keywords)}};
+}
+
+void VORUdovarViewModel::setMetadataDraftMap(const QVariantMap& map)
+{
+    setMetadataDraft({map.value("title").toString().toStdString(), map.value("author").toString().toStdString(),
+                      map.value("subject").toString().toStdString(), map.value("keywords").toString().toStdString()});
+}
+
+QVariantList VORUdovarViewModel::savedSignatureList() const
+{
+    QVariantList strokes;
+    for (const auto& stroke : savedSignatureStrokes_) {
+        QVariantList points;
+        for (const auto& p : stroke)
+            points.append(QVariantMap{{"x", p.x}, {"y", p.y}});
+        strokes.append(QVariant(points));
+    }
+    return strokes;
+}
+
+void VORUdovarViewModel::setSavedSignatureList(const QVariantList& list)
+{
+    Strokes strokes;
+    for (const auto& stroke : list) {
+        std::vector<core::PDFNormalizedPoint> points;
+        for (const auto& point : stroke.toList()) {
+            auto map = point.toMap();
+            points.emplace_back(map.value("x").toDouble(), map.value("y").toDouble());
+        }
+        if (!points.empty())
+            strokes.push_back(std::move(points));
+    }
+    setSavedSignatureStrokes(std::move(strokes));
+}
+
+void VORUdovarViewModel::setHoveredThumbnailValue(int index)
+{
+    setHoveredThumbnailPageIndex(index < 0 ? std::nullopt : std::optional<int>(index));
+}
+
 QString VORUdovarViewModel::aiProviderText() const
 {
     return raw(kit::rawValue(aiConfig_.provider));

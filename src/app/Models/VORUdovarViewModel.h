@@ -18,11 +18,14 @@
 #include "kit/Utilities/TanuAppVersion.h"
 #include "platform/prefs/Preferences.h"
 
+#include <QColor>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
+#include <QVariantList>
+#include <QVariantMap>
 
 #include <functional>
 #include <memory>
@@ -72,6 +75,13 @@ class VORUdovarViewModel : public QObject {
     Q_PROPERTY(QString exportFormat READ exportFormatText WRITE setExportFormatText NOTIFY changed)
     Q_PROPERTY(QString editStampPreset READ editStampPresetText WRITE setEditStampPresetText NOTIFY changed)
     Q_PROPERTY(QString blankPageSize READ blankPageSizeText WRITE setBlankPageSizeText NOTIFY changed)
+    Q_PROPERTY(QColor editStrokeColor READ editStrokeColorQ WRITE setEditStrokeColorQ NOTIFY changed)
+    Q_PROPERTY(QColor editHighlightColor READ editHighlightColorQ WRITE setEditHighlightColorQ NOTIFY changed)
+    Q_PROPERTY(QColor editFillColor READ editFillColorQ WRITE setEditFillColorQ NOTIFY changed)
+    Q_PROPERTY(QVariantMap metadataDraft READ metadataDraftMap WRITE setMetadataDraftMap NOTIFY changed)
+    Q_PROPERTY(QVariantList savedSignatureStrokes READ savedSignatureList WRITE setSavedSignatureList NOTIFY changed)
+    Q_PROPERTY(int hoveredThumbnailPageIndex READ hoveredThumbnailValue WRITE setHoveredThumbnailValue NOTIFY changed)
+    Q_PROPERTY(QString stagedImageName READ stagedImageNameText NOTIFY changed)
     Q_PROPERTY(bool isSidebarVisible READ isSidebarVisible WRITE setIsSidebarVisible NOTIFY changed)
     Q_PROPERTY(bool isInspectorVisible READ isInspectorVisible WRITE setIsInspectorVisible NOTIFY changed)
     Q_PROPERTY(bool isCompressionSheetPresented READ isCompressionSheetPresented WRITE setIsCompressionSheetPresented
@@ -421,6 +431,22 @@ class VORUdovarViewModel : public QObject {
     void setEditStampPresetText(const QString& raw);
     QString blankPageSizeText() const;
     void setBlankPageSizeText(const QString& raw);
+    QColor editStrokeColorQ() const;
+    void setEditStrokeColorQ(const QColor& color);
+    QColor editHighlightColorQ() const;
+    void setEditHighlightColorQ(const QColor& color);
+    QColor editFillColorQ() const;
+    void setEditFillColorQ(const QColor& color);
+    // {"title", "author", "subject", "keywords"}.
+    QVariantMap metadataDraftMap() const;
+    void setMetadataDraftMap(const QVariantMap& map);
+    // A list of strokes, each a list of {"x", "y"} in the pad's unit square.
+    QVariantList savedSignatureList() const;
+    void setSavedSignatureList(const QVariantList& strokes);
+    // -1 for none.
+    int hoveredThumbnailValue() const { return hoveredThumbnailPageIndex_.value_or(-1); }
+    void setHoveredThumbnailValue(int index);
+    QString stagedImageNameText() const { return QString::fromStdString(stagedImageName_.value_or("")); }
     // The operations that take the model's own types, by raw values and ids.
     Q_INVOKABLE void selectEditToolByName(const QString& tool);
     Q_INVOKABLE void exportPagesAs(const QString& format, double dpi);

@@ -1,5 +1,6 @@
 #include "StudioTestSupport.h"
 
+#include <QColor>
 #include <QMetaObject>
 #include <QVariant>
 
@@ -54,6 +55,14 @@ TEST_F(QmlFormsTest, PropertiesAndInvokablesByName)
     waitIdle();
     EXPECT_EQ(tab->property("diffSummary").toMap()["added"].toLongLong(), 0);
     EXPECT_TRUE(tab->property("diffLines").isNull()); // an invokable, not a property
+    EXPECT_TRUE(model->setProperty("editStrokeColor", QColor::fromRgbF(1, 0, 0, 1)));
+    EXPECT_EQ(model->editStrokeColor(), core::PDFEditColor(1, 0, 0, 1));
+    EXPECT_TRUE(model->setProperty("metadataDraft", QVariantMap{{"title", "T"}, {"keywords", "k"}}));
+    EXPECT_EQ(model->metadataDraft().title, "T");
+    QVariantList stroke{QVariantMap{{"x", 0.25}, {"y", 0.5}}, QVariantMap{{"x", 0.75}, {"y", 0.5}}};
+    EXPECT_TRUE(model->setProperty("savedSignatureStrokes", QVariantList{QVariant(stroke)}));
+    ASSERT_EQ(model->savedSignatureStrokes().size(), 1u);
+    EXPECT_DOUBLE_EQ(model->savedSignatureStrokes()[0][1].x, 0.75);
     QVariantList lines;
     ASSERT_TRUE(QMetaObject::invokeMethod(tab, "diffLines", Q_RETURN_ARG(QVariantList, lines), Q_ARG(bool, false)));
     EXPECT_EQ(lines.size(), 2);

@@ -9,17 +9,19 @@ namespace {
 
 using AssistantTest = StudioTest;
 
-// An assistant whose answers wait until the test releases them.
+// An assistant whose answers wait until the test lets them through, one by one.
 class GatedAssistant : public FakeAssistant {
   public:
     std::string ask(const std::string& q, const std::string& t, const TanuAIConfig& c,
                     const std::optional<std::string>& k, kit::TanuLanguage l) override
     {
-        while (!release)
+        int ticket = tickets++;
+        while (ticket >= allowed)
             QThread::msleep(2);
         return FakeAssistant::ask(q, t, c, k, l);
     }
-    std::atomic<bool> release{false};
+    std::atomic<int> tickets{0};
+    std::atomic<int> allowed{0};
 };
 
 TEST_F(AssistantTest, QuestionsAndPresetsAppendTheConversation)
@@ -83,12 +85,13 @@ TEST_F(AssistantTest, TwoRequestsKeepTheBusyFlagUntilBothEnd)
     auto tab = model->activeTabPointer();
     // Answers land in the tab that asked, whichever is active.
     model->openURLs({writePdf("other.pdf", {"Other"})});
-    gated->release = true;
+    gated->allowed = 1;
     QElapsedTimer timer;
     timer.start();
     while (tab->aiMessages().size() < 3 && timer.elapsed() < 10000)
         QCoreApplication::processEvents();
     EXPECT_TRUE(model->isAIBusy()) << "one answer in, one request still running";
+    gated->allowed = 2;
     waitIdle();
     EXPECT_FALSE(model->isAIBusy());
     EXPECT_EQ(tab->aiMessages().size(), 4u);

@@ -84,13 +84,14 @@ TEST_F(StateTest, ToastClearsItselfUnlessANewerOneReplacedIt)
     services.workspace = workspace;
     services.assistant = assistant;
     services.preferences = preferences;
-    services.toastMilliseconds = 300;
+    services.toastMilliseconds = 1200;
     VORUdovarViewModel quick(std::move(services));
     quick.showToast("first", true);
-    QThread::msleep(200);
+    QThread::msleep(800);
     QCoreApplication::processEvents();
     quick.showToast("second", false);
-    QThread::msleep(200);
+    // Past the first toast's time, well before the second's.
+    QThread::msleep(600);
     QCoreApplication::processEvents();
     EXPECT_EQ(quick.toastMessage().value_or(""), "second"); // the first timer did not clear it
     QElapsedTimer t;
