@@ -113,17 +113,20 @@ int main(int argc, char** argv)
     parser.addPositionalArgument(QStringLiteral("folder"), QStringLiteral("where the PNG files go"));
     QCommandLineOption only(QStringLiteral("only"), QStringLiteral("only scenes whose name contains this"),
                             QStringLiteral("text"));
+    QCommandLineOption source(QStringLiteral("source"),
+                              QStringLiteral("look for Gallery folders below DIR/src instead of the repository"),
+                              QStringLiteral("dir"), QStringLiteral(TANU_SOURCE_DIR));
     QCommandLineOption hiDpi(QStringLiteral("hidpi-pass"), QStringLiteral("internal: the device pixel ratio 2 run"));
-    parser.addOptions({only, hiDpi});
+    parser.addOptions({only, source, hiDpi});
     parser.addHelpOption();
     parser.process(app);
     if (parser.positionalArguments().size() != 1) {
-        fmt::print(stderr, "usage: tanu-gallery <folder> [--only TEXT]\n");
+        fmt::print(stderr, "usage: tanu-gallery <folder> [--only TEXT] [--source DIR]\n");
         return 2;
     }
     const QString folder = parser.positionalArguments().first();
     const bool hiDpiPass = parser.isSet(hiDpi);
-    const auto scenes = findScenes(QStringLiteral(TANU_SOURCE_DIR), parser.value(only));
+    const auto scenes = findScenes(parser.value(source), parser.value(only));
 
     QQmlEngine engine;
     tanu::kit::ui::TanuKitUi::initialize(engine);
