@@ -1,6 +1,7 @@
 #include "cli/EngineSupport.h"
 
 #include "platform/pdf/PdfDocument.h"
+#include "platform/pdf/PdfError.h"
 #include "platform/unicode/Utf8.h"
 
 namespace tanu::cli {
@@ -11,6 +12,29 @@ std::unique_ptr<platform::PdfDocument> openDocument(const CommandContext& contex
     if (!document)
         context.failToOpen(path);
     return document;
+}
+
+platform::Bytes withProtectionOf(const CommandContext& context, platform::Bytes bytes,
+                                 const std::vector<const platform::PdfDocument*>& sources)
+{
+    const platform::PdfDocument* protectedSource = nullptr;
+    for (const auto* source : sources)
+        if (source && source->isEncrypted() && !source->isLocked()) {
+            protectedSource = source;
+            break;
+        }
+    if (!protectedSource)
+        return bytes;
+    auto result = platform::PdfDocument::open(std::move(bytes));
+    try {
+        if (!result)
+            throw platform::PdfError("the result is not a PDF");
+        // The source outlives this call: a non-owning handle.
+        std::shared_ptr<const platform::PdfDocument> source(std::shared_ptr<void>(), protectedSource);
+        return result->bytes(platform::PdfWriteOptions::protectedLike(source));
+    } catch (const platform::PdfError& e) {
+        context.fail(std::string("Could not keep the input's protection: ") + e.what());
+    }
 }
 
 std::string neutralizeControlCharacters(std::string_view input, bool keepLineBreaks)

@@ -2,12 +2,14 @@
 
 #include "cli/CommandContext.h"
 #include "core/Models/VORUdovarError.h"
+#include "platform/io/Bytes.h"
 #include "platform/pdf/PdfError.h"
 
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tanu::platform {
 class PdfDocument;
@@ -18,6 +20,13 @@ namespace tanu::cli {
 // Opens the PDF at a path argument, or ends the command with "Could not open
 // PDF at " and the path. A document locked by a password is returned locked.
 std::unique_ptr<platform::PdfDocument> openDocument(const CommandContext& context, const std::filesystem::path& path);
+
+// The bytes of a result made from `sources`, protected as the first
+// protected source is (same passwords, same permissions: a file opened
+// without a password keeps its owner restrictions); as they are when no
+// source is protected. Ends the command when they cannot be protected.
+platform::Bytes withProtectionOf(const CommandContext& context, platform::Bytes bytes,
+                                 const std::vector<const platform::PdfDocument*>& sources);
 
 // Runs an engine operation; its error ends the command with the error's
 // message in the current interface language (a page beyond the content

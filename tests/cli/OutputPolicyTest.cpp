@@ -254,3 +254,24 @@ TEST(OutputPolicy, OutsideTextIsPrintedWithoutControlCharacters)
         EXPECT_FALSE(r.out.empty() && r.err.empty()) << command;
     }
 }
+
+TEST(OutputPolicy, OwnerRestrictedInputsKeepTheirProtection)
+{
+    // Opened without a password (an empty user password), restricted by an
+    // owner password: every output keeps the same protection.
+    auto dir = makeTempDir("protected");
+    writeNumbered(dir / "plain.pdf", 2);
+    auto r = runCommand("qpdf --encrypt '' owner-secret 256 --print=none --modify=none -- " + q(dir / "plain.pdf") +
+                        " " + q(dir / "in.pdf"));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    for (const auto& command : writingCommands()) {
+        const auto out = dir / "out.pdf";
+        fs::remove(out);
+        r = tanupdf(withOperands(command, q(dir / "in.pdf"), q(out)));
+        ASSERT_EQ(r.exitCode, 0) << command << ": " << r.err;
+        auto shown = runCommand("qpdf --show-encryption " + q(out)).out;
+        EXPECT_NE(shown.find("R = 6"), std::string::npos) << command << "\n" << shown;
+        EXPECT_NE(shown.find("print low resolution: not allowed"), std::string::npos) << command << "\n" << shown;
+        EXPECT_NE(shown.find("modify document assembly: not allowed"), std::string::npos) << command;
+    }
+}

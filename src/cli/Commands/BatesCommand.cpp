@@ -52,7 +52,7 @@ int runBatesCommand(CommandContext& context)
                                  config.startNumber, pageCount, std::numeric_limits<int64_t>::max()));
     auto bytes =
         callEngine(context, [&] { return core::PDFBatesCropAndOutlineEngine::applyBatesNumbering(*document, config); });
-    context.writePdfOutput(output, bytes, {input}, pageCount);
+    context.writePdfOutput(output, withProtectionOf(context, bytes, {document.get()}), {input}, pageCount);
 
     const std::string first = config.formattedStamp(0);
     const std::string last = config.formattedStamp(std::max(pageCount - 1, 0));

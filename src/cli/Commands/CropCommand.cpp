@@ -52,7 +52,7 @@ int runCropCommand(CommandContext& context)
     auto bytes = callEngine(context, [&] {
         return core::PDFBatesCropAndOutlineEngine::cropPages(*document, margins, context.flag("--pages"));
     });
-    context.writePdfOutput(output, bytes, {input}, document->pageCount());
+    context.writePdfOutput(output, withProtectionOf(context, bytes, {document.get()}), {input}, document->pageCount());
 
     if (context.json()) {
         platform::Json result = platform::Json::object();

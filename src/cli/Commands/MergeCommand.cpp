@@ -4,6 +4,7 @@
 #include "platform/pdf/PdfDocument.h"
 
 #include <fmt/format.h>
+#include <map>
 
 namespace tanu::cli::commands {
 
@@ -18,9 +19,26 @@ int runMergeCommand(CommandContext& context)
         inputs.push_back(context.path(i));
     context.refuseOutputOver(output, inputs);
 
-    auto merged = callEngine(context, [&] { return core::PDFPageOperationsService::merge(inputs); });
+    // Each file is opened once, however often it is named (its shared fonts
+    // and images are copied once).
+    std::map<std::filesystem::path, std::unique_ptr<platform::PdfDocument>> opened;
+    std::vector<const platform::PdfDocument*> documents;
+    for (const auto& input : inputs) {
+        std::error_code ec;
+        std::filesystem::path key = std::filesystem::weakly_canonical(input, ec);
+        auto& document = opened[ec ? input : key];
+        if (!document) {
+            document = platform::PdfDocument::openFile(input);
+            if (!document)
+                context.fail(
+                    core::VORUdovarError::failedToLoadDocument(input.filename().string()).localizedDescription());
+        }
+        documents.push_back(document.get());
+    }
+    auto merged = callEngine(context, [&] { return core::PDFPageOperationsService::merge(documents); });
     int pages = merged->pageCount();
-    context.writePdfOutput(output, merged->bytes(), inputs, pages, "Failed to write merged PDF to " + output.string());
+    context.writePdfOutput(output, withProtectionOf(context, merged->bytes(), documents), inputs, pages,
+                           "Failed to write merged PDF to " + output.string());
     if (context.json()) {
         platform::Json result = platform::Json::object();
         result.set("ok", true);

@@ -15,7 +15,8 @@ int runScrubMetadataCommand(CommandContext& context)
     const auto output = context.outputPath(2);
     context.refuseOutputOver(output, {input});
     auto document = openDocument(context, input);
-    auto bytes = callEngine(context, [&] { return core::PDFMetadataScrubber::scrub(*document); });
+    auto bytes = withProtectionOf(
+        context, callEngine(context, [&] { return core::PDFMetadataScrubber::scrub(*document); }), {document.get()});
     context.writePdfOutput(output, bytes, {input}, document->pageCount());
 
     if (context.json()) {

@@ -18,7 +18,8 @@ int runSplitCommand(CommandContext& context)
     auto document = openDocument(context, input);
     auto result = callEngine(context, [&] { return core::PDFPageOperationsService::split(*document, range); });
     int pages = result->pageCount();
-    context.writePdfOutput(output, result->bytes(), {input}, pages, "Failed to write split PDF to " + output.string());
+    context.writePdfOutput(output, withProtectionOf(context, result->bytes(), {document.get()}), {input}, pages,
+                           "Failed to write split PDF to " + output.string());
     if (context.json()) {
         platform::Json json = platform::Json::object();
         json.set("ok", true);

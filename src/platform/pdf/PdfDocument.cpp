@@ -449,7 +449,8 @@ void PdfDocument::movePage(int from, int to)
 std::vector<uint8_t> PdfDocument::bytes(const PdfWriteOptions& options) const
 {
     if (!impl_->locked && !impl_->modified && !impl_->encrypted && !impl_->qpdf->anyWarnings() &&
-        options.protection != PdfWriteOptions::Protection::encrypt)
+        (options.protection == PdfWriteOptions::Protection::keepProtection ||
+         options.protection == PdfWriteOptions::Protection::removeProtection))
         return std::vector<uint8_t>(impl_->source->begin(), impl_->source->end());
     std::string data = impl_->serialize(options);
     return std::vector<uint8_t>(data.begin(), data.end());
