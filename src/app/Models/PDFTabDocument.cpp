@@ -15,6 +15,16 @@ PDFTabDocument::PDFTabDocument(platform::Uuid id, std::string title, std::option
         protectionSource_ = document_;
 }
 
+std::shared_ptr<PDFTabDocument> PDFTabDocument::create(platform::Uuid id, std::string title,
+                                                       std::optional<std::filesystem::path> sourceURL,
+                                                       std::shared_ptr<platform::PdfDocument> document,
+                                                       std::int64_t byteCount, bool isDirty)
+{
+    return std::shared_ptr<PDFTabDocument>(
+        new PDFTabDocument(id, std::move(title), std::move(sourceURL), std::move(document), byteCount, isDirty),
+        [](PDFTabDocument* tab) { tab->deleteLater(); });
+}
+
 void PDFTabDocument::setTitle(std::string title)
 {
     title_ = std::move(title);

@@ -69,6 +69,14 @@ class PDFTabDocument : public QObject {
     PDFTabDocument(platform::Uuid id, std::string title, std::optional<std::filesystem::path> sourceURL,
                    std::shared_ptr<platform::PdfDocument> document, std::int64_t byteCount, bool isDirty);
 
+    // A shared tab as the model holds it. Jobs keep their tab alive past its
+    // close and may let go of it on a worker thread: the object itself is
+    // then deleted on its own thread, through the event loop.
+    static std::shared_ptr<PDFTabDocument> create(platform::Uuid id, std::string title,
+                                                  std::optional<std::filesystem::path> sourceURL,
+                                                  std::shared_ptr<platform::PdfDocument> document,
+                                                  std::int64_t byteCount, bool isDirty);
+
     const platform::Uuid& id() const { return id_; }
     const std::string& title() const { return title_; }
     const std::optional<std::filesystem::path>& sourceURL() const { return sourceURL_; }

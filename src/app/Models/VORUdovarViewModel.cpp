@@ -377,8 +377,8 @@ void VORUdovarViewModel::openURLs(const std::vector<std::filesystem::path>& urls
             showToast(core::VORUdovarError::failedToLoadDocument(url.filename().string()).localizedDescription(), true);
             continue;
         }
-        appendAndActivate(std::make_shared<PDFTabDocument>(platform::Uuid::random(), url.stem().string(), url,
-                                                           std::move(document), size, false));
+        appendAndActivate(PDFTabDocument::create(platform::Uuid::random(), url.stem().string(), url,
+                                                 std::move(document), size, false));
     }
 }
 
@@ -434,9 +434,9 @@ void VORUdovarViewModel::mergeAdditionalPDFs()
                                      fmt::format("Toplam {} sayfa birleştirildi.", pages)),
                             false);
         } else {
-            self->appendAndActivate(std::make_shared<PDFTabDocument>(platform::Uuid::random(),
-                                                                     tanuText("Merged PDF", "Birleştirilmiş PDF"),
-                                                                     std::nullopt, std::move(merged), size, true));
+            self->appendAndActivate(PDFTabDocument::create(platform::Uuid::random(),
+                                                           tanuText("Merged PDF", "Birleştirilmiş PDF"), std::nullopt,
+                                                           std::move(merged), size, true));
         }
     });
 }
@@ -457,9 +457,9 @@ void VORUdovarViewModel::createPDFFromImages()
             return;
         }
         int pages = document->pageCount();
-        self->appendAndActivate(std::make_shared<PDFTabDocument>(platform::Uuid::random(),
-                                                                 tanuText("Images PDF", "Görsellerden PDF"),
-                                                                 std::nullopt, std::move(document), size, true));
+        self->appendAndActivate(PDFTabDocument::create(platform::Uuid::random(),
+                                                       tanuText("Images PDF", "Görsellerden PDF"), std::nullopt,
+                                                       std::move(document), size, true));
         self->showToast(tanuText(fmt::format("Created {}-page PDF from images.", pages),
                                  fmt::format("Görsellerden {} sayfalık PDF oluşturuldu.", pages)),
                         false);

@@ -97,9 +97,8 @@ void VORUdovarViewModel::splitActiveDocument(const std::string& rangeExpression)
         return;
     }
     int pages = document->pageCount();
-    appendAndActivate(std::make_shared<PDFTabDocument>(platform::Uuid::random(),
-                                                       tab->title() + " (" + rangeExpression + ")", std::nullopt,
-                                                       std::move(document), size, true));
+    appendAndActivate(PDFTabDocument::create(platform::Uuid::random(), tab->title() + " (" + rangeExpression + ")",
+                                             std::nullopt, std::move(document), size, true));
     showToast(tanuText(fmt::format("Extracted {} pages to new tab.", pages),
                        fmt::format("{} sayfa yeni sekmeye ayrıldı.", pages)),
               false);
