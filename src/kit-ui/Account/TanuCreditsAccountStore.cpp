@@ -96,6 +96,42 @@ TanuCreditsAccountStore::TanuCreditsAccountStore(std::shared_ptr<TanuCreditsAcco
 {
 }
 
+TanuCreditsAccountStore::TanuCreditsAccountStore(QObject* parent)
+    : TanuCreditsAccountStore(
+          std::shared_ptr<TanuCreditsAccountManager>(&TanuCreditsAccountManager::shared(), [](auto*) {}),
+          systemEnvironment(), parent)
+{
+}
+
+void TanuCreditsAccountStore::preview(const QVariantMap& state)
+{
+    previewOnly_ = true;
+    ++accountGeneration_; // whatever was under way is not the sample
+    isSignedIn_ = state.value("signedIn").toBool();
+    profile_.reset();
+    if (state.contains("profile"))
+        profile_ =
+            TanuCreditAccountProfile::fromJson(platform::Json::parse(state.value("profile").toString().toStdString()));
+    isRefreshing_ = state.value("refreshing").toBool();
+    isSigningIn_ = state.value("signingIn").toBool();
+    isSavingBudget_ = state.value("savingBudget").toBool();
+    lastError_.reset();
+    if (state.contains("lastError"))
+        lastError_ = state.value("lastError").toString().toStdString();
+    pendingConnectURL_.reset();
+    if (state.contains("pendingConnectURL"))
+        pendingConnectURL_ = state.value("pendingConnectURL").toString().toStdString();
+    pendingDeviceSignIn_.reset();
+    if (state.contains("deviceUserCode")) {
+        TanuDeviceSignInStart start;
+        start.userCode = state.value("deviceUserCode").toString().toStdString();
+        start.verificationURI = std::string(TanuCreditsAccountManager::defaultPortalURL) + "/device";
+        pendingDeviceSignIn_ = start;
+    }
+    lastSyncedAt_ = env_.now();
+    publish();
+}
+
 TanuCreditsAccountStore::~TanuCreditsAccountStore()
 {
     if (activeSignIn_)
@@ -176,6 +212,8 @@ void TanuCreditsAccountStore::post(std::function<void()> onMain)
 
 void TanuCreditsAccountStore::onWorker(std::function<std::function<void()>()> work)
 {
+    if (previewOnly_)
+        return; // a picture's sample state talks to nobody
     std::weak_ptr<bool> alive = alive_;
     QThreadPool::globalInstance()->start([alive, work = std::move(work)] {
         auto then = work();
@@ -188,6 +226,8 @@ void TanuCreditsAccountStore::onWorker(std::function<std::function<void()>()> wo
 
 void TanuCreditsAccountStore::refresh(Done done, bool queueIfBusy)
 {
+    if (previewOnly_)
+        return;
     if (isRefreshing_) {
         if (queueIfBusy) {
             refreshQueued_ = true;

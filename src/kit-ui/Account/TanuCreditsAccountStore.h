@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <chrono>
@@ -45,7 +46,6 @@ namespace tanu::kit::ui {
 class TanuCreditsAccountStore : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("The account store is handed to the views")
     Q_PROPERTY(bool isSignedIn READ isSignedIn NOTIFY changed)
     Q_PROPERTY(bool hasProfile READ hasProfile NOTIFY changed)
     Q_PROPERTY(bool isRefreshing READ isRefreshing NOTIFY changed)
@@ -79,6 +79,8 @@ class TanuCreditsAccountStore : public QObject {
 
     explicit TanuCreditsAccountStore(std::shared_ptr<TanuCreditsAccountManager> manager,
                                      Environment environment = systemEnvironment(), QObject* parent = nullptr);
+    // Over the shared manager (QML creates stores this way for previews).
+    explicit TanuCreditsAccountStore(QObject* parent = nullptr);
     ~TanuCreditsAccountStore() override;
 
     // Over the shared manager; lives for the whole process.
@@ -129,6 +131,11 @@ class TanuCreditsAccountStore : public QObject {
     // A balance reported with an AI answer; taken only while signed in with
     // a profile (a late answer never signs the account in again).
     void applyLiveBillingBalance(std::optional<double> availableUSD, std::optional<double> creditsAvailable);
+
+    // Sample state for the picture command: signedIn, profile (the gateway's
+    // JSON text), refreshing, signingIn, savingBudget, lastError,
+    // pendingConnectURL, deviceUserCode. The store then makes no requests.
+    Q_INVOKABLE void preview(const QVariantMap& state);
 
     // Views and tests: the publishing helpers.
     QString pendingConnectURLText() const;
@@ -192,6 +199,7 @@ class TanuCreditsAccountStore : public QObject {
     bool refreshQueued_ = false;
     std::vector<Done> refreshWaiters_;
     std::shared_ptr<bool> alive_;
+    bool previewOnly_ = false;
 };
 
 } // namespace tanu::kit::ui

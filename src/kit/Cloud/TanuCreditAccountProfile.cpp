@@ -76,7 +76,9 @@ TanuCreditAccountProfile TanuCreditAccountProfile::fromJson(const Json& json)
         p.balanceMicros = *balance;
     else if (__builtin_add_overflow(p.heldMicros, p.availableMicros, &p.balanceMicros))
         wire::fail("balance_micros", "is missing and held plus available micros overflow");
-    p.creditUnitMicros = std::max<std::int64_t>(1, wire::optionalInt(o, "credit_unit_micros").value_or(1000));
+    p.creditUnitMicros = wire::optionalInt(o, "credit_unit_micros").value_or(1000);
+    if (p.creditUnitMicros < 1)
+        p.creditUnitMicros = 1000;
     p.lowBalance = wire::optionalFlag(o, "low_balance").value_or(false);
     p.portalUrl = wire::optionalString(o, "portal_url").value_or(TanuCreditsAccountManager::defaultPortalURL);
     p.lowBalanceThresholdCredits = wire::optionalDouble(o, "low_balance_threshold_credits");

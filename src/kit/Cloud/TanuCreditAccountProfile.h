@@ -28,8 +28,10 @@ struct TanuCreditAccountProfile {
     std::optional<TanuAppBudgetStatus> currentAppBudget;
     std::optional<std::vector<TanuBudgetWarning>> budgetWarnings;
 
-    // The credit unit, at least 1.
-    std::int64_t unit() const { return creditUnitMicros < 1 ? 1 : creditUnitMicros; }
+    // The credit unit; one below 1 means the gateway gave none, and the
+    // default of 1000 micros per credit applies (dividing by 1 would show
+    // credits a thousand times too large).
+    std::int64_t unit() const { return creditUnitMicros < 1 ? 1000 : creditUnitMicros; }
     double creditsAvailable() const { return static_cast<double>(availableMicros) / static_cast<double>(unit()); }
     double creditsHeld() const { return static_cast<double>(heldMicros) / static_cast<double>(unit()); }
     double availableUSD() const { return static_cast<double>(availableMicros) / 1'000'000.0; }
@@ -43,7 +45,7 @@ struct TanuCreditAccountProfile {
 
     // Strict reading of the answer of GET /v1/me. A missing "balance_micros"
     // is held + available (an answer whose sum overflows is refused); a
-    // "credit_unit_micros" below 1 becomes 1; a missing "portal_url" is the
+    // "credit_unit_micros" below 1 becomes 1000; a missing "portal_url" is the
     // built-in portal address.
     static TanuCreditAccountProfile fromJson(const platform::Json& json);
     platform::Json toJson() const;

@@ -34,10 +34,12 @@ TEST(TanuCreditAccountProfileTest, AmountsAndUnit)
 {
     EXPECT_EQ(profile(R"({"held_micros":5,"available_micros":7})").balanceMicros, 12);
     EXPECT_EQ(profile(R"({"held_micros":5,"available_micros":7,"balance_micros":3})").balanceMicros, 3);
+    // No usable unit from the gateway means the default, not one micro per credit.
     auto p = profile(R"({"available_micros":2500,"held_micros":500,"credit_unit_micros":0})");
-    EXPECT_EQ(p.creditUnitMicros, 1);
-    EXPECT_DOUBLE_EQ(p.creditsAvailable(), 2500);
-    EXPECT_EQ(profile(R"({"credit_unit_micros":-4})").creditUnitMicros, 1);
+    EXPECT_EQ(p.creditUnitMicros, 1000);
+    EXPECT_DOUBLE_EQ(p.creditsAvailable(), 2.5);
+    EXPECT_EQ(profile(R"({"credit_unit_micros":-4})").creditUnitMicros, 1000);
+    EXPECT_EQ(profile(R"({"credit_unit_micros":1})").creditUnitMicros, 1);
     auto q = profile(R"({"available_micros":2500000,"held_micros":500,"credit_unit_micros":1000})");
     EXPECT_DOUBLE_EQ(q.creditsAvailable(), 2500);
     EXPECT_DOUBLE_EQ(q.creditsHeld(), 0.5);
