@@ -5,6 +5,7 @@
 
 #include "platform/url/Url.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/QtEventWait.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -19,21 +20,10 @@ using namespace tanu::kit;
 using namespace tanu::kit::ui;
 using namespace tanu::test;
 using namespace std::chrono_literals;
+using tanu::test::waitUntil;
 using S = TanuCreditsHealthStatus;
 
 namespace {
-
-bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = 5s)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeout.count())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
 
 const char* profileJSON = R"({"email":"a@b.example","available_micros":5000000,"credit_unit_micros":1000,
     "current_app_budget":{"app":"TanuPDF","daily_limit_credits":10}})";

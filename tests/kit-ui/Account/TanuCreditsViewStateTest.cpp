@@ -5,6 +5,7 @@
 #include "kit/Cloud/TanuCreditsAccountManager.h"
 
 #include "support/LoopbackHttpServer.h"
+#include "support/QtEventWait.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -16,20 +17,9 @@
 using namespace tanu::kit;
 using namespace tanu::kit::ui;
 using namespace std::chrono_literals;
+using tanu::test::waitUntil;
 
 namespace {
-
-bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = 5s)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeout.count())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
 
 QVariantMap signedInWith(const char* profile)
 {
