@@ -1,26 +1,34 @@
 #include "core/Engine/PDFPageRenderer.h"
 
 #include "core/Models/VORUdovarError.h"
-#include "platform/pdf/PdfDocument.h"
+#include "platform/pdf/PdfPageReader.h"
 
 namespace tanu::core {
 
 PDFPageRenderer::PDFPageRenderer(std::shared_ptr<const platform::Bytes> pdfBytes) : bytes_(std::move(pdfBytes))
 {
-    document_ = platform::PdfDocument::open(bytes_ ? *bytes_ : platform::Bytes{});
-    if (!document_) throw VORUdovarError::failedToLoadDocument("PDF");
-    if (document_->isLocked()) throw VORUdovarError::documentLocked();
+    platform::PdfPageReader::Failure failure = platform::PdfPageReader::Failure::none;
+    reader_ = platform::PdfPageReader::open(bytes_, &failure);
+    if (failure == platform::PdfPageReader::Failure::locked)
+        throw VORUdovarError::documentLocked();
+    if (!reader_)
+        throw VORUdovarError::failedToLoadDocument("PDF");
 }
 
 PDFPageRenderer::~PDFPageRenderer() = default;
 
-int PDFPageRenderer::pageCount() const { return document_->pageCount(); }
+int PDFPageRenderer::pageCount() const
+{
+    return reader_->pageCount();
+}
 
 RasterPage PDFPageRenderer::rasterize(int index, double dpi, const PDFOverlayDraw& overlayDraw) const
 {
-    auto page = document_->page(index);
-    if (!page) throw VORUdovarError::invalidPageIndex(index, pageCount());
-    return PDFRenderingUtilities::rasterizePage(*page, dpi, overlayDraw);
+    if (index < 0 || index >= pageCount())
+        throw VORUdovarError::invalidPageIndex(index, pageCount());
+    return PDFRenderingUtilities::rasterizeUpright(
+        reader_->uprightSize(index), index,
+        [this, index](platform::GraphicsContext& context) { reader_->drawUpright(index, context); }, dpi, overlayDraw);
 }
 
 platform::Bytes PDFPageRenderer::renderEncoded(int index, double dpi, PDFExportFormat format, double jpegQuality) const

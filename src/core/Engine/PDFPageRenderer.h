@@ -7,7 +7,7 @@
 #include <memory>
 
 namespace tanu::platform {
-class PdfDocument;
+class PdfPageReader;
 }
 
 namespace tanu::core {
@@ -16,7 +16,9 @@ namespace tanu::core {
 // work: it holds its own reader over the bytes and shares nothing, so several
 // renderers over the same bytes can run side by side (rasterising text does
 // not scale over threads, so parallel rendering means one renderer per worker
-// process, each given the bytes and a share of the page indices).
+// process, each given the bytes and a share of the page indices). The reader
+// reads only what showing pages needs, so a renderer opens in milliseconds
+// whatever the page count.
 class PDFPageRenderer {
 public:
     // Throws VORUdovarError: failedToLoadDocument("PDF") for bytes that are not
@@ -25,6 +27,9 @@ public:
     ~PDFPageRenderer();
 
     int pageCount() const;
+    // The renderer's own reader, for page sizes, text and links; used on the
+    // renderer's thread only.
+    const platform::PdfPageReader& reader() const { return *reader_; }
 
     // Rasterises page `index` as PDFRenderingUtilities::rasterizePage does.
     // Throws VORUdovarError: invalidPageIndex and the rasteriser's errors.
@@ -39,7 +44,7 @@ public:
 
 private:
     std::shared_ptr<const platform::Bytes> bytes_;
-    std::unique_ptr<platform::PdfDocument> document_;
+    std::unique_ptr<platform::PdfPageReader> reader_;
 };
 
 } // namespace tanu::core

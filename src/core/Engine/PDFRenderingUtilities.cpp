@@ -31,7 +31,15 @@ std::unique_ptr<platform::PdfContext> PDFRenderingUtilities::makePDFDataContext(
 RasterPage PDFRenderingUtilities::rasterizePage(const platform::PdfPage& page, double dpi,
                                                 const PDFOverlayDraw& overlayDraw)
 {
-    platform::Size size = uprightPageSize(page);
+    return rasterizeUpright(
+        uprightPageSize(page), std::max(0, page.index()),
+        [&page](platform::GraphicsContext& context) { page.drawUpright(context); }, dpi, overlayDraw);
+}
+
+RasterPage PDFRenderingUtilities::rasterizeUpright(platform::Size size, int pageIndex,
+                                                   const std::function<void(platform::GraphicsContext&)>& drawPage,
+                                                   double dpi, const PDFOverlayDraw& overlayDraw)
+{
     double scale = (std::isnan(dpi) ? 36.0 : std::max(dpi, 36.0)) / 72.0;
     double w = size.width * scale, h = size.height * scale;
     // Refuse what cannot be a bitmap before asking for the memory.
@@ -56,9 +64,9 @@ RasterPage PDFRenderingUtilities::rasterizePage(const platform::PdfPage& page, d
         platform::GraphicsStateGuard guard(context);
         context.scale(sx, sy);
         try {
-            page.drawUpright(context);
+            drawPage(context);
         } catch (const platform::PdfError&) {
-            throw VORUdovarError::failedToRenderPage(std::max(0, page.index()));
+            throw VORUdovarError::failedToRenderPage(pageIndex);
         }
     }
     if (overlayDraw) {

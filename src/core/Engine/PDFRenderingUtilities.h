@@ -58,6 +58,12 @@ public:
     // (no bitmap, or a raster over the pixel budget), failedToRenderPage.
     static RasterPage rasterizePage(const platform::PdfPage& page, double dpi,
                                     const PDFOverlayDraw& overlayDraw = nullptr);
+    // The same for a page given by its upright size and a routine that draws
+    // it in upright page space; `pageIndex` names it in errors. The routine
+    // throws PdfError when the page cannot be drawn.
+    static RasterPage rasterizeUpright(platform::Size uprightSize, int pageIndex,
+                                       const std::function<void(platform::GraphicsContext&)>& drawPage, double dpi,
+                                       const PDFOverlayDraw& overlayDraw = nullptr);
 
     // PNG, or JPEG at the quality clamped to 0.05...1 (ignored for PNG).
     // Throws VORUdovarError::failedToEncodeImage.

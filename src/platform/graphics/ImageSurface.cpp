@@ -34,6 +34,20 @@ ImageSurface::ImageSurface(int width, int height, Format format) : width_(width)
     }
 }
 
+ImageSurface::ImageSurface(unsigned char* pixels, int width, int height, int stride)
+    : width_(width), height_(height), format_(Format::argb32)
+{
+    if (width < 1 || height < 1 || width > maxSide || height > maxSide || !pixels ||
+        stride < cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width))
+        throw GraphicsError("image size " + std::to_string(width) + "×" + std::to_string(height) + " is out of range");
+    surface_ = cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, width, height, stride);
+    if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface_);
+        surface_ = nullptr;
+        throw GraphicsError("could not draw into the given pixels");
+    }
+}
+
 ImageSurface::~ImageSurface()
 {
     if (surface_) cairo_surface_destroy(surface_);

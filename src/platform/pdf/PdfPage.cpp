@@ -4,6 +4,7 @@
 #include "platform/graphics/GraphicsContext.h"
 #include "PdfDocumentImpl.h"
 #include "platform/pdf/PdfError.h"
+#include "PopplerPageQueries.h"
 
 #include <qpdf/QPDFPageObjectHelper.hh>
 
@@ -57,13 +58,6 @@ PopplerPage* popplerPage(const PdfPage::Impl& impl, PopplerPageRef& holder)
     return holder.page;
 }
 
-std::string takeString(char* text)
-{
-    if (!text) return {};
-    std::string result(text);
-    g_free(text);
-    return result;
-}
 
 } // namespace
 
@@ -167,7 +161,7 @@ std::string PdfPage::readText() const
         throw PdfError(std::string("the page cannot be read: ") + e.what());
     }
     if (!page) return {};
-    return takeString(poppler_page_get_text(page));
+    return popplerText(page);
 }
 
 std::string PdfPage::text() const
@@ -181,24 +175,15 @@ std::string PdfPage::text() const
 
 std::vector<Rect> PdfPage::find(const std::string& needle, bool caseSensitive) const
 {
-    std::vector<Rect> result;
-    if (needle.empty()) return result;
+    if (needle.empty()) return {};
     try {
         measurePageContent(impl_->object);
         PopplerPageRef holder;
         PopplerPage* page = popplerPage(*impl_, holder);
-        if (!page) return result;
-        int flags = caseSensitive ? POPPLER_FIND_CASE_SENSITIVE : POPPLER_FIND_DEFAULT;
-        GList* matches = poppler_page_find_text_with_options(page, needle.c_str(), static_cast<PopplerFindFlags>(flags));
-        for (GList* it = matches; it; it = it->next) {
-            auto* r = static_cast<PopplerRectangle*>(it->data);
-            result.push_back(Rect{r->x1, r->y1, r->x2 - r->x1, r->y2 - r->y1}.standardized());
-            poppler_rectangle_free(r);
-        }
-        g_list_free(matches);
+        return page ? popplerFind(page, needle, caseSensitive) : std::vector<Rect>{};
     } catch (const std::exception&) {
+        return {};
     }
-    return result;
 }
 
 std::vector<PdfAnnotation> PdfPage::annotations() const
@@ -226,6 +211,42 @@ std::vector<PdfAnnotation> PdfPage::annotations() const
     return result;
 }
 
+std::vector<PdfLink> PdfPage::links() const
+{
+    try {
+        PopplerPageRef holder;
+        PopplerPage* page = popplerPage(*impl_, holder);
+        if (!page) return {};
+        return popplerLinks(page, impl_->document->snapshot().document());
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+std::string PdfPage::selectedText(Point from, Point to) const
+{
+    try {
+        measurePageContent(impl_->object);
+        PopplerPageRef holder;
+        PopplerPage* page = popplerPage(*impl_, holder);
+        return page ? popplerSelectedText(page, from, to) : std::string();
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+std::vector<Rect> PdfPage::selectionAreas(Point from, Point to) const
+{
+    try {
+        measurePageContent(impl_->object);
+        PopplerPageRef holder;
+        PopplerPage* page = popplerPage(*impl_, holder);
+        return page ? popplerSelectionAreas(page, from, to) : std::vector<Rect>{};
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
 void PdfPage::drawUpright(GraphicsContext& context) const
 {
     PopplerPageRef holder;
@@ -237,19 +258,7 @@ void PdfPage::drawUpright(GraphicsContext& context) const
         throw PdfError(std::string("the page cannot be rendered: ") + e.what());
     }
     if (!page) throw PdfError("the page cannot be rendered");
-    // poppler draws the crop box, rotation applied, in a y-down space whose
-    // origin is the top left of the upright page.
-    double width = 0, height = 0;
-    poppler_page_get_size(page, &width, &height);
-    cairo_t* cr = PlatformInternals::native(context);
-    cairo_save(cr);
-    if (context.isFlipped()) {
-        cairo_translate(cr, 0, height);
-        cairo_scale(cr, 1, -1);
-    }
-    poppler_page_render(page, cr);
-    cairo_restore(cr);
-    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) throw PdfError("the page could not be drawn");
+    popplerDrawUpright(page, context);
 }
 
 } // namespace tanu::platform

@@ -11,6 +11,16 @@ namespace tanu::platform {
 
 class GraphicsContext;
 
+// A link area of a page: where it lies (upright page space: points, y up,
+// origin at the bottom left of the upright crop box) and what it opens.
+struct PdfLink {
+    Rect area;
+    // The page it goes to inside the document (kind none when it goes elsewhere).
+    int targetPageIndex = -1;
+    // The address of a URI action, as written.
+    std::optional<std::string> uri;
+};
+
 // One annotation of a page, as stored in its /Annots array.
 struct PdfAnnotation {
     // The /Subtype name as written, with its leading "/" ("/Text"); none when absent.
@@ -55,11 +65,21 @@ public:
     std::string readText() const;
     // readText(), with any failure giving an empty text.
     std::string text() const;
-    // Rectangles of every match of `needle` (page space, origin bottom left of
-    // the crop box). Case-insensitive unless asked.
+    // Rectangles of every match of `needle` in upright page space (points, y
+    // up, origin at the bottom left of the upright crop box). Case-insensitive
+    // unless asked.
     std::vector<Rect> find(const std::string& needle, bool caseSensitive = false) const;
 
     std::vector<PdfAnnotation> annotations() const;
+
+    // Every link of the page, in the order the page lists them.
+    std::vector<PdfLink> links() const;
+
+    // The text a reader selects by dragging from `from` to `to` (upright
+    // page space, y up), glyph by glyph in reading order, and the areas it
+    // covers (same space). Empty when nothing lies between the points.
+    std::string selectedText(Point from, Point to) const;
+    std::vector<Rect> selectionAreas(Point from, Point to) const;
 
     // Rasterises the crop box, rotation applied, into `context`, whose current
     // space must be the upright page space: points, y up, origin at the

@@ -37,6 +37,7 @@ public:
     int pageCount() const;
     // A new reference (caller unrefs), or null.
     PopplerPage* page(int index) const;
+    PopplerDocument* document() const { return document_; }
 
 private:
     std::shared_ptr<const std::string> bytes_;

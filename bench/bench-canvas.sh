@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# The studio's canvas on R's 2,415-page reference manual: the first page on
+# screen after opening (a fresh process each run) beside `mutool draw` of
+# page 1 of the same file at the same resolution, then scrolling through
+# 100 pages at 150 %: frames that showed a blank page, and the time until a
+# newly visible page is sharp.
+set -euo pipefail
+build="$1"
+bench="$build/bench/canvas-bench"
+refman=/usr/share/R/doc/manual/refman.pdf
+[ -f "$refman" ] || { echo "missing $refman (scripts/install-deps --bench installs r-doc-pdf)"; exit 1; }
+[ -x "$bench" ] || { echo "missing $bench"; exit 1; }
+
+best=""
+for _ in 1 2 3 4 5; do
+  ms=$("$bench" "$refman" | sed -n 's/^first page visible after opening: \([0-9.]*\) ms.*/\1/p')
+  best=$(awk -v b="$best" -v d="$ms" 'BEGIN{if(b==""||d<b)print d;else print b}')
+done
+peer=$(hyperfine --warmup 1 --runs 5 --export-json /dev/stdout --style none \
+  "mutool draw -q -r 72 -o /dev/null $refman 1" 2>/dev/null |
+  awk -F: '/"min"/{gsub(/[ ,]/,"",$2); printf "%.1f", $2*1000; exit}')
+printf '%-40s tanupdf %7.1f ms  mutool %7.1f ms  ratio %5s\n' "first page of refman on screen" "$best" "$peer" \
+  "$(awk -v a="$best" -v b="$peer" 'BEGIN{printf "%.2f", (b>0)?a/b:0}')"
+"$bench" "$refman" --scroll 100 --zoom 1.5 --pages-per-second 4 | tail -1

@@ -1,0 +1,185 @@
+#include "app/Canvas/CanvasRenderer.h"
+
+#include "core/Engine/PDFPageRenderer.h"
+#include "platform/pdf/PdfPageReader.h"
+
+#include <QMetaObject>
+
+#include <algorithm>
+
+namespace tanu::app {
+
+namespace {
+
+// The reader of the current thread: one per worker thread, reopened when the
+// document or its revision changes.
+struct ThreadReader {
+    std::uint64_t identity = 0;
+    int revision = -1;
+    std::unique_ptr<core::PDFPageRenderer> renderer;
+};
+
+const core::PDFPageRenderer& readerFor(const CanvasDocument& document)
+{
+    thread_local ThreadReader reader;
+    if (!reader.renderer || reader.identity != document.identity || reader.revision != document.revision) {
+        reader.renderer.reset();
+        reader.renderer = std::make_unique<core::PDFPageRenderer>(document.bytes);
+        reader.identity = document.identity;
+        reader.revision = document.revision;
+    }
+    return *reader.renderer;
+}
+
+} // namespace
+
+CanvasRenderer::CanvasRenderer(QObject* parent) : QObject(parent)
+{
+    qRegisterMetaType<CanvasTileKey>();
+    qRegisterMetaType<std::vector<platform::Size>>();
+    // Rasterising is CPU-bound; leave the main thread and one core alone.
+    tiles_.setMaxThreadCount(std::clamp(QThread::idealThreadCount() - 2, 1, 4));
+    tiles_.setExpiryTimeout(-1);
+    queries_.setMaxThreadCount(1);
+    queries_.setExpiryTimeout(-1);
+}
+
+CanvasRenderer::~CanvasRenderer()
+{
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        queue_.clear();
+    }
+    tiles_.waitForDone();
+    queries_.waitForDone();
+}
+
+int CanvasRenderer::workerCount() const
+{
+    return tiles_.maxThreadCount();
+}
+
+QImage CanvasRenderer::renderTile(const core::PDFPageRenderer& reader, int page, double pixelsPerPoint)
+{
+    core::RasterPage raster = reader.rasterize(page, 72.0 * pixelsPerPoint);
+    const platform::ImageSurface& surface = raster.image.surface();
+    // The raster's rows are 32-bit xRGB words, which is Qt's RGB32.
+    return QImage(surface.data(), surface.width(), surface.height(), surface.stride(), QImage::Format_RGB32).copy();
+}
+
+void CanvasRenderer::load(const CanvasDocument& document, int firstPage, double pixelsPerPoint)
+{
+    tiles_.start([this, document, firstPage, pixelsPerPoint] {
+        {
+            std::lock_guard lock(mutex_);
+            if (stopping_)
+                return;
+        }
+        try {
+            const core::PDFPageRenderer& reader = readerFor(document);
+            const platform::PdfPageReader& pdf = reader.reader();
+            int count = pdf.pageCount();
+            int first = std::clamp(firstPage, 0, std::max(0, count - 1));
+            std::vector<platform::Size> sizes(size_t(count), count > 0 ? pdf.uprightSize(first) : platform::Size{});
+            QMetaObject::invokeMethod(
+                this, [this, document, sizes] { emit loaded(document.identity, document.revision, sizes); },
+                Qt::QueuedConnection);
+            if (count > 0) {
+                QImage image = renderTile(reader, first, pixelsPerPoint);
+                CanvasTileKey key{document.identity, document.revision, first, CanvasTileKey::quantize(pixelsPerPoint)};
+                QMetaObject::invokeMethod(
+                    this, [this, key, image] { emit tileReady(key, image); }, Qt::QueuedConnection);
+            }
+            bool same = true;
+            for (int i = 0; i < count; ++i) {
+                platform::Size size = pdf.uprightSize(i);
+                same = same && size == sizes[size_t(i)];
+                sizes[size_t(i)] = size;
+            }
+            if (!same)
+                QMetaObject::invokeMethod(
+                    this, [this, document, sizes] { emit sizesRead(document.identity, document.revision, sizes); },
+                    Qt::QueuedConnection);
+        } catch (const std::exception&) {
+            QMetaObject::invokeMethod(
+                this, [this, document] { emit loadFailed(document.identity, document.revision); },
+                Qt::QueuedConnection);
+        }
+    });
+}
+
+void CanvasRenderer::request(const CanvasDocument& document, std::vector<Request> requests)
+{
+    {
+        std::lock_guard lock(mutex_);
+        queue_.clear();
+        for (Request& r : requests)
+            if (!inFlight_.count(r.key))
+                queue_.push_back(Job{document, r});
+    }
+    startWorkers();
+}
+
+void CanvasRenderer::startWorkers()
+{
+    std::lock_guard lock(mutex_);
+    int wanted = std::min<int>(static_cast<int>(queue_.size()), tiles_.maxThreadCount()) - runningWorkers_;
+    for (int i = 0; i < wanted; ++i) {
+        ++runningWorkers_;
+        tiles_.start([this] { workerLoop(); });
+    }
+}
+
+void CanvasRenderer::workerLoop()
+{
+    for (;;) {
+        Job job;
+        {
+            std::lock_guard lock(mutex_);
+            if (stopping_ || queue_.empty()) {
+                --runningWorkers_;
+                return;
+            }
+            job = std::move(queue_.front());
+            queue_.pop_front();
+            inFlight_.insert(job.request.key);
+        }
+        QImage image;
+        try {
+            image = renderTile(readerFor(job.document), job.request.key.page, job.request.pixelsPerPoint);
+        } catch (const std::exception&) {
+            // A page that cannot be drawn stays blank.
+        }
+        {
+            std::lock_guard lock(mutex_);
+            inFlight_.erase(job.request.key);
+        }
+        if (!image.isNull()) {
+            CanvasTileKey key = job.request.key;
+            QMetaObject::invokeMethod(
+                this, [this, key, image] { emit tileReady(key, image); }, Qt::QueuedConnection);
+        }
+    }
+}
+
+void CanvasRenderer::query(const CanvasDocument& document, Query job)
+{
+    queries_.start([this, document, job = std::move(job)] {
+        {
+            std::lock_guard lock(mutex_);
+            if (stopping_)
+                return;
+        }
+        std::function<void()> then;
+        try {
+            then = job(readerFor(document));
+        } catch (const std::exception&) {
+            return;
+        }
+        if (then)
+            QMetaObject::invokeMethod(this, std::move(then), Qt::QueuedConnection);
+    });
+}
+
+} // namespace tanu::app

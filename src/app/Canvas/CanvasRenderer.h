@@ -1,0 +1,90 @@
+#pragma once
+
+#include "app/Canvas/CanvasTileCache.h"
+#include "platform/graphics/Geometry.h"
+#include "platform/io/Bytes.h"
+
+#include <QImage>
+#include <QObject>
+#include <QThreadPool>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <vector>
+
+namespace tanu::core {
+class PDFPageRenderer;
+}
+
+namespace tanu::app {
+
+// One document as the canvas shows it: the bytes, and the identity and
+// revision that name them (a new revision means new bytes).
+struct CanvasDocument {
+    std::uint64_t identity = 0;
+    int revision = 0;
+    std::shared_ptr<const platform::Bytes> bytes;
+};
+
+// Renders pages off the main thread through the engine's page renderer.
+// Each worker thread opens its own reader over the document's bytes and
+// keeps it while the document stays the same; no reader is ever shared
+// between threads. Requests are served in the order last given (visible
+// pages first), so scrolling re-sorts the work instead of queueing behind
+// it. Results arrive on the main thread as signals.
+class CanvasRenderer : public QObject {
+    Q_OBJECT
+  public:
+    explicit CanvasRenderer(QObject* parent = nullptr);
+    ~CanvasRenderer() override;
+
+    // Opens the document, reports its pages with every size taken as the
+    // size of `firstPage` (reading all sizes of a long document takes a
+    // while), renders `firstPage` at `pixelsPerPoint`, then reads the real
+    // sizes and reports them; all in one pass of one reader.
+    void load(const CanvasDocument& document, int firstPage, double pixelsPerPoint);
+
+    struct Request {
+        CanvasTileKey key;
+        double pixelsPerPoint = 1;
+    };
+    // Replaces the requests not yet started; tiles in flight are not asked again.
+    void request(const CanvasDocument& document, std::vector<Request> requests);
+
+    // Runs `job` with a reader of `document` on the reader thread of queries
+    // (text, links) and then the continuation it returns on the main thread.
+    using Query = std::function<std::function<void()>(const core::PDFPageRenderer&)>;
+    void query(const CanvasDocument& document, Query job);
+
+    int workerCount() const;
+
+  signals:
+    void loaded(quint64 identity, int revision, std::vector<tanu::platform::Size> pageSizes);
+    void sizesRead(quint64 identity, int revision, std::vector<tanu::platform::Size> pageSizes);
+    void loadFailed(quint64 identity, int revision);
+    void tileReady(tanu::app::CanvasTileKey key, QImage image);
+
+  private:
+    struct Job {
+        CanvasDocument document;
+        Request request;
+    };
+    void startWorkers();
+    void workerLoop();
+    static QImage renderTile(const core::PDFPageRenderer& reader, int page, double pixelsPerPoint);
+
+    QThreadPool tiles_;
+    QThreadPool queries_;
+    std::mutex mutex_;
+    std::deque<Job> queue_;
+    std::set<CanvasTileKey> inFlight_;
+    int runningWorkers_ = 0;
+    bool stopping_ = false;
+};
+
+} // namespace tanu::app
+
+Q_DECLARE_METATYPE(tanu::app::CanvasTileKey)

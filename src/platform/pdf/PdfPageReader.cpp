@@ -1,0 +1,202 @@
+#include "platform/pdf/PdfPageReader.h"
+
+#include "PdfDocumentImpl.h"
+#include "PopplerPageQueries.h"
+#include "platform/pdf/PdfError.h"
+
+#include <qpdf/QPDF.hh>
+
+#include <poppler.h>
+
+#include <cmath>
+#include <set>
+
+namespace tanu::platform {
+
+namespace {
+
+struct PageRef {
+    PopplerPage* page = nullptr;
+    PageRef(PopplerDocument* document, int index)
+    {
+        if (index >= 0 && index < poppler_document_get_n_pages(document))
+            page = poppler_document_get_page(document, index);
+    }
+    ~PageRef()
+    {
+        if (page) g_object_unref(page);
+    }
+    PageRef(const PageRef&) = delete;
+    PageRef& operator=(const PageRef&) = delete;
+};
+
+// The page object at `index`, found by walking the page tree by its counts
+// (listing every page of a long document first takes far longer); the full
+// list when the tree's counts cannot be trusted.
+QPDFObjectHandle pageObject(QPDF& qpdf, int index)
+{
+    QPDFObjectHandle node = qpdf.getRoot().getKey("/Pages");
+    std::set<QPDFObjGen> seen;
+    int left = index;
+    for (int depth = 0; depth < 64 && node.isDictionary(); ++depth) {
+        if (!seen.insert(node.getObjGen()).second) break;
+        QPDFObjectHandle kids = node.getKey("/Kids");
+        if (!kids.isArray()) break;
+        QPDFObjectHandle next;
+        for (int i = 0; i < kids.getArrayNItems(); ++i) {
+            QPDFObjectHandle kid = kids.getArrayItem(i);
+            if (!kid.isDictionary()) break;
+            if (kid.getKey("/Kids").isArray()) {
+                QPDFObjectHandle count = kid.getKey("/Count");
+                if (!count.isInteger()) break;
+                if (left < count.getIntValue()) {
+                    next = kid;
+                    break;
+                }
+                left -= static_cast<int>(count.getIntValue());
+            } else if (left == 0) {
+                return kid;
+            } else {
+                --left;
+            }
+        }
+        if (!next.isInitialized()) break;
+        node = next;
+    }
+    const auto& pages = qpdf.getAllPages();
+    return index < static_cast<int>(pages.size()) ? pages[size_t(index)] : QPDFObjectHandle();
+}
+
+struct Structure {
+    QPDF qpdf;
+    bool readable = false;
+};
+
+} // namespace
+
+struct PdfPageReader::Impl {
+    std::shared_ptr<const std::vector<std::uint8_t>> bytes;
+    PopplerDocument* document = nullptr;
+    // The document's objects, read when a page is first measured.
+    std::unique_ptr<Structure> structure;
+
+    ~Impl()
+    {
+        if (document) g_object_unref(document);
+    }
+};
+
+PdfPageReader::PdfPageReader() : impl_(std::make_unique<Impl>()) {}
+PdfPageReader::~PdfPageReader() = default;
+
+std::unique_ptr<PdfPageReader> PdfPageReader::open(std::shared_ptr<const std::vector<std::uint8_t>> bytes,
+                                                   Failure* failure)
+{
+    if (failure) *failure = Failure::unreadable;
+    if (!bytes || bytes->empty()) return nullptr;
+    std::unique_ptr<PdfPageReader> reader(new PdfPageReader());
+    reader->impl_->bytes = std::move(bytes);
+    const auto& data = *reader->impl_->bytes;
+    GBytes* gbytes = g_bytes_new_static(data.data(), data.size());
+    GError* error = nullptr;
+    reader->impl_->document = poppler_document_new_from_bytes(gbytes, nullptr, &error);
+    g_bytes_unref(gbytes);
+    if (!reader->impl_->document) {
+        if (failure && error && error->domain == POPPLER_ERROR && error->code == POPPLER_ERROR_ENCRYPTED)
+            *failure = Failure::locked;
+        if (error) g_error_free(error);
+        return nullptr;
+    }
+    if (failure) *failure = Failure::none;
+    return reader;
+}
+
+void PdfPageReader::measure(int index) const
+{
+    if (!impl_->structure) {
+        impl_->structure = std::make_unique<Structure>();
+        try {
+            const auto& data = *impl_->bytes;
+            impl_->structure->qpdf.setSuppressWarnings(true);
+            impl_->structure->qpdf.processMemoryFile("document", reinterpret_cast<const char*>(data.data()),
+                                                     data.size());
+            impl_->structure->readable = true;
+        } catch (const std::exception&) {
+            // What qpdf cannot read is left to the renderer's own reading.
+        }
+    }
+    if (!impl_->structure->readable) return;
+    QPDFObjectHandle page;
+    try {
+        page = pageObject(impl_->structure->qpdf, index);
+    } catch (const std::exception&) {
+        return;
+    }
+    if (page.isInitialized() && page.isDictionary()) measurePageContent(page);
+}
+
+bool PdfPageReader::withinBudget(int index) const
+{
+    try {
+        measure(index);
+        return true;
+    } catch (const PdfError&) {
+        return false;
+    }
+}
+
+int PdfPageReader::pageCount() const { return poppler_document_get_n_pages(impl_->document); }
+
+Size PdfPageReader::uprightSize(int index) const
+{
+    PageRef ref(impl_->document, index);
+    if (!ref.page) return {1, 1};
+    double width = 0, height = 0;
+    poppler_page_get_size(ref.page, &width, &height);
+    auto atLeastOne = [](double side) { return (std::isfinite(side) && side >= 1) ? side : 1.0; };
+    return {atLeastOne(width), atLeastOne(height)};
+}
+
+void PdfPageReader::drawUpright(int index, GraphicsContext& context) const
+{
+    PageRef ref(impl_->document, index);
+    if (!ref.page) throw PdfError("the page cannot be rendered");
+    measure(index);
+    popplerDrawUpright(ref.page, context);
+}
+
+std::vector<PdfLink> PdfPageReader::links(int index) const
+{
+    PageRef ref(impl_->document, index);
+    return ref.page ? popplerLinks(ref.page, impl_->document) : std::vector<PdfLink>{};
+}
+
+std::string PdfPageReader::selectedText(int index, Point from, Point to) const
+{
+    if (!withinBudget(index)) return {};
+    PageRef ref(impl_->document, index);
+    return ref.page ? popplerSelectedText(ref.page, from, to) : std::string();
+}
+
+std::vector<Rect> PdfPageReader::selectionAreas(int index, Point from, Point to) const
+{
+    if (!withinBudget(index)) return {};
+    PageRef ref(impl_->document, index);
+    return ref.page ? popplerSelectionAreas(ref.page, from, to) : std::vector<Rect>{};
+}
+
+std::string PdfPageReader::text(int index) const
+{
+    if (!withinBudget(index)) return {};
+    PageRef ref(impl_->document, index);
+    return ref.page ? popplerText(ref.page) : std::string();
+}
+
+std::vector<Rect> PdfPageReader::find(int index, const std::string& needle, bool caseSensitive) const
+{
+    if (!withinBudget(index)) return {};
+    PageRef ref(impl_->document, index);
+    return ref.page ? popplerFind(ref.page, needle, caseSensitive) : std::vector<Rect>{};
+}
+
+} // namespace tanu::platform

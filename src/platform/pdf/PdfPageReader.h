@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/graphics/Geometry.h"
+#include "platform/pdf/PdfPage.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tanu::platform {
+
+class GraphicsContext;
+
+// A read-only view of PDF bytes for showing pages: rendering, page sizes,
+// text selection and links, straight from the renderer without the
+// document structure PdfDocument builds, so it opens in milliseconds even
+// for thousands of pages. Page sizes are read as pages are asked for. A
+// page's content is measured against the layer's content budget before it
+// is drawn or read, as PdfPage does; a page over it fails instead.
+//
+// Not thread-safe: one reader is used by one thread; open one per thread.
+class PdfPageReader {
+public:
+    enum class Failure { none, unreadable, locked };
+
+    // None when the bytes cannot be read; `failure` tells why.
+    static std::unique_ptr<PdfPageReader> open(std::shared_ptr<const std::vector<std::uint8_t>> bytes,
+                                               Failure* failure = nullptr);
+    ~PdfPageReader();
+    PdfPageReader(const PdfPageReader&) = delete;
+    PdfPageReader& operator=(const PdfPageReader&) = delete;
+
+    int pageCount() const;
+    // As PdfPage::uprightSize(); {1, 1} for an index out of range.
+    Size uprightSize(int index) const;
+    // As PdfPage::drawUpright(). Throws PdfError (also for an index out of
+    // range), PdfContentLimitError for a page over the content budget.
+    void drawUpright(int index, GraphicsContext& context) const;
+    // As PdfPage::links(), selectedText(), selectionAreas(), text() and
+    // find(); empty out of range or over the content budget.
+    std::vector<PdfLink> links(int index) const;
+    std::string selectedText(int index, Point from, Point to) const;
+    std::vector<Rect> selectionAreas(int index, Point from, Point to) const;
+    std::string text(int index) const;
+    std::vector<Rect> find(int index, const std::string& needle, bool caseSensitive = false) const;
+
+private:
+    PdfPageReader();
+    // Throws PdfContentLimitError when the page's content is over the budget.
+    void measure(int index) const;
+    bool withinBudget(int index) const;
+
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace tanu::platform

@@ -1,0 +1,198 @@
+#include "app/Canvas/PdfCanvasItem.h"
+#include "RecordingActions.h"
+#include "support/PdfFixtures.h"
+
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace tanu;
+using app::PdfCanvasItem;
+using platform::Point;
+
+namespace {
+
+// Four pages; the first holds "Hello World", a link to the third page, a
+// link to a local file and one to a web address.
+std::shared_ptr<const platform::Bytes> fourPages()
+{
+    test::TestDocument doc;
+    test::TestPage first = test::textPage(600, 800, "");
+    first.content = "BT /F1 24 Tf 100 600 Td (Hello World) Tj ET";
+    first.annots = {
+        "<< /Type /Annot /Subtype /Link /Rect [100 400 200 440] /Dest [PAGE2 /Fit] >>",
+        "<< /Type /Annot /Subtype /Link /Rect [100 300 200 340] /A << /S /URI /URI (file:///etc/passwd) >> >>",
+        "<< /Type /Annot /Subtype /Link /Rect [100 200 200 240] /A << /S /URI /URI (https://example.org/x) >> >>"};
+    doc.pages = {first, test::textPage(600, 800, "two"), test::textPage(600, 800, "three"),
+                 test::textPage(600, 300, "four")};
+    return std::make_shared<platform::Bytes>(test::toBytes(test::makePdf(doc)));
+}
+
+struct Canvas {
+    QQuickWindow window;
+    PdfCanvasItem* item = new PdfCanvasItem(window.contentItem());
+    test::RecordingActions actions;
+    app::CanvasState state;
+
+    Canvas()
+    {
+        window.resize(700, 900);
+        item->setSize({700, 900});
+        item->setActions(&actions);
+        window.show();
+        state.document = {1, 0, fourPages()};
+        item->refresh(state);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return item->isLoaded() && item->tiles().count() > 0; }, 10000));
+    }
+    // Item pixel (y down) of a point of a page (y up).
+    QPoint itemPoint(int page, Point p) const
+    {
+        Point view = item->layout().viewFromPage(page, p);
+        Point at = item->layout().toItem(view);
+        return {int(std::lround(at.x)), int(std::lround(at.y))};
+    }
+    void refresh() { item->refresh(state); }
+};
+
+} // namespace
+
+TEST(PdfCanvasItem, LoadsOffTheMainThreadAndShowsTheActivePage)
+{
+    Canvas c;
+    EXPECT_EQ(c.item->pageCount(), 4);
+    EXPECT_EQ(c.item->currentPage(), 0);
+    QImage frame = c.item->renderFrame();
+    // The rendered page: white paper, black text somewhere in "Hello World".
+    EXPECT_EQ(QColor(frame.pixel(c.itemPoint(0, {50, 750}))), QColor(Qt::white));
+    int dark = 0;
+    for (int x = 100; x < 250; ++x)
+        if (qGray(frame.pixel(c.itemPoint(0, {double(x), 608}))) < 100)
+            ++dark;
+    EXPECT_GT(dark, 10);
+
+    // A new revision whose active page lies beyond the end: reload, limited
+    // to the last page, and that page is written back to the studio.
+    c.state.document.revision = 1;
+    c.state.activePageIndex = 10;
+    c.refresh();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c.item->isLoaded(); }, 10000));
+    EXPECT_EQ(c.item->currentPage(), 3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !c.actions.pages.empty(); }, 2000));
+    EXPECT_EQ(c.actions.pages.back(), 3);
+}
+
+TEST(PdfCanvasItem, LinksGoToTheirPageOrOpenOnlyWebAddresses)
+{
+    Canvas c;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c.item->links(0) != nullptr; }, 5000));
+    QTest::mouseClick(&c.window, Qt::LeftButton, {}, c.itemPoint(0, {150, 320})); // file: link
+    QTest::mouseClick(&c.window, Qt::LeftButton, {}, c.itemPoint(0, {150, 220})); // https link
+    QCoreApplication::processEvents();
+    EXPECT_EQ(c.actions.urls, (std::vector<std::string>{"https://example.org/x"}));
+    EXPECT_EQ(c.item->currentPage(), 0);
+    QTest::mouseClick(&c.window, Qt::LeftButton, {}, c.itemPoint(0, {150, 420})); // to page 3
+    EXPECT_EQ(c.item->currentPage(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !c.actions.pages.empty(); }, 2000));
+    EXPECT_EQ(c.actions.pages, (std::vector<int>{2}));
+
+    const std::pair<const char*, bool> urls[] = {{"https://example.org/", true},
+                                                 {"http://a.b/c?d", true},
+                                                 {"mailto:someone@example.org", true},
+                                                 {"file:///etc/passwd", false},
+                                                 {"javascript:alert(1)", false},
+                                                 {"/relative/path", false},
+                                                 {"https://", false},
+                                                 {"ftp://example.org/", false}};
+    for (auto [url, ok] : urls)
+        EXPECT_EQ(PdfCanvasItem::isOpenableUrl(url), ok) << url;
+}
+
+TEST(PdfCanvasItem, DraggedTextSelectionIsCopied)
+{
+    Canvas c;
+    QTest::mousePress(&c.window, Qt::LeftButton, {}, c.itemPoint(0, {80, 650}));
+    QTest::mouseMove(&c.window, c.itemPoint(0, {300, 620}));
+    QTest::mouseMove(&c.window, c.itemPoint(0, {550, 560}));
+    QTest::mouseRelease(&c.window, Qt::LeftButton, {}, c.itemPoint(0, {550, 560}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c.item->hasSelection(); }, 5000));
+    QTest::keyClick(&c.window, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(c.actions.copied, (std::vector<std::string>{"Hello World"}));
+    EXPECT_TRUE(c.actions.urls.empty());
+}
+
+TEST(PdfCanvasItem, PinchZoomIsWrittenBackAndSurvivesTheNextRefresh)
+{
+    Canvas c;
+    c.item->zoomBy(1.5);
+    ASSERT_EQ(c.actions.zooms.size(), 1u);
+    EXPECT_NEAR(c.actions.zooms[0], 1.5, 1e-9);
+    c.state.zoomFactor = c.actions.zooms[0]; // what the studio does with it
+    c.refresh();
+    EXPECT_NEAR(c.item->scaleFactor(), 1.5, 1e-9);
+    // A difference of 0.005 or less is left alone; more is corrected.
+    c.state.zoomFactor = 1.504;
+    c.refresh();
+    EXPECT_NEAR(c.item->scaleFactor(), 1.5, 1e-9);
+    c.state.zoomFactor = 2;
+    c.refresh();
+    EXPECT_NEAR(c.item->scaleFactor(), 2, 1e-9);
+    c.item->zoomBy(100);
+    EXPECT_EQ(c.actions.zooms.back(), 4.0);
+}
+
+TEST(PdfCanvasItem, SearchMovesTheViewOnlyWhenTheMatchesChange)
+{
+    Canvas c;
+    c.state.searchMatches = {{0, {{100, 600, 120, 24}}}, {2, {{72, 720, 40, 14}}}};
+    c.state.activeMatchIndex = 1;
+    c.refresh();
+    EXPECT_EQ(c.item->currentPage(), 2);
+    c.item->scrollBy(0, -10000); // the reader scrolls back to the top
+    c.state.activePageIndex = 0;
+    c.refresh();
+    EXPECT_EQ(c.item->currentPage(), 0); // not pulled back to the match
+    c.state.activeMatchIndex = 0;
+    c.refresh();
+    EXPECT_EQ(c.item->currentPage(), 0);
+    c.state.activeMatchIndex = 1;
+    c.refresh();
+    EXPECT_EQ(c.item->currentPage(), 2);
+}
+
+TEST(PdfCanvasItem, EditGesturesAndKeysReachTheStudio)
+{
+    Canvas c;
+    c.state.isEditMode = true;
+    c.state.activeEditTool = core::PDFEditTool::rectangle;
+    c.refresh();
+    QTest::mousePress(&c.window, Qt::LeftButton, {}, c.itemPoint(0, {100, 500}));
+    QTest::mouseMove(&c.window, c.itemPoint(0, {200, 450}));
+    QTest::mouseMove(&c.window, c.itemPoint(0, {300, 400}));
+    QTest::mouseRelease(&c.window, Qt::LeftButton, {}, c.itemPoint(0, {300, 400}));
+    ASSERT_EQ(c.actions.made.size(), 1u);
+    EXPECT_EQ(c.actions.made[0].pageIndex, 0);
+    EXPECT_NEAR(c.actions.made[0].rect.x, 100.0 / 600, 0.01);
+    EXPECT_NEAR(c.actions.made[0].rect.y, 400.0 / 800, 0.01);
+    EXPECT_NEAR(c.actions.made[0].rect.width, 200.0 / 600, 0.01);
+    ASSERT_EQ(c.actions.added.size(), 1u);
+
+    // The studio selects the new item; Delete removes it, Escape clears the selection.
+    c.state.pendingEdits = c.actions.added;
+    c.state.selectedEditID = c.actions.added[0].id();
+    c.refresh();
+    c.actions.calls.clear();
+    QTest::keyClick(&c.window, Qt::Key_Delete);
+    QTest::keyClick(&c.window, Qt::Key_Escape);
+    EXPECT_EQ(c.actions.calls, (std::vector<std::string>{"delete", "deselect"}));
+
+    // Redaction mode: a drag queues a region on the page.
+    c.state.isEditMode = false;
+    c.state.isRedactionMode = true;
+    c.refresh();
+    QTest::mousePress(&c.window, Qt::LeftButton, {}, c.itemPoint(0, {100, 600}));
+    QTest::mouseMove(&c.window, c.itemPoint(0, {250, 580}));
+    QTest::mouseRelease(&c.window, Qt::LeftButton, {}, c.itemPoint(0, {250, 580}));
+    ASSERT_EQ(c.actions.redactions.size(), 1u);
+    EXPECT_NEAR(c.actions.redactions[0].normalizedRect.width, 150.0 / 600, 0.01);
+}

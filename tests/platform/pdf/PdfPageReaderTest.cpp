@@ -1,0 +1,128 @@
+#include "platform/pdf/PdfPageReader.h"
+#include "platform/io/Bytes.h"
+#include "platform/pdf/PdfDocument.h"
+#include "support/PdfFixtures.h"
+
+#include <gtest/gtest.h>
+
+using namespace tanu;
+using platform::Rect;
+
+namespace {
+
+// A page with a crop box whose origin is (50, 50), a link over page space
+// [100 100 150 130] to the second page, and "Hello World" at (100, 120).
+std::string turnedPageBytes(int rotate)
+{
+    test::TestDocument doc;
+    test::TestPage page = test::textPage(300, 200, "", rotate);
+    page.content = "BT /F1 12 Tf 100 120 Td (Hello World) Tj ET";
+    page.extraEntries = "/CropBox [50 50 300 200]";
+    page.annots = {
+        "<< /Type /Annot /Subtype /Link /Rect [100 100 150 130] /Dest [PAGE1 /Fit] >>",
+        "<< /Type /Annot /Subtype /Link /Rect [200 60 240 80] /A << /S /URI /URI (https://example.org/a) >> >>"};
+    doc.pages = {page, test::textPage(300, 200, "two")};
+    return test::makePdf(doc);
+}
+
+std::unique_ptr<platform::PdfDocument> turnedPage(int rotate)
+{
+    return platform::PdfDocument::open(test::toBytes(turnedPageBytes(rotate)));
+}
+
+void expectNear(const Rect& a, const Rect& b)
+{
+    EXPECT_NEAR(a.x, b.x, 0.01);
+    EXPECT_NEAR(a.y, b.y, 0.01);
+    EXPECT_NEAR(a.width, b.width, 0.01);
+    EXPECT_NEAR(a.height, b.height, 0.01);
+}
+
+} // namespace
+
+TEST(PdfPage, LinkAreasAreUprightFromTheCropBoxCornerForEveryRotation)
+{
+    struct Case {
+        int rotate;
+        platform::Size upright;
+        Rect link;
+    };
+    // Page space [100 100 150 130] is (50, 50, 50, 30) from the crop box's corner, then turned.
+    const Case cases[] = {
+        {0, {250, 150}, {50, 50, 50, 30}},
+        {90, {150, 250}, {50, 150, 30, 50}},
+        {180, {250, 150}, {150, 70, 50, 30}},
+        {270, {150, 250}, {70, 50, 30, 50}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rotate);
+        auto document = turnedPage(c.rotate);
+        auto page = document->page(0);
+        EXPECT_EQ(page->uprightSize(), c.upright);
+        auto links = page->links();
+        ASSERT_EQ(links.size(), 2u);
+        expectNear(links[0].area, c.link);
+        EXPECT_EQ(links[0].targetPageIndex, 1);
+        EXPECT_FALSE(links[0].uri);
+        EXPECT_EQ(links[1].uri, "https://example.org/a");
+        EXPECT_EQ(links[1].targetPageIndex, -1);
+    }
+}
+
+TEST(PdfPage, SelectionBetweenTwoPointsGivesTheTextAndItsAreas)
+{
+    for (int rotate : {0, 90}) {
+        SCOPED_TRACE(rotate);
+        auto document = turnedPage(rotate);
+        auto page = document->page(0);
+        platform::Size size = page->uprightSize();
+        // From the upper left corner to the lower right one: everything.
+        EXPECT_EQ(page->selectedText({0, size.height}, {size.width, 0}), "Hello World");
+        auto areas = page->selectionAreas({0, size.height}, {size.width, 0});
+        ASSERT_FALSE(areas.empty());
+        // The text's find rectangle lies inside the selected area (same space).
+        Rect hit = page->find("Hello").at(0);
+        bool covered = false;
+        for (const Rect& a : areas)
+            if (a.insetBy(-1, -1).contains({hit.midX(), hit.midY()}))
+                covered = true;
+        EXPECT_TRUE(covered);
+        EXPECT_EQ(page->selectedText({0, 0}, {1, 1}), "");
+    }
+}
+
+TEST(PdfPageReader, AnswersAsTheDocumentsPagesDo)
+{
+    for (int rotate : {0, 90, 180, 270}) {
+        SCOPED_TRACE(rotate);
+        auto bytes = std::make_shared<const platform::Bytes>(test::toBytes(turnedPageBytes(rotate)));
+        auto document = platform::PdfDocument::open(*bytes);
+        auto reader = platform::PdfPageReader::open(bytes);
+        ASSERT_TRUE(reader);
+        EXPECT_EQ(reader->pageCount(), 2);
+        auto page = document->page(0);
+        EXPECT_EQ(reader->uprightSize(0), page->uprightSize());
+        auto links = reader->links(0);
+        ASSERT_EQ(links.size(), 2u);
+        expectNear(links[0].area, page->links()[0].area);
+        EXPECT_EQ(links[0].targetPageIndex, 1);
+        platform::Size size = reader->uprightSize(0);
+        EXPECT_EQ(reader->selectedText(0, {0, size.height}, {size.width, 0}), "Hello World");
+        EXPECT_EQ(reader->text(1), "two");
+        EXPECT_EQ(reader->uprightSize(5), (platform::Size{1, 1}));
+        EXPECT_TRUE(reader->links(-1).empty());
+    }
+}
+
+TEST(PdfPageReader, TellsLockedFromUnreadable)
+{
+    auto plain = platform::PdfDocument::open(test::toBytes(test::makeNumberedPdf(2)));
+    auto locked = std::make_shared<const platform::Bytes>(plain->bytes(platform::PdfWriteOptions::encrypted("u", "o")));
+    platform::PdfPageReader::Failure failure{};
+    EXPECT_FALSE(platform::PdfPageReader::open(locked, &failure));
+    EXPECT_EQ(failure, platform::PdfPageReader::Failure::locked);
+    EXPECT_FALSE(
+        platform::PdfPageReader::open(std::make_shared<const platform::Bytes>(test::toBytes("nope")), &failure));
+    EXPECT_EQ(failure, platform::PdfPageReader::Failure::unreadable);
+    EXPECT_FALSE(platform::PdfPageReader::open(nullptr, &failure));
+}
