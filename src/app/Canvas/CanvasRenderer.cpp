@@ -9,29 +9,25 @@
 
 namespace tanu::app {
 
-namespace {
-
-// The reader of the current thread: one per worker thread, reopened when the
-// document or its revision changes.
-struct ThreadReader {
-    std::uint64_t identity = 0;
-    int revision = -1;
-    std::unique_ptr<core::PDFPageRenderer> renderer;
-};
-
-const core::PDFPageRenderer& readerFor(const CanvasDocument& document)
+const core::PDFPageRenderer& CanvasRenderer::readerFor(const CanvasDocument& document)
 {
-    thread_local ThreadReader reader;
-    if (!reader.renderer || reader.identity != document.identity || reader.revision != document.revision) {
-        reader.renderer.reset();
-        reader.renderer = std::make_unique<core::PDFPageRenderer>(document.bytes);
-        reader.identity = document.identity;
-        reader.revision = document.revision;
+    ThreadReader* reader = nullptr;
+    {
+        std::lock_guard lock(mutex_);
+        auto& slot = readers_[std::this_thread::get_id()];
+        if (!slot)
+            slot = std::make_unique<ThreadReader>();
+        reader = slot.get();
     }
-    return *reader.renderer;
+    // Only this thread ever touches its reader.
+    if (!reader->renderer || reader->identity != document.identity || reader->revision != document.revision) {
+        reader->renderer.reset();
+        reader->renderer = std::make_unique<core::PDFPageRenderer>(document.bytes);
+        reader->identity = document.identity;
+        reader->revision = document.revision;
+    }
+    return *reader->renderer;
 }
-
-} // namespace
 
 CanvasRenderer::CanvasRenderer(QObject* parent) : QObject(parent)
 {
@@ -53,6 +49,8 @@ CanvasRenderer::~CanvasRenderer()
     }
     tiles_.waitForDone();
     queries_.waitForDone();
+    // The workers are idle: their readers go now, not at some thread's exit.
+    readers_.clear();
 }
 
 int CanvasRenderer::workerCount() const

@@ -10,9 +10,11 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
+#include <thread>
 #include <vector>
 
 namespace tanu::core {
@@ -72,6 +74,14 @@ class CanvasRenderer : public QObject {
         CanvasDocument document;
         Request request;
     };
+    // The reader of the calling thread: one per worker thread, reopened when
+    // the document or its revision changes, never used by another thread.
+    struct ThreadReader {
+        std::uint64_t identity = 0;
+        int revision = -1;
+        std::unique_ptr<core::PDFPageRenderer> renderer;
+    };
+    const core::PDFPageRenderer& readerFor(const CanvasDocument& document);
     void startWorkers();
     void workerLoop();
     static QImage renderTile(const core::PDFPageRenderer& reader, int page, double pixelsPerPoint);
@@ -81,6 +91,7 @@ class CanvasRenderer : public QObject {
     std::mutex mutex_;
     std::deque<Job> queue_;
     std::set<CanvasTileKey> inFlight_;
+    std::map<std::thread::id, std::unique_ptr<ThreadReader>> readers_;
     int runningWorkers_ = 0;
     bool stopping_ = false;
 };

@@ -1,6 +1,9 @@
 #include "platform/pdf/PdfPageReader.h"
+#include "platform/graphics/GraphicsContext.h"
+#include "platform/graphics/ImageSurface.h"
 #include "platform/io/Bytes.h"
 #include "platform/pdf/PdfDocument.h"
+#include "platform/pdf/PdfError.h"
 #include "support/PdfFixtures.h"
 
 #include <gtest/gtest.h>
@@ -125,4 +128,26 @@ TEST(PdfPageReader, TellsLockedFromUnreadable)
         platform::PdfPageReader::open(std::make_shared<const platform::Bytes>(test::toBytes("nope")), &failure));
     EXPECT_EQ(failure, platform::PdfPageReader::Failure::unreadable);
     EXPECT_FALSE(platform::PdfPageReader::open(nullptr, &failure));
+}
+
+TEST(PdfPageReader, RefusesAPageOverTheContentBudget)
+{
+    test::TestDocument doc;
+    test::TestPage deep = test::textPage(200, 200, "");
+    for (int i = 0; i < 10'001; ++i)
+        deep.content += "q ";
+    deep.content += "BT /F1 12 Tf 20 100 Td (deep) Tj ET";
+    doc.pages = {test::textPage(200, 200, "fine"), deep};
+    auto bytes = std::make_shared<const platform::Bytes>(test::toBytes(test::makePdf(doc)));
+    auto reader = platform::PdfPageReader::open(bytes);
+    ASSERT_TRUE(reader);
+    platform::ImageSurface surface(200, 200, platform::ImageSurface::Format::rgb24);
+    platform::GraphicsContext context(surface);
+    auto document = platform::PdfDocument::open(*bytes);
+    EXPECT_THROW(document->page(1)->drawUpright(context), platform::PdfContentLimitError);
+    EXPECT_NO_THROW(reader->drawUpright(0, context));
+    EXPECT_THROW(reader->drawUpright(1, context), platform::PdfContentLimitError);
+    EXPECT_EQ(reader->text(0), "fine");
+    EXPECT_EQ(reader->text(1), "");
+    EXPECT_TRUE(reader->find(1, "deep").empty());
 }
