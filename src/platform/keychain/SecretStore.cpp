@@ -83,6 +83,9 @@ void SecretStore::store(const std::string& service, const std::string& account, 
     // Attribute values and labels travel as D-Bus strings, which must be UTF-8.
     if (!validText(service) || !validText(account) || !validText(label))
         throw KeychainError(SECRET_ERROR_PROTOCOL, "secret store attributes must be UTF-8 text");
+    // A secret is read back as text: one that is not UTF-8 could never be.
+    if (!validText(secret))
+        throw KeychainError(SECRET_ERROR_PROTOCOL, "the secret must be UTF-8 text");
     ErrorPtr error;
     auto connection = connect(SECRET_SERVICE_OPEN_SESSION, error);
     if (!connection)
@@ -144,15 +147,20 @@ bool SecretStore::exists(const std::string& service, const std::string& account)
 void SecretStore::remove(const std::string& service, const std::string& account)
 {
     if (!validText(service) || !validText(account))
-        return;
+        return; // no such item can exist
     ErrorPtr error;
     auto connection = connect(SECRET_SERVICE_NONE, error);
     if (!connection)
-        return;
+        throw KeychainError(error ? error->code : -1, error ? error->message : "secret service unavailable");
     auto attributes = attributesFor(service, account);
     GError* raw = nullptr;
     secret_service_clear_sync(connection.get(), genericPasswordSchema(), attributes.get(), nullptr, &raw);
     error.reset(raw);
+    if (error)
+        throw KeychainError(error->code, error->message);
+    // A locked collection can refuse without an error: the item must be gone.
+    if (exists(service, account))
+        throw KeychainError(SECRET_ERROR_IS_LOCKED, "the secret could not be removed (its collection is locked)");
 }
 
 } // namespace tanu::platform

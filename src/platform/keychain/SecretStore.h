@@ -12,7 +12,7 @@ class SecretStore {
   public:
     SecretStore() = delete;
 
-    // Stores the secret in the default collection. An item with the same pair
+    // Stores the secret (UTF-8 text, else KeychainError) in the default collection. An item with the same pair
     // is replaced in the same step, so a failed store leaves the old secret in
     // place. Throws KeychainError when the service refuses.
     static void store(const std::string& service, const std::string& account, const std::string& secret,
@@ -26,7 +26,9 @@ class SecretStore {
     // anything and never asks the user.
     static bool exists(const std::string& service, const std::string& account);
 
-    // Removes every item with the pair; failures pass unnoticed.
+    // Removes every item with the pair; no item is not an error. Throws
+    // KeychainError when the service is unavailable or refuses, or when an
+    // item is still there afterwards (a locked collection).
     static void remove(const std::string& service, const std::string& account);
 };
 

@@ -13,8 +13,12 @@ namespace tanu::platform {
 // number, Boolean, bytes, arrays, dictionaries) kept as one JSON object in
 // $XDG_CONFIG_HOME/Tanuforge/<domain>.json. Every read sees the file's
 // current contents (a change by another process shows at the next read);
-// every write replaces the file atomically. One lock serialises all domains.
-// Bytes are kept as {"$data": "<Base64>"}.
+// every write replaces the file atomically. One lock serialises all domains
+// in the process, and a change (read, modify, write) holds the domain's lock
+// file (<domain>.json.lock, flock) so that processes never lose each other's
+// keys. A file that cannot be parsed reads as empty and is never overwritten:
+// the next change first renames it to <domain>.json.damaged-<UTC time> (and
+// says so in the system log). Bytes are kept as {"$data": "<Base64>"}.
 class Preferences {
 public:
     explicit Preferences(std::string domain);
@@ -36,9 +40,11 @@ public:
     Json dictionaryRepresentation() const;
 
     // Writes fail silently (like the platform's defaults): an unwritable
-    // folder leaves the previous file in place.
-    void set(const std::string& key, Json value);
-    void setData(const std::string& key, const Bytes& bytes);
+    // folder leaves the previous file in place. `set` refuses (false, nothing
+    // written) a value the file could not be read back with (nesting past
+    // the JSON reader's 512 levels, a number it cannot hold).
+    bool set(const std::string& key, Json value);
+    bool setData(const std::string& key, const Bytes& bytes);
     void remove(const std::string& key);
 
 private:

@@ -101,6 +101,9 @@ TEST_F(TanuKeychainStoreTest, TextsThatAreNotUtf8AreRefused)
     const std::string service = uniqueService();
     const std::string badAccount = "\xff\xfe";
     EXPECT_THROW(TanuKeychainStore::save("x", service, badAccount), tanu::platform::KeychainError);
+    // A secret that could never be read back as text is refused at once.
+    EXPECT_THROW(TanuKeychainStore::save("sk-\xff\xfe", service, "openAI"), tanu::platform::KeychainError);
+    EXPECT_FALSE(TanuKeychainStore::exists(service, "openAI"));
     EXPECT_FALSE(TanuKeychainStore::exists(service, badAccount));
     EXPECT_EQ(TanuKeychainStore::load(service, badAccount), std::nullopt);
 }
@@ -160,6 +163,9 @@ TEST(TanuKeychainStoreLockedTest, FailedSaveOnALockedKeyringKeepsTheOldSecret)
     ASSERT_EQ(locked.exitCode, 0) << locked.err;
 
     EXPECT_THROW(TanuKeychainStore::save("sk-new-0123456789", service, account), tanu::platform::KeychainError);
+    EXPECT_TRUE(TanuKeychainStore::exists(service, account));
+    // Nor can it be removed: the failure is reported, the item stays.
+    EXPECT_THROW(TanuKeychainStore::remove(service, account), tanu::platform::KeychainError);
     EXPECT_TRUE(TanuKeychainStore::exists(service, account));
     EXPECT_EQ(TanuKeychainStore::load(service, account), std::nullopt);
 

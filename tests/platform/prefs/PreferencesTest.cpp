@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <thread>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace tanu::platform;
 
@@ -56,4 +58,59 @@ TEST(Preferences, ConcurrentWritersLoseNothing)
         });
     for (auto& th : threads) th.join();
     EXPECT_EQ(p.dictionaryRepresentation().size(), 80u);
+}
+
+TEST(Preferences, ProcessesChangingOneDomainLoseNothing)
+{
+    Preferences p("com.tanuforge.test.processes");
+    std::vector<pid_t> children;
+    for (int c = 0; c < 8; ++c) {
+        pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            Preferences mine("com.tanuforge.test.processes");
+            for (int i = 0; i < 20; ++i) mine.set("p" + std::to_string(c) + "-" + std::to_string(i), i);
+            ::_exit(0);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(p.dictionaryRepresentation().size(), 160u);
+}
+
+TEST(Preferences, ADamagedFileIsKeptAsideAndUnreadableValuesAreRefused)
+{
+    Preferences p("com.tanuforge.test.damaged");
+    const auto folder = p.filePath().parent_path();
+    std::filesystem::create_directories(folder);
+    auto asideFiles = [&] {
+        std::vector<std::filesystem::path> found;
+        for (const auto& e : std::filesystem::directory_iterator(folder))
+            if (e.path().filename().string().rfind("com.tanuforge.test.damaged.json.damaged-", 0) == 0)
+                found.push_back(e.path());
+        return found;
+    };
+    for (const char* damaged : {R"({"keep": "me",})", "{\"keep\": 1e400}", "{\"keep\": \"me\"} \x01"}) {
+        for (const auto& old : asideFiles()) std::filesystem::remove(old);
+        writeFileAtomically(p.filePath(), std::string_view(damaged));
+        EXPECT_FALSE(p.value("keep")) << damaged;
+        ASSERT_TRUE(p.set("new", 1));
+        auto aside = asideFiles();
+        ASSERT_EQ(aside.size(), 1u) << damaged;
+        EXPECT_EQ(readTextFile(aside[0]), damaged);
+        EXPECT_EQ(p.integer("new"), 1);
+    }
+
+    // A value nested past what the reader accepts would make the whole
+    // domain unreadable: refused, the file unchanged.
+    const std::string before = readTextFile(p.filePath());
+    Json deep = Json::Array{};
+    for (int i = 0; i < 600; ++i) deep = Json::Array{deep};
+    EXPECT_FALSE(p.set("deep", deep));
+    EXPECT_EQ(readTextFile(p.filePath()), before);
+    EXPECT_EQ(p.integer("new"), 1);
 }
