@@ -18,6 +18,7 @@
 #include <fcntl.h>
 #include <map>
 #include <memory>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace tanu::kit {
@@ -38,20 +39,36 @@ struct RedactionRule {
     const char* replacement;
 };
 
-// Applied in this order, each to the output of the one before.
+// Applied in this order, each to the output of the one before. They fail
+// closed: a value runs to the end of its quotes, or over every word up to a
+// ",", a "&", the end of the line or the next "name=" when it has none.
 constexpr RedactionRule redactionRules[] = {
-    // Bearer tokens: the word and its white space stay.
-    {R"((?i)(bearer\s+)[A-Za-z0-9._\-]{8,})", "$1[REDACTED]"},
-    // OpenAI secret keys.
+    // An Authorization header or field: the credential after any scheme (Basic, Token, ...).
+    {R"((?i)(authorization\\?["']?\s*[:=]\s*\\?["']?(?:[A-Za-z][A-Za-z0-9\-]*\s+)?)[^\s"'\\,]+)", "$1[REDACTED]"},
+    // Bearer tokens of any length (Base64 padding included): the word and its white space stay.
+    {R"((?i)(bearer\s+)[A-Za-z0-9._~+/\-]+=*)", "$1[REDACTED]"},
+    // User and password in a URL.
+    {R"((?i)\b([a-z][a-z0-9+.\-]*://)[^/\s:@]+:[^/\s@]+@)", "$1[REDACTED]@"},
+    // Signed or keyed URL parameters.
+    {R"((?i)([?&](?:sig|signature|x-amz-signature|x-amz-credential|x-amz-security-token|access_token|token|key|api_key|password)=)[^&\s"'#]+)",
+     "$1[REDACTED]"},
+    // Vendor key shapes: OpenAI, Google, GitHub, Slack, AWS access keys.
     {R"(\bsk-[A-Za-z0-9_\-]{10,}\b)", "[REDACTED_KEY]"},
-    // Google API keys.
     {R"(\bAIza[0-9A-Za-z\-_]{16,}\b)", "[REDACTED_KEY]"},
-    // Named secrets, with the name and the value optionally quoted: the name,
-    // separator and opening quote stay; a quoted value is replaced up to its
-    // closing quote, a bare one up to white space , ; or a quote.
-    {R"((?i)((?:api[_\-]?key|token|secret|password)["']?\s*[:=]\s*)(["']?)(?:(?<=")[^"\r\n]+|(?<=')[^'\r\n]+|[^\s,;"']+))",
-     "$1$2[REDACTED]"},
+    {R"(\b(?:ghp|gho|ghs|ghu|ghr)_[A-Za-z0-9]{16,}\b|\bgithub_pat_[A-Za-z0-9_]{20,}\b)", "[REDACTED_KEY]"},
+    {R"(\bxox[abposr]-[A-Za-z0-9\-]{8,}\b)", "[REDACTED_KEY]"},
+    {R"(\b(?:AKIA|ASIA)[0-9A-Z]{16}\b)", "[REDACTED_KEY]"},
+    // Named secrets, the name and the value optionally quoted (also with
+    // escaped quotes, as in JSON inside a string): the name, separator and
+    // opening quote stay; a quoted value is replaced up to its closing quote
+    // (escaped quotes inside it included), a bare one over its words.
+    {R"((?i)((?:api[_\- ]?key|access[_\-]?key|secret[_\-]?access[_\-]?key|client[_\-]?secret|private[_\- ]?key|secret|token|passphrase|password|passwd|pwd)\\?["']?\s*(?:=>|[:=])\s*)(?:(\\")(?:[^"\\\r\n]|\\[^"])*|(")(?:[^"\\\r\n]|\\.)+|(')(?:[^'\\\r\n]|\\.)+|[^\s"',&]+(?:[ \t]+(?![^\s=:]+\s*(?:=>|[:=]))[^\s"',&]+)*))",
+     "$1$2$3$4[REDACTED]"},
 };
+
+// Longer messages are cut here before they are scanned: redaction must not
+// depend on a pattern search that could give up on a crafted text.
+constexpr std::size_t kMaxScannedMessageBytes = 16 * 1024;
 
 struct CompiledRule {
     platform::unicode::Regex regex;
@@ -88,10 +105,31 @@ platform::SystemLogType systemLogType(TanuLogLevel level)
     return platform::SystemLogType::info;
 }
 
-// Appends to an existing file; throws FileError.
+// Holds an exclusive flock on a lock file beside the log.
+class ProcessLock {
+  public:
+    explicit ProcessLock(const std::string& path) : fd_(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600))
+    {
+        if (fd_ >= 0)
+            while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+            }
+    }
+    ~ProcessLock()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    ProcessLock(const ProcessLock&) = delete;
+    ProcessLock& operator=(const ProcessLock&) = delete;
+
+  private:
+    int fd_;
+};
+
+// Appends to the file, creating it (0600) when missing; throws FileError.
 void appendToFile(const fs::path& path, const std::string& bytes)
 {
-    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0)
         throw platform::FileError("cannot open the log file", path, errno);
     std::unique_ptr<int, void (*)(int*)> closer(&fd, [](int* f) { ::close(*f); });
@@ -149,7 +187,7 @@ void TanuAppLogger::log(TanuLogLevel level, const std::string& category, const s
         TanuLogEntry entry{platform::Uuid::random().uuidString(),
                            platform::internetDateTimeWithMilliseconds(std::chrono::system_clock::now()), level,
                            // Bytes that are not UTF-8 would make the line unwritable: keep the record.
-                           platform::unicode::sanitizeUtf8(category), redactSecrets(message),
+                           redactSecrets(category), redactSecrets(message),
                            platform::unicode::sanitizeUtf8(version.shortVersion),
                            platform::unicode::sanitizeUtf8(version.buildNumber)};
 
@@ -160,12 +198,11 @@ void TanuAppLogger::log(TanuLogLevel level, const std::string& category, const s
         std::lock_guard guard(lock_);
         try {
             fs::create_directories(logDirectory_);
+            // Other processes append to the same file: rotation and the
+            // append of one whole line happen under one file lock.
+            ProcessLock processes(currentLogFile_.string() + ".lock");
             rotateIfNeeded();
-            std::string line = entry.toJson().dump() + "\n";
-            if (fs::exists(currentLogFile_))
-                appendToFile(currentLogFile_, line);
-            else
-                platform::writeFileAtomically(currentLogFile_, line);
+            appendToFile(currentLogFile_, entry.toJson().dump() + "\n");
         } catch (const std::exception& failure) {
             std::fprintf(stderr, "[TanuAppLogger:%s] write failed: %s\n", appName_.c_str(), failure.what());
         }
@@ -196,11 +233,21 @@ void TanuAppLogger::error(const std::string& message, const std::string& categor
 std::string TanuAppLogger::redactSecrets(std::string_view text)
 {
     std::string result = platform::unicode::sanitizeUtf8(text);
+    if (result.size() > kMaxScannedMessageBytes) {
+        std::size_t cut = kMaxScannedMessageBytes;
+        while (cut > 0 && (static_cast<unsigned char>(result[cut]) & 0xC0) == 0x80)
+            --cut;
+        result.resize(cut);
+        result += "\u2026 [TRUNCATED]";
+    }
+    if (compiledRedactionRules().size() != std::size(redactionRules))
+        return "[REDACTED: the message could not be scanned for secrets]";
     for (const auto& rule : compiledRedactionRules()) {
         try {
             result = rule.regex.replaceAll(result, rule.replacement);
         } catch (const std::exception&) {
-            // A rule that cannot run leaves the text to the next one.
+            // Fail closed: a message that cannot be scanned is not written.
+            return "[REDACTED: the message could not be scanned for secrets]";
         }
     }
     return result;
@@ -274,7 +321,10 @@ void TanuAppLogger::clear()
         fs::remove(rotatedFileURL(i), ec);
 }
 
-void TanuAppLogger::revealInFinder() { revealInFinder(platform::Workspace()); }
+void TanuAppLogger::revealInFinder()
+{
+    revealInFinder(platform::Workspace());
+}
 
 void TanuAppLogger::revealInFinder(const platform::Workspace& workspace)
 {

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <regex>
 #include <set>
 #include <sys/stat.h>
@@ -106,15 +108,15 @@ TEST(TanuAppLoggerTest, RedactionRules)
     const std::pair<const char*, const char*> cases[] = {
         {"Bearer abcdefgh1", "Bearer [REDACTED]"},
         {"header bEaReR \t a.b_c-d12", "header bEaReR \t [REDACTED]"},
-        {"Bearer abcdefg", "Bearer abcdefg"}, // 7 characters stay
+        {"Bearer abcdefg", "Bearer [REDACTED]"}, // short tokens too
         {"key sk-abcdefghij0123 end", "key [REDACTED_KEY] end"},
         {"sk-short", "sk-short"},
         {"xsk-abcdefghij0123", "xsk-abcdefghij0123"}, // not a whole word
         {"maps AIzaSyA1234567890abcdef_-x", "maps [REDACTED_KEY]"},
         {"AIza123", "AIza123"},
         {"password=hunter2, next", "password=[REDACTED], next"},
-        {"PASSWORD : hunter2;rest", "PASSWORD : [REDACTED];rest"},
-        {"access_token=abc def", "access_token=[REDACTED] def"},
+        {"PASSWORD : hunter2;rest", "PASSWORD : [REDACTED]"},
+        {"access_token=abc def", "access_token=[REDACTED]"},
         {"api-key: k1 apikey=k2 api_key=k3", "api-key: [REDACTED] apikey=[REDACTED] api_key=[REDACTED]"},
         {"client_secret='s3' x", "client_secret='[REDACTED]' x"},
         // Quoted names and values.
@@ -127,6 +129,80 @@ TEST(TanuAppLoggerTest, RedactionRules)
     };
     for (auto [text, redacted] : cases)
         EXPECT_EQ(TanuAppLogger::redactSecrets(text), redacted) << text;
+}
+
+TEST(TanuAppLoggerTest, RedactionCoversEveryCredentialShapeAndFailsClosed)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"Bearer abcdefgh+ijkl/mnop==", "Bearer [REDACTED]"},
+        {"Bearer abc", "Bearer [REDACTED]"},
+        {"Authorization: Basic dXNlcjpwYXNz", "Authorization: Basic [REDACTED]"},
+        {"authorization: Token 0123456789abcdef", "authorization: Token [REDACTED]"},
+        {R"("password": "a\"bSECRET")", R"("password": "[REDACTED]")"},
+        {R"({\"api_key\":\"k-SECRET\"})", R"({\"api_key\":\"[REDACTED]\"})"},
+        {"password=correct horse battery", "password=[REDACTED]"},
+        {"password=abc;def", "password=[REDACTED]"},
+        {"password => x", "password => [REDACTED]"},
+        {"passwd=SECRET1 pwd=SECRET2", "passwd=[REDACTED] pwd=[REDACTED]"},
+        {"passphrase: SECRET", "passphrase: [REDACTED]"},
+        {"private_key=SECRET", "private_key=[REDACTED]"},
+        {"api key: SECRET", "api key: [REDACTED]"},
+        {"aws_secret_access_key=SECRET", "aws_secret_access_key=[REDACTED]"},
+        {"GET https://user:pw@example.com/x", "GET https://[REDACTED]@example.com/x"},
+        {"https://h/x?a=1&sig=SECRET&b=2", "https://h/x?a=1&sig=[REDACTED]&b=2"},
+        {"https://h/x?X-Amz-Signature=SECRET", "https://h/x?X-Amz-Signature=[REDACTED]"},
+        {"gh ghp_abcdefghijklmnopqrstuvwxyz0123", "gh [REDACTED_KEY]"},
+        {"slack xoxb-1234567890-abcdef", "slack [REDACTED_KEY]"},
+        {"aws AKIAABCDEFGHIJKLMNOP", "aws [REDACTED_KEY]"},
+    };
+    for (auto [text, redacted] : cases) {
+        std::string out = TanuAppLogger::redactSecrets(text);
+        EXPECT_EQ(out, redacted) << text;
+        EXPECT_EQ(out.find("SECRET"), std::string::npos) << text;
+    }
+
+    // A token followed by a flood of token characters: never passed whole.
+    std::string flood = "token=" + std::string(300000, 'a') + "SECRET";
+    std::string out = TanuAppLogger::redactSecrets(flood);
+    EXPECT_EQ(out.find("SECRET"), std::string::npos);
+    EXPECT_LT(out.size(), 20000u);
+
+    // The category is redacted too.
+    auto dir = makeTempDir("category");
+    TanuAppLogger log("Category", dir, 1 << 20, 2, fixedVersion());
+    log.info("hello", "auth token=SECRETCAT");
+    EXPECT_EQ(readText(dir / "category.log").find("SECRETCAT"), std::string::npos);
+}
+
+TEST(TanuAppLoggerTest, ProcessesLoggingAtOnceKeepEveryLine)
+{
+    auto dir = makeTempDir("processes");
+    std::vector<pid_t> children;
+    for (int c = 0; c < 16; ++c) {
+        pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            // A small file so that rotation happens while the others append.
+            TanuAppLogger log("Many", dir, 4096, 50, fixedVersion());
+            for (int i = 0; i < 20; ++i) log.info("line " + std::to_string(c) + "-" + std::to_string(i), "test");
+            ::_exit(0);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+    }
+    std::size_t count = 0;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        if (entry.path().extension() == ".lock") continue;
+        for (const auto& line : lines(readText(entry.path()))) {
+            EXPECT_EQ(line.front(), '{');
+            EXPECT_EQ(line.back(), '}');
+            ++count;
+        }
+    }
+    EXPECT_EQ(count, 16u * 20u);
 }
 
 TEST(TanuAppLoggerTest, RotationKeepsFiveNumberedCopies)
