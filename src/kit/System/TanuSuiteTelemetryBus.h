@@ -1,0 +1,94 @@
+#pragma once
+
+// The suite's live-status channel: small JSON files in one telemetry folder
+// (<Application Support>/Tanuforge/SuiteTelemetry) and notifications between
+// the user's programs.
+//
+//   auto& bus = TanuSuiteTelemetryBus::shared();
+//   bus.publishRAMStatus(status, /*notifyPeers=*/true);
+//   if (auto status = bus.readRAMStatus(now, 18)) { ... }   // fresh and its writer alive
+//   TanuVirtualMemorySummary summary = bus.readVirtualMemorySummary(now);
+//   auto token = bus.observeTelemetryUpdates([] { ... });   // on the main thread
+//
+// Publishing never reports an error; reading answers with absence; every
+// operation may be called from any thread (nothing is locked: files are
+// replaced atomically).
+
+#include "kit/System/RodaZAZLiveStatus.h"
+#include "kit/System/TanuMemorySources.h"
+#include "kit/System/TanuVirtualMemorySummary.h"
+#include "platform/notify/DistributedNotifications.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tanu::kit {
+
+struct TanuRect {
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    double height = 0;
+};
+
+class TanuSuiteTelemetryBus {
+  public:
+    static constexpr const char* telemetryUpdatedNotification = "com.tanuforge.suite.telemetryUpdated";
+    static constexpr const char* focusDockHoverNotification = "com.tanuforge.suite.focusDockHover";
+    static constexpr const char* ramStatusFileName = "rodazaz-live.json";
+    static constexpr double memorySummaryMaxAgeSeconds = 18;
+
+    // How notifications leave the bus; tests count them.
+    using Poster = std::function<void(const std::string& name, const std::optional<std::string>& object)>;
+    using ObserverToken = std::unique_ptr<platform::DistributedNotificationObserver>;
+
+    // The given folder, or the default one.
+    explicit TanuSuiteTelemetryBus(std::optional<std::filesystem::path> baseDirectory = std::nullopt,
+                                   TanuMemorySources memorySources = TanuMemorySources::system(),
+                                   Poster poster = nullptr);
+    static TanuSuiteTelemetryBus& shared();
+    static std::filesystem::path defaultDirectory();
+
+    const std::filesystem::path& baseDirectory() const { return baseDirectory_; }
+
+    // Writes "rodazaz-live.json" atomically. Peers are notified only when the
+    // file was written (a record JSON cannot hold writes nothing).
+    void publishRAMStatus(const RodaZAZLiveStatus& status, bool notifyPeers) const;
+    std::optional<RodaZAZLiveStatus> readRAMStatus(TanuDate now, double maxAgeSeconds) const;
+
+    // Removes the status file of one of the seven status programs (by the
+    // program's raw value, e.g. "RodaZAZ"); any other name does nothing.
+    void clearStatus(std::string_view app) const;
+
+    TanuVirtualMemorySummary readVirtualMemorySummary(TanuDate now) const;
+
+    // Main-thread handler for every telemetryUpdated notification; the
+    // returned token stops it when destroyed.
+    ObserverToken observeTelemetryUpdates(std::function<void()> handler) const;
+    void postFocusDockHoverTarget(const std::optional<std::string>& target) const;
+    // "mini" or "studio"; anything else arrives as none.
+    ObserverToken observeFocusDockHover(std::function<void(std::optional<std::string>)> handler) const;
+
+    static bool isPIDAlive(std::int32_t pid) { return telemetry::isPIDAlive(pid); }
+    // "mini", "studio" or none: which docking target a dragged frame falls into.
+    static std::optional<std::string> detectDockDropTarget(const TanuRect& draggedFrame,
+                                                           const std::optional<TanuRect>& miniTarget,
+                                                           const std::optional<TanuRect>& studioTarget);
+    // The status file of a program's raw value; none for programs without one.
+    static std::optional<std::string> statusFileName(std::string_view app);
+
+  private:
+    bool writeRecord(const std::filesystem::path& file, const platform::Json& json) const;
+    std::optional<platform::Json> readRecord(const std::filesystem::path& file) const;
+    void post(const std::string& name, const std::optional<std::string>& object = std::nullopt) const;
+
+    std::filesystem::path baseDirectory_;
+    TanuMemorySources memorySources_;
+    Poster poster_;
+};
+
+} // namespace tanu::kit
