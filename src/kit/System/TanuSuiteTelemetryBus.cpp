@@ -88,33 +88,67 @@ std::optional<Json> TanuSuiteTelemetryBus::readRecord(const fs::path& file) cons
     }
 }
 
-void TanuSuiteTelemetryBus::publishRAMStatus(const RodaZAZLiveStatus& status, bool notifyPeers) const
+template <typename Record>
+bool TanuSuiteTelemetryBus::publish(const Record& record, std::string_view app, bool notifyPeers) const
 {
     std::optional<Json> json;
     try {
-        json = status.toJson();
+        json = record.toJson();
     } catch (const std::exception&) {
     }
-    const bool written = json && writeRecord(baseDirectory_ / ramStatusFileName, *json);
+    // Peers hear of a status only when its file was written.
+    const bool written = json && writeRecord(baseDirectory_ / *statusFileName(app), *json);
     if (written && notifyPeers) {
         post(telemetryUpdatedNotification);
     }
+    return written;
 }
 
-std::optional<RodaZAZLiveStatus> TanuSuiteTelemetryBus::readRAMStatus(TanuDate now, double maxAgeSeconds) const
+template <typename Record>
+std::optional<Record> TanuSuiteTelemetryBus::read(std::string_view app, TanuDate now, double maxAgeSeconds) const
 {
-    const auto json = readRecord(baseDirectory_ / ramStatusFileName);
+    const auto json = readRecord(baseDirectory_ / *statusFileName(app));
     if (!json) {
         return std::nullopt;
     }
     try {
-        auto status = RodaZAZLiveStatus::fromJson(*json);
-        if (status.isFresh(now, maxAgeSeconds)) {
-            return status;
+        auto record = Record::fromJson(*json);
+        if (record.isFresh(now, maxAgeSeconds)) {
+            return record;
         }
     } catch (const TanuTelemetryDecodeError&) {
     }
     return std::nullopt;
+}
+
+void TanuSuiteTelemetryBus::publishRAMStatus(const RodaZAZLiveStatus& status, bool notifyPeers) const
+{
+    publish(status, "RodaZAZ", notifyPeers);
+}
+
+std::optional<RodaZAZLiveStatus> TanuSuiteTelemetryBus::readRAMStatus(TanuDate now, double maxAgeSeconds) const
+{
+    return read<RodaZAZLiveStatus>("RodaZAZ", now, maxAgeSeconds);
+}
+
+void TanuSuiteTelemetryBus::publishPulseStatus(const TanuPulseLiveStatus& status) const
+{
+    publish(status, "TanuPulse", false);
+}
+
+void TanuSuiteTelemetryBus::publishKillStatus(const TanuKillLiveStatus& status) const
+{
+    publish(status, "TanuKill", false);
+}
+
+std::optional<TanuPulseLiveStatus> TanuSuiteTelemetryBus::readPulseStatus(TanuDate now, double maxAgeSeconds) const
+{
+    return read<TanuPulseLiveStatus>("TanuPulse", now, maxAgeSeconds);
+}
+
+std::optional<TanuKillLiveStatus> TanuSuiteTelemetryBus::readKillStatus(TanuDate now, double maxAgeSeconds) const
+{
+    return read<TanuKillLiveStatus>("TanuKill", now, maxAgeSeconds);
 }
 
 void TanuSuiteTelemetryBus::clearStatus(std::string_view app) const

@@ -15,7 +15,9 @@
 // replaced atomically).
 
 #include "kit/System/RodaZAZLiveStatus.h"
+#include "kit/System/TanuKillLiveStatus.h"
 #include "kit/System/TanuMemorySources.h"
+#include "kit/System/TanuPulseLiveStatus.h"
 #include "kit/System/TanuVirtualMemorySummary.h"
 #include "platform/notify/DistributedNotifications.h"
 
@@ -39,7 +41,6 @@ class TanuSuiteTelemetryBus {
   public:
     static constexpr const char* telemetryUpdatedNotification = "com.tanuforge.suite.telemetryUpdated";
     static constexpr const char* focusDockHoverNotification = "com.tanuforge.suite.focusDockHover";
-    static constexpr const char* ramStatusFileName = "rodazaz-live.json";
     static constexpr double memorySummaryMaxAgeSeconds = 18;
 
     // How notifications leave the bus; tests count them.
@@ -59,6 +60,12 @@ class TanuSuiteTelemetryBus {
     // file was written (a record JSON cannot hold writes nothing).
     void publishRAMStatus(const RodaZAZLiveStatus& status, bool notifyPeers) const;
     std::optional<RodaZAZLiveStatus> readRAMStatus(TanuDate now, double maxAgeSeconds) const;
+
+    // The system monitor's and the process manager's statuses; these never notify.
+    void publishPulseStatus(const TanuPulseLiveStatus& status) const;
+    void publishKillStatus(const TanuKillLiveStatus& status) const;
+    std::optional<TanuPulseLiveStatus> readPulseStatus(TanuDate now, double maxAgeSeconds) const;
+    std::optional<TanuKillLiveStatus> readKillStatus(TanuDate now, double maxAgeSeconds) const;
 
     // Removes the status file of one of the seven status programs (by the
     // program's raw value, e.g. "RodaZAZ"); any other name does nothing.
@@ -82,6 +89,9 @@ class TanuSuiteTelemetryBus {
     static std::optional<std::string> statusFileName(std::string_view app);
 
   private:
+    template <typename Record> bool publish(const Record& record, std::string_view app, bool notifyPeers) const;
+    template <typename Record>
+    std::optional<Record> read(std::string_view app, TanuDate now, double maxAgeSeconds) const;
     bool writeRecord(const std::filesystem::path& file, const platform::Json& json) const;
     std::optional<platform::Json> readRecord(const std::filesystem::path& file) const;
     void post(const std::string& name, const std::optional<std::string>& object = std::nullopt) const;

@@ -183,6 +183,39 @@ std::vector<std::int32_t> int32s(const Json& object, std::string_view key)
     return result;
 }
 
+std::optional<double> optionalNumber(const Json& object, std::string_view key)
+{
+    if (optionalMember(object, key) == nullptr) {
+        return std::nullopt;
+    }
+    return number(object, key);
+}
+
+std::optional<std::int64_t> optionalInt64(const Json& object, std::string_view key)
+{
+    if (optionalMember(object, key) == nullptr) {
+        return std::nullopt;
+    }
+    return int64(object, key);
+}
+
+std::optional<std::string> optionalText(const Json& object, std::string_view key)
+{
+    if (optionalMember(object, key) == nullptr) {
+        return std::nullopt;
+    }
+    return text(object, key);
+}
+
+float float32(const Json& object, std::string_view key)
+{
+    const double value = number(object, key);
+    if (std::abs(value) > static_cast<double>(std::numeric_limits<float>::max())) {
+        fail(key, "does not fit a 32-bit float");
+    }
+    return static_cast<float>(value);
+}
+
 const Json* optionalMember(const Json& object, std::string_view key)
 {
     const Json* value = object.find(key);
@@ -195,6 +228,32 @@ const Json& object(const Json& json)
         throw TanuTelemetryDecodeError("not a JSON object");
     }
     return json;
+}
+
+Json integer(std::int64_t value)
+{
+    return Json(static_cast<long long>(value));
+}
+
+void setIfPresent(Json& object, std::string_view key, const std::optional<double>& value)
+{
+    if (value) {
+        object.set(key, *value);
+    }
+}
+
+void setIfPresent(Json& object, std::string_view key, const std::optional<std::int64_t>& value)
+{
+    if (value) {
+        object.set(key, integer(*value));
+    }
+}
+
+void setIfPresent(Json& object, std::string_view key, const std::optional<std::string>& value)
+{
+    if (value) {
+        object.set(key, *value);
+    }
 }
 
 Json textsJson(const std::vector<std::string>& values)

@@ -41,11 +41,22 @@ double number(const platform::Json& object, std::string_view key);
 std::string text(const platform::Json& object, std::string_view key);
 std::vector<std::string> texts(const platform::Json& object, std::string_view key);
 std::vector<std::int32_t> int32s(const platform::Json& object, std::string_view key);
+// Optional members: missing or null give none; another type throws.
+std::optional<double> optionalNumber(const platform::Json& object, std::string_view key);
+std::optional<std::int64_t> optionalInt64(const platform::Json& object, std::string_view key);
+std::optional<std::string> optionalText(const platform::Json& object, std::string_view key);
+// A number that fits a 32-bit float.
+float float32(const platform::Json& object, std::string_view key);
 // Present and not null.
 const platform::Json* optionalMember(const platform::Json& object, std::string_view key);
 // The top level must be an object.
 const platform::Json& object(const platform::Json& json);
 
+platform::Json integer(std::int64_t value);
+// Sets the member only when the value is present (never as null).
+void setIfPresent(platform::Json& object, std::string_view key, const std::optional<double>& value);
+void setIfPresent(platform::Json& object, std::string_view key, const std::optional<std::int64_t>& value);
+void setIfPresent(platform::Json& object, std::string_view key, const std::optional<std::string>& value);
 platform::Json textsJson(const std::vector<std::string>& values);
 platform::Json int32sJson(const std::vector<std::int32_t>& values);
 

@@ -192,6 +192,28 @@ TEST(TanuSuiteTelemetryBusTest, PublishesAndReadsTheMemoryStatus)
     EXPECT_FALSE(fs::exists(nowhere.baseDirectory())) << "reading creates nothing";
 }
 
+TEST(TanuSuiteTelemetryBusTest, MonitorAndProcessManagerStatusesNeverNotify)
+{
+    Posted posted;
+    TanuSuiteTelemetryBus bus(tanu::test::makeTempDir("pulse"), machine().sources(), posted.poster());
+    TanuPulseLiveStatus pulse;
+    pulse.timestamp = now;
+    pulse.senderPID = static_cast<std::int32_t>(getpid());
+    pulse.thermalState = "nominal";
+    TanuKillLiveStatus kill;
+    kill.timestamp = now;
+    kill.senderPID = pulse.senderPID;
+    kill.problematicCount = 3;
+    bus.publishPulseStatus(pulse);
+    bus.publishKillStatus(kill);
+    EXPECT_TRUE(posted.list.empty());
+    EXPECT_EQ(bus.readPulseStatus(now, 10), pulse);
+    EXPECT_EQ(bus.readKillStatus(now + 10s, 10), kill);
+    EXPECT_FALSE(bus.readKillStatus(now + 10500ms, 10));
+    EXPECT_TRUE(fs::exists(bus.baseDirectory() / "tanupulse-live.json"));
+    EXPECT_TRUE(fs::exists(bus.baseDirectory() / "tanukill-live.json"));
+}
+
 TEST(TanuSuiteTelemetryBusTest, TheSummaryMergesAFreshStatusElseTheKernelAndTheScan)
 {
     const auto folder = tanu::test::makeTempDir("summary");

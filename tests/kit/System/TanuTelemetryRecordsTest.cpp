@@ -1,4 +1,6 @@
 #include "kit/System/RodaZAZLiveStatus.h"
+#include "kit/System/TanuKillLiveStatus.h"
+#include "kit/System/TanuPulseLiveStatus.h"
 #include "kit/System/TanuTelemetryCoding.h"
 
 #include <gtest/gtest.h>
@@ -176,4 +178,54 @@ TEST(RodaZAZLiveStatusTest, DerivedValues)
     s.sparseDiskActualBytes = 8;
     EXPECT_EQ(s.totalVirtualPoolCapacityBytes(), std::numeric_limits<std::int64_t>::max());
     EXPECT_EQ(s.totalVirtualDiskActualBytes(), 15);
+}
+
+TEST(TanuPulseLiveStatusTest, HeadlineTemperatureOptionalKeysAndDecoding)
+{
+    TanuPulseLiveStatus s;
+    s.timestamp = at("2026-03-01T08:15:00Z") + 400ms;
+    s.senderPID = 4;
+    s.thermalState = "nominal";
+    EXPECT_FALSE(s.headlineTempCelsius());
+    s.gpuTempCelsius = 61;
+    s.socTempCelsius = 55;
+    EXPECT_EQ(s.headlineTempCelsius(), 55);
+    s.cpuTempCelsius = 70;
+    EXPECT_EQ(s.headlineTempCelsius(), 70);
+
+    TanuPulseLiveStatus bare;
+    bare.timestamp = at("2026-03-01T08:15:00Z");
+    bare.thermalState = "fair";
+    EXPECT_EQ(bare.toJson().size(), 8u) << "only the eight required keys";
+    EXPECT_EQ(TanuPulseLiveStatus::fromJson(Json::parse(bare.toJson().dump())), bare);
+    auto decoded = TanuPulseLiveStatus::fromJson(Json::parse(s.toJson().dump()));
+    EXPECT_NE(decoded, s) << "the date keeps no fraction";
+    decoded.timestamp = s.timestamp;
+    EXPECT_EQ(decoded, s);
+
+    Json extra = bare.toJson();
+    extra.set("newerKey", 1);
+    extra.set("fanMaxRPM", nullptr);
+    EXPECT_EQ(TanuPulseLiveStatus::fromJson(extra), bare);
+    extra.set("fanMaxRPM", 1.5);
+    EXPECT_THROW(TanuPulseLiveStatus::fromJson(extra), TanuTelemetryDecodeError);
+}
+
+TEST(TanuKillLiveStatusTest, ListsAreRequiredTheProfileIsOptional)
+{
+    TanuKillLiveStatus s;
+    s.timestamp = at("2026-03-01T08:15:00Z");
+    s.senderPID = 9;
+    s.problematicCount = 2;
+    s.autoFrozenPIDs = {101};
+    Json json = s.toJson();
+    EXPECT_FALSE(json.contains("activeFocusProfileName"));
+    json.set("activeFocusProfileName", nullptr);
+    EXPECT_EQ(TanuKillLiveStatus::fromJson(json), s);
+    json.set("unresponsiveAppNames", Json(Json::Array{}));
+    EXPECT_EQ(TanuKillLiveStatus::fromJson(json), s);
+    json.erase("unresponsiveAppNames");
+    EXPECT_THROW(TanuKillLiveStatus::fromJson(json), TanuTelemetryDecodeError);
+    s.activeFocusProfileName = "Deep work";
+    EXPECT_EQ(TanuKillLiveStatus::fromJson(s.toJson()), s);
 }
