@@ -151,6 +151,46 @@ std::optional<TanuKillLiveStatus> TanuSuiteTelemetryBus::readKillStatus(TanuDate
     return read<TanuKillLiveStatus>("TanuKill", now, maxAgeSeconds);
 }
 
+void TanuSuiteTelemetryBus::publishMixerStatus(const TanuMixerLiveStatus& status, bool notifyPeers) const
+{
+    publish(status, "TanuMixer", notifyPeers);
+}
+
+void TanuSuiteTelemetryBus::publishMusicStatus(const TanuMusicLiveStatus& status, bool notifyPeers) const
+{
+    publish(status, "TanuMusic", notifyPeers);
+}
+
+void TanuSuiteTelemetryBus::publishFocusStatus(const TanuFocusLiveStatus& status, bool notifyPeers) const
+{
+    publish(status, "TanuFocus", notifyPeers);
+}
+
+void TanuSuiteTelemetryBus::publishTaskStatus(const TanuTaskLiveStatus& status, bool notifyPeers) const
+{
+    publish(status, "TanuTask", notifyPeers);
+}
+
+std::optional<TanuMixerLiveStatus> TanuSuiteTelemetryBus::readMixerStatus(TanuDate now, double maxAgeSeconds) const
+{
+    return read<TanuMixerLiveStatus>("TanuMixer", now, maxAgeSeconds);
+}
+
+std::optional<TanuMusicLiveStatus> TanuSuiteTelemetryBus::readMusicStatus(TanuDate now, double maxAgeSeconds) const
+{
+    return read<TanuMusicLiveStatus>("TanuMusic", now, maxAgeSeconds);
+}
+
+std::optional<TanuFocusLiveStatus> TanuSuiteTelemetryBus::readFocusStatus(TanuDate now, double maxAgeSeconds) const
+{
+    return read<TanuFocusLiveStatus>("TanuFocus", now, maxAgeSeconds);
+}
+
+std::optional<TanuTaskLiveStatus> TanuSuiteTelemetryBus::readTaskStatus(TanuDate now, double maxAgeSeconds) const
+{
+    return read<TanuTaskLiveStatus>("TanuTask", now, maxAgeSeconds);
+}
+
 void TanuSuiteTelemetryBus::clearStatus(std::string_view app) const
 {
     if (const auto file = statusFileName(app)) {

@@ -15,9 +15,14 @@
 // replaced atomically).
 
 #include "kit/System/RodaZAZLiveStatus.h"
+#include "kit/System/TanuFocusLiveStatus.h"
 #include "kit/System/TanuKillLiveStatus.h"
 #include "kit/System/TanuMemorySources.h"
+#include "kit/System/TanuMixerLiveStatus.h"
+#include "kit/System/TanuMusicLiveStatus.h"
 #include "kit/System/TanuPulseLiveStatus.h"
+#include "kit/System/TanuScreenRect.h"
+#include "kit/System/TanuTaskLiveStatus.h"
 #include "kit/System/TanuVirtualMemorySummary.h"
 #include "platform/notify/DistributedNotifications.h"
 
@@ -29,13 +34,6 @@
 #include <string_view>
 
 namespace tanu::kit {
-
-struct TanuRect {
-    double x = 0;
-    double y = 0;
-    double width = 0;
-    double height = 0;
-};
 
 class TanuSuiteTelemetryBus {
   public:
@@ -66,6 +64,16 @@ class TanuSuiteTelemetryBus {
     void publishKillStatus(const TanuKillLiveStatus& status) const;
     std::optional<TanuPulseLiveStatus> readPulseStatus(TanuDate now, double maxAgeSeconds) const;
     std::optional<TanuKillLiveStatus> readKillStatus(TanuDate now, double maxAgeSeconds) const;
+
+    // The mixer's, the music player's, the focus timer's and the task planner's statuses.
+    void publishMixerStatus(const TanuMixerLiveStatus& status, bool notifyPeers) const;
+    void publishMusicStatus(const TanuMusicLiveStatus& status, bool notifyPeers) const;
+    void publishFocusStatus(const TanuFocusLiveStatus& status, bool notifyPeers) const;
+    void publishTaskStatus(const TanuTaskLiveStatus& status, bool notifyPeers) const;
+    std::optional<TanuMixerLiveStatus> readMixerStatus(TanuDate now, double maxAgeSeconds) const;
+    std::optional<TanuMusicLiveStatus> readMusicStatus(TanuDate now, double maxAgeSeconds) const;
+    std::optional<TanuFocusLiveStatus> readFocusStatus(TanuDate now, double maxAgeSeconds) const;
+    std::optional<TanuTaskLiveStatus> readTaskStatus(TanuDate now, double maxAgeSeconds) const;
 
     // Removes the status file of one of the seven status programs (by the
     // program's raw value, e.g. "RodaZAZ"); any other name does nothing.

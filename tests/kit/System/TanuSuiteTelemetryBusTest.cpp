@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace tanu::kit;
@@ -212,6 +213,36 @@ TEST(TanuSuiteTelemetryBusTest, MonitorAndProcessManagerStatusesNeverNotify)
     EXPECT_FALSE(bus.readKillStatus(now + 10500ms, 10));
     EXPECT_TRUE(fs::exists(bus.baseDirectory() / "tanupulse-live.json"));
     EXPECT_TRUE(fs::exists(bus.baseDirectory() / "tanukill-live.json"));
+}
+
+TEST(TanuSuiteTelemetryBusTest, EveryStatusHasItsFileAndAWriterThatQuitIsStale)
+{
+    Posted posted;
+    TanuSuiteTelemetryBus bus(tanu::test::makeTempDir("statuses"), machine().sources(), posted.poster());
+    const auto me = static_cast<std::int32_t>(getpid());
+    bus.publishMixerStatus(TanuMixerLiveStatus(now, me, 0.5, "Speakers", {}), true);
+    bus.publishMusicStatus(TanuMusicLiveStatus(now, me, "Song", "", "", "", true, 1, 2, 1), false);
+    bus.publishFocusStatus(TanuFocusLiveStatus(now, me), true);
+    bus.publishTaskStatus(TanuTaskLiveStatus(now, me), false);
+    EXPECT_EQ(posted.list.size(), 2u);
+    EXPECT_TRUE(bus.readMixerStatus(now, 10));
+    EXPECT_EQ(bus.readMusicStatus(now, 10)->title, "Song");
+    EXPECT_TRUE(bus.readFocusStatus(now, 10));
+    EXPECT_TRUE(bus.readTaskStatus(now, 10));
+    for (const char* file :
+         {"tanumixer-live.json", "tanumusic-live.json", "tanufocus-live.json", "tanutask-live.json"}) {
+        EXPECT_TRUE(fs::exists(bus.baseDirectory() / file)) << file;
+    }
+
+    const pid_t child = fork();
+    if (child == 0) {
+        _exit(0);
+    }
+    waitpid(child, nullptr, 0);
+    bus.publishMusicStatus(TanuMusicLiveStatus(now, child, "Gone", "", "", "", true, 1, 2, 1), false);
+    EXPECT_FALSE(bus.readMusicStatus(now + std::chrono::seconds(1), 10));
+    bus.clearStatus("TanuMusic");
+    EXPECT_FALSE(fs::exists(bus.baseDirectory() / "tanumusic-live.json"));
 }
 
 TEST(TanuSuiteTelemetryBusTest, TheSummaryMergesAFreshStatusElseTheKernelAndTheScan)

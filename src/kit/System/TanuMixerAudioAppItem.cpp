@@ -1,0 +1,48 @@
+#include "kit/System/TanuMixerAudioAppItem.h"
+
+#include "kit/System/TanuTelemetryCoding.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tanu::kit {
+
+using platform::Json;
+
+TanuMixerAudioAppItem::TanuMixerAudioAppItem(std::string id, std::string bundleID, std::string appName,
+                                             bool isPlayingAudio, bool isMuted, double volume, float rmsLevel)
+    : id(std::move(id)), bundleID(std::move(bundleID)), appName(std::move(appName)), isPlayingAudio(isPlayingAudio),
+      isMuted(isMuted), volume(std::isnan(volume) ? 0.0 : std::clamp(volume, 0.0, 2.0)),
+      rmsLevel(std::isnan(rmsLevel) || rmsLevel < 0 ? 0.0f : rmsLevel)
+{
+}
+
+Json TanuMixerAudioAppItem::toJson() const
+{
+    return Json(Json::Object{
+        {"id", id},
+        {"bundleID", bundleID},
+        {"appName", appName},
+        {"isPlayingAudio", isPlayingAudio},
+        {"isMuted", isMuted},
+        {"volume", volume},
+        {"rmsLevel", static_cast<double>(rmsLevel)},
+    });
+}
+
+TanuMixerAudioAppItem TanuMixerAudioAppItem::fromJson(const Json& json)
+{
+    namespace t = telemetry;
+    const Json& o = t::object(json);
+    TanuMixerAudioAppItem item;
+    item.id = t::text(o, "id");
+    item.bundleID = t::text(o, "bundleID");
+    item.appName = t::text(o, "appName");
+    item.isPlayingAudio = t::boolean(o, "isPlayingAudio");
+    item.isMuted = t::boolean(o, "isMuted");
+    item.volume = t::number(o, "volume");
+    item.rmsLevel = t::float32(o, "rmsLevel");
+    return item;
+}
+
+} // namespace tanu::kit
