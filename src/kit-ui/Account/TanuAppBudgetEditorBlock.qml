@@ -6,6 +6,8 @@ import TanuKit
 // with two fields, Save Caps and (when a cap is stored) Clear.
 Column {
     id: block
+    // Texts read the language as a property, so bindings follow it.
+    function t(en, tr) { return TanuLanguage.text(en, tr, block.language.length > 0 ? block.language : TanuLanguage.current) }
     property TanuCreditsAccountStore store
     property string language: ""
     readonly property TanuBudgetEditorUIState uiState: editorState
@@ -36,7 +38,7 @@ Column {
             Text {
                 id: headerTitle
                 anchors.verticalCenter: parent.verticalCenter
-                text: editorState.t("App Spending Caps", "Uygulama Harcama Limitleri")
+                text: block.t("App Spending Caps", "Uygulama Harcama Limitleri")
                 font: TanuTextStyle.sized(11.5, Font.DemiBold)
                 color: TanuGlass.textPrimary
             }
@@ -44,7 +46,7 @@ Column {
             Text {
                 id: headerAction
                 anchors.verticalCenter: parent.verticalCenter
-                text: editorState.isExpanded ? editorState.t("Hide", "Gizle") : editorState.t("Edit", "Düzenle")
+                text: editorState.isExpanded ? block.t("Hide", "Gizle") : block.t("Edit", "Düzenle")
                 font: TanuTextStyle.sized(11, Font.Medium)
                 color: TanuGlass.textSecondary
             }
@@ -71,8 +73,8 @@ Column {
                 spacing: 8
                 Repeater {
                     model: [
-                        { label: editorState.t("Daily Cap (cr)", "Günlük Limit (kr)"), daily: true },
-                        { label: editorState.t("Monthly Cap (cr)", "Aylık Limit (kr)"), daily: false }
+                        { label: block.t("Daily Cap (cr)", "Günlük Limit (kr)"), daily: true },
+                        { label: block.t("Monthly Cap (cr)", "Aylık Limit (kr)"), daily: false }
                     ]
                     Column {
                         required property var modelData
@@ -88,7 +90,7 @@ Column {
                             cornerRadius: 8
                             horizontalPadding: 8
                             verticalPadding: 5
-                            placeholderText: editorState.t("Unlimited", "Limitsiz")
+                            placeholderText: block.t("Unlimited", "Limitsiz")
                             text: modelData.daily ? editorState.dailyLimitText : editorState.monthlyLimitText
                             onTextEdited: {
                                 if (modelData.daily) editorState.dailyLimitText = text
@@ -118,13 +120,13 @@ Column {
                     anchors.verticalCenter: parent.verticalCenter
                 }
                 TanuPrimaryButton {
-                    text: editorState.t("Save Caps", "Limitleri Kaydet")
+                    text: block.t("Save Caps", "Limitleri Kaydet")
                     enabled: !editorState.isSaving
                     onClicked: editorState.saveCaps()
                 }
                 TanuGlassButton {
                     visible: editorState.canClear
-                    text: editorState.t("Clear", "Kaldır")
+                    text: block.t("Clear", "Kaldır")
                     enabled: !editorState.isSaving
                     onClicked: editorState.clearCaps()
                 }

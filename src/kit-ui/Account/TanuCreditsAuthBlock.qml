@@ -7,6 +7,8 @@ import TanuKit
 // store's; this block only shows what the store publishes.
 Column {
     id: block
+    // Texts read the language as a property, so bindings follow it.
+    function t(en, tr) { return TanuLanguage.text(en, tr, block.language.length > 0 ? block.language : TanuLanguage.current) }
     property TanuCreditsAccountStore store
     property color accentColor: TanuGlass.accentViolet
     property string language: ""
@@ -50,7 +52,7 @@ Column {
     Disclosure {
         visible: block.store && block.store.isSignedIn
         open: authState.showReconnectOptions
-        label: authState.t("Switch Account", "Hesap Değiştir")
+        label: block.t("Switch Account", "Hesap Değiştir")
         onClicked: authState.showReconnectOptions = !authState.showReconnectOptions
     }
 
@@ -64,7 +66,7 @@ Column {
 
         TanuPrimaryButton {
             text: (buttons.signingIn && !buttons.deviceWaiting ? "⟳  " : "")
-                  + authState.t("Sign In via Browser ↗", "Tarayıcı Üzerinden Giriş Yap ↗")
+                  + block.t("Sign In via Browser ↗", "Tarayıcı Üzerinden Giriş Yap ↗")
             enabled: !buttons.signingIn
             onClicked: block.store.startOneClickSignIn()
         }
@@ -80,8 +82,8 @@ Column {
                 width: parent.width - 24 - openBrowser.width - cancelButton.width - 24
                 wrapMode: Text.Wrap
                 text: buttons.deviceWaiting
-                      ? authState.t("Waiting for device approval in browser…", "Tarayıcıda cihaz onayı bekleniyor…")
-                      : authState.t("Complete sign-in in your browser…", "Tarayıcıda oturum açmayı tamamlayın…")
+                      ? block.t("Waiting for device approval in browser…", "Tarayıcıda cihaz onayı bekleniyor…")
+                      : block.t("Complete sign-in in your browser…", "Tarayıcıda oturum açmayı tamamlayın…")
                 font: TanuTextStyle.sized(11, Font.Normal)
                 color: TanuGlass.textSecondary
             }
@@ -89,12 +91,12 @@ Column {
                 id: openBrowser
                 visible: authState.canOpenConnectURL
                 width: visible ? implicitWidth : 0
-                text: authState.t("Open Browser ↗", "Tarayıcıda Aç ↗")
+                text: block.t("Open Browser ↗", "Tarayıcıda Aç ↗")
                 onClicked: authState.openConnectURL()
             }
             TanuGlassButton {
                 id: cancelButton
-                text: authState.t("Cancel", "İptal")
+                text: block.t("Cancel", "İptal")
                 onClicked: block.store.cancelPendingSignIn()
             }
         }
@@ -119,12 +121,12 @@ Column {
                 }
             }
             TanuGlassButton {
-                text: authState.copiedCode ? authState.t("Copied", "Kopyalandı") : authState.t("Copy", "Kopyala")
+                text: authState.copiedCode ? block.t("Copied", "Kopyalandı") : block.t("Copy", "Kopyala")
                 onClicked: authState.copyCode()
             }
             TanuGlassButton {
                 visible: authState.verificationAddress.length > 0
-                text: authState.t("Open ↗", "Aç ↗")
+                text: block.t("Open ↗", "Aç ↗")
                 onClicked: authState.openVerification()
             }
         }
@@ -133,7 +135,7 @@ Column {
             open: authState.showOtherOptions
             symbolSize: 9.5
             symbolColor: TanuGlass.textMuted
-            label: authState.t("Other sign-in options (Device Code, Connection Code)",
+            label: block.t("Other sign-in options (Device Code, Connection Code)",
                                "Diğer giriş yöntemleri (Cihaz Kodu, Bağlantı Kodu)")
             onClicked: authState.showOtherOptions = !authState.showOtherOptions
         }
@@ -144,12 +146,12 @@ Column {
             spacing: 7
             lineSpacing: 7
             TanuGlassButton {
-                text: authState.t("Device Code", "Cihaz Koduyla Bağlan")
+                text: block.t("Device Code", "Cihaz Koduyla Bağlan")
                 enabled: !buttons.signingIn
                 onClicked: block.store.startDeviceSignIn()
             }
             TanuGlassButton {
-                text: authState.t("Connection Code", "Bağlantı Kodu Gir")
+                text: block.t("Connection Code", "Bağlantı Kodu Gir")
                 isActive: authState.showManualToken
                 onClicked: authState.showManualToken = !authState.showManualToken
             }
@@ -172,7 +174,7 @@ Column {
             }
             TanuPrimaryButton {
                 id: save
-                text: authState.t("Save", "Kaydet")
+                text: block.t("Save", "Kaydet")
                 enabled: authState.manualTokenInput.trim().length > 0
                 onClicked: authState.saveManualToken()
             }

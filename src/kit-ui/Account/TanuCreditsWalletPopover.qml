@@ -7,6 +7,8 @@ import TanuKit
 // sign-in block and the last error.
 Rectangle {
     id: popover
+    // Texts read the language as a property, so bindings follow it.
+    function t(en, tr) { return TanuLanguage.text(en, tr, walletState.resolvedLanguage) }
     property TanuCreditsAccountStore store
     property color accentColor: TanuGlass.accentViolet
     property string language: ""
@@ -43,7 +45,7 @@ Rectangle {
             Text {
                 id: title
                 anchors.verticalCenter: parent.verticalCenter
-                text: walletState.t("Tanuforge Credits", "Tanuforge Kredisi")
+                text: popover.t("Tanuforge Credits", "Tanuforge Kredisi")
                 font: TanuTextStyle.sized(13.5, Font.Bold)
                 color: TanuGlass.textPrimary
             }
@@ -65,7 +67,7 @@ Rectangle {
                     enabled: !(popover.store && popover.store.isRefreshing)
                     hoverEnabled: true
                     ToolTip.visible: containsMouse
-                    ToolTip.text: walletState.t("Refresh", "Yenile")
+                    ToolTip.text: popover.t("Refresh", "Yenile")
                     onClicked: popover.store.refresh()
                 }
             }
@@ -131,18 +133,18 @@ Rectangle {
             width: parent.width
             spacing: 7
             lineSpacing: 7
-            TanuPrimaryButton { text: walletState.t("Top Up ↗", "Kredi Yükle ↗"); onClicked: walletState.openTopUpPage() }
+            TanuPrimaryButton { text: popover.t("Top Up ↗", "Kredi Yükle ↗"); onClicked: walletState.openTopUpPage() }
             TanuGlassButton {
                 visible: walletState.showsPortalLinks
-                text: walletState.t("Manage in Portal ↗", "Portalda Yönet ↗")
+                text: popover.t("Manage in Portal ↗", "Portalda Yönet ↗")
                 onClicked: walletState.openBudgetsPage()
             }
             TanuGlassButton {
-                text: walletState.t("Refresh", "Yenile")
+                text: popover.t("Refresh", "Yenile")
                 enabled: !(popover.store && popover.store.isRefreshing)
                 onClicked: popover.store.refresh()
             }
-            TanuGlassButton { text: walletState.t("Sign Out", "Çıkış"); onClicked: popover.store.signOut() }
+            TanuGlassButton { text: popover.t("Sign Out", "Çıkış"); onClicked: popover.store.signOut() }
         }
 
         // Not connected: the hint, the sign-in block, the portal.
@@ -150,7 +152,7 @@ Rectangle {
             visible: !walletState.isConnected
             width: parent.width
             wrapMode: Text.Wrap
-            text: walletState.t("Connect your Tanuforge account once to share AI credits and per-app spending limits across all your devices.",
+            text: popover.t("Connect your Tanuforge account once to share AI credits and per-app spending limits across all your devices.",
                               "Tek seferde Tanuforge hesabınızı bağlayarak tüm cihazlarınızda ortak AI kredisi ve uygulama bazlı harcama limiti kullanın.")
             font: TanuTextStyle.sized(11.5, Font.Normal)
             color: TanuGlass.textSecondary
@@ -162,8 +164,8 @@ Rectangle {
             width: parent.width
             spacing: 7
             lineSpacing: 7
-            TanuGlassButton { text: walletState.t("Top Up ↗", "Kredi Yükle ↗"); onClicked: walletState.openTopUpPage() }
-            TanuGlassButton { text: walletState.t("Manage in Portal ↗", "Portalda Yönet ↗"); onClicked: walletState.openBudgetsPage() }
+            TanuGlassButton { text: popover.t("Top Up ↗", "Kredi Yükle ↗"); onClicked: walletState.openTopUpPage() }
+            TanuGlassButton { text: popover.t("Manage in Portal ↗", "Portalda Yönet ↗"); onClicked: walletState.openBudgetsPage() }
         }
 
         Rectangle {
