@@ -327,12 +327,7 @@ void VORUdovarViewModel::onActiveTabRevision()
 
 void VORUdovarViewModel::activate(const TabPointer& tab)
 {
-    activeTabID_ = tab->id();
-    emit changed();
-    clearSearch();
-    bindActiveTabChanges();
-    loadMetadataFromActiveTab();
-    emit changed();
+    selectTab(tab->id());
 }
 
 void VORUdovarViewModel::appendAndActivate(TabPointer tab)

@@ -49,6 +49,8 @@ public:
     std::vector<std::vector<PDFNormalizedPoint>> strokes;
     std::optional<PDFNormalizedPoint> startPoint;
     std::optional<PDFNormalizedPoint> endPoint;
+    // Shared, never changed in place: copies of the item (undo snapshots,
+    // duplicates) share one buffer.
     std::optional<platform::SharedBytes> imageData;
     bool includeDate;
 
