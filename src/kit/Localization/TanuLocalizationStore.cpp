@@ -84,6 +84,23 @@ struct CompiledTemplate {
     }
 };
 
+// Language packs are read within these bounds: the file as stored, and its
+// text once decompressed.
+constexpr std::size_t kMaxPackFileBytes = std::size_t(8) << 20;
+constexpr std::size_t kMaxPackTextBytes = std::size_t(32) << 20;
+// A filled-in text longer than this is cut (with an ellipsis).
+constexpr std::size_t kMaxSubstitutedBytes = 64 * 1024;
+
+// The text of a pack file (decompressed when it is ".lzfse"); throws past the bounds.
+std::string readPackText(const fs::path& file)
+{
+    auto bytes = platform::readFileIfAtMost(file, kMaxPackFileBytes);
+    if (!bytes) throw std::runtime_error("The language pack " + file.filename().string() + " is too large.");
+    if (unicode::lowercased(file.extension().string()) == ".lzfse")
+        bytes = platform::lzfse::decompress(*bytes, kMaxPackTextBytes);
+    return platform::toString(*bytes);
+}
+
 } // namespace
 
 struct TanuLocalizationStore::Catalog {
@@ -144,9 +161,17 @@ struct TanuLocalizationStore::Catalog {
 std::string substitutePlaceholders(std::string_view t, const std::vector<std::string>& values)
 {
     std::string out;
-    out.reserve(t.size());
+    out.reserve(std::min(t.size(), kMaxSubstitutedBytes));
     std::size_t i = 0;
     while (i < t.size()) {
+        if (out.size() > kMaxSubstitutedBytes) {
+            // A text is a line or a paragraph: a template that multiplies
+            // its values past this is cut, not printed in full.
+            while (!out.empty() && (static_cast<unsigned char>(out.back()) & 0xC0) == 0x80) out.pop_back();
+            if (!out.empty() && static_cast<unsigned char>(out.back()) >= 0xC0) out.pop_back();
+            out += "\u2026";
+            break;
+        }
         if (t[i] == '{') {
             auto close = t.find('}', i + 1);
             if (close != std::string_view::npos && close > i + 1) {
@@ -221,9 +246,7 @@ std::shared_ptr<const TanuLocalizationStore::Catalog> TanuLocalizationStore::loa
             if (!fs::exists(file, ec)) continue;
             std::string text;
             try {
-                auto bytes = platform::readFile(file);
-                if (unicode::lowercased(file.extension().string()) == ".lzfse") bytes = platform::lzfse::decompress(bytes);
-                text = platform::toString(bytes);
+                text = readPackText(file);
             } catch (const std::exception&) {
                 continue;
             }
@@ -295,9 +318,7 @@ void TanuLocalizationStore::registerSearchDirectory(const fs::path& directory)
 
 void TanuLocalizationStore::loadJSONPack(const fs::path& file)
 {
-    auto bytes = platform::readFile(file);
-    if (unicode::lowercased(file.extension().string()) == ".lzfse") bytes = platform::lzfse::decompress(bytes);
-    auto text = platform::toString(bytes);
+    auto text = readPackText(file);
     std::map<std::string, std::string> overrides;
     if (auto flat = TanuLocalizationPack::decodeFlatForm(text)) {
         overrides = std::move(*flat);

@@ -156,7 +156,14 @@ Json Json::parse(std::string_view text)
 {
     nlohmann::ordered_json j;
     try {
-        j = nlohmann::ordered_json::parse(text.begin(), text.end());
+        // The nesting limit holds while parsing: a text of a million "[" is
+        // refused at the first one past the limit, not after building it all.
+        nlohmann::ordered_json::parser_callback_t limitDepth = [](int depth, nlohmann::ordered_json::parse_event_t,
+                                                                  nlohmann::ordered_json&) {
+            if (depth > kMaxDepth) throw JsonError("JSON nesting is too deep");
+            return true;
+        };
+        j = nlohmann::ordered_json::parse(text.begin(), text.end(), limitDepth);
     } catch (const nlohmann::json::exception& e) {
         throw JsonError(e.what());
     }

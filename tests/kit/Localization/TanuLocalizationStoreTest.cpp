@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 using tanu::kit::TanuLanguage;
 using tanu::kit::TanuLocalizationStore;
 using tanu::platform::writeFileAtomically;
@@ -173,4 +175,29 @@ TEST(TanuText, ReadsPacksFromTheUsersLocalizationsFolder)
     EXPECT_EQ(tanu::kit::tanuText("The PDF document contains no pages.", "x", TanuLanguage::de),
               "Das PDF-Dokument enthält keine Seiten.");
     EXPECT_EQ(tanu::kit::tanuText("Other", "Diğer", TanuLanguage::tr), "Diğer");
+}
+
+TEST(TanuLocalizationStore, HostilePacksAreRefusedWithinBounds)
+{
+    Packs p;
+    // Nested deeper than any pack: refused at the first level past the
+    // limit, not after building a tree of millions of levels.
+    auto deep = p.dir / "deep.json";
+    write(deep, std::string(4'000'000, '['));
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_ANY_THROW(p.store.loadJSONPack(deep));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+
+    // Larger than any pack as stored: not read at all.
+    auto huge = p.dir / "de.json";
+    write(huge, "{\"Open\":\"" + std::string(9u << 20, 'x') + "\"}");
+    EXPECT_ANY_THROW(p.store.loadJSONPack(huge));
+    EXPECT_EQ(p.de("Open"), "Open");
+
+    // A template that multiplies its value: the text is cut, not 200 MB long.
+    std::string manyPlaceholders;
+    for (int i = 0; i < 200'000; ++i) manyPlaceholders += "{0}";
+    auto filled = tanu::kit::substitutePlaceholders(manyPlaceholders, {std::string(1000, 'v')});
+    EXPECT_LE(filled.size(), 80u * 1024);
+    EXPECT_EQ(filled.substr(filled.size() - 3), "\u2026");
 }
