@@ -27,6 +27,10 @@ class DocumentAssistant : public StudioAssistant {
     {
         core::PDFDocumentAIService::saveAPIKey(key, provider);
     }
+    void saveAPIKey(const std::string& key, TanuAIProvider provider, const std::string& endpointURL) override
+    {
+        core::PDFDocumentAIService::saveAPIKey(key, provider, endpointURL);
+    }
     void deleteAPIKey(TanuAIProvider provider) override { core::PDFDocumentAIService::deleteAPIKey(provider); }
 
   private:

@@ -31,6 +31,13 @@ class StudioAssistant {
     virtual std::string loadAPIKey(TanuAIProvider provider) = 0;
     // Trims the key; a blank key removes the stored one. Throws on a store failure.
     virtual void saveAPIKey(const std::string& key, TanuAIProvider provider) = 0;
+    // The same for the setting's endpoint: the stored key is then sent only
+    // to that endpoint's origin.
+    virtual void saveAPIKey(const std::string& key, TanuAIProvider provider, const std::string& endpointURL)
+    {
+        (void)endpointURL;
+        saveAPIKey(key, provider);
+    }
     virtual void deleteAPIKey(TanuAIProvider provider) = 0;
 
     // The engine's document assistant (12000 characters a chunk, at most 4

@@ -36,7 +36,7 @@ void VORUdovarViewModel::selectAIProvider(TanuAIProvider provider)
 void VORUdovarViewModel::saveAIKey(const std::string& key)
 {
     try {
-        services_.assistant->saveAPIKey(key, aiConfig_.provider);
+        services_.assistant->saveAPIKey(key, aiConfig_.provider, aiConfig_.endpointURL);
     } catch (...) {
         showToast(errorText(std::current_exception()), true);
         return;

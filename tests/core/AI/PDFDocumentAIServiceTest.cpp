@@ -145,6 +145,29 @@ TEST_F(PDFDocumentAIServiceTest, ALongTextIsAskedPartByPartThenMergedAndSaysWhat
               "soruda gönderilebilecekten uzun.)");
 }
 
+TEST_F(PDFDocumentAIServiceTest, TwoAndThreePartTextsAskEachPartThenCombine)
+{
+    struct Row {
+        std::string text;
+        std::size_t parts;
+    };
+    const std::vector<Row> rows = {{std::string(7000, 'a') + "\n\n" + std::string(7000, 'b'), 2},
+                                   {std::string(25000, 'c'), 3}};
+    for (const auto& row : rows) {
+        answered = 0;
+        auto before = server.requestCount();
+        EXPECT_EQ(assistant.ask("Q", row.text, local(), std::nullopt, TanuLanguage::en),
+                  "answer " + std::to_string(row.parts + 1));
+        auto sent = prompts();
+        ASSERT_EQ(sent.size() - before, row.parts + 1);
+        for (std::size_t k = 1; k <= row.parts; ++k)
+            EXPECT_EQ(sent[before + k - 1].user.rfind(
+                          "DOCUMENT PART " + std::to_string(k) + " of " + std::to_string(row.parts) + ":\n", 0),
+                      0u);
+        EXPECT_EQ(sent.back().user.rfind("Combine the following section analyses", 0), 0u);
+    }
+}
+
 TEST_F(PDFDocumentAIServiceTest, AFailedPartEndsTheQuestion)
 {
     failAt = 2;
