@@ -28,7 +28,7 @@ std::optional<std::string> mainBundleIdentifier()
 }
 
 // The base gradient in unit canvas space; stretched over the item it is the
-// axial gradient between the spec's unit points.
+// axial gradient between the canvas type's unit start and end points.
 QImage baseImage(const TanuBackdropEngine& engine)
 {
     QImage image(textureSide, textureSide, QImage::Format_ARGB32_Premultiplied);
