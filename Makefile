@@ -5,7 +5,7 @@ MAKEFLAGS += --no-print-directory
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
-ARGS ?= doctor
+ARGS ?=
 
 .PHONY: all deps configure build run test bench pictures clean
 
@@ -21,7 +21,12 @@ build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
 run: build
-	@$(BUILD_DIR)/TanuPDF/bin/tanupdf $(ARGS)
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	  $(BUILD_DIR)/TanuPDF/bin/TanuPDF $(ARGS); \
+	else \
+	  echo "No display here (neither DISPLAY nor WAYLAND_DISPLAY is set): running tanupdf doctor instead."; \
+	  $(BUILD_DIR)/TanuPDF/bin/tanupdf doctor; \
+	fi
 
 test: build
 	@scripts/run-tests $(BUILD_DIR)

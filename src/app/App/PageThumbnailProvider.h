@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QQuickAsyncImageProvider>
+
+#include <functional>
+#include <memory>
+
+#include "platform/io/Bytes.h"
+
+namespace tanu::app {
+
+// Page images for the thumbnail sidebar, rendered through the engine off the
+// main thread: "image://pages/<identity>/<revision>/<index>". The bytes of a
+// document are looked up on the main thread when a row asks first.
+class PageThumbnailProvider : public QQuickAsyncImageProvider {
+public:
+    // Gives the bytes of the active tab's document for an identity (the tab's
+    // id) and revision; none when the tab no longer shows them.
+    using BytesLookup = std::function<std::shared_ptr<const platform::Bytes>(const QString& id, int revision)>;
+    explicit PageThumbnailProvider(BytesLookup lookup) : lookup_(std::move(lookup)) {}
+
+    QQuickImageResponse* requestImageResponse(const QString& id, const QSize& requestedSize) override;
+
+private:
+    BytesLookup lookup_;
+};
+
+} // namespace tanu::app

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "app/Canvas/CanvasActions.h"
+#include "app/Canvas/PdfCanvasItem.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+
+namespace tanu::studio {
+class VORUdovarViewModel;
+}
+
+namespace tanu::app {
+
+// Connects the canvas to the studio model: every change of the model
+// refreshes the canvas with the active tab's state, and what the reader does
+// on the canvas goes to the model's operations.
+class StudioCanvasBridge : public QObject, public CanvasActions {
+    Q_OBJECT
+    Q_PROPERTY(tanu::app::PdfCanvasItem* canvas READ canvas WRITE setCanvas NOTIFY canvasChanged)
+public:
+    explicit StudioCanvasBridge(studio::VORUdovarViewModel& model, QObject* parent = nullptr);
+
+    PdfCanvasItem* canvas() const { return canvas_; }
+    void setCanvas(PdfCanvasItem* canvas);
+    // The canvas's state from the model now.
+    CanvasState state();
+    Q_INVOKABLE void refresh();
+    Q_INVOKABLE void copySelection();
+
+    std::optional<core::PDFEditItem> makeEditItem(core::PDFEditTool tool, int pageIndex, const platform::Rect& rect,
+                                                  const std::vector<std::vector<core::PDFNormalizedPoint>>& strokes,
+                                                  std::optional<core::PDFNormalizedPoint> startPoint,
+                                                  std::optional<core::PDFNormalizedPoint> endPoint) override;
+    void addEditItem(const core::PDFEditItem& item) override;
+    void selectEditItem(std::optional<platform::Uuid> id) override;
+    void updateEditItem(const core::PDFEditItem& item, bool recordUndo) override;
+    void deleteSelectedEdit() override;
+    void addRedaction(const core::RedactionRegion& region) override;
+    void goToPage(int index) override;
+    void setZoomFactor(double zoom) override;
+    void openUrl(const std::string& url) override;
+    void copyText(const std::string& text) override;
+
+signals:
+    void canvasChanged();
+
+private:
+    studio::VORUdovarViewModel& model_;
+    QPointer<PdfCanvasItem> canvas_;
+    // The document last handed to the canvas and the identity it got.
+    const void* shownDocument_ = nullptr;
+    int shownRevision_ = -1;
+    CanvasDocument document_;
+    std::uint64_t nextIdentity_ = 1;
+    bool refreshing_ = false;
+};
+
+} // namespace tanu::app
