@@ -18,7 +18,8 @@ trap 'kill "$pid" 2>/dev/null || true; kill "$xpid" 2>/dev/null || true; rm -rf 
 export DISPLAY="$Xvfb_display"
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
-"$studio" "$work/twelve.pdf" >"$work/studio.log" 2>&1 &
+# Its own session bus, so a studio the developer runs does not take the files.
+dbus-run-session -- "$studio" "$work/twelve.pdf" >"$work/studio.log" 2>&1 &
 pid=$!
 window=$(xdotool search --sync --name "TanuPDF" | head -1)
 xdotool windowmove "$window" 0 0 windowsize "$window" 1360 860
