@@ -16,6 +16,9 @@ Xvfb "$Xvfb_display" -screen 0 1400x900x24 -nolisten tcp >/dev/null 2>&1 &
 xpid=$!
 trap 'kill "$pid" 2>/dev/null || true; kill "$xpid" 2>/dev/null || true; rm -rf "$work"' EXIT
 export DISPLAY="$Xvfb_display"
+# A real window, whatever platform the test runner set for the offscreen tests.
+export QT_QPA_PLATFORM=xcb
+unset QT_QUICK_BACKEND
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
 # Its own session bus, so a studio the developer runs does not take the files.
