@@ -98,7 +98,7 @@ std::string withDamagedCrossReference(const fs::path& dir, const std::function<v
 
 TEST(DamagedFiles, PageTreesThatLieAreReadAsTheirPagesAndWrittenSound)
 {
-    const std::vector<std::string> writing = {"split IN 1-N OUT", "merge OUT IN IN", "crop IN OUT --top 5",
+    const std::vector<std::string> writing = {"split IN PAGES OUT", "merge OUT IN IN", "crop IN OUT --top 5",
                                               "bates IN OUT", "scrub-metadata IN OUT"};
     for (const auto& damaged : damagedTrees()) {
         auto dir = makeTempDir("tree");
@@ -114,8 +114,8 @@ TEST(DamagedFiles, PageTreesThatLieAreReadAsTheirPagesAndWrittenSound)
             auto output = dir / "out.pdf";
             fs::remove(output);
             int promised = damaged.pages * (command.rfind("merge", 0) == 0 ? 2 : 1);
-            std::string line = replaceAll(replaceAll(replaceAll(command, "IN", q(input)), "OUT", q(output)), "N",
-                                          std::to_string(damaged.pages));
+            std::string line = fillWords(
+                command, {{"IN", q(input)}, {"OUT", q(output)}, {"PAGES", "1-" + std::to_string(damaged.pages)}});
             auto r = tanupdf(line);
             if (r.exitCode != 0) {
                 EXPECT_EQ(r.exitCode, 1) << damaged.name << " / " << command;

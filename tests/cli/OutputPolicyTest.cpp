@@ -48,7 +48,7 @@ const std::vector<std::string>& writingCommands()
 
 std::string withOperands(std::string command, const std::string& in, const std::string& out)
 {
-    return replaceAll(replaceAll(std::move(command), "IN", in), "OUT", out);
+    return fillWords(command, {{"IN", in}, {"OUT", out}});
 }
 
 fs::path writeNumbered(const fs::path& path, int pages)

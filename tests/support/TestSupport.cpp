@@ -79,6 +79,26 @@ std::string shellQuote(const std::string& argument)
     return quoted + "'";
 }
 
+std::string fillWords(const std::string& pattern, const std::vector<std::pair<std::string, std::string>>& words)
+{
+    std::string filled;
+    std::size_t start = 0;
+    while (start <= pattern.size()) {
+        auto end = pattern.find(' ', start);
+        if (end == std::string::npos) end = pattern.size();
+        std::string word = pattern.substr(start, end - start);
+        for (const auto& [name, value] : words)
+            if (word == name) {
+                word = value;
+                break;
+            }
+        if (start > 0) filled += ' ';
+        filled += word;
+        start = end + 1;
+    }
+    return filled;
+}
+
 CommandResult runCommand(const std::string& commandLine)
 {
     auto dir = makeTempDir("cmd");

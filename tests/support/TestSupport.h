@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tanu::test {
@@ -28,6 +29,11 @@ CommandResult runCommand(const std::string& commandLine);
 
 // Quotes one argument for a POSIX shell.
 std::string shellQuote(const std::string& argument);
+
+// The command line `pattern` with each whole space-separated word found in
+// `words` replaced by its value, in one pass: values (paths, say) are never
+// searched again, so a random folder name cannot be mistaken for a word.
+std::string fillWords(const std::string& pattern, const std::vector<std::pair<std::string, std::string>>& words);
 
 // Runs the built tanupdf with the arguments (already quoted by the caller).
 CommandResult runTanupdf(const std::string& arguments);
