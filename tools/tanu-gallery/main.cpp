@@ -6,6 +6,10 @@
 // factor set). The language preference is kept in a throwaway folder, never
 // in the user's.
 #include "kit-ui/TanuKitUi.h"
+#ifdef TANU_GALLERY_HAS_STUDIO
+#include "app/Models/VORUdovarViewModel.h"
+#include "app/Views/StudioViews.h"
+#endif
 #include "kit/Localization/TanuLanguage.h"
 
 #include <QCommandLineParser>
@@ -130,9 +134,16 @@ int main(int argc, char** argv)
 
     QQmlEngine engine;
     tanu::kit::ui::TanuKitUi::initialize(engine);
+#ifdef TANU_GALLERY_HAS_STUDIO
+    // The studio's scenes bind the shared studio model, as the window does.
+    tanu::app::StudioViews::install(engine, tanu::studio::VORUdovarViewModel::shared());
+#endif
     int failures = 0, written = 0;
     for (const auto language : {tanu::kit::TanuLanguage::en, tanu::kit::TanuLanguage::tr}) {
         tanu::kit::TanuLanguage::setCurrent(language);
+#ifdef TANU_GALLERY_HAS_STUDIO
+        tanu::studio::VORUdovarViewModel::shared().setLanguage(language);
+#endif
         const QString languageFolder =
             folder + QLatin1Char('/') + QString::fromUtf8(tanu::kit::TanuLanguage(language).rawValue());
         QDir().mkpath(languageFolder);

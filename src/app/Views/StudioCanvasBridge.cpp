@@ -1,4 +1,4 @@
-#include "app/App/StudioCanvasBridge.h"
+#include "app/Views/StudioCanvasBridge.h"
 
 #include "app/Models/VORUdovarViewModel.h"
 

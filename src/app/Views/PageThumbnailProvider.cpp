@@ -1,4 +1,4 @@
-#include "app/App/PageThumbnailProvider.h"
+#include "app/Views/PageThumbnailProvider.h"
 
 #include "core/Engine/PDFPageRenderer.h"
 #include "platform/pdf/PdfPageReader.h"

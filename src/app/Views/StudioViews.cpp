@@ -1,0 +1,43 @@
+#include "app/Views/StudioViews.h"
+
+#include "app/Canvas/PdfCanvasItem.h"
+#include "app/Models/VORUdovarViewModel.h"
+#include "app/Views/PageThumbnailProvider.h"
+#include "app/Views/StudioCanvasBridge.h"
+#include "app/Views/StudioTexts.h"
+#include "kit-ui/TanuKitUi.h"
+
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QtQml/qqmlextensionplugin.h>
+
+// The module is linked statically: this reference keeps its QML files in
+// every program that installs the views.
+Q_IMPORT_QML_PLUGIN(TanuStudioPlugin)
+
+namespace tanu::app {
+
+void StudioViews::install(QQmlEngine& engine, studio::VORUdovarViewModel& model)
+{
+    kit::ui::TanuKitUi::initialize(engine);
+    static const int canvasType = qmlRegisterType<PdfCanvasItem>("TanuPDF.Canvas", 1, 0, "PdfCanvas");
+    Q_UNUSED(canvasType);
+    auto* bridge = new StudioCanvasBridge(model, &engine);
+    auto* texts = new StudioTexts(model, &engine);
+    engine.rootContext()->setContextProperty("studio", &model);
+    engine.rootContext()->setContextProperty("canvasBridge", bridge);
+    engine.rootContext()->setContextProperty("texts", texts);
+    engine.addImageProvider("pages", new PageThumbnailProvider([&model](const QString& id, int) {
+        for (const auto& tab : model.tabs())
+            if (tab->idText() == id && tab->document() && !tab->isLocked())
+                return std::make_shared<const platform::Bytes>(tab->document()->bytes());
+        return std::shared_ptr<const platform::Bytes>();
+    }));
+}
+
+const char* StudioViews::mainWindowUrl()
+{
+    return "qrc:/qt/qml/TanuStudio/Main.qml";
+}
+
+} // namespace tanu::app
