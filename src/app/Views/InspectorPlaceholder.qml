@@ -1,0 +1,28 @@
+import QtQuick
+import QtQuick.Controls
+
+// Stands in for the inspector column until its panes come: the text of new
+// text items and burning the queued redactions.
+Rectangle {
+    readonly property var tab: studio.activeTab
+    readonly property bool hasTab: tab !== null && tab !== undefined
+    function t(en, tr) { studio.language; return texts.t(en, tr) }
+
+    color: "#17110d"
+    Column {
+        anchors.fill: parent
+        anchors.margins: 14
+        spacing: 10
+        Label { text: t("Inspector", "Denetçi"); color: "#f4ede6"; font.pixelSize: 13; font.bold: true }
+        Label { visible: studio.isEditMode; text: t("Text of new text items", "Yeni metin öğelerinin metni"); color: "#a8998c"; font.pixelSize: 11 }
+        TextField {
+            objectName: "editText"
+            visible: studio.isEditMode
+            width: 300
+            text: studio.editTextInput
+            onTextEdited: studio.editTextInput = text
+        }
+        StudioGlassButton { visible: hasTab && tab.pendingRedactionCount > 0; text: t("Burn Redactions", "Sansürleri Uygula") + " (" + (hasTab ? tab.pendingRedactionCount : 0) + ")"; active: true; enabled: !studio.isBusy; onClicked: studio.applyTrueRedactions() }
+        Label { visible: studio.isBusy; text: studio.busyLabel; color: "#a8998c"; font.pixelSize: 11 }
+    }
+}

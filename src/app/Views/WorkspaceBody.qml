@@ -1,0 +1,68 @@
+import QtQuick
+import QtQuick.Layouts
+import TanuPDF.Canvas
+
+// The active tab's workspace: thumbnails | the canvas column (quick-edit
+// toolbar, then the canvas or the locked panel, the redaction banner over
+// it) | the inspector column.
+RowLayout {
+    id: body
+    readonly property var tab: studio.activeTab
+    readonly property bool hasTab: tab !== null && tab !== undefined
+    readonly property bool locked: hasTab && tab.isLocked
+    spacing: 0
+
+    ThumbnailSidebar {
+        visible: studio.isSidebarVisible && !locked
+        Layout.preferredWidth: 196
+        Layout.fillHeight: true
+    }
+    Rectangle { visible: studio.isSidebarVisible && !locked; Layout.preferredWidth: 1; Layout.fillHeight: true; color: "#3a2e26" }
+
+    ColumnLayout {
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+        spacing: 0
+
+        QuickEditToolbar {
+            visible: studio.isEditMode && !locked
+            Layout.fillWidth: true
+        }
+
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            PdfCanvas {
+                id: canvas
+                objectName: "canvas"
+                anchors.fill: parent
+                visible: !locked
+                readingTheme: studio.readingTheme === "sepia" ? 1 : (studio.readingTheme === "darkInvert" ? 2 : 0)
+                Component.onCompleted: canvasBridge.canvas = canvas
+            }
+            LockedDocumentPanel {
+                visible: locked
+                anchors.centerIn: parent
+            }
+            RedactionBanner {
+                visible: studio.isRedactionMode && !locked
+                anchors.top: parent.top
+                anchors.topMargin: 10
+                anchors.horizontalCenter: parent.horizontalCenter
+            }
+        }
+    }
+
+    // ── Inspector column ──────────────────────────────────────────────────
+    // Shown while the model's isInspectorVisible is set, locked or not: a
+    // vertical divider, then the column (348 wide), which fills the slot.
+    Rectangle { visible: studio.isInspectorVisible; Layout.preferredWidth: 1; Layout.fillHeight: true; color: "#3a2e26" }
+    Item {
+        id: inspectorSlot
+        objectName: "inspectorSlot"
+        visible: studio.isInspectorVisible
+        Layout.preferredWidth: 348
+        Layout.fillHeight: true
+        InspectorPlaceholder { anchors.fill: parent }
+    }
+}
