@@ -76,8 +76,13 @@ StudioScriptHarness::StudioScriptHarness(std::filesystem::path baseFolder, std::
 
 std::filesystem::path StudioScriptHarness::path(const Json& value) const
 {
+    return resolved(value, base_);
+}
+
+std::filesystem::path StudioScriptHarness::resolved(const Json& value, const std::filesystem::path& base)
+{
     std::filesystem::path p = value.asString();
-    return p.is_absolute() ? p : base_ / p;
+    return p.is_absolute() ? p : base / p;
 }
 
 void StudioScriptHarness::queueAnswers(const Json& answers)
@@ -110,7 +115,12 @@ void StudioScriptHarness::waitForIdle()
 
 void StudioScriptHarness::perform(const Json& step)
 {
-    VORUdovarViewModel& m = *model_;
+    perform(*model_, step, base_);
+}
+
+void StudioScriptHarness::perform(VORUdovarViewModel& m, const Json& step, const std::filesystem::path& base)
+{
+    auto path = [&](const Json& value) { return resolved(value, base); };
     const std::string call = text(step, "call");
     auto tabAt = [&](int index) {
         if (index < 0 || index >= static_cast<int>(m.tabs().size()))

@@ -43,10 +43,16 @@ class StudioScriptHarness {
     // The model's state as reported after each step.
     platform::Json state() const;
 
+    // One step on any model, without answers for its dialogs and without
+    // waiting for the job it starts; relative paths are taken from `base`.
+    // Throws std::runtime_error for an unknown call or bad arguments.
+    static void perform(VORUdovarViewModel& model, const platform::Json& step, const std::filesystem::path& base);
+
   private:
     void perform(const platform::Json& step);
     void queueAnswers(const platform::Json& answers);
     std::filesystem::path path(const platform::Json& value) const;
+    static std::filesystem::path resolved(const platform::Json& value, const std::filesystem::path& base);
     void waitForIdle();
 
     std::filesystem::path base_;

@@ -42,6 +42,7 @@ constexpr std::array table = std::to_array<TanuIconTable::Entry>({
     {"clock.arrow.circlepath", 0xE889},                       // history
     {"cpu", 0xE322},                                          // memory
     {"crop", 0xE3BE},                                         // crop
+    {"cursorarrow", 0xE569},                                  // near_me
     {"doc", 0xE873},                                          // description
     {"doc.badge.plus", 0xE89C},                               // note_add
     {"doc.on.clipboard", 0xE14F},                             // content_paste
@@ -68,6 +69,7 @@ constexpr std::array table = std::to_array<TanuIconTable::Entry>({
     {"gearshape", 0xE8B8},                                    // settings
     {"globe", 0xE894},                                        // language
     {"hand.raised", 0xE925},                                  // pan_tool
+    {"highlighter", 0xE22B},                                  // border_color
     {"info.circle", 0xE88E},                                  // info
     {"key.fill", 0xE0DA},                                     // vpn_key
     {"ladybug.fill", 0xE868},                                 // bug_report
@@ -106,6 +108,7 @@ constexpr std::array table = std::to_array<TanuIconTable::Entry>({
     {"provider", 0xE9F4},                                     // hub
     {"qrcode", 0xEF6B},                                       // qr_code
     {"questionmark.circle", 0xE8FD},                          // help_outline
+    {"rectangle", 0xE835},                                    // check_box_outline_blank
     {"rectangle.dashed.badge.record", 0xEF52},                // highlight_alt
     {"rectangle.inset.topright.filled", 0xE8AA},              // picture_in_picture
     {"rotate.left", 0xE419},                                  // rotate_left
@@ -115,6 +118,7 @@ constexpr std::array table = std::to_array<TanuIconTable::Entry>({
     {"send", 0xE163},                                         // send
     {"sidebar.left", 0xF114},                                 // view_sidebar
     {"sidebar.right", 0xF114},                                // view_sidebar
+    {"signature", 0xE155},                                    // gesture
     {"slider.horizontal.3", 0xE429},                          // tune
     {"sparkles", 0xE65F},                                     // auto_awesome
     {"sparkles.rectangle.stack", 0xE661},                     // auto_awesome_motion

@@ -1,0 +1,33 @@
+import QtQuick
+import TanuStudio
+
+// The whole edit pane with the watermark and metadata sections open, for
+// the box tool with its fill on.
+Rectangle {
+    width: 348
+    height: 1180
+    color: "#1a120c"
+    property int settleMilliseconds: 300
+
+    StudioSceneScript { id: script }
+    EditInspectorState { id: style; model: studio }
+    Component.onCompleted: style.chooseStrokeColor(0), script.run([
+        {"call": "set", "name": "isEditMode", "value": false},
+        {"call": "set", "name": "activeEditTool", "value": "text"},
+        {"call": "set", "name": "editUseFill", "value": false},
+        {"call": "set", "name": "editStampPreset", "value": "approved"},
+        {"call": "set", "name": "editStampCustomText", "value": ""},
+        {"call": "set", "name": "watermarkText", "value": ""},
+        {"call": "set", "name": "isPageStampsExpanded", "value": false},
+        {"call": "set", "name": "isMetadataExpanded", "value": false},
+        {"call": "set", "name": "selectedInspector", "value": "edit"},
+        {"call": "openURLs", "paths": [script.freshCopy(Qt.resolvedUrl("sample.pdf"))]},
+        {"call": "selectEditTool", "tool": "rectangle"},
+        {"call": "set", "name": "editUseFill", "value": true},
+        {"call": "set", "name": "watermarkText", "value": "CONFIDENTIAL"},
+        {"call": "set", "name": "isPageStampsExpanded", "value": true},
+        {"call": "set", "name": "isMetadataExpanded", "value": true}
+    ], Qt.resolvedUrl("."))
+
+    EditInspectorView { x: 12; y: 12; width: 324 }
+}

@@ -1,0 +1,32 @@
+import QtQuick
+import TanuStudio
+
+// The column on a fresh document: the edit pane as it opens.
+Rectangle {
+    width: 348
+    height: 860
+    color: "#1a120c"
+    property int settleMilliseconds: 300
+
+    StudioSceneScript { id: script }
+    EditInspectorState { id: style; model: studio }
+    Component.onCompleted: style.chooseStrokeColor(0), script.run([
+        {"call": "set", "name": "isEditMode", "value": false},
+        {"call": "set", "name": "activeEditTool", "value": "text"},
+        {"call": "set", "name": "editUseFill", "value": false},
+        {"call": "set", "name": "editStampPreset", "value": "approved"},
+        {"call": "set", "name": "editStampCustomText", "value": ""},
+        {"call": "set", "name": "watermarkText", "value": ""},
+        {"call": "set", "name": "isPageStampsExpanded", "value": false},
+        {"call": "set", "name": "isMetadataExpanded", "value": false},
+        {"call": "set", "name": "selectedInspector", "value": "edit"},
+        {"call": "openURLs", "paths": [script.freshCopy(Qt.resolvedUrl("sample.pdf"))]},
+        {"call": "set", "name": "isEditMode", "value": false},
+        {"call": "set", "name": "activeEditTool", "value": "text"},
+        {"call": "set", "name": "selectedInspector", "value": "edit"},
+        {"call": "set", "name": "isPageStampsExpanded", "value": false},
+        {"call": "set", "name": "isMetadataExpanded", "value": false}
+    ], Qt.resolvedUrl("."))
+
+    ToolsInspectorView { height: parent.height }
+}

@@ -1,0 +1,36 @@
+import QtQuick
+import TanuStudio
+
+// Edit mode with three pending edits, the ellipse selected while the Text
+// tool is active: the card keeps the ellipse's properties.
+Rectangle {
+    width: 348
+    height: 1100
+    color: "#1a120c"
+    property int settleMilliseconds: 300
+
+    StudioSceneScript { id: script }
+    EditInspectorState { id: style; model: studio }
+    Component.onCompleted: style.chooseStrokeColor(0), script.run([
+        {"call": "set", "name": "isEditMode", "value": false},
+        {"call": "set", "name": "activeEditTool", "value": "text"},
+        {"call": "set", "name": "editUseFill", "value": false},
+        {"call": "set", "name": "editStampPreset", "value": "approved"},
+        {"call": "set", "name": "editStampCustomText", "value": ""},
+        {"call": "set", "name": "watermarkText", "value": ""},
+        {"call": "set", "name": "isPageStampsExpanded", "value": false},
+        {"call": "set", "name": "isMetadataExpanded", "value": false},
+        {"call": "set", "name": "selectedInspector", "value": "edit"},
+        {"call": "openURLs", "paths": [script.freshCopy(Qt.resolvedUrl("sample.pdf"))]},
+        {"call": "set", "name": "isPageStampsExpanded", "value": false},
+        {"call": "set", "name": "isMetadataExpanded", "value": false},
+        {"call": "addEdit", "tool": "text", "page": 0, "rect": [0.1, 0.8, 0.4, 0.05], "text": "Approved by finance"},
+        {"call": "addEdit", "tool": "highlight", "page": 1, "rect": [0.1, 0.7, 0.5, 0.03]},
+        {"call": "addEdit", "tool": "ellipse", "page": 2, "rect": [0.3, 0.3, 0.2, 0.2]},
+        {"call": "insertBlankPage"},
+        {"call": "selectEditTool", "tool": "text"},
+        {"call": "set", "name": "selectedInspector", "value": "edit"}
+    ], Qt.resolvedUrl("."))
+
+    ToolsInspectorView { height: parent.height }
+}

@@ -1,0 +1,37 @@
+import QtQuick
+import TanuStudio
+
+// The signature tool with a saved signature on the pad, drawn in navy.
+Rectangle {
+    width: 348
+    height: 640
+    color: "#1a120c"
+    property int settleMilliseconds: 300
+
+    StudioSceneScript { id: script }
+    EditInspectorState { id: style; model: studio }
+    Component.onCompleted: {
+        style.chooseStrokeColor(0)
+        script.run([
+            {"call": "set", "name": "isEditMode", "value": false},
+            {"call": "set", "name": "activeEditTool", "value": "text"},
+            {"call": "set", "name": "editUseFill", "value": false},
+            {"call": "set", "name": "editStampPreset", "value": "approved"},
+            {"call": "set", "name": "editStampCustomText", "value": ""},
+            {"call": "set", "name": "watermarkText", "value": ""},
+            {"call": "set", "name": "isPageStampsExpanded", "value": false},
+            {"call": "set", "name": "isMetadataExpanded", "value": false},
+            {"call": "set", "name": "selectedInspector", "value": "edit"},
+            {"call": "openURLs", "paths": [script.freshCopy(Qt.resolvedUrl("sample.pdf"))]},
+            {"call": "selectEditTool", "tool": "signature"},
+            {"call": "set", "name": "selectedInspector", "value": "edit"}
+        ], Qt.resolvedUrl("."))
+        style.chooseStrokeColor(1)
+        var wave = []
+        for (var i = 0; i <= 40; ++i)
+            wave.push({"x": 0.08 + i * 0.018, "y": 0.5 + 0.3 * Math.sin(i / 3)})
+        studio.savedSignatureStrokes = [wave, [{"x": 0.2, "y": 0.2}, {"x": 0.85, "y": 0.25}]]
+    }
+
+    ToolsInspectorView { height: parent.height }
+}

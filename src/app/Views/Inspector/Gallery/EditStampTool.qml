@@ -1,0 +1,31 @@
+import QtQuick
+import TanuStudio
+
+// The stamp tool with the custom preset chosen and its label typed.
+Rectangle {
+    width: 348
+    height: 640
+    color: "#1a120c"
+    property int settleMilliseconds: 300
+
+    StudioSceneScript { id: script }
+    EditInspectorState { id: style; model: studio }
+    Component.onCompleted: style.chooseStrokeColor(0), script.run([
+        {"call": "set", "name": "isEditMode", "value": false},
+        {"call": "set", "name": "activeEditTool", "value": "text"},
+        {"call": "set", "name": "editUseFill", "value": false},
+        {"call": "set", "name": "editStampPreset", "value": "approved"},
+        {"call": "set", "name": "editStampCustomText", "value": ""},
+        {"call": "set", "name": "watermarkText", "value": ""},
+        {"call": "set", "name": "isPageStampsExpanded", "value": false},
+        {"call": "set", "name": "isMetadataExpanded", "value": false},
+        {"call": "set", "name": "selectedInspector", "value": "edit"},
+        {"call": "openURLs", "paths": [script.freshCopy(Qt.resolvedUrl("sample.pdf"))]},
+        {"call": "selectEditTool", "tool": "stamp"},
+        {"call": "set", "name": "editStampPreset", "value": "custom"},
+        {"call": "set", "name": "editStampCustomText", "value": "CHECKED"},
+        {"call": "set", "name": "selectedInspector", "value": "edit"}
+    ], Qt.resolvedUrl("."))
+
+    ToolsInspectorView { height: parent.height }
+}
