@@ -52,6 +52,14 @@ class TanuTextStyle : public QObject {
     // (12.5), with a weight (QFont::Weight; Font.Medium in QML).
     static QFont sizedFont(double points, int weight);
     Q_INVOKABLE QFont sized(double points, int weight = QFont::Normal) const { return sizedFont(points, weight); }
+    // The same in the desktop's monospaced family (figures, badges).
+    static constexpr const char* monospacedFamily = "DejaVu Sans Mono";
+    Q_INVOKABLE QFont mono(double points, int weight = QFont::Normal) const
+    {
+        QFont font = sizedFont(points, weight);
+        font.setFamilies({QString::fromLatin1(monospacedFamily)});
+        return font;
+    }
 
     QFont largeTitle() const { return fontFor("largeTitle"); }
     QFont title() const { return fontFor("title"); }
