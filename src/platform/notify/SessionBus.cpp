@@ -37,7 +37,18 @@ class Connection {
     }
     ~Connection()
     {
-        g_main_loop_quit(loop_);
+        // Quit from inside the loop: a quit called before the thread has
+        // entered g_main_loop_run would be lost and the join would never end.
+        GSource* quit = g_idle_source_new();
+        g_source_set_callback(
+            quit,
+            [](gpointer loop) -> gboolean {
+                g_main_loop_quit(static_cast<GMainLoop*>(loop));
+                return G_SOURCE_REMOVE;
+            },
+            loop_, nullptr);
+        g_source_attach(quit, context_);
+        g_source_unref(quit);
         thread_.join();
         g_object_unref(connection_);
         g_main_loop_unref(loop_);
