@@ -4,6 +4,7 @@
 #include "platform/io/FileIO.h"
 #include "platform/notify/DistributedNotifications.h"
 #include "platform/paths/Paths.h"
+#include "platform/unicode/Unicode.h"
 
 #include <algorithm>
 #include <array>
@@ -189,6 +190,64 @@ std::optional<TanuFocusLiveStatus> TanuSuiteTelemetryBus::readFocusStatus(TanuDa
 std::optional<TanuTaskLiveStatus> TanuSuiteTelemetryBus::readTaskStatus(TanuDate now, double maxAgeSeconds) const
 {
     return read<TanuTaskLiveStatus>("TanuTask", now, maxAgeSeconds);
+}
+
+fs::path TanuSuiteTelemetryBus::liveTileFile(TanuSuiteApp app) const
+{
+    return baseDirectory_ / "LiveTiles" / (app.lowercasedRawValue() + ".json");
+}
+
+void TanuSuiteTelemetryBus::publishLiveTile(const TanuLiveActivityTile& tile, bool notifyPeers) const
+{
+    std::optional<Json> json;
+    try {
+        json = tile.toJson();
+    } catch (const std::exception&) {
+    }
+    if (json && writeRecord(liveTileFile(tile.app()), *json) && notifyPeers) {
+        post(telemetryUpdatedNotification);
+    }
+}
+
+std::vector<TanuLiveActivityTile> TanuSuiteTelemetryBus::readLiveTiles(TanuDate now, double maxAgeSeconds) const
+{
+    std::vector<TanuLiveActivityTile> tiles;
+    std::error_code ec;
+    fs::directory_iterator entries(baseDirectory_ / "LiveTiles", ec);
+    if (ec) {
+        return tiles;
+    }
+    for (const auto& entry : entries) {
+        const std::string name = entry.path().filename().string();
+        if (name.empty() || name[0] == '.' ||
+            platform::unicode::lowercased(entry.path().extension().string()) != ".json") {
+            continue;
+        }
+        const auto json = readRecord(entry.path());
+        if (!json) {
+            continue;
+        }
+        try {
+            auto tile = TanuLiveActivityTile::fromJson(*json);
+            if (tile.isFresh(now, maxAgeSeconds)) {
+                tiles.push_back(std::move(tile));
+            }
+        } catch (const TanuTelemetryDecodeError&) {
+        }
+    }
+    std::stable_sort(tiles.begin(), tiles.end(), [](const auto& a, const auto& b) {
+        if (a.priority() != b.priority()) {
+            return a.priority() > b.priority();
+        }
+        return a.timestamp() > b.timestamp();
+    });
+    return tiles;
+}
+
+void TanuSuiteTelemetryBus::clearLiveTile(TanuSuiteApp app) const
+{
+    std::error_code ec;
+    fs::remove(liveTileFile(app), ec);
 }
 
 void TanuSuiteTelemetryBus::clearStatus(std::string_view app) const

@@ -17,6 +17,7 @@
 #include "kit/System/RodaZAZLiveStatus.h"
 #include "kit/System/TanuFocusLiveStatus.h"
 #include "kit/System/TanuKillLiveStatus.h"
+#include "kit/System/TanuLiveActivityTile.h"
 #include "kit/System/TanuMemorySources.h"
 #include "kit/System/TanuMixerLiveStatus.h"
 #include "kit/System/TanuMusicLiveStatus.h"
@@ -32,6 +33,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tanu::kit {
 
@@ -78,6 +80,16 @@ class TanuSuiteTelemetryBus {
     // Removes the status file of one of the seven status programs (by the
     // program's raw value, e.g. "RodaZAZ"); any other name does nothing.
     void clearStatus(std::string_view app) const;
+    void clearStatus(TanuSuiteApp app) const { clearStatus(app.rawValue()); }
+
+    // Any program's tile, "LiveTiles/<lower-cased raw value>.json". Peers are
+    // notified when the tile was written.
+    void publishLiveTile(const TanuLiveActivityTile& tile, bool notifyPeers) const;
+    // Every fresh tile whose writer is alive (files ending in ".json" in any
+    // letter case; undecodable ones are skipped): higher priority first, then
+    // newer first, else in the folder's order.
+    std::vector<TanuLiveActivityTile> readLiveTiles(TanuDate now, double maxAgeSeconds) const;
+    void clearLiveTile(TanuSuiteApp app) const;
 
     TanuVirtualMemorySummary readVirtualMemorySummary(TanuDate now) const;
 
@@ -100,6 +112,7 @@ class TanuSuiteTelemetryBus {
     template <typename Record> bool publish(const Record& record, std::string_view app, bool notifyPeers) const;
     template <typename Record>
     std::optional<Record> read(std::string_view app, TanuDate now, double maxAgeSeconds) const;
+    std::filesystem::path liveTileFile(TanuSuiteApp app) const;
     bool writeRecord(const std::filesystem::path& file, const platform::Json& json) const;
     std::optional<platform::Json> readRecord(const std::filesystem::path& file) const;
     void post(const std::string& name, const std::optional<std::string>& object = std::nullopt) const;

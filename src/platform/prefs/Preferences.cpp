@@ -184,9 +184,29 @@ std::optional<bool> Preferences::boolean(const std::string& key) const
 std::optional<Bytes> Preferences::data(const std::string& key) const
 {
     auto v = value(key);
-    if (!v || !v->isObject() || v->size() != 1)
+    return v ? bytesOf(*v) : std::nullopt;
+}
+
+std::optional<Json::Object> Preferences::dictionary(const std::string& key) const
+{
+    auto v = value(key);
+    if (!v || !v->isObject() || bytesOf(*v))
         return std::nullopt;
-    auto text = v->stringMember("$data");
+    return v->asObject();
+}
+
+Json Preferences::dataValue(const Bytes& bytes)
+{
+    Json wrapped = Json::object();
+    wrapped.set("$data", base64Encode(bytes));
+    return wrapped;
+}
+
+std::optional<Bytes> Preferences::bytesOf(const Json& value)
+{
+    if (!value.isObject() || value.size() != 1)
+        return std::nullopt;
+    auto text = value.stringMember("$data");
     if (!text)
         return std::nullopt;
     return base64Decode(*text);
@@ -220,9 +240,7 @@ bool Preferences::set(const std::string& key, Json value)
 
 bool Preferences::setData(const std::string& key, const Bytes& bytes)
 {
-    Json wrapped = Json::object();
-    wrapped.set("$data", base64Encode(bytes));
-    return set(key, std::move(wrapped));
+    return set(key, dataValue(bytes));
 }
 
 void Preferences::remove(const std::string& key)

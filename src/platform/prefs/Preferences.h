@@ -20,7 +20,7 @@ namespace tanu::platform {
 // the next change first renames it to <domain>.json.damaged-<UTC time> (and
 // says so in the system log). Bytes are kept as {"$data": "<Base64>"}.
 class Preferences {
-public:
+  public:
     explicit Preferences(std::string domain);
 
     // The running programs' own domain, "com.tanuforge.tanupdf".
@@ -36,6 +36,8 @@ public:
     std::optional<std::int64_t> integer(const std::string& key) const;
     std::optional<bool> boolean(const std::string& key) const;
     std::optional<Bytes> data(const std::string& key) const;
+    // An object that is not a bytes value; any other shape reads as none.
+    std::optional<Json::Object> dictionary(const std::string& key) const;
     // The whole domain as one object.
     Json dictionaryRepresentation() const;
 
@@ -47,7 +49,12 @@ public:
     bool setData(const std::string& key, const Bytes& bytes);
     void remove(const std::string& key);
 
-private:
+    // The stored form of bytes, also inside arrays and dictionaries; none
+    // for any other value.
+    static Json dataValue(const Bytes& bytes);
+    static std::optional<Bytes> bytesOf(const Json& value);
+
+  private:
     std::string domain_;
 };
 

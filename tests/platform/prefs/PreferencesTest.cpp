@@ -1,10 +1,10 @@
-#include "platform/io/FileIO.h"
 #include "platform/prefs/Preferences.h"
+#include "platform/io/FileIO.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
-#include <thread>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace tanu::platform;
@@ -27,6 +27,17 @@ TEST(Preferences, StoresTypedValuesInOneFilePerDomain)
     EXPECT_EQ(p.string("number"), std::nullopt);
     EXPECT_EQ(p.value("list")->size(), 2u);
     EXPECT_EQ(p.data("blob"), (Bytes{0, 1, 255}));
+    p.set("dict", Json::Object{{"b", Preferences::dataValue(Bytes{7})}, {"x", 0.25}});
+    EXPECT_EQ(p.number("dict"), std::nullopt);
+    EXPECT_EQ(Preferences::bytesOf(p.dictionary("dict")->at(0).second), (Bytes{7}));
+    EXPECT_EQ(p.dictionary("dict")->at(1).second.asDouble(), 0.25);
+    // A value of another shape reads as none.
+    EXPECT_FALSE(p.dictionary("blob")) << "bytes are no dictionary";
+    EXPECT_FALSE(p.dictionary("list"));
+    EXPECT_FALSE(p.data("dict"));
+    EXPECT_FALSE(p.data("text"));
+    p.set("notBase64", Json::Object{{"$data", "%%"}});
+    EXPECT_FALSE(p.data("notBase64"));
 
     // Another object of the same domain (another program) sees the values.
     Preferences other("com.tanuforge.test.typed");
@@ -54,9 +65,11 @@ TEST(Preferences, ConcurrentWritersLoseNothing)
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([&, t] {
-            for (int i = 0; i < 20; ++i) p.set("k" + std::to_string(t) + "-" + std::to_string(i), i);
+            for (int i = 0; i < 20; ++i)
+                p.set("k" + std::to_string(t) + "-" + std::to_string(i), i);
         });
-    for (auto& th : threads) th.join();
+    for (auto& th : threads)
+        th.join();
     EXPECT_EQ(p.dictionaryRepresentation().size(), 80u);
 }
 
@@ -69,7 +82,8 @@ TEST(Preferences, ProcessesChangingOneDomainLoseNothing)
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             Preferences mine("com.tanuforge.test.processes");
-            for (int i = 0; i < 20; ++i) mine.set("p" + std::to_string(c) + "-" + std::to_string(i), i);
+            for (int i = 0; i < 20; ++i)
+                mine.set("p" + std::to_string(c) + "-" + std::to_string(i), i);
             ::_exit(0);
         }
         children.push_back(pid);
@@ -95,7 +109,8 @@ TEST(Preferences, ADamagedFileIsKeptAsideAndUnreadableValuesAreRefused)
         return found;
     };
     for (const char* damaged : {R"({"keep": "me",})", "{\"keep\": 1e400}", "{\"keep\": \"me\"} \x01"}) {
-        for (const auto& old : asideFiles()) std::filesystem::remove(old);
+        for (const auto& old : asideFiles())
+            std::filesystem::remove(old);
         writeFileAtomically(p.filePath(), std::string_view(damaged));
         EXPECT_FALSE(p.value("keep")) << damaged;
         ASSERT_TRUE(p.set("new", 1));
@@ -109,7 +124,8 @@ TEST(Preferences, ADamagedFileIsKeptAsideAndUnreadableValuesAreRefused)
     // domain unreadable: refused, the file unchanged.
     const std::string before = readTextFile(p.filePath());
     Json deep = Json::Array{};
-    for (int i = 0; i < 600; ++i) deep = Json::Array{deep};
+    for (int i = 0; i < 600; ++i)
+        deep = Json::Array{deep};
     EXPECT_FALSE(p.set("deep", deep));
     EXPECT_EQ(readTextFile(p.filePath()), before);
     EXPECT_EQ(p.integer("new"), 1);
