@@ -56,6 +56,17 @@ class NamedProcess {
     pid_t pid_;
 };
 
+// The id of a process that has exited (and been reaped): no process has it now.
+inline pid_t exitedProcessId()
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
 // Waits until `done` holds or the time is up.
 inline bool eventually(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(5))
 {

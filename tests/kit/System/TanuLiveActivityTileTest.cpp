@@ -1,7 +1,7 @@
 #include "kit/System/TanuLiveActivityTile.h"
 #include "kit/System/TanuSuiteTelemetryBus.h"
 #include "platform/io/FileIO.h"
-#include "support/TestSupport.h"
+#include "SuiteTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -23,16 +23,6 @@ TanuLiveActivityTile tile(TanuSuiteApp app, TanuDate at, std::int64_t priority, 
 {
     return TanuLiveActivityTile(app, at, pid, "Offloading", "Boşaltılıyor", "2.1 GB", std::nullopt, 0.25, std::nullopt,
                                 TanuLiveActivityTile::Tone::active, priority);
-}
-
-std::int32_t exitedProcess()
-{
-    const pid_t child = fork();
-    if (child == 0) {
-        _exit(0);
-    }
-    waitpid(child, nullptr, 0);
-    return child;
 }
 
 } // namespace
@@ -103,7 +93,7 @@ TEST(TanuLiveActivityTileTest, FreshnessNeedsALivingWriter)
     EXPECT_TRUE(tile(TanuSuiteApp::tanuMusic, now + 10s, 1).isFresh(now, 10)) << "the future by the same distance";
     EXPECT_FALSE(tile(TanuSuiteApp::tanuMusic, now, 1).isFresh(now + 11s, 10));
     EXPECT_FALSE(tile(TanuSuiteApp::tanuMusic, now, 1, 0).isFresh(now, 10));
-    EXPECT_FALSE(tile(TanuSuiteApp::tanuMusic, now, 1, exitedProcess()).isFresh(now + 1s, 10));
+    EXPECT_FALSE(tile(TanuSuiteApp::tanuMusic, now, 1, tanu::test::exitedProcessId()).isFresh(now + 1s, 10));
     EXPECT_TRUE(tile(TanuSuiteApp::tanuMusic, now, 1, 1).isFresh(now, 10)) << "another user's process counts";
 }
 
@@ -119,7 +109,7 @@ TEST(TanuLiveActivityTileTest, TheBusPublishesReadsInOrderAndClears)
     bus.publishLiveTile(tile(TanuSuiteApp::rodaZAZ, now - 2s, 5), true);
     bus.publishLiveTile(tile(TanuSuiteApp::tanuMusic, now - 1s, 5), false);
     bus.publishLiveTile(tile(TanuSuiteApp::tanuFocus, now, 1), false);
-    bus.publishLiveTile(tile(TanuSuiteApp::tanuMixer, now, 9, exitedProcess()), true);
+    bus.publishLiveTile(tile(TanuSuiteApp::tanuMixer, now, 9, tanu::test::exitedProcessId()), true);
     EXPECT_EQ(posts, 2);
     EXPECT_TRUE(fs::exists(folder / "LiveTiles" / "rodazaz.json"));
 

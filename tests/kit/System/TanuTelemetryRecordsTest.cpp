@@ -3,6 +3,8 @@
 #include "kit/System/TanuPulseLiveStatus.h"
 #include "kit/System/TanuTelemetryCoding.h"
 
+#include "SuiteTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -43,16 +45,6 @@ RodaZAZLiveStatus status()
     return s;
 }
 
-pid_t deadProcess()
-{
-    const pid_t child = fork();
-    if (child == 0) {
-        _exit(0);
-    }
-    waitpid(child, nullptr, 0);
-    return child;
-}
-
 } // namespace
 
 TEST(TanuTelemetryCodingTest, DatesAreInternetDateTimesWithWholeSeconds)
@@ -83,7 +75,7 @@ TEST(TanuTelemetryCodingTest, FreshnessNeedsTheWindowAPositivePidAndALivingWrite
         {"window not a number", now, me, std::nan(""), false},
         {"pid 0", now, 0, 18, false},
         {"negative pid", now, -4, 18, false},
-        {"writer gone", now, static_cast<std::int32_t>(deadProcess()), 18, false},
+        {"writer gone", now, static_cast<std::int32_t>(tanu::test::exitedProcessId()), 18, false},
         {"process of another user or init", now, 1, 18, true},
     };
     for (const auto& c : cases) {
