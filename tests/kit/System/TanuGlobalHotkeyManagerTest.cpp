@@ -1,0 +1,200 @@
+#include "kit/System/TanuGlobalHotkeyManager.h"
+#include "SuiteTestSupport.h"
+#include "kit/Utilities/TanuMainExecutor.h"
+#include "platform/hotkey/GlobalHotKeys.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
+#include <deque>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace tanu::kit;
+using tanu::platform::Json;
+
+namespace {
+
+// A private X server on a display number it picks itself (-displayfd), for
+// the test's lifetime; $DISPLAY points at it meanwhile.
+class PrivateXServer {
+  public:
+    PrivateXServer()
+    {
+        int fds[2];
+        if (::pipe(fds) != 0) {
+            return;
+        }
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "320x240x24",
+                     static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        // The server writes its number once it accepts connections.
+        std::string number;
+        pollfd wait{fds[0], POLLIN, 0};
+        char c = 0;
+        while (::poll(&wait, 1, 20000) > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n') {
+            number += c;
+        }
+        ::close(fds[0]);
+        if (!number.empty()) {
+            display_ = ":" + number;
+            if (const char* old = std::getenv("DISPLAY")) {
+                oldDisplay_ = old;
+            }
+            ::setenv("DISPLAY", display_.c_str(), 1);
+        }
+    }
+    ~PrivateXServer()
+    {
+        oldDisplay_ ? ::setenv("DISPLAY", oldDisplay_->c_str(), 1) : ::unsetenv("DISPLAY");
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    bool running() const { return !display_.empty(); }
+
+    // xdotool's key press (XTEST), as a user pressing it.
+    bool press(const std::string& keys) const
+    {
+        const std::string command = "DISPLAY=" + display_ + " xdotool key " + keys;
+        return std::system(command.c_str()) == 0;
+    }
+
+  private:
+    pid_t pid_ = -1;
+    std::string display_;
+    std::optional<std::string> oldDisplay_;
+};
+
+// The main thread's queue: tasks the manager posts wait here until the test runs them.
+struct MainQueue {
+    std::mutex lock;
+    std::deque<TanuMainExecutor::Task> tasks;
+    MainQueue()
+    {
+        TanuMainExecutor::install([this](TanuMainExecutor::Task task) {
+            std::lock_guard guard(lock);
+            tasks.push_back(std::move(task));
+        });
+    }
+    ~MainQueue() { TanuMainExecutor::install(nullptr); }
+    // Runs queued tasks on this thread until `done` holds (or the time is up).
+    bool runUntil(const std::function<bool()>& done)
+    {
+        return tanu::test::eventually(
+            [&] {
+                std::deque<TanuMainExecutor::Task> ready;
+                {
+                    std::lock_guard guard(lock);
+                    ready.swap(tasks);
+                }
+                for (auto& task : ready) {
+                    task();
+                }
+                return done();
+            },
+            std::chrono::seconds(10));
+    }
+};
+
+constexpr TanuHotkeyDescriptor cmdShiftK{0x28, TanuHotkeyDescriptor::cmdShiftFlag};
+constexpr TanuHotkeyDescriptor cmdOptionSpace{0x31, TanuHotkeyDescriptor::cmdOptionFlag};
+constexpr TanuHotkeyDescriptor controlF5{0x60, TanuHotkeyDescriptor::controlFlag};
+
+} // namespace
+
+TEST(TanuGlobalHotkeyManagerTest, DescriptorsKeepTheStoredForm)
+{
+    EXPECT_EQ(cmdShiftK.toJson(), Json::parse(R"({"keyCode":40,"carbonModifiers":768})"));
+    EXPECT_EQ(TanuHotkeyDescriptor::fromJson(Json::parse(R"({"carbonModifiers":2304,"keyCode":49,"x":1})")),
+              cmdOptionSpace);
+    for (const char* bad :
+         {R"({"keyCode":40})", R"({"keyCode":-1,"carbonModifiers":0})", R"({"keyCode":4294967296,"carbonModifiers":0})",
+          R"({"keyCode":"40","carbonModifiers":0})", R"({"keyCode":1.5,"carbonModifiers":0})", "[]"}) {
+        EXPECT_THROW(TanuHotkeyDescriptor::fromJson(Json::parse(bad)), tanu::platform::JsonError) << bad;
+    }
+    EXPECT_NE(std::hash<TanuHotkeyDescriptor>()(cmdShiftK), std::hash<TanuHotkeyDescriptor>()(cmdOptionSpace));
+
+    EXPECT_EQ(TanuGlobalHotkeyManager::keysym(0x00), 'a');
+    EXPECT_EQ(TanuGlobalHotkeyManager::keysym(0x7A), 0xffbeu) << "F1";
+    EXPECT_EQ(TanuGlobalHotkeyManager::keysym(0x7E), 0xff52u) << "up";
+    EXPECT_FALSE(TanuGlobalHotkeyManager::keysym(0x34));
+    using M = tanu::platform::GlobalHotKeys;
+    EXPECT_EQ(TanuGlobalHotkeyManager::desktopModifiers(0x1B00), M::super | M::shift | M::alt | M::control);
+}
+
+TEST(TanuGlobalHotkeyManagerTest, OnlyItsOwnSignatureIsHandled)
+{
+    TanuGlobalHotkeyManager manager([](auto) { return nullptr; }); // no display: every key is refused
+    EXPECT_FALSE(manager.registerHotkey(cmdShiftK, [] {}));
+    EXPECT_FALSE(manager.registerHotkey(cmdShiftK, [] {}));
+    const TanuGlobalHotkeyManager::HotKeyID other{0x4F544852, 1};
+    EXPECT_EQ(TanuGlobalHotkeyManager::hotKeyEventCallback(&other, &manager),
+              TanuGlobalHotkeyManager::eventNotHandledErr);
+    EXPECT_EQ(TanuGlobalHotkeyManager::hotKeyEventCallback(nullptr, &manager),
+              TanuGlobalHotkeyManager::eventNotHandledErr);
+    const TanuGlobalHotkeyManager::HotKeyID ours{TanuGlobalHotkeyManager::signature, 7};
+    EXPECT_EQ(TanuGlobalHotkeyManager::hotKeyEventCallback(&ours, nullptr),
+              TanuGlobalHotkeyManager::eventNotHandledErr);
+    EXPECT_EQ(TanuGlobalHotkeyManager::hotKeyEventCallback(&ours, &manager), TanuGlobalHotkeyManager::noErr);
+    EXPECT_EQ(TanuGlobalHotkeyManager::signature, std::uint32_t('T') << 24 | 'A' << 16 | 'N' << 8 | 'U');
+}
+
+TEST(TanuGlobalHotkeyManagerTest, KeysPressedOnTheDisplayRunTheirActionsOnTheMainThread)
+{
+    PrivateXServer server;
+    if (!server.running()) {
+        GTEST_SKIP() << "Xvfb is not installed";
+    }
+    MainQueue main;
+    std::map<std::string, int> ran;
+    const auto mainThread = std::this_thread::get_id();
+    auto action = [&](const std::string& name) {
+        return [&, name] {
+            EXPECT_EQ(std::this_thread::get_id(), mainThread);
+            ++ran[name];
+        };
+    };
+
+    TanuGlobalHotkeyManager manager;
+    EXPECT_EQ(manager.registerHotkey(cmdShiftK, action("k")), 1u);
+    EXPECT_EQ(manager.registerHotkey(cmdOptionSpace, action("space")), 2u);
+    EXPECT_FALSE(manager.registerHotkey(cmdShiftK, action("again"))) << "taken by this program's id 1";
+    EXPECT_FALSE(manager.registerHotkey({0x34, 0}, action("none"))) << "a code without a key";
+    EXPECT_EQ(manager.registerHotkey(controlF5, action("f5")), 5u) << "refused identifiers are used up";
+
+    // Another program cannot take a combination this one holds.
+    {
+        TanuGlobalHotkeyManager other;
+        EXPECT_FALSE(other.registerHotkey(cmdShiftK, [] {}));
+        EXPECT_EQ(other.registerHotkey({0x28, TanuHotkeyDescriptor::optionFlag}, [] {}), 2u);
+    }
+
+    ASSERT_TRUE(server.press("super+shift+k"));
+    ASSERT_TRUE(main.runUntil([&] { return ran["k"] == 1; }));
+    ASSERT_TRUE(server.press("super+alt+space ctrl+F5"));
+    ASSERT_TRUE(main.runUntil([&] { return ran["space"] == 1 && ran["f5"] == 1; }));
+
+    // An unregistered key does nothing: the press after it arrives, it did not.
+    manager.unregister(1);
+    ASSERT_TRUE(server.press("super+shift+k ctrl+F5"));
+    ASSERT_TRUE(main.runUntil([&] { return ran["f5"] == 2; }));
+    EXPECT_EQ(ran["k"], 1);
+
+    manager.unregisterAll();
+    const auto next = manager.registerHotkey(cmdShiftK, action("k"));
+    EXPECT_EQ(next, 6u) << "identifiers are never reset";
+    ASSERT_TRUE(server.press("super+alt+space super+shift+k"));
+    ASSERT_TRUE(main.runUntil([&] { return ran["k"] == 2; }));
+    EXPECT_EQ(ran["space"], 1);
+}
