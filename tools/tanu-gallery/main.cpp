@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QQmlEngine>
@@ -109,8 +110,20 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
         qputenv("QT_QUICK_BACKEND", "software");
     QTemporaryDir preferences;
-    if (qEnvironmentVariableIsEmpty("TANU_GALLERY_CHILD"))
+    QTemporaryDir data;
+    if (qEnvironmentVariableIsEmpty("TANU_GALLERY_CHILD")) {
         qputenv("XDG_CONFIG_HOME", preferences.path().toUtf8());
+        // A data folder of its own, where the suite's memory, process and
+        // monitor applications are installed, so the views that offer their
+        // actions show them.
+        qputenv("XDG_DATA_HOME", data.path().toUtf8());
+        QDir(data.path()).mkpath(QStringLiteral("applications"));
+        for (const char* app : {"rodazaz", "tanukill", "tanupulse"}) {
+            QFile entry(data.path() + QStringLiteral("/applications/com.tanuforge.%1.desktop").arg(QLatin1String(app)));
+            if (entry.open(QIODevice::WriteOnly))
+                entry.write("[Desktop Entry]\nType=Application\nName=Sample\nExec=true\n");
+        }
+    }
 
     QGuiApplication app(argc, argv);
     QCommandLineParser parser;

@@ -114,6 +114,7 @@ constexpr std::array table = std::to_array<TanuIconTable::Entry>({
     {"rotate.left", 0xE419},                                  // rotate_left
     {"rotate.right", 0xE41A},                                 // rotate_right
     {"safari", 0xE87A},                                       // explore
+    {"scope", 0xE1B3},                                        // gps_fixed
     {"seal.fill", 0xEF76},                                    // verified
     {"send", 0xE163},                                         // send
     {"sidebar.left", 0xF114},                                 // view_sidebar
