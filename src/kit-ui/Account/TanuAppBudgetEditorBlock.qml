@@ -10,6 +10,8 @@ Column {
     function t(en, tr) { return TanuLanguage.text(en, tr, block.language.length > 0 ? block.language : TanuLanguage.current) }
     property TanuCreditsAccountStore store
     property string language: ""
+    // Embedded under a header of its host: no header of its own, open at once.
+    property bool embedded: false
     readonly property TanuBudgetEditorUIState uiState: editorState
 
     spacing: 8
@@ -19,8 +21,10 @@ Column {
         store: block.store
         language: block.language
     }
+    Component.onCompleted: if (block.embedded && !editorState.isExpanded) editorState.toggle()
 
     MouseArea {
+        visible: !block.embedded
         width: parent.width
         height: header.implicitHeight
         cursorShape: Qt.PointingHandCursor

@@ -41,7 +41,37 @@ TanuAIModelCatalogStore::TanuAIModelCatalogStore(std::shared_ptr<TanuAIModelRegi
 {
 }
 
+TanuAIModelCatalogStore::TanuAIModelCatalogStore(QObject* parent)
+    : TanuAIModelCatalogStore(
+          std::shared_ptr<TanuAIModelRegistry>(&TanuAIModelRegistry::shared(), [](TanuAIModelRegistry*) {}),
+          defaultOllamaBaseURL, defaultLMStudioBaseURL, parent)
+{
+}
+
 TanuAIModelCatalogStore::~TanuAIModelCatalogStore() = default;
+
+void TanuAIModelCatalogStore::preview(const QVariantMap& state)
+{
+    previewOnly_ = true;
+    alive_ = std::make_shared<bool>(true); // whatever was under way is not the sample
+    if (state.contains("catalog"))
+        if (auto document = TanuAIModelCatalogDocument::decoding(state.value("catalog").toString().toStdString()))
+            document_ = std::move(*document);
+    discoveredLocalModels_.clear();
+    for (const auto& entry : state.value("localModels").toList()) {
+        const auto map = entry.toMap();
+        TanuAIDiscoveredLocalModel model;
+        model.providerId = map.value("providerId").toString().toStdString();
+        model.apiModelId = map.value("apiModelId").toString().toStdString();
+        model.id = model.providerId + "/" + model.apiModelId;
+        model.displayName = map.value("displayName", map.value("apiModelId")).toString().toStdString();
+        if (map.contains("sizeBytes"))
+            model.sizeBytes = map.value("sizeBytes").toLongLong();
+        discoveredLocalModels_.push_back(std::move(model));
+    }
+    isSyncing_ = state.value("syncing").toBool();
+    emit changed();
+}
 
 TanuAIModelCatalogStore& TanuAIModelCatalogStore::shared()
 {
@@ -76,8 +106,8 @@ void TanuAIModelCatalogStore::setSyncing(bool syncing)
 
 void TanuAIModelCatalogStore::refresh(bool force, bool discoverLocal, std::function<void()> done)
 {
-    if (isSyncing_)
-        return;
+    if (isSyncing_ || previewOnly_)
+        return; // one at a time; a picture's sample state talks to nobody
     setSyncing(true);
     auto registry = registry_;
     std::weak_ptr<bool> alive = alive_;

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -31,7 +32,6 @@ namespace tanu::kit::ui {
 class TanuAIModelCatalogStore : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("The catalog store is handed to the views")
     Q_PROPERTY(bool isSyncing READ isSyncing NOTIFY changed)
     Q_PROPERTY(int modelCount READ modelCount NOTIFY changed)
     Q_PROPERTY(int discoveredLocalModelCount READ discoveredLocalModelCount NOTIFY changed)
@@ -46,6 +46,8 @@ class TanuAIModelCatalogStore : public QObject {
     explicit TanuAIModelCatalogStore(std::shared_ptr<TanuAIModelRegistry> registry,
                                      std::string ollamaBaseURL = defaultOllamaBaseURL,
                                      std::string lmStudioBaseURL = defaultLMStudioBaseURL, QObject* parent = nullptr);
+    // Over the shared registry (QML creates stores this way for previews).
+    explicit TanuAIModelCatalogStore(QObject* parent = nullptr);
     ~TanuAIModelCatalogStore() override;
 
     // Over TanuAIModelRegistry::shared(); created on first use, on the main thread.
@@ -61,6 +63,12 @@ class TanuAIModelCatalogStore : public QObject {
     // dropped one).
     void refresh(bool force, bool discoverLocal, std::function<void()> done);
     Q_INVOKABLE void refresh(bool force, bool discoverLocal) { refresh(force, discoverLocal, {}); }
+
+    // Sample state for pictures; a previewed store never refreshes. Keys:
+    // "catalog" (a catalog document as JSON text; absent: the fallback),
+    // "localModels" (maps of providerId, apiModelId, displayName, sizeBytes),
+    // "syncing".
+    Q_INVOKABLE void preview(const QVariantMap& state);
 
     int modelCount() const { return static_cast<int>(document_.models.size()); }
     int discoveredLocalModelCount() const { return static_cast<int>(discoveredLocalModels_.size()); }
@@ -82,6 +90,7 @@ class TanuAIModelCatalogStore : public QObject {
     TanuAIModelSyncMeta meta_;
     std::vector<TanuAIDiscoveredLocalModel> discoveredLocalModels_;
     bool isSyncing_ = false;
+    bool previewOnly_ = false;
     // Work posted back after the store is gone is dropped.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

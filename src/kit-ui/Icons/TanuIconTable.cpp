@@ -43,6 +43,7 @@ constexpr std::array table = std::to_array<TanuIconTable::Entry>({
     {"cpu", 0xE322},                                          // memory
     {"crop", 0xE3BE},                                         // crop
     {"cursorarrow", 0xE569},                                  // near_me
+    {"desktopcomputer", 0xE30A},                              // computer
     {"doc", 0xE873},                                          // description
     {"doc.badge.plus", 0xE89C},                               // note_add
     {"doc.on.clipboard", 0xE14F},                             // content_paste
