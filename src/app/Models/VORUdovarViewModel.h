@@ -396,7 +396,8 @@ class VORUdovarViewModel : public QObject {
     // ---- Assistant and stored settings ---------------------------------------------
     void updateAIConfig(const TanuAIConfig& config);
     void selectAIProvider(TanuAIProvider provider);
-    void saveAIKey(const std::string& key);
+    // True when the key store kept the key (a failure shows a toast).
+    bool saveAIKey(const std::string& key);
     Q_INVOKABLE void clearAIKey();
     void runAIPreset(PDFAIPresetAction preset);
     void sendAIQuestion(const std::string& question);
@@ -457,7 +458,7 @@ class VORUdovarViewModel : public QObject {
     Q_INVOKABLE void deleteEditItemByID(const QString& id);
     Q_INVOKABLE void selectAIProviderByName(const QString& provider);
     Q_INVOKABLE void updateAIConfigText(const QString& provider, const QString& endpointURL, const QString& model);
-    Q_INVOKABLE void saveAIKeyText(const QString& key) { saveAIKey(key.toStdString()); }
+    Q_INVOKABLE bool saveAIKeyText(const QString& key) { return saveAIKey(key.toStdString()); }
     Q_INVOKABLE void runAIPresetByName(const QString& preset);
     Q_INVOKABLE void sendAIQuestionText(const QString& question) { sendAIQuestion(question.toStdString()); }
     Q_INVOKABLE void exportCSVText(const QString& answer) { exportCSV(answer.toStdString()); }

@@ -33,13 +33,13 @@ void VORUdovarViewModel::selectAIProvider(TanuAIProvider provider)
     updateAIConfig(TanuAIConfig::make(provider));
 }
 
-void VORUdovarViewModel::saveAIKey(const std::string& key)
+bool VORUdovarViewModel::saveAIKey(const std::string& key)
 {
     try {
         services_.assistant->saveAPIKey(key, aiConfig_.provider, aiConfig_.endpointURL);
     } catch (...) {
         showToast(errorText(std::current_exception()), true);
-        return;
+        return false;
     }
     refreshAIKeyStatus();
     // A blank key removes the stored one: say so rather than "saved".
@@ -50,6 +50,7 @@ void VORUdovarViewModel::saveAIKey(const std::string& key)
         showToast(tanuText("API key saved securely to the keyring.", "API anahtarı anahtarlığa güvenle kaydedildi.",
                            language_),
                   false);
+    return true;
 }
 
 void VORUdovarViewModel::clearAIKey()

@@ -45,6 +45,8 @@ class FakeAssistant : public StudioAssistant {
     std::string loadAPIKey(TanuAIProvider provider) override { return keys[std::string(rawValue(provider))]; }
     void saveAPIKey(const std::string& key, TanuAIProvider provider) override
     {
+        if (refuseKeys)
+            throw std::runtime_error("The secret store refused the key.");
         keys[std::string(rawValue(provider))] = key;
     }
     void deleteAPIKey(TanuAIProvider provider) override { keys.erase(std::string(rawValue(provider))); }
@@ -52,6 +54,7 @@ class FakeAssistant : public StudioAssistant {
     std::mutex mutex;
     std::string answer = "An answer.";
     std::optional<kit::TanuAIClientError> failWith;
+    bool refuseKeys = false;
     std::vector<std::string> questions;
     std::vector<std::string> texts;
     std::map<std::string, std::string> keys;

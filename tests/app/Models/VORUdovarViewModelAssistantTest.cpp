@@ -148,7 +148,11 @@ TEST_F(AssistantTest, KeysAndProviders)
     model->selectAIProvider(TanuAIProvider::openAI);
     EXPECT_EQ(model->aiConfig().model, "gpt-4o-mini");
     EXPECT_FALSE(model->hasSavedAIKey());
-    model->saveAIKey(" sk-test ");
+    assistant->refuseKeys = true;
+    EXPECT_FALSE(model->saveAIKey("sk-refused")) << "the settings card keeps the typed key then";
+    EXPECT_FALSE(model->hasSavedAIKey());
+    assistant->refuseKeys = false;
+    EXPECT_TRUE(model->saveAIKey(" sk-test "));
     EXPECT_TRUE(model->hasSavedAIKey());
     EXPECT_EQ(toast(), "API key saved securely to the keyring.");
     assistant->keys["openAI"] = "   ";
