@@ -51,8 +51,14 @@ TanuAIDisclosureCard {
         }
         Rectangle { width: parent.width; height: 1; color: TanuGlass.borderSubtle }
         Column {
+            id: manual
             width: parent.width
             spacing: 8
+            // 72 points, wider when a label needs it (Turkish "Model Kimliği").
+            readonly property real labelWidth: Math.max(72, Math.ceil(endpointMetrics.advanceWidth),
+                                                        Math.ceil(modelMetrics.advanceWidth))
+            TextMetrics { id: endpointMetrics; font: TanuTextStyle.sized(11.5, Font.Medium); text: card.t("Endpoint", "Uç Nokta") }
+            TextMetrics { id: modelMetrics; font: TanuTextStyle.sized(11.5, Font.Medium); text: card.t("Model ID", "Model Kimliği") }
             Text {
                 text: card.t("Manual Endpoint & Model Override", "Manuel Uç Nokta & Model Ayarı")
                 font: TanuTextStyle.sized(11, Font.DemiBold)
@@ -68,7 +74,7 @@ TanuAIDisclosureCard {
                     width: parent.width
                     spacing: 10
                     Text {
-                        width: 72
+                        width: manual.labelWidth
                         anchors.verticalCenter: parent.verticalCenter
                         text: modelData.label
                         elide: Text.ElideRight
@@ -77,7 +83,7 @@ TanuAIDisclosureCard {
                     }
                     TanuGlassTextField {
                         objectName: modelData.key + "Field"
-                        width: parent.width - 82
+                        width: parent.width - manual.labelWidth - 10
                         cornerRadius: 8
                         horizontalPadding: 9
                         verticalPadding: 6
