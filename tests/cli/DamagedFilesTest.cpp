@@ -182,6 +182,7 @@ TEST(DamagedFiles, ScrubbingKeepsUnreadableContentAsItIs)
         {"unknown filter", twoPagesWithFirstContent("/Filter /NoSuchDecode", "BT ET")},
     };
     for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
         auto dir = makeTempDir("scrub");
         writeFileBytes(dir / "in.pdf", toBytes(bytes));
         auto r = tanupdf("scrub-metadata " + q(dir / "in.pdf") + " " + q(dir / "out.pdf"));
@@ -190,4 +191,36 @@ TEST(DamagedFiles, ScrubbingKeepsUnreadableContentAsItIs)
         EXPECT_EQ(pagesByPoppler(dir / "out.pdf"), 2) << name;
         EXPECT_NE(runCommand("pdftotext " + q(dir / "out.pdf") + " -").out.find("Page 2"), std::string::npos) << name;
     }
+}
+
+TEST(DamagedFiles, ScrubbingKeepsTheReadablePartsOfAPageOfSeveralStreams)
+{
+    // Page 1 draws three streams, the middle one damaged: what can be read is
+    // kept (as readers show the page), and the file is scrubbed.
+    PdfWriter w;
+    w.add("<< /Type /Catalog /Pages 2 0 R >>");
+    w.add("<< /Type /Pages /Kids [4 0 R 6 0 R] /Count 2 >>");
+    w.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    const std::string page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] "
+                             "/Resources << /Font << /F1 3 0 R >> >> /Contents ";
+    w.add(page + "[7 0 R 8 0 R 9 0 R 10 0 R] >>");
+    w.add(PdfWriter::stream("", "BT /F1 12 Tf 72 700 Td (Page 2) Tj ET"));
+    w.add(page + "5 0 R >>");
+    w.add(PdfWriter::stream("", "BT /F1 12 Tf 72 700 Td (Before) Tj ET"));
+    w.add(PdfWriter::stream("/Filter /FlateDecode", std::string("x\x9c\xff\x00garbage", 12)));
+    w.add(PdfWriter::stream("/Filter /NoSuchDecode", "BT /F1 12 Tf 72 650 Td (Unknown) Tj ET"));
+    w.add(PdfWriter::stream("", "BT /F1 12 Tf 72 600 Td (After) Tj ET"));
+    w.add("<< /Title (Secret title) /Author (Someone) >>");
+    auto dir = makeTempDir("scrub-array");
+    writeFileBytes(dir / "in.pdf", toBytes(w.build(1, "/Info 11 0 R")));
+    auto r = tanupdf("scrub-metadata " + q(dir / "in.pdf") + " " + q(dir / "out.pdf"));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(pagesByQpdf(dir / "out.pdf"), 2);
+    EXPECT_EQ(pagesByPoppler(dir / "out.pdf"), 2);
+    auto text = runCommand("pdftotext " + q(dir / "out.pdf") + " -").out;
+    for (const char* kept : {"Before", "After", "Page 2"})
+        EXPECT_NE(text.find(kept), std::string::npos) << kept << " in " << text;
+    EXPECT_EQ(text.find("Unknown"), std::string::npos);
+    auto info = runCommand("pdfinfo " + q(dir / "out.pdf")).out;
+    EXPECT_EQ(info.find("Secret title"), std::string::npos);
 }

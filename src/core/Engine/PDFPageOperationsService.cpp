@@ -40,6 +40,16 @@ void append(platform::PdfDocument& target, const platform::PdfPage& page)
 
 std::string fileName(const std::filesystem::path& path) { return path.filename().string(); }
 
+// Bookmarks are kept where they can be: a source whose outline cannot be
+// read gives its pages without bookmarks.
+void keepOutline(platform::PdfDocument& target, const platform::PdfDocument& source, const std::vector<int>& pageFor)
+{
+    try {
+        target.appendOutline(source, pageFor);
+    } catch (const platform::PdfError&) {
+    }
+}
+
 } // namespace
 
 std::unique_ptr<platform::PdfDocument> PDFPageOperationsService::merge(
@@ -50,10 +60,14 @@ std::unique_ptr<platform::PdfDocument> PDFPageOperationsService::merge(
         if (!document) continue;
         if (document->isLocked()) throw VORUdovarError::documentLocked();
         const int count = document->pageCount();
+        std::vector<int> pageFor(static_cast<size_t>(count), -1);
         for (int index = 0; index < count; ++index) {
             auto page = document->page(index);
-            if (page) append(*merged, *page);
+            if (!page) continue;
+            pageFor[static_cast<size_t>(index)] = merged->pageCount();
+            append(*merged, *page);
         }
+        keepOutline(*merged, *document, pageFor);
     }
     if (merged->pageCount() < 1) throw VORUdovarError::emptyDocument();
     return merged;
@@ -96,10 +110,15 @@ std::unique_ptr<platform::PdfDocument> PDFPageOperationsService::split(const pla
     requireUnlockedWithPages(document);
     if (pageIndices.empty()) throw VORUdovarError::invalidPageRange("");
     auto result = platform::PdfDocument::createEmpty();
+    // A bookmark leads to the first copy of its page.
+    std::vector<int> pageFor(static_cast<size_t>(document.pageCount()), -1);
     for (std::int64_t index : pageIndices) {
         requireIndex(document, index);
+        int& at = pageFor[static_cast<size_t>(index)];
+        if (at < 0) at = result->pageCount();
         append(*result, *document.page(static_cast<int>(index)));
     }
+    keepOutline(*result, document, pageFor);
     return result;
 }
 

@@ -23,7 +23,8 @@ namespace tanu::core {
 // create, whose std::filesystem::filesystem_error is passed on.
 class PDFPageOperationsService {
 public:
-    // Copies of every page, in order, into a new document without information.
+    // Copies of every page, in order, into a new document without information;
+    // each document's bookmarks follow, in the same order, leading to the copies.
     // Throws documentLocked, emptyDocument.
     static std::unique_ptr<platform::PdfDocument> merge(const std::vector<const platform::PdfDocument*>& documents);
     // Opens every file first. Throws emptyDocument, failedToLoadDocument(file
@@ -33,7 +34,8 @@ public:
     // Throws documentLocked, emptyDocument, invalidPageRange, invalidPageIndex.
     static std::unique_ptr<platform::PdfDocument> split(const platform::PdfDocument& document,
                                                         const std::string& rangeExpression);
-    // Repeated indices give repeated pages. Throws documentLocked,
+    // Repeated indices give repeated pages. The bookmarks that lead to kept
+    // pages are kept (leading to the first copy). Throws documentLocked,
     // emptyDocument, invalidPageRange("") for no indices, invalidPageIndex.
     static std::unique_ptr<platform::PdfDocument> split(const platform::PdfDocument& document,
                                                         const std::vector<std::int64_t>& pageIndices);

@@ -29,11 +29,8 @@ std::optional<Json> parseObject(std::string_view json)
     return std::nullopt;
 }
 
-} // namespace
-
-std::optional<TanuLocalizationPack> TanuLocalizationPack::decodePackForm(std::string_view json)
+std::optional<TanuLocalizationPack> packForm(const Json* root)
 {
-    auto root = parseObject(json);
     if (!root) return std::nullopt;
     TanuLocalizationPack pack;
     for (auto [key, field] : {std::pair{"code", &pack.code}, std::pair{"nativeName", &pack.nativeName},
@@ -57,11 +54,26 @@ std::optional<TanuLocalizationPack> TanuLocalizationPack::decodePackForm(std::st
     return pack;
 }
 
+} // namespace
+
+std::optional<TanuLocalizationPack> TanuLocalizationPack::decodePackForm(std::string_view json)
+{
+    auto root = parseObject(json);
+    return packForm(root ? &*root : nullptr);
+}
+
 std::optional<std::map<std::string, std::string>> TanuLocalizationPack::decodeFlatForm(std::string_view json)
 {
     auto root = parseObject(json);
     if (!root) return std::nullopt;
     return stringMap(*root);
+}
+
+TanuLocalizationPack::Forms TanuLocalizationPack::decodeForms(std::string_view json)
+{
+    auto root = parseObject(json);
+    if (!root) return {};
+    return {packForm(&*root), stringMap(*root)};
 }
 
 std::string TanuLocalizationPack::encode() const

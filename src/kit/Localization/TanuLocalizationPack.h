@@ -22,10 +22,21 @@ struct TanuLocalizationPack {
     // The flat form: an object whose every value is a string. None otherwise.
     static std::optional<std::map<std::string, std::string>> decodeFlatForm(std::string_view json);
 
+    // Both readings of one text, parsed once.
+    struct Forms;
+    static Forms decodeForms(std::string_view json);
+
     // The pack form, written compact with sorted keys.
     std::string encode() const;
 
     friend bool operator==(const TanuLocalizationPack&, const TanuLocalizationPack&) = default;
+};
+
+// Each is none when the text does not fit that form (a flat object of
+// strings usually fits both).
+struct TanuLocalizationPack::Forms {
+    std::optional<TanuLocalizationPack> pack;
+    std::optional<std::map<std::string, std::string>> flat;
 };
 
 } // namespace tanu::kit

@@ -250,14 +250,14 @@ std::shared_ptr<const TanuLocalizationStore::Catalog> TanuLocalizationStore::loa
             } catch (const std::exception&) {
                 continue;
             }
-            if (auto pack = TanuLocalizationPack::decodePackForm(text);
-                pack && (!pack->strings.empty() || !pack->templates.empty())) {
+            auto forms = TanuLocalizationPack::decodeForms(text);
+            if (auto& pack = forms.pack; pack && (!pack->strings.empty() || !pack->templates.empty())) {
                 mergeInto(strings, pack->strings);
                 mergeInto(templates, pack->templates);
                 break;
             }
-            if (auto flat = TanuLocalizationPack::decodeFlatForm(text)) {
-                mergeInto(strings, *flat);
+            if (forms.flat) {
+                mergeInto(strings, *forms.flat);
                 break;
             }
         }
@@ -320,10 +320,11 @@ void TanuLocalizationStore::loadJSONPack(const fs::path& file)
 {
     auto text = readPackText(file);
     std::map<std::string, std::string> overrides;
-    if (auto flat = TanuLocalizationPack::decodeFlatForm(text)) {
-        overrides = std::move(*flat);
-    } else if (auto pack = TanuLocalizationPack::decodePackForm(text)) {
-        overrides = std::move(pack->strings);
+    auto forms = TanuLocalizationPack::decodeForms(text);
+    if (forms.flat) {
+        overrides = std::move(*forms.flat);
+    } else if (forms.pack) {
+        overrides = std::move(forms.pack->strings);
     } else {
         throw std::runtime_error("The language pack " + file.filename().string() + " is not valid JSON of a pack.");
     }

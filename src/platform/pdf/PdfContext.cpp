@@ -8,6 +8,7 @@
 #include <qpdf/QPDFMatrix.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
+#include <qpdf/Pipeline.hh>
 
 #include <cairo-pdf.h>
 #include <cairo.h>
@@ -25,6 +26,44 @@ cairo_status_t appendToString(void* closure, const unsigned char* data, unsigned
 {
     static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
     return CAIRO_STATUS_SUCCESS;
+}
+
+// Collects what a stream decodes to, also the part before a fault.
+class StringSink : public Pipeline {
+  public:
+    explicit StringSink(std::string& out) : Pipeline("content", nullptr), out_(out) {}
+    void write(unsigned char const* data, size_t length) override
+    {
+        out_.append(reinterpret_cast<const char*>(data), length);
+    }
+    void finish() override {}
+
+  private:
+    std::string& out_;
+};
+
+// The page content of an array of streams, joined as a reader joins them:
+// each stream decoded as far as it decodes; one whose filter is unknown
+// adds nothing.
+std::string readableContent(QPDFObjectHandle contents)
+{
+    std::string joined;
+    for (QPDFObjectHandle part : contents.aitems()) {
+        if (!part.isStream())
+            continue;
+        std::string data;
+        StringSink sink(data);
+        bool filtered = false;
+        try {
+            part.pipeStreamData(&sink, &filtered, 0, qpdf_dl_generalized, true, false);
+        } catch (const std::exception&) {
+        }
+        if (!filtered && !part.getDict().getKey("/Filter").isNull())
+            continue;
+        joined += data;
+        joined += '\n';
+    }
+    return joined;
 }
 
 } // namespace
@@ -154,6 +193,11 @@ std::string compose(const std::string& cairoOutput, const std::map<int, std::vec
                     QPDFObjectHandle dict = contents.getDict();
                     sourceForm.replaceStreamData(contents.getRawStreamData(), dict.getKey("/Filter"),
                                                  dict.getKey("/DecodeParms"));
+                } else if (contents.isArray()) {
+                    // Several streams must be joined, so decoded: a damaged one
+                    // gives what it decodes to, as readers show it.
+                    sourceForm.replaceStreamData(readableContent(contents), QPDFObjectHandle::newNull(),
+                                                 QPDFObjectHandle::newNull());
                 }
                 form = qpdf->copyForeignObject(sourceForm);
                 forms[key] = form;

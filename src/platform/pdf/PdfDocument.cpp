@@ -570,6 +570,51 @@ void PdfDocument::removeUnreferencedResources()
 
 namespace {
 
+// The explicit destination array a destination stands for (named
+// destinations looked up); null when there is none.
+QPDFObjectHandle explicitDestination(QPDF& qpdf, QPDFObjectHandle dest, int hops = 0)
+{
+    if (hops > kMaxDestinationHops)
+        return QPDFObjectHandle::newNull();
+    if (dest.isArray())
+        return dest;
+    if (dest.isDictionary())
+        return explicitDestination(qpdf, dest.getKey("/D"), hops + 1);
+    if (dest.isName()) {
+        QPDFObjectHandle dests = qpdf.getRoot().getKey("/Dests");
+        if (dests.isDictionary())
+            return explicitDestination(qpdf, dests.getKey(dest.getName()), hops + 1);
+    } else if (dest.isString()) {
+        QPDFObjectHandle names = qpdf.getRoot().getKey("/Names");
+        QPDFObjectHandle tree = names.isDictionary() ? names.getKey("/Dests") : QPDFObjectHandle::newNull();
+        if (tree.isDictionary()) {
+            QPDFObjectHandle value;
+            QPDFNameTreeObjectHelper helper(tree, qpdf);
+            if (helper.findObject(dest.getUTF8Value(), value))
+                return explicitDestination(qpdf, value, hops + 1);
+            // Names are byte strings; try the raw form too.
+            if (helper.findObject(dest.getStringValue(), value))
+                return explicitDestination(qpdf, value, hops + 1);
+        }
+    }
+    return QPDFObjectHandle::newNull();
+}
+
+PdfDestination resolveDestination(QPDF& qpdf, QPDFObjectHandle dest)
+{
+    QPDFObjectHandle array = explicitDestination(qpdf, dest);
+    if (!array.isArray() || array.getArrayNItems() < 1)
+        return {};
+    QPDFObjectHandle target = array.getArrayItem(0);
+    if (!target.isDictionary())
+        return {};
+    try {
+        return {PdfDestination::Kind::page, qpdf.findPage(target.getObjGen())};
+    } catch (const std::exception&) {
+        return {PdfDestination::Kind::pageNotInDocument, -1};
+    }
+}
+
 class OutlineReader {
 public:
     explicit OutlineReader(QPDF& qpdf) : qpdf_(qpdf) {}
@@ -604,38 +649,7 @@ private:
         }
     }
 
-    PdfDestination resolve(QPDFObjectHandle dest, int hops)
-    {
-        if (hops > kMaxDestinationHops) return {};
-        if (dest.isArray()) {
-            if (dest.getArrayNItems() < 1) return {};
-            QPDFObjectHandle target = dest.getArrayItem(0);
-            if (!target.isDictionary()) return {};
-            try {
-                return {PdfDestination::Kind::page, qpdf_.findPage(target.getObjGen())};
-            } catch (const std::exception&) {
-                return {PdfDestination::Kind::pageNotInDocument, -1};
-            }
-        }
-        if (dest.isDictionary()) return resolve(dest.getKey("/D"), hops + 1);
-        if (dest.isName()) {
-            QPDFObjectHandle dests = qpdf_.getRoot().getKey("/Dests");
-            if (dests.isDictionary()) return resolve(dests.getKey(dest.getName()), hops + 1);
-            return {};
-        }
-        if (dest.isString()) {
-            QPDFObjectHandle names = qpdf_.getRoot().getKey("/Names");
-            if (!names.isDictionary()) return {};
-            QPDFObjectHandle tree = names.getKey("/Dests");
-            if (!tree.isDictionary()) return {};
-            QPDFObjectHandle value;
-            QPDFNameTreeObjectHelper helper(tree, qpdf_);
-            if (helper.findObject(dest.getUTF8Value(), value)) return resolve(value, hops + 1);
-            // Names are byte strings; try the raw form too.
-            if (helper.findObject(dest.getStringValue(), value)) return resolve(value, hops + 1);
-        }
-        return {};
-    }
+    PdfDestination resolve(QPDFObjectHandle dest, int) { return resolveDestination(qpdf_, dest); }
 
     QPDF& qpdf_;
     std::set<QPDFObjGen> seen_;
@@ -643,6 +657,171 @@ private:
 };
 
 } // namespace
+
+namespace {
+
+// Copies outline items of one document into another whose pages are mapped.
+class OutlineCopier {
+  public:
+    OutlineCopier(QPDF& source, QPDF& target, const std::vector<int>& pageFor,
+                  const std::vector<QPDFObjectHandle>& targetPages)
+        : source_(source), target_(target), pageFor_(pageFor), targetPages_(targetPages)
+    {
+    }
+
+    // A new item not yet in the target, with its kept children.
+    struct Item {
+        QPDFObjectHandle dictionary;
+        bool open = false;
+        std::vector<Item> children;
+    };
+
+    std::vector<Item> copyChildren(QPDFObjectHandle parent, int depth)
+    {
+        std::vector<Item> kept;
+        if (depth >= kMaxOutlineDepth)
+            return kept;
+        QPDFObjectHandle item = parent.getKey("/First");
+        while (item.isDictionary() && items_ < kMaxOutlineItems) {
+            if (item.isIndirect() && !seen_.insert(item.getObjGen()).second)
+                break;
+            ++items_;
+            copyItem(item, depth, kept);
+            item = item.getKey("/Next");
+        }
+        return kept;
+    }
+
+    // Links the items under `parent` (an indirect dictionary), after its
+    // present children; returns how many items became visible under it.
+    static int link(QPDF& target, QPDFObjectHandle parent, std::vector<Item>& items)
+    {
+        QPDFObjectHandle previous = parent.getKey("/Last");
+        if (!previous.isDictionary())
+            previous = QPDFObjectHandle::newNull();
+        int visible = 0;
+        for (Item& item : items) {
+            QPDFObjectHandle object = target.makeIndirectObject(item.dictionary);
+            object.replaceKey("/Parent", parent);
+            if (previous.isNull()) {
+                parent.replaceKey("/First", object);
+            } else {
+                previous.replaceKey("/Next", object);
+                object.replaceKey("/Prev", previous);
+            }
+            parent.replaceKey("/Last", object);
+            previous = object;
+            int below = link(target, object, item.children);
+            if (!item.children.empty())
+                object.replaceKey("/Count", QPDFObjectHandle::newInteger(item.open ? below : -below));
+            visible += 1 + (item.open ? below : 0);
+        }
+        return visible;
+    }
+
+  private:
+    void copyItem(QPDFObjectHandle item, int depth, std::vector<Item>& kept)
+    {
+        Item copy;
+        copy.dictionary = QPDFObjectHandle::newDictionary();
+        QPDFObjectHandle title = item.getKey("/Title");
+        copy.dictionary.replaceKey("/Title",
+                                   QPDFObjectHandle::newString(title.isString() ? title.getStringValue() : ""));
+        QPDFObjectHandle count = item.getKey("/Count");
+        copy.open = count.isInteger() && count.getIntValue() > 0;
+        for (const char* key : {"/C", "/F"}) {
+            QPDFObjectHandle value = item.getKey(key);
+            if (value.isInteger() || (value.isArray() && value.getArrayNItems() == 3))
+                copy.dictionary.replaceKey(key, QPDFObjectHandle::parse(value.unparseResolved()));
+        }
+        // Where it points: a page here, a page left out, a web address, nowhere.
+        enum { nowhere, here, leftOut, web } target = nowhere;
+        QPDFObjectHandle dest = item.getKey("/Dest");
+        QPDFObjectHandle action = item.getKey("/A");
+        if (dest.isNull() && action.isDictionary() && action.getKey("/S").isNameAndEquals("/GoTo"))
+            dest = action.getKey("/D");
+        if (!dest.isNull()) {
+            QPDFObjectHandle array = explicitDestination(source_, dest);
+            PdfDestination resolved = resolveDestination(source_, dest);
+            if (resolved.kind == PdfDestination::Kind::page) {
+                int index = resolved.pageIndex < static_cast<int>(pageFor_.size())
+                                ? pageFor_[static_cast<size_t>(resolved.pageIndex)]
+                                : -1;
+                if (index >= 0 && index < static_cast<int>(targetPages_.size())) {
+                    QPDFObjectHandle explicitCopy = QPDFObjectHandle::newArray();
+                    explicitCopy.appendItem(targetPages_[static_cast<size_t>(index)]);
+                    for (int i = 1; i < array.getArrayNItems(); ++i) {
+                        QPDFObjectHandle view = array.getArrayItem(i);
+                        explicitCopy.appendItem(view.isNumber() || view.isName() || view.isNull()
+                                                    ? QPDFObjectHandle::parse(view.unparse())
+                                                    : QPDFObjectHandle::newNull());
+                    }
+                    copy.dictionary.replaceKey("/Dest", explicitCopy);
+                    target = here;
+                } else {
+                    target = leftOut;
+                }
+            }
+        } else if (action.isDictionary() && action.getKey("/S").isNameAndEquals("/URI") &&
+                   action.getKey("/URI").isString()) {
+            QPDFObjectHandle uri = QPDFObjectHandle::newDictionary();
+            uri.replaceKey("/S", QPDFObjectHandle::newName("/URI"));
+            uri.replaceKey("/URI", QPDFObjectHandle::newString(action.getKey("/URI").getStringValue()));
+            copy.dictionary.replaceKey("/A", uri);
+            target = web;
+        }
+        copy.children = copyChildren(item, depth + 1);
+        if (target == here || target == web || (target == nowhere && !copy.children.empty())) {
+            kept.push_back(std::move(copy));
+        } else {
+            for (Item& child : copy.children)
+                kept.push_back(std::move(child));
+        }
+    }
+
+    QPDF& source_;
+    QPDF& target_;
+    const std::vector<int>& pageFor_;
+    const std::vector<QPDFObjectHandle>& targetPages_;
+    std::set<QPDFObjGen> seen_;
+    int items_ = 0;
+};
+
+} // namespace
+
+void PdfDocument::appendOutline(const PdfDocument& source, const std::vector<int>& pageFor)
+{
+    if (!impl_->qpdf)
+        throw PdfError("the document is locked");
+    const auto& from = source.impl_;
+    if (!from->qpdf)
+        throw PdfError("the outline's document is locked");
+    try {
+        QPDFObjectHandle outlines = from->qpdf->getRoot().getKey("/Outlines");
+        if (!outlines.isDictionary())
+            return;
+        OutlineCopier copier(*from->qpdf, *impl_->qpdf, pageFor, impl_->pages());
+        std::vector<OutlineCopier::Item> items = copier.copyChildren(outlines, 0);
+        if (items.empty())
+            return;
+        QPDFObjectHandle root = impl_->qpdf->getRoot();
+        QPDFObjectHandle target = root.getKey("/Outlines");
+        if (!target.isDictionary() || !target.isIndirect()) {
+            target = impl_->qpdf->makeIndirectObject(QPDFObjectHandle::newDictionary());
+            target.replaceKey("/Type", QPDFObjectHandle::newName("/Outlines"));
+            root.replaceKey("/Outlines", target);
+        }
+        QPDFObjectHandle count = target.getKey("/Count");
+        int visible =
+            OutlineCopier::link(*impl_->qpdf, target, items) + (count.isInteger() ? count.getIntValueAsInt() : 0);
+        target.replaceKey("/Count", QPDFObjectHandle::newInteger(visible));
+    } catch (const PdfError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw PdfError(std::string("the outline could not be copied: ") + e.what());
+    }
+    impl_->changed();
+}
 
 std::optional<PdfOutlineNode> PdfDocument::outlineRoot() const
 {

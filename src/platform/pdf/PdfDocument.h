@@ -161,6 +161,15 @@ public:
     // absurdly deep or large trees are cut off, never followed forever.
     std::optional<PdfOutlineNode> outlineRoot() const;
 
+    // Adds the outline of `source` after this document's own items, its
+    // destinations pointing at this document's pages: `pageFor[i]` is the
+    // index here of the source's page i, -1 (or no entry) for a page left
+    // out. An item pointing at a page left out goes, its kept items take its
+    // place; an item pointing nowhere stays only when something below it
+    // does; web links stay. Named destinations become explicit ones. Loops
+    // and oversized trees are cut as outlineRoot() cuts them. Throws PdfError.
+    void appendOutline(const PdfDocument& source, const std::vector<int>& pageFor);
+
     struct Impl;
 
 private:

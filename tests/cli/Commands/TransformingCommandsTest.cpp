@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace tanu;
 using namespace tanu::test;
 
@@ -19,10 +21,99 @@ std::vector<std::string> firstWords(const std::filesystem::path& file)
 {
     std::vector<std::string> out;
     auto doc = platform::PdfDocument::openFile(file);
-    for (int i = 0; doc && i < doc->pageCount(); ++i) out.push_back(doc->page(i)->text().substr(0, 7));
+    for (int i = 0; doc && i < doc->pageCount(); ++i)
+        out.push_back(doc->page(i)->text().substr(0, 7));
+    return out;
+}
+// Numbered pages ("Page 1"…) with the outline objects given (OBJ0 is the
+// outline root; PAGE<n> names page n, 0-based).
+std::string withOutline(int pages, std::vector<std::string> outline, const std::string& catalog = "")
+{
+    TestDocument doc;
+    for (int i = 1; i <= pages; ++i) {
+        TestPage page;
+        page.text = "Page " + std::to_string(i);
+        doc.pages.push_back(page);
+    }
+    doc.catalog = "/Outlines OBJ0 " + catalog;
+    doc.extraObjects = std::move(outline);
+    return makePdf(doc);
+}
+
+// The outline as qpdf reads it: "title>page" (page from 1, 0 for none),
+// children indented by two spaces, one item a line.
+std::string outlineByQpdf(const std::filesystem::path& file)
+{
+    auto r = runCommand("qpdf --json=2 --json-key=outlines " + shellQuote(file.string()));
+    std::string out;
+    std::function<void(const platform::Json&, int)> walk = [&](const platform::Json& items, int depth) {
+        for (const auto& item : items.asArray()) {
+            const platform::Json* page = item.find("destpageposfrom1");
+            out += std::string(static_cast<size_t>(2 * depth), ' ') + item.find("title")->asString() + ">" +
+                   std::to_string(page && !page->isNull() ? page->asInt() : 0) + "\n";
+            walk(*item.find("kids"), depth + 1);
+        }
+    };
+    walk(*platform::Json::parse(r.out).find("outlines"), 0);
     return out;
 }
 } // namespace
+
+TEST(MergeCommand, KeepsEachInputsBookmarksInInputOrder)
+{
+    auto dir = makeTempDir("merge-outline");
+    // A named destination, an open item with a child.
+    writeFileBytes(dir / "a.pdf",
+                   toBytes(withOutline(2,
+                                       {"<< /Type /Outlines /First OBJ1 /Last OBJ1 /Count 2 >>",
+                                        "<< /Title (A one) /Parent OBJ0 /Dest [PAGE0 /Fit] /First OBJ2 /Last OBJ2 "
+                                        "/Count 1 >>",
+                                        "<< /Title (A two) /Parent OBJ1 /Dest /second >>"},
+                                       "/Dests << /second [PAGE1 /Fit] >>")));
+    // A closed heading without a destination, a GoTo action, a web link.
+    writeFileBytes(dir / "b.pdf",
+                   toBytes(withOutline(3, {"<< /Type /Outlines /First OBJ1 /Last OBJ3 /Count 2 >>",
+                                           "<< /Title (B part) /Parent OBJ0 /Next OBJ3 /First OBJ2 /Last OBJ2 "
+                                           "/Count -1 >>",
+                                           "<< /Title (B three) /Parent OBJ1 /A << /S /GoTo /D [PAGE2 /XYZ 0 700 0] "
+                                           ">> >>",
+                                           "<< /Title (B site) /Parent OBJ0 /Prev OBJ1 /A << /S /URI /URI "
+                                           "(https://example.com/) >> >>"})));
+    auto out = dir / "out.pdf";
+    auto r =
+        runCli({"merge", out.string(), (dir / "a.pdf").string(), (dir / "b.pdf").string(), (dir / "a.pdf").string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(qpdfCheck(out));
+    EXPECT_EQ(outlineByQpdf(out), "A one>1\n  A two>2\nB part>0\n  B three>5\nB site>0\nA one>6\n  A two>7\n");
+    auto shown = runCommand("mutool show " + shellQuote(out.string()) + " outline").out;
+    EXPECT_NE(shown.find("\"B site\"\thttps://example.com/"), std::string::npos) << shown;
+    // mutool marks an open item "-", a closed one "+".
+    EXPECT_NE(shown.find("-\t\"A one\""), std::string::npos) << shown;
+    EXPECT_NE(shown.find("+\t\"B part\""), std::string::npos) << shown;
+}
+
+TEST(SplitCommand, KeepsTheBookmarksOfKeptPages)
+{
+    auto dir = makeTempDir("split-outline");
+    auto ten = dir / "ten.pdf";
+    writeFileBytes(ten, toBytes(withOutline(10, {"<< /Type /Outlines /First OBJ1 /Last OBJ3 /Count 4 >>",
+                                                 "<< /Title (Early) /Parent OBJ0 /Next OBJ3 /Dest [PAGE0 /Fit] "
+                                                 "/First OBJ2 /Last OBJ2 /Count 1 >>",
+                                                 "<< /Title (Six) /Parent OBJ1 /Dest [PAGE5 /Fit] >>",
+                                                 "<< /Title (Late) /Parent OBJ0 /Prev OBJ1 /Next OBJ4 "
+                                                 "/Dest [PAGE8 /Fit] >>",
+                                                 "<< /Title (Seven) /Parent OBJ0 /Prev OBJ3 "
+                                                 "/Dest [PAGE6 /XYZ 0 700 0] >>"})));
+    auto out = dir / "s.pdf";
+    auto r = runCli({"split", ten.string(), "5-8, 6", out.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(qpdfCheck(out));
+    // Early and Late lead out of the pages kept; Early's kept child takes its place.
+    EXPECT_EQ(outlineByQpdf(out), "Six>2\nSeven>3\n");
+    auto none = runCli({"split", ten.string(), "10", out.string()});
+    ASSERT_EQ(none.status, 0) << none.err;
+    EXPECT_EQ(outlineByQpdf(out), "");
+}
 
 TEST(MergeCommand, MergesInputsIntoTheFirstPath)
 {
@@ -55,7 +146,8 @@ TEST(MergeCommand, RefusesToOverwriteAnInputAndWritesNothingOnFailure)
     writeFileBytes(dir / "junk.pdf", toBytes("junk"));
     auto before = readFileBytes(dir / "one.pdf");
     // The output named again through another spelling.
-    auto r = runCli({"merge", (dir / "." / "one.pdf").string(), (dir / "one.pdf").string(), (dir / "two.pdf").string()});
+    auto r =
+        runCli({"merge", (dir / "." / "one.pdf").string(), (dir / "one.pdf").string(), (dir / "two.pdf").string()});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "Error: Refusing to overwrite the input file " + (dir / "one.pdf").string() + "\n");
     EXPECT_EQ(readFileBytes(dir / "one.pdf"), before);
@@ -66,8 +158,8 @@ TEST(MergeCommand, RefusesToOverwriteAnInputAndWritesNothingOnFailure)
     EXPECT_EQ(bad.err, "Error: Could not open PDF document: junk.pdf\n");
     EXPECT_FALSE(std::filesystem::exists(out));
 
-    auto unwritable = runCli({"merge", (dir / "missing" / "o.pdf").string(), (dir / "one.pdf").string(),
-                              (dir / "two.pdf").string()});
+    auto unwritable =
+        runCli({"merge", (dir / "missing" / "o.pdf").string(), (dir / "one.pdf").string(), (dir / "two.pdf").string()});
     EXPECT_EQ(unwritable.err, "Error: Failed to write merged PDF to " + (dir / "missing" / "o.pdf").string() + "\n");
 }
 

@@ -1,10 +1,12 @@
 #include "kit/Localization/TanuLocalizationStore.h"
 #include "kit/Localization/TanuText.h"
 #include "platform/io/FileIO.h"
+#include "platform/lzfse/Lzfse.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 
 using tanu::kit::TanuLanguage;
@@ -19,6 +21,36 @@ void write(const fs::path& file, std::string_view text)
     tanu::platform::AtomicWriteOptions o;
     o.createParents = true;
     writeFileAtomically(file, text, o);
+}
+
+// An LZFSE stream of `blocks` LZVN blocks of 1 MiB each: one literal 'a',
+// then matches at distance 1 (271 bytes for every two bytes of input).
+std::string lzvnBomb(int blocks)
+{
+    auto u32 = [](std::string& out, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+    };
+    const std::uint32_t raw = 1u << 20;
+    std::string payload = {'\x40', '\x01', 'a'}; // one literal, a match of 3 at distance 1
+    for (std::uint32_t left = raw - 4; left > 0;) {
+        std::uint32_t m = std::min<std::uint32_t>(left, 271);
+        if (m >= 16) {
+            payload += '\xf0';
+            payload += static_cast<char>(m - 16);
+        } else {
+            payload += static_cast<char>(0xf0 | m);
+        }
+        left -= m;
+    }
+    payload += std::string("\x06\0\0\0\0\0\0\0", 8);
+    std::string out;
+    for (int i = 0; i < blocks; ++i) {
+        out += "bvxn";
+        u32(out, raw);
+        u32(out, static_cast<std::uint32_t>(payload.size()));
+        out += payload;
+    }
+    return out + "bvx$";
 }
 
 // A store over one extra folder, without the program's own packs.
@@ -200,4 +232,25 @@ TEST(TanuLocalizationStore, HostilePacksAreRefusedWithinBounds)
     auto filled = tanu::kit::substitutePlaceholders(manyPlaceholders, {std::string(1000, 'v')});
     EXPECT_LE(filled.size(), 80u * 1024);
     EXPECT_EQ(filled.substr(filled.size() - 3), "\u2026");
+}
+
+TEST(TanuLocalizationStore, ACompressedPackThatExpandsPastItsBoundIsRefused)
+{
+    // The stream is sound: two blocks decode to 2 MiB of 'a'.
+    std::string two = lzvnBomb(2);
+    auto decoded = tanu::platform::lzfse::decompress(reinterpret_cast<const std::uint8_t*>(two.data()), two.size());
+    ASSERT_EQ(decoded.size(), 2u << 20);
+    EXPECT_EQ(std::count(decoded.begin(), decoded.end(), 'a'), 2 << 20);
+
+    // 500 KB that would expand to 64 MiB: refused at the 32 MiB bound, as a
+    // custom pack and as a language's pack alike.
+    Packs p;
+    std::string bomb = lzvnBomb(64);
+    ASSERT_LT(bomb.size(), 600u * 1024);
+    write(p.dir / "de.json.lzfse", bomb);
+    write(p.dir / "custom.json.lzfse", bomb);
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_ANY_THROW(p.store.loadJSONPack(p.dir / "custom.json.lzfse"));
+    EXPECT_EQ(p.de("Open"), "Open");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
