@@ -84,9 +84,37 @@ void CommandContext::writePdfOutput(const std::filesystem::path& output, const p
                                     const std::vector<std::filesystem::path>& inputs, std::optional<int> pageCount,
                                     const std::string& writeFailure) const
 {
+    writePdfOutput(
+        output, [&](const platform::ByteSink& sink) { sink(bytes.data(), bytes.size()); }, inputs, pageCount,
+        writeFailure);
+}
+
+namespace {
+bool leaveAtExit = false;
+}
+
+void CommandContext::leaveKeptObjectsAtExit()
+{
+    leaveAtExit = true;
+}
+
+void CommandContext::keepUntilExit(std::shared_ptr<const void> object) const
+{
+    keptUntilExit_.push_back(std::move(object));
+}
+
+CommandContext::~CommandContext()
+{
+    if (leaveAtExit)
+        new std::vector<std::shared_ptr<const void>>(std::move(keptUntilExit_)); // never freed, on purpose
+}
+
+void CommandContext::writePdfOutput(const std::filesystem::path& output, const platform::ByteProducer& produce,
+                                    const std::vector<std::filesystem::path>& inputs, std::optional<int> pageCount,
+                                    const std::string& writeFailure) const
+{
     try {
-        platform::writePdfOutput(output, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                                 {inputs, pageCount});
+        platform::writePdfOutput(output, produce, {inputs, pageCount});
     } catch (const platform::PdfOutputError& e) {
         if (e.kind() == platform::PdfOutputError::Kind::writeFailed && !writeFailure.empty())
             fail(writeFailure);

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "platform/io/ByteSink.h"
 #include "platform/io/Bytes.h"
 #include "platform/json/Json.h"
 
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,6 +44,13 @@ class CommandContext {
           options_(std::move(options))
     {
     }
+    ~CommandContext();
+    CommandContext(const CommandContext&) = delete;
+    CommandContext& operator=(const CommandContext&) = delete;
+
+    // Called once by the program itself (not by in-process runs): what
+    // commands keep until exit is then never freed.
+    static void leaveKeptObjectsAtExit();
 
     // The argument list without "--json"; element 0 is the command.
     const std::vector<std::string>& arguments() const { return arguments_; }
@@ -88,6 +97,16 @@ class CommandContext {
     void writePdfOutput(const std::filesystem::path& output, const platform::Bytes& bytes,
                         const std::vector<std::filesystem::path>& inputs, std::optional<int> pageCount,
                         const std::string& writeFailure = {}) const;
+    // The same with the file streamed by `produce` into the temporary file.
+    void writePdfOutput(const std::filesystem::path& output, const platform::ByteProducer& produce,
+                        const std::vector<std::filesystem::path>& inputs, std::optional<int> pageCount,
+                        const std::string& writeFailure = {}) const;
+
+    // Objects the command no longer needs once its result is written (large
+    // documents): the program ends without taking them apart, which costs
+    // time and frees nothing the system does not free at exit. In-process
+    // runs free them with the context.
+    void keepUntilExit(std::shared_ptr<const void> object) const;
 
     CLIStreams& streams() const { return streams_; }
 
@@ -98,6 +117,7 @@ class CommandContext {
     CLIStreams& streams_;
     std::vector<std::string> options_;
     mutable std::vector<std::pair<std::int64_t, std::string>> pageErrors_;
+    mutable std::vector<std::shared_ptr<const void>> keptUntilExit_;
 };
 
 // A path argument as the program takes it: "~" and "~user" expanded, then

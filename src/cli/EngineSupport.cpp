@@ -2,6 +2,7 @@
 
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfError.h"
+#include "platform/pdf/PdfOutput.h"
 #include "platform/unicode/Utf8.h"
 
 namespace tanu::cli {
@@ -14,27 +15,63 @@ std::unique_ptr<platform::PdfDocument> openDocument(const CommandContext& contex
     return document;
 }
 
+namespace {
+
+const platform::PdfDocument* firstProtected(const std::vector<const platform::PdfDocument*>& sources)
+{
+    for (const auto* source : sources)
+        if (source && source->isEncrypted() && !source->isLocked())
+            return source;
+    return nullptr;
+}
+
+// The source outlives the write: a non-owning handle.
+std::shared_ptr<const platform::PdfDocument> unowned(const platform::PdfDocument* document)
+{
+    return std::shared_ptr<const platform::PdfDocument>(std::shared_ptr<void>(), document);
+}
+
+} // namespace
+
 platform::Bytes withProtectionOf(const CommandContext& context, platform::Bytes bytes,
                                  const std::vector<const platform::PdfDocument*>& sources)
 {
-    const platform::PdfDocument* protectedSource = nullptr;
-    for (const auto* source : sources)
-        if (source && source->isEncrypted() && !source->isLocked()) {
-            protectedSource = source;
-            break;
-        }
+    const platform::PdfDocument* protectedSource = firstProtected(sources);
     if (!protectedSource)
         return bytes;
     auto result = platform::PdfDocument::open(std::move(bytes));
     try {
         if (!result)
             throw platform::PdfError("the result is not a PDF");
-        // The source outlives this call: a non-owning handle.
-        std::shared_ptr<const platform::PdfDocument> source(std::shared_ptr<void>(), protectedSource);
-        return result->bytes(platform::PdfWriteOptions::protectedLike(source));
+        return result->bytes(platform::PdfWriteOptions::protectedLike(unowned(protectedSource)));
     } catch (const platform::PdfError& e) {
         context.fail(std::string("Could not keep the input's protection: ") + e.what());
     }
+}
+
+void writeResult(const CommandContext& context, const std::filesystem::path& output,
+                 const platform::PdfDocument& result, const std::vector<const platform::PdfDocument*>& sources,
+                 const std::vector<std::filesystem::path>& inputs, int pageCount, const std::string& writeFailure)
+{
+    const platform::PdfDocument* protectedSource = firstProtected(sources);
+    const auto options = protectedSource ? platform::PdfWriteOptions::protectedLike(unowned(protectedSource))
+                                         : platform::PdfWriteOptions::decrypted();
+    context.writePdfOutput(
+        output,
+        [&](const platform::ByteSink& sink) {
+            if (!protectedSource) {
+                result.write(sink, options);
+                return;
+            }
+            try {
+                result.write(sink, options);
+            } catch (const platform::PdfOutputError&) {
+                throw;
+            } catch (const platform::PdfError& e) {
+                context.fail(std::string("Could not keep the input's protection: ") + e.what());
+            }
+        },
+        inputs, pageCount, writeFailure);
 }
 
 std::string neutralizeControlCharacters(std::string_view input, bool keepLineBreaks)

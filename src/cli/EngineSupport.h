@@ -28,6 +28,13 @@ std::unique_ptr<platform::PdfDocument> openDocument(const CommandContext& contex
 platform::Bytes withProtectionOf(const CommandContext& context, platform::Bytes bytes,
                                  const std::vector<const platform::PdfDocument*>& sources);
 
+// Writes a result document made from `sources` through the output policy
+// (see CommandContext::writePdfOutput), serialised once straight into the
+// file and protected as withProtectionOf protects bytes.
+void writeResult(const CommandContext& context, const std::filesystem::path& output,
+                 const platform::PdfDocument& result, const std::vector<const platform::PdfDocument*>& sources,
+                 const std::vector<std::filesystem::path>& inputs, int pageCount, const std::string& writeFailure);
+
 // Runs an engine operation; its error ends the command with the error's
 // message in the current interface language (a page beyond the content
 // budget with the page and the limit).

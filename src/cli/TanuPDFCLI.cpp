@@ -110,6 +110,7 @@ int TanuPDFCLI::main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         arguments.emplace_back(argv[i]);
     CLIStreams streams = CLIStreams::standard();
+    CommandContext::leaveKeptObjectsAtExit();
     int status;
     try {
         status = run(arguments, streams);

@@ -195,24 +195,16 @@ TEST(DamagedFiles, ScrubbingKeepsUnreadableContentAsItIs)
 
 TEST(DamagedFiles, ScrubbingKeepsTheReadablePartsOfAPageOfSeveralStreams)
 {
-    // Page 1 draws three streams, the middle one damaged: what can be read is
+    // Page 1 draws four streams, two of them unreadable: what can be read is
     // kept (as readers show the page), and the file is scrubbed.
-    PdfWriter w;
-    w.add("<< /Type /Catalog /Pages 2 0 R >>");
-    w.add("<< /Type /Pages /Kids [4 0 R 6 0 R] /Count 2 >>");
-    w.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
-    const std::string page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] "
-                             "/Resources << /Font << /F1 3 0 R >> >> /Contents ";
-    w.add(page + "[7 0 R 8 0 R 9 0 R 10 0 R] >>");
-    w.add(PdfWriter::stream("", "BT /F1 12 Tf 72 700 Td (Page 2) Tj ET"));
-    w.add(page + "5 0 R >>");
-    w.add(PdfWriter::stream("", "BT /F1 12 Tf 72 700 Td (Before) Tj ET"));
-    w.add(PdfWriter::stream("/Filter /FlateDecode", std::string("x\x9c\xff\x00garbage", 12)));
-    w.add(PdfWriter::stream("/Filter /NoSuchDecode", "BT /F1 12 Tf 72 650 Td (Unknown) Tj ET"));
-    w.add(PdfWriter::stream("", "BT /F1 12 Tf 72 600 Td (After) Tj ET"));
-    w.add("<< /Title (Secret title) /Author (Someone) >>");
+    auto bytes = twoPagesWithFirstContents(
+        {PdfWriter::stream("", "BT /F1 12 Tf 72 700 Td (Before) Tj ET"),
+         PdfWriter::stream("/Filter /FlateDecode", std::string("x\x9c\xff\x00garbage", 12)),
+         PdfWriter::stream("/Filter /NoSuchDecode", "BT /F1 12 Tf 72 650 Td (Unknown) Tj ET"),
+         PdfWriter::stream("", "BT /F1 12 Tf 72 600 Td (After) Tj ET")},
+        {"<< /Title (Secret title) /Author (Someone) >>"}, "/Info 11 0 R");
     auto dir = makeTempDir("scrub-array");
-    writeFileBytes(dir / "in.pdf", toBytes(w.build(1, "/Info 11 0 R")));
+    writeFileBytes(dir / "in.pdf", toBytes(bytes));
     auto r = tanupdf("scrub-metadata " + q(dir / "in.pdf") + " " + q(dir / "out.pdf"));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(pagesByQpdf(dir / "out.pdf"), 2);

@@ -170,10 +170,13 @@ inline std::string makeNumberedPdf(int count, double width = 612, double height 
     return makePdf(doc);
 }
 
-// Two pages: the first draws a content stream stored with the dictionary
-// entries and data given (filters, damaged or hostile data); the second holds
-// the text "Page 2".
-inline std::string twoPagesWithFirstContent(const std::string& dictionaryEntries, const std::string& data)
+// Two pages: the first draws the content stream objects given (one, or an
+// array of several), the second the text "Page 2" (font /F1 on both).
+// The streams are objects 7, 8, …; the `extra` objects follow them.
+// `extraTrailer` as for PdfWriter::build.
+inline std::string twoPagesWithFirstContents(const std::vector<std::string>& streams,
+                                             const std::vector<std::string>& extra = {},
+                                             const std::string& extraTrailer = "")
 {
     PdfWriter w;
     w.add("<< /Type /Catalog /Pages 2 0 R >>");
@@ -181,11 +184,24 @@ inline std::string twoPagesWithFirstContent(const std::string& dictionaryEntries
     w.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
     const std::string page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] "
                              "/Resources << /Font << /F1 3 0 R >> >> /Contents ";
-    w.add(page + "5 0 R >>");
-    w.add(PdfWriter::stream(dictionaryEntries, data));
-    w.add(page + "7 0 R >>");
+    std::string contents = streams.size() == 1 ? "7 0 R" : "[";
+    for (size_t i = 0; streams.size() > 1 && i < streams.size(); ++i)
+        contents += std::to_string(7 + i) + " 0 R ";
+    if (streams.size() > 1) contents += "]";
+    w.add(page + contents + " >>");
     w.add(PdfWriter::stream("", "BT /F1 12 Tf 72 700 Td (Page 2) Tj ET"));
-    return w.build(1);
+    w.add(page + "5 0 R >>");
+    for (const auto& stream : streams) w.add(stream);
+    for (const auto& e : extra) w.add(e);
+    return w.build(1, extraTrailer);
+}
+
+// Two pages: the first draws a content stream stored with the dictionary
+// entries and data given (filters, damaged or hostile data); the second holds
+// the text "Page 2".
+inline std::string twoPagesWithFirstContent(const std::string& dictionaryEntries, const std::string& data)
+{
+    return twoPagesWithFirstContents({PdfWriter::stream(dictionaryEntries, data)});
 }
 
 inline std::vector<uint8_t> toBytes(const std::string& text) { return {text.begin(), text.end()}; }

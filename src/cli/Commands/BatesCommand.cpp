@@ -69,6 +69,7 @@ int runBatesCommand(CommandContext& context)
     } else {
         context.printLine(shown(summary) + " -> " + shown(output));
     }
+    context.keepUntilExit(std::move(document));
     return 0;
 }
 

@@ -67,6 +67,7 @@ int runCropCommand(CommandContext& context)
     } else {
         context.printLine("Cropped " + shown(output) + " non-destructively.");
     }
+    context.keepUntilExit(std::move(document));
     return 0;
 }
 

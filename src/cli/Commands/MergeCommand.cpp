@@ -37,8 +37,7 @@ int runMergeCommand(CommandContext& context)
     }
     auto merged = callEngine(context, [&] { return core::PDFPageOperationsService::merge(documents); });
     int pages = merged->pageCount();
-    context.writePdfOutput(output, withProtectionOf(context, merged->bytes(), documents), inputs, pages,
-                           "Failed to write merged PDF to " + output.string());
+    writeResult(context, output, *merged, documents, inputs, pages, "Failed to write merged PDF to " + output.string());
     if (context.json()) {
         platform::Json result = platform::Json::object();
         result.set("ok", true);
@@ -51,6 +50,9 @@ int runMergeCommand(CommandContext& context)
     } else {
         context.printLine(fmt::format("Merged {} PDFs ({} pages) -> {}", inputs.size(), pages, shown(output)));
     }
+    context.keepUntilExit(std::move(merged));
+    for (auto& [path, document] : opened)
+        context.keepUntilExit(std::move(document));
     return 0;
 }
 

@@ -30,6 +30,7 @@ int runScrubMetadataCommand(CommandContext& context)
     } else {
         context.printLine(fmt::format("Scrubbed metadata -> {} ({} bytes)", shown(output), bytes.size()));
     }
+    context.keepUntilExit(std::move(document));
     return 0;
 }
 

@@ -18,8 +18,8 @@ int runSplitCommand(CommandContext& context)
     auto document = openDocument(context, input);
     auto result = callEngine(context, [&] { return core::PDFPageOperationsService::split(*document, range); });
     int pages = result->pageCount();
-    context.writePdfOutput(output, withProtectionOf(context, result->bytes(), {document.get()}), {input}, pages,
-                           "Failed to write split PDF to " + output.string());
+    writeResult(context, output, *result, {document.get()}, {input}, pages,
+                "Failed to write split PDF to " + output.string());
     if (context.json()) {
         platform::Json json = platform::Json::object();
         json.set("ok", true);
@@ -31,6 +31,8 @@ int runSplitCommand(CommandContext& context)
     } else {
         context.printLine(fmt::format("Split pages '{}' ({} pages) -> {}", shown(range), pages, shown(output)));
     }
+    context.keepUntilExit(std::move(result));
+    context.keepUntilExit(std::move(document));
     return 0;
 }
 

@@ -260,7 +260,13 @@ void requireWritableDestination(const std::filesystem::path& path)
         failNotRegular("cannot write", path, EINVAL);
 }
 
-void writeFileAtomically(const std::filesystem::path& requested, const void* data, std::size_t size,
+void writeFileAtomically(const std::filesystem::path& path, const void* data, std::size_t size,
+                         const AtomicWriteOptions& options)
+{
+    writeFileAtomically(path, [&](const ByteSink& sink) { sink(data, size); }, options);
+}
+
+void writeFileAtomically(const std::filesystem::path& requested, const ByteProducer& produce,
                          const AtomicWriteOptions& options)
 {
     installSignalHandling();
@@ -303,7 +309,27 @@ void writeFileAtomically(const std::filesystem::path& requested, const void* dat
             ::unlink(named.c_str());
     };
     try {
-        writeAll(f.fd, data, size, path);
+        // Small pieces are gathered into large writes.
+        std::size_t size = 0;
+        std::vector<std::uint8_t> gathered(std::size_t(1) << 20);
+        std::size_t filled = 0;
+        auto flush = [&] {
+            writeAll(f.fd, gathered.data(), filled, path);
+            filled = 0;
+        };
+        produce([&](const void* data, std::size_t length) {
+            size += length;
+            if (length >= gathered.size()) {
+                flush();
+                writeAll(f.fd, data, length, path);
+                return;
+            }
+            if (length > gathered.size() - filled)
+                flush();
+            std::memcpy(gathered.data() + filled, data, length);
+            filled += length;
+        });
+        flush();
         if (::fsync(f.fd) != 0)
             fail("cannot write", path, errno);
         verifyWritten(f.fd, size, options, path);

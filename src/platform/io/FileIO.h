@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/io/ByteSink.h"
 #include "platform/io/Bytes.h"
 
 #include <filesystem>
@@ -62,6 +63,11 @@ struct AtomicWriteOptions {
 // refused. On any failure (a full disk, a file size limit) the old file is
 // untouched and no temporary file is left behind; throws FileError.
 void writeFileAtomically(const std::filesystem::path& path, const void* data, std::size_t size,
+                         const AtomicWriteOptions& options = {});
+// The same with the content streamed by `produce` straight into the
+// temporary file (buffered, never held whole in memory here). An exception
+// from `produce` passes through; the old file stays as it was.
+void writeFileAtomically(const std::filesystem::path& path, const ByteProducer& produce,
                          const AtomicWriteOptions& options = {});
 inline void writeFileAtomically(const std::filesystem::path& path, const Bytes& bytes,
                                 const AtomicWriteOptions& options = {})

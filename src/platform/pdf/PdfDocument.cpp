@@ -14,6 +14,7 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
+#include <qpdf/Pipeline.hh>
 
 #include <poppler.h>
 
@@ -168,15 +169,57 @@ PopplerSnapshot& PdfDocument::Impl::snapshot()
     return *poppler;
 }
 
+namespace {
+
+// Whether the file stores objects inside object streams.
+bool usesObjectStreams(QPDF& qpdf)
+{
+    for (const auto& [objGen, entry] : qpdf.getXRefTable())
+        if (entry.getType() == 2) return true;
+    return false;
+}
+
+// Hands what qpdf writes on to a sink.
+class SinkPipeline : public Pipeline {
+public:
+    explicit SinkPipeline(const ByteSink& sink) : Pipeline("output", nullptr), sink_(sink) {}
+    void write(unsigned char const* data, size_t length) override { sink_(data, length); }
+    void finish() override {}
+
+private:
+    const ByteSink& sink_;
+};
+
+} // namespace
+
 std::string PdfDocument::Impl::serialize(const PdfWriteOptions& options) const
 {
     if (locked) return *source;
+    std::string out;
+    serialize(options, [&](const void* data, std::size_t size) { out.append(static_cast<const char*>(data), size); });
+    return out;
+}
+
+void PdfDocument::Impl::serialize(const PdfWriteOptions& options, const ByteSink& sink) const
+{
+    if (locked) {
+        sink(source->data(), source->size());
+        return;
+    }
     try {
+        SinkPipeline output(sink);
         QPDFWriter writer(*qpdf);
-        writer.setOutputMemory();
+        writer.setOutputPipeline(&output);
         // Streams are copied as they are, never decoded and compressed anew:
         // faster, and a stream that decodes to gigabytes costs only its size.
         writer.setDecodeLevel(qpdf_dl_none);
+        // An opened file keeps its own scheme; a new one made of pages of
+        // files that pack their objects into object streams packs them too
+        // (half the size of a file of loose objects, for little time).
+        if (source->empty() &&
+            std::any_of(foreignDocuments.begin(), foreignDocuments.end(),
+                        [](const std::shared_ptr<QPDF>& q) { return usesObjectStreams(*q); }))
+            writer.setObjectStreamMode(qpdf_o_generate);
         switch (options.protection) {
         case PdfWriteOptions::Protection::keepProtection:
             writer.setPreserveEncryption(true);
@@ -201,8 +244,6 @@ std::string PdfDocument::Impl::serialize(const PdfWriteOptions& options) const
         }
         }
         writer.write();
-        auto buffer = writer.getBufferSharedPointer();
-        return std::string(reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize());
     } catch (const PdfError&) {
         throw;
     } catch (const std::exception& e) {
@@ -448,20 +489,32 @@ void PdfDocument::movePage(int from, int to)
 
 std::vector<uint8_t> PdfDocument::bytes(const PdfWriteOptions& options) const
 {
+    std::vector<uint8_t> out;
+    write(
+        [&](const void* data, std::size_t size) {
+            auto p = static_cast<const uint8_t*>(data);
+            out.insert(out.end(), p, p + size);
+        },
+        options);
+    return out;
+}
+
+void PdfDocument::write(const ByteSink& sink, const PdfWriteOptions& options) const
+{
     if (!impl_->locked && !impl_->modified && !impl_->encrypted && !impl_->qpdf->anyWarnings() &&
         (options.protection == PdfWriteOptions::Protection::keepProtection ||
-         options.protection == PdfWriteOptions::Protection::removeProtection))
-        return std::vector<uint8_t>(impl_->source->begin(), impl_->source->end());
-    std::string data = impl_->serialize(options);
-    return std::vector<uint8_t>(data.begin(), data.end());
+         options.protection == PdfWriteOptions::Protection::removeProtection)) {
+        sink(impl_->source->data(), impl_->source->size());
+        return;
+    }
+    impl_->serialize(options, sink);
 }
 
 void PdfDocument::writeToFile(const std::filesystem::path& path, const PdfWriteOptions& options) const
 {
-    std::string data = impl_->locked ? *impl_->source : impl_->serialize(options);
     PdfOutputPromise promise;
     if (!impl_->locked) promise.pageCount = pageCount();
-    writePdfOutput(path, data, promise);
+    writePdfOutput(path, [&](const ByteSink& sink) { impl_->serialize(options, sink); }, promise);
 }
 
 // ---------------------------------------------------------------------------

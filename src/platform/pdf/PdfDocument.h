@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/io/ByteSink.h"
 #include "platform/pdf/PdfPage.h"
 
 #include <cstdint>
@@ -133,6 +134,9 @@ public:
 
     // Serialises the document's current state. Throws PdfError when qpdf cannot write it.
     std::vector<uint8_t> bytes(const PdfWriteOptions& options = PdfWriteOptions::decrypted()) const;
+    // The same bytes, streamed into `sink` as they are made (nothing held
+    // whole in memory). Throws PdfError; the exception of the sink passes through.
+    void write(const ByteSink& sink, const PdfWriteOptions& options = PdfWriteOptions::decrypted()) const;
     // Writes atomically (temporary sibling, then rename). Throws PdfError; on
     // failure the old file is untouched and no temporary file is left.
     void writeToFile(const std::filesystem::path& path,

@@ -73,11 +73,17 @@ void checkPdfOutputDestination(const std::filesystem::path& destination, const P
 
 void writePdfOutput(const std::filesystem::path& destination, std::string_view bytes, const PdfOutputPromise& promise)
 {
+    writePdfOutput(destination, [&](const ByteSink& sink) { sink(bytes.data(), bytes.size()); }, promise);
+}
+
+void writePdfOutput(const std::filesystem::path& destination, const ByteProducer& produce,
+                    const PdfOutputPromise& promise)
+{
     checkPdfOutputDestination(destination, promise);
     AtomicWriteOptions options;
     options.verify = [&](std::string_view written) { verifyPdf(written, promise, destination); };
     try {
-        writeFileAtomically(destination, bytes.data(), bytes.size(), options);
+        writeFileAtomically(destination, produce, options);
     } catch (const FileError& e) {
         throw PdfOutputError(PdfOutputError::Kind::writeFailed, e.what());
     }

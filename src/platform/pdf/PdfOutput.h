@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/io/ByteSink.h"
 #include "platform/pdf/PdfError.h"
 
 #include <filesystem>
@@ -52,5 +53,10 @@ struct PdfOutputPromise {
 // that cannot be opened without its password is checked for its structure only.
 void checkPdfOutputDestination(const std::filesystem::path& destination, const PdfOutputPromise& promise);
 void writePdfOutput(const std::filesystem::path& destination, std::string_view bytes, const PdfOutputPromise& promise);
+// The same with the file streamed by `produce` into the temporary file (a
+// serialiser writes once, nothing is copied on the way); an exception from
+// `produce` passes through and the destination is untouched.
+void writePdfOutput(const std::filesystem::path& destination, const ByteProducer& produce,
+                    const PdfOutputPromise& promise);
 
 } // namespace tanu::platform

@@ -70,6 +70,8 @@ struct PdfDocument::Impl {
     const std::vector<QPDFObjectHandle>& pages() const;
     PopplerSnapshot& snapshot();
     std::string serialize(const PdfWriteOptions& options) const;
+    // The same, streamed into `sink` as qpdf writes it.
+    void serialize(const PdfWriteOptions& options, const ByteSink& sink) const;
 };
 
 // Replaces a page tree qpdf would misread (a loop, a wrong /Count, kids that
