@@ -1,6 +1,7 @@
 #include "core/Engine/PDFCompressionEngine.h"
 #include "core/Engine/PDFDocumentRequirements.h"
 
+#include "core/Engine/PDFPageWorkers.h"
 #include "core/Engine/PDFRenderingUtilities.h"
 #include "core/Models/VORUdovarError.h"
 #include "platform/pdf/PdfContext.h"
@@ -58,25 +59,37 @@ CompressionOutput PDFCompressionEngine::compress(const platform::PdfDocument& do
         } catch (const std::exception&) {
             throw VORUdovarError::failedToCreatePDFContext();
         }
+        std::vector<int> pages;
         for (int index = 0; index < pageCount; ++index) {
-            auto page = document.page(index);
-            if (!page)
+            if (!document.page(index))
                 throw VORUdovarError::failedToRenderPage(index);
-            auto raster = PDFRenderingUtilities::rasterizePage(*page, profile.dpi());
-            auto jpeg = PDFRenderingUtilities::encodeImage(raster.image.surface(), PDFExportFormat::jpeg,
-                                                           profile.jpegQuality());
-            auto image = PDFRenderingUtilities::jpegBackedCGImage(jpeg);
-            try {
-                platform::Rect box{0, 0, raster.pointSize.width, raster.pointSize.height};
-                context->beginPage(box);
-                context->context().drawImage(image.surface(), box);
-                context->endPage();
-            } catch (const std::exception&) {
-                throw VORUdovarError::failedToCreatePDFContext();
-            }
-            if (onProgress)
-                onProgress(index + 1, pageCount);
+            pages.push_back(index);
         }
+        // Pages are rendered and encoded on every core, then placed in page order.
+        PDFPageWorkers::runBytes(
+            std::make_shared<const platform::Bytes>(document.bytes()), pages,
+            [&](const PDFPageRenderer& renderer, int index) {
+                auto raster = renderer.rasterize(index, profile.dpi());
+                return PDFPageWorkers::withSize(raster.pointSize,
+                                                PDFRenderingUtilities::encodeImage(raster.image.surface(),
+                                                                                   PDFExportFormat::jpeg,
+                                                                                   profile.jpegQuality()));
+            },
+            [&](std::size_t position, platform::Bytes&& encoded) {
+                const platform::Size pointSize = PDFPageWorkers::sizeOf(encoded);
+                auto image = PDFRenderingUtilities::jpegImageForPdf(PDFPageWorkers::bytesOf(encoded));
+                try {
+                    platform::Rect box{0, 0, pointSize.width, pointSize.height};
+                    context->beginPage(box);
+                    context->context().drawImage(image.surface(), box);
+                    context->endPage();
+                } catch (const std::exception&) {
+                    throw VORUdovarError::failedToCreatePDFContext();
+                }
+                if (onProgress)
+                    onProgress(pages[position] + 1, pageCount);
+            },
+            PDFPageWorkers::fromEnvironment());
         try {
             bytes = context->close();
         } catch (const std::exception&) {

@@ -3,6 +3,7 @@
 
 #include "core/Engine/PDFPageRangeParser.h"
 #include "core/Engine/PDFPageRenderer.h"
+#include "core/Engine/PDFPageWorkers.h"
 #include "core/Engine/PDFRenderingUtilities.h"
 #include "core/Models/VORUdovarError.h"
 #include "platform/graphics/GraphicsError.h"
@@ -39,6 +40,7 @@ void append(platform::PdfDocument& target, const platform::PdfPage& page)
 }
 
 std::string fileName(const std::filesystem::path& path) { return path.filename().string(); }
+
 
 // Bookmarks are kept where they can be: a source whose outline cannot be
 // read gives its pages without bookmarks.
@@ -224,20 +226,36 @@ std::vector<std::filesystem::path> PDFPageOperationsService::exportPages(
     }
     std::filesystem::create_directories(folder); // its error is passed on as it is
 
-    // Pages are rendered from the document's current bytes, one at a time.
-    PDFPageRenderer renderer(std::make_shared<const platform::Bytes>(document.bytes()));
-    std::vector<std::filesystem::path> written;
+    // The pages before an index out of range are written, then it fails.
+    std::vector<int> pages;
+    std::optional<std::int64_t> badIndex;
     for (std::int64_t index : list) {
-        requireIndex(document, index);
-        platform::Bytes encoded = renderer.renderEncoded(static_cast<int>(index), dpi, format, jpegQuality);
-        std::filesystem::path file = folder / exportFileName(baseName, index, format);
-        try {
-            platform::writeFileAtomically(file, encoded);
-        } catch (const platform::FileError&) {
-            throw VORUdovarError::failedToWriteFile(std::filesystem::absolute(file).string());
+        if (index < 0 || index >= document.pageCount() || !document.page(static_cast<int>(index))) {
+            badIndex = index;
+            break;
         }
-        written.push_back(file);
+        pages.push_back(static_cast<int>(index));
     }
+    // Pages are rendered from the document's current bytes on every core and
+    // written in page order.
+    std::vector<std::filesystem::path> written;
+    const auto workerOptions = PDFPageWorkers::fromEnvironment();
+    PDFPageWorkers::runBytes(
+        std::make_shared<const platform::Bytes>(document.bytes()), pages,
+        [&](const PDFPageRenderer& renderer, int index) {
+            return renderer.renderEncoded(index, dpi, format, jpegQuality);
+        },
+        [&](std::size_t position, platform::Bytes&& encoded) {
+            std::filesystem::path file = folder / exportFileName(baseName, pages[position], format);
+            try {
+                platform::writeFileAtomically(file, encoded);
+            } catch (const platform::FileError&) {
+                throw VORUdovarError::failedToWriteFile(std::filesystem::absolute(file).string());
+            }
+            written.push_back(file);
+        },
+        workerOptions);
+    if (badIndex) requireIndex(document, *badIndex);
     return written;
 }
 

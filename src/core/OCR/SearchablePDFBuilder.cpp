@@ -1,10 +1,12 @@
 #include "core/OCR/SearchablePDFBuilder.h"
 #include "core/Engine/PDFDocumentRequirements.h"
 
+#include "core/Engine/PDFPageWorkers.h"
 #include "core/Engine/PDFRenderingUtilities.h"
 #include "core/Models/VORUdovarError.h"
 #include "kit/Vision/TanuTextRecognizer.h"
 #include "platform/io/FileIO.h"
+#include "platform/ocr/TextRecognizer.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfError.h"
 #include "platform/unicode/Unicode.h"
@@ -58,33 +60,51 @@ SearchablePDFResult SearchablePDFBuilder::buildSearchablePDF(const platform::Pdf
     } catch (const platform::PdfError&) {
         throw VORUdovarError::failedToCreatePDFContext();
     }
-    kit::TanuTextRecognizer recognizer(languages, accurate);
-
+    // Pages are rendered, recognized and encoded on every core, each worker
+    // with a recognizer of its own, then written in page order.
+    struct ReadPage {
+        platform::Size pointSize;
+        platform::Bytes jpeg;
+        std::vector<SearchablePageWriter::TextRun> runs;
+        std::int64_t lines = 0;
+        std::string text;
+    };
+    std::vector<int> pages;
+    for (int i = 0; i < pageCount; ++i) {
+        if (!document.page(i)) throw VORUdovarError::failedToRenderPage(i);
+        pages.push_back(i);
+    }
     std::int64_t lineTotal = 0;
     std::vector<std::string> pageTexts;
     pageTexts.reserve(static_cast<size_t>(pageCount));
-    for (int i = 0; i < pageCount; ++i) {
-        auto page = document.page(i);
-        if (!page) throw VORUdovarError::failedToRenderPage(i);
-        {
-            // The page's bitmap and JPEG are released before the next page.
-            RasterPage raster = PDFRenderingUtilities::rasterizePage(*page, dpi);
-            const kit::TanuOCRResult result = recognizer.recognize(raster.image.surface());
-            const platform::Bytes jpeg =
-                PDFRenderingUtilities::encodeImage(raster.image.surface(), PDFExportFormat::jpeg, jpegQuality);
-
+    PDFPageWorkers::runWithState<ReadPage>(
+        std::make_shared<const platform::Bytes>(document.bytes()), pages,
+        [&](const PDFPageRenderer& renderer) {
+            platform::TextRecognizer::useOneEngineThreadOnThisThread();
+            auto recognizer = std::make_shared<kit::TanuTextRecognizer>(languages, accurate);
+            return std::function<ReadPage(int)>([&renderer, recognizer, dpi, jpegQuality](int index) {
+                // The page's bitmap is released before the next page.
+                RasterPage raster = renderer.rasterize(index, dpi);
+                const kit::TanuOCRResult result = recognizer->recognize(raster.image.surface());
+                return ReadPage{raster.pointSize,
+                                PDFRenderingUtilities::encodeImage(raster.image.surface(), PDFExportFormat::jpeg,
+                                                                   jpegQuality),
+                                invisibleTextLayout(result.lines(), raster.pointSize),
+                                static_cast<std::int64_t>(result.lines().size()), result.fullText()};
+            });
+        },
+        [&](std::size_t position, ReadPage&& page) {
             try {
-                writer->addPage(raster.pointSize, jpeg, invisibleTextLayout(result.lines(), raster.pointSize));
+                writer->addPage(page.pointSize, page.jpeg, page.runs);
             } catch (const platform::PdfError&) {
                 throw VORUdovarError::failedToEncodeImage();
             }
-
-            lineTotal += static_cast<std::int64_t>(result.lines().size());
-            std::string fullText = result.fullText();
-            if (!fullText.empty()) pageTexts.push_back("--- Page " + std::to_string(i + 1) + " ---\n" + fullText);
-        }
-        if (onProgress) onProgress(i + 1, pageCount);
-    }
+            lineTotal += page.lines;
+            const int i = pages[position];
+            if (!page.text.empty()) pageTexts.push_back("--- Page " + std::to_string(i + 1) + " ---\n" + page.text);
+            if (onProgress) onProgress(i + 1, pageCount);
+        },
+        PDFPageWorkers::fromEnvironment());
 
     SearchablePDFResult result;
     try {

@@ -27,8 +27,9 @@ namespace tanu::core {
 // holds these pages alone: no annotations, links, outline, form fields,
 // document information or page rotation of the input.
 //
-// Pages are done one at a time (one page's pictures in memory, plus the
-// growing output). All pages are read by one recognizer, started once.
+// Pages are done on every core, each worker with a recognizer of its own
+// (started once per worker), and written in page order; a few pages'
+// pictures are in memory at a time, plus the growing output.
 class SearchablePDFBuilder {
 public:
     // Called once per finished page with (pages done, total pages), on the

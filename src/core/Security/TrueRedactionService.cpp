@@ -1,6 +1,7 @@
 #include "core/Security/TrueRedactionService.h"
 #include "core/Engine/PDFDocumentRequirements.h"
 
+#include "core/Engine/PDFPageWorkers.h"
 #include "core/Engine/PDFRenderingUtilities.h"
 #include "core/Models/VORUdovarError.h"
 #include "platform/graphics/GraphicsContext.h"
@@ -70,32 +71,53 @@ platform::Bytes TrueRedactionService::redact(const platform::PdfDocument& docume
 
     auto context = PDFRenderingUtilities::makePDFDataContext();
     try {
+        // The pages to burn in are rendered and encoded on every core; all
+        // pages are then placed in page order.
+        std::vector<int> pages;
         for (int i = 0; i < pageCount; ++i) {
-            auto page = source->page(i);
-            if (!page) throw VORUdovarError::failedToRenderPage(i);
-            const auto boxes = boxesByPage.find(i);
-            if (flattenAllPages || boxes != boxesByPage.end()) {
-                RasterPage raster = PDFRenderingUtilities::rasterizePage(
-                    *page, rasterDPI, [&](platform::GraphicsContext& gc, platform::Size size) {
-                        if (boxes == boxesByPage.end()) return;
-                        gc.setFillColor({0, 0, 0, 1});
-                        for (const auto& rect : boxes->second)
-                            gc.fillRect(boxInPage(rect, size).standardized().insetBy(-pixel, -pixel));
-                    });
-                const platform::Bytes jpeg =
-                    PDFRenderingUtilities::encodeImage(raster.image.surface(), PDFExportFormat::jpeg, jpegQuality);
-                const platform::Image picture = PDFRenderingUtilities::jpegBackedCGImage(jpeg);
-                const platform::Rect pageBox{0, 0, raster.pointSize.width, raster.pointSize.height};
+            if (!source->page(i)) throw VORUdovarError::failedToRenderPage(i);
+            pages.push_back(i);
+        }
+        auto burnsIn = [&](int i) { return flattenAllPages || boxesByPage.count(i) > 0; };
+        // A burnt page's size and JPEG; nothing for a page kept as it is.
+        auto place = [&](std::size_t position, platform::Bytes&& burnt) {
+            const int i = pages[position];
+            if (burnsIn(i)) {
+                const platform::Size pointSize = PDFPageWorkers::sizeOf(burnt);
+                const platform::Image picture = PDFRenderingUtilities::jpegImageForPdf(PDFPageWorkers::bytesOf(burnt));
+                const platform::Rect pageBox{0, 0, pointSize.width, pointSize.height};
                 context->beginPage(pageBox);
                 context->context().drawImage(picture.surface(), pageBox);
                 context->endPage();
             } else {
+                auto page = source->page(i);
                 const platform::Size size = PDFRenderingUtilities::uprightPageSize(*page);
                 context->beginPage({0, 0, size.width, size.height});
                 context->drawPage(*page);
                 context->endPage();
             }
+        };
+        if (std::none_of(pages.begin(), pages.end(), burnsIn)) {
+            for (std::size_t position = 0; position < pages.size(); ++position) place(position, {});
+            return context->close();
         }
+        PDFPageWorkers::runBytes(
+            std::make_shared<const platform::Bytes>(source->bytes()), pages,
+            [&](const PDFPageRenderer& renderer, int i) {
+                if (!burnsIn(i)) return platform::Bytes{};
+                const auto boxes = boxesByPage.find(i);
+                RasterPage raster =
+                    renderer.rasterize(i, rasterDPI, [&](platform::GraphicsContext& gc, platform::Size size) {
+                        if (boxes == boxesByPage.end()) return;
+                        gc.setFillColor({0, 0, 0, 1});
+                        for (const auto& rect : boxes->second)
+                            gc.fillRect(boxInPage(rect, size).standardized().insetBy(-pixel, -pixel));
+                    });
+                return PDFPageWorkers::withSize(
+                    raster.pointSize,
+                    PDFRenderingUtilities::encodeImage(raster.image.surface(), PDFExportFormat::jpeg, jpegQuality));
+            },
+            place, PDFPageWorkers::fromEnvironment());
         return context->close();
     } catch (const platform::GraphicsError&) {
         throw VORUdovarError::failedToCreatePDFContext();

@@ -169,6 +169,29 @@ Image Image::fromJpeg(std::vector<uint8_t> jpegBytes)
 {
     if (!isJpeg(jpegBytes)) throw ImageError("not a JPEG image");
     auto surface = decodeJpeg(jpegBytes);
+    return withJpegData(std::move(surface), std::move(jpegBytes));
+}
+
+Image Image::fromJpegForPdf(std::vector<uint8_t> jpegBytes)
+{
+    if (!isJpeg(jpegBytes)) throw ImageError("not a JPEG image");
+    TjHandle tj(tjInitDecompress());
+    if (!tj.handle) throw ImageError("JPEG decoder unavailable");
+    int width = 0, height = 0, subsampling = 0, colorspace = 0;
+    if (tjDecompressHeader3(tj.handle, jpegBytes.data(), static_cast<unsigned long>(jpegBytes.size()), &width,
+                            &height, &subsampling, &colorspace) != 0)
+        throw ImageError(std::string("unreadable JPEG: ") + tjGetErrorStr2(tj.handle));
+    if (width < 1 || height < 1 || width > ImageSurface::maxSide || height > ImageSurface::maxSide ||
+        static_cast<long long>(width) * height > ImageSurface::maxPixels)
+        throw ImageError("JPEG image size out of range");
+    // The pixels are never written: the system hands out the zeroed memory
+    // only when something reads it.
+    auto surface = std::make_shared<ImageSurface>(width, height, ImageSurface::Format::rgb24);
+    return withJpegData(std::move(surface), std::move(jpegBytes));
+}
+
+Image Image::withJpegData(std::shared_ptr<ImageSurface> surface, std::vector<uint8_t> jpegBytes)
+{
     auto jpeg = std::make_shared<std::vector<uint8_t>>(std::move(jpegBytes));
     // cairo's PDF output embeds these bytes as they are when the surface is drawn.
     auto* keep = new std::shared_ptr<std::vector<uint8_t>>(jpeg);

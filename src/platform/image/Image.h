@@ -22,6 +22,10 @@ public:
     static Image decodeFile(const std::filesystem::path& path);
     // Throws ImageError when the bytes are not a JPEG file.
     static Image fromJpeg(std::vector<uint8_t> jpegBytes);
+    // The same without decoding the pixels, for drawing into a PDF context
+    // only (which takes the JPEG data as it is): elsewhere it shows black.
+    // Throws ImageError for bytes that are not a JPEG file of a usable size.
+    static Image fromJpegForPdf(std::vector<uint8_t> jpegBytes);
 
     int width() const { return surface_->width(); }
     int height() const { return surface_->height(); }
@@ -31,6 +35,7 @@ public:
     const std::vector<uint8_t>& jpegBytes() const { return *jpeg_; }
 
 private:
+    static Image withJpegData(std::shared_ptr<ImageSurface> surface, std::vector<uint8_t> jpegBytes);
     Image(std::shared_ptr<ImageSurface> surface, std::shared_ptr<std::vector<uint8_t>> jpeg);
     std::shared_ptr<ImageSurface> surface_;
     std::shared_ptr<std::vector<uint8_t>> jpeg_;

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 
+#include <dlfcn.h>
+
 namespace tanu::platform {
 
 namespace {
@@ -27,6 +29,15 @@ std::string withoutTrailingBreaks(std::string text)
 }
 
 } // namespace
+
+void TextRecognizer::useOneEngineThreadOnThisThread()
+{
+    // The engine's OpenMP runtime is loaded with it; asked by name, so that
+    // nothing links against it directly.
+    using SetThreadCount = void (*)(int);
+    static const auto setThreadCount = reinterpret_cast<SetThreadCount>(dlsym(RTLD_DEFAULT, "omp_set_num_threads"));
+    if (setThreadCount) setThreadCount(1);
+}
 
 void TextRecognizer::EngineDeleter::operator()(tesseract::TessBaseAPI* api) const
 {

@@ -60,6 +60,13 @@ public:
     const std::vector<std::string>& droppedLanguageTags() const { return dropped_; }
     Level level() const { return level_; }
 
+    // Makes the engine's loops on the calling thread run on that thread
+    // alone (what OMP_THREAD_LIMIT=1 does for a whole process, which the
+    // engine's thread library reads only when the program starts): for
+    // recognizers running side by side on every core, which would otherwise
+    // each start a thread per core.
+    static void useOneEngineThreadOnThisThread();
+
     // Lines in the engine's reading order. An image without text gives no
     // lines. Throws OcrError when the engine fails on the image.
     std::vector<RecognizedLine> recognize(const ImageSurface& image);

@@ -1,0 +1,223 @@
+#pragma once
+
+#include "core/Engine/PDFPageRenderer.h"
+#include "platform/graphics/Geometry.h"
+#include "platform/io/Bytes.h"
+#include "platform/process/WorkerProcesses.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstring>
+#include <cstdlib>
+#include <cstddef>
+#include <exception>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace tanu::core {
+
+// How many workers, and how many pages they may do ahead of the caller.
+struct PDFPageWorkerOptions {
+    int workers = 0;     // 0: one per core
+    int maxInFlight = 0; // 0: twice the workers
+};
+
+// Page work of one PDF on every core: each worker thread has its own
+// PDFPageRenderer over the same bytes (no reader is shared between threads),
+// takes the next page, and hands its result back; the results reach the
+// caller on the calling thread in page order, so progress and output are
+// the same as one page after the other. At most `maxInFlight` pages are done
+// ahead of the one the caller waits for, which bounds the memory whatever the
+// page count.
+class PDFPageWorkers {
+public:
+    using Options = PDFPageWorkerOptions;
+
+    // One worker per core, or TANU_PAGE_WORKERS of them when that is set
+    // (for measurements, or a machine shared with other work).
+    static Options fromEnvironment()
+    {
+        Options options;
+        if (const char* value = std::getenv("TANU_PAGE_WORKERS")) options.workers = std::max(0, std::atoi(value));
+        return options;
+    }
+
+    // The worker count `options` gives on this machine for `pages` pages.
+    static int workerCount(const Options& options, std::size_t pages)
+    {
+        int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+        int wanted = options.workers > 0 ? options.workers : cores;
+        return static_cast<int>(std::max<std::size_t>(1, std::min<std::size_t>(static_cast<std::size_t>(wanted), pages)));
+    }
+
+    // Runs `work(renderer, pages[i])` for every i and gives each result to
+    // `deliver(i, result)` in the order of `pages`. The first failure in
+    // page order (of `work`, of a worker's renderer or of `deliver`) stops the
+    // workers and is thrown here, after the results before it were delivered.
+    template <class Result>
+    static void run(std::shared_ptr<const platform::Bytes> bytes, const std::vector<int>& pages,
+                    const std::function<Result(const PDFPageRenderer&, int pageIndex)>& work,
+                    const std::function<void(std::size_t position, Result&& result)>& deliver,
+                    const Options& options = {})
+    {
+        runWithState<Result>(
+            std::move(bytes), pages,
+            [&work](const PDFPageRenderer& renderer) {
+                return std::function<Result(int)>([&work, &renderer](int index) { return work(renderer, index); });
+            },
+            deliver, options);
+    }
+
+    // Page work whose result is bytes (an encoded picture). Rendering takes
+    // locks that every thread of a process shares, so it scales over
+    // processes, not threads: the pages go to forked worker processes where
+    // this process may fork (it runs one thread), else to threads. The
+    // result is the same either way; a page a worker process fails on is
+    // done again here, so that its own error is thrown.
+    static void runBytes(std::shared_ptr<const platform::Bytes> bytes, const std::vector<int>& pages,
+                         const std::function<platform::Bytes(const PDFPageRenderer&, int pageIndex)>& work,
+                         const std::function<void(std::size_t position, platform::Bytes&& result)>& deliver,
+                         const Options& options = {})
+    {
+        const int workers = workerCount(options, pages.size());
+        if (workers > 1) {
+            std::unique_ptr<PDFPageRenderer> here;
+            const bool done = platform::runInWorkerProcesses(
+                pages.size(), workers, options.maxInFlight > 0 ? options.maxInFlight : 2 * workers,
+                [&] {
+                    auto renderer = std::make_shared<PDFPageRenderer>(bytes);
+                    return std::function<platform::Bytes(std::size_t)>(
+                        [renderer, &work, &pages](std::size_t item) { return work(*renderer, pages[item]); });
+                },
+                [&](std::size_t item) {
+                    if (!here) here = std::make_unique<PDFPageRenderer>(bytes);
+                    return work(*here, pages[item]);
+                },
+                deliver);
+            if (done) return;
+        }
+        run<platform::Bytes>(std::move(bytes), pages, work, deliver, options);
+    }
+
+    // A page size and bytes in one buffer, for results of runBytes.
+    static platform::Bytes withSize(platform::Size size, const platform::Bytes& bytes)
+    {
+        platform::Bytes out(2 * sizeof(double) + bytes.size());
+        std::memcpy(out.data(), &size.width, sizeof(double));
+        std::memcpy(out.data() + sizeof(double), &size.height, sizeof(double));
+        std::copy(bytes.begin(), bytes.end(), out.begin() + 2 * sizeof(double));
+        return out;
+    }
+    static platform::Size sizeOf(const platform::Bytes& packed)
+    {
+        platform::Size size;
+        std::memcpy(&size.width, packed.data(), sizeof(double));
+        std::memcpy(&size.height, packed.data() + sizeof(double), sizeof(double));
+        return size;
+    }
+    static platform::Bytes bytesOf(const platform::Bytes& packed)
+    {
+        return platform::Bytes(packed.begin() + 2 * sizeof(double), packed.end());
+    }
+
+    // The same with state of each worker's own (a text recognizer, say):
+    // `makeWorker` runs once on each worker's thread and gives the routine
+    // that does that worker's pages.
+    template <class Result>
+    static void runWithState(
+        std::shared_ptr<const platform::Bytes> bytes, const std::vector<int>& pages,
+        const std::function<std::function<Result(int pageIndex)>(const PDFPageRenderer&)>& makeWorker,
+        const std::function<void(std::size_t position, Result&& result)>& deliver, const Options& options = {})
+    {
+        if (pages.empty()) return;
+        const int workers = workerCount(options, pages.size());
+        const std::size_t ahead =
+            static_cast<std::size_t>(options.maxInFlight > 0 ? options.maxInFlight : 2 * workers);
+
+        struct Done {
+            std::optional<Result> result;
+            std::exception_ptr error;
+        };
+        std::mutex lock;
+        std::condition_variable changed;
+        std::map<std::size_t, Done> done;
+        std::size_t next = 0, delivered = 0;
+        bool stop = false;
+
+        auto worker = [&] {
+            std::unique_ptr<PDFPageRenderer> renderer;
+            std::function<Result(int)> job;
+            std::exception_ptr openError;
+            try {
+                renderer = std::make_unique<PDFPageRenderer>(bytes);
+                job = makeWorker(*renderer);
+            } catch (...) {
+                openError = std::current_exception();
+            }
+            for (;;) {
+                std::size_t position;
+                {
+                    std::unique_lock guard(lock);
+                    changed.wait(guard, [&] { return stop || next >= pages.size() || next < delivered + ahead; });
+                    if (stop || next >= pages.size()) return;
+                    position = next++;
+                }
+                Done item;
+                if (openError) {
+                    item.error = openError;
+                } else {
+                    try {
+                        item.result.emplace(job(pages[position]));
+                    } catch (...) {
+                        item.error = std::current_exception();
+                    }
+                }
+                std::lock_guard guard(lock);
+                done.emplace(position, std::move(item));
+                changed.notify_all();
+            }
+        };
+
+        std::vector<std::thread> threads;
+        auto stopAll = [&] {
+            {
+                std::lock_guard guard(lock);
+                stop = true;
+            }
+            changed.notify_all();
+            for (auto& t : threads) t.join();
+            threads.clear();
+        };
+        try {
+            for (int i = 0; i < workers; ++i) threads.emplace_back(worker);
+            for (std::size_t position = 0; position < pages.size(); ++position) {
+                Done item;
+                {
+                    std::unique_lock guard(lock);
+                    changed.wait(guard, [&] { return done.count(position) > 0; });
+                    auto found = done.find(position);
+                    item = std::move(found->second);
+                    done.erase(found);
+                }
+                if (item.error) std::rethrow_exception(item.error);
+                deliver(position, std::move(*item.result));
+                {
+                    std::lock_guard guard(lock);
+                    delivered = position + 1;
+                }
+                changed.notify_all();
+            }
+        } catch (...) {
+            stopAll();
+            throw;
+        }
+        stopAll();
+    }
+};
+
+} // namespace tanu::core
