@@ -19,10 +19,12 @@ namespace tanu::kit {
 // program is in front, and its action runs on the main thread (through
 // TanuMainExecutor), never on the thread that noticed the press.
 //
-// On Linux the keys are grabbed on the X11 display (the session's $DISPLAY);
-// the stored key codes are translated to the display's keys when registered,
-// command to the Super key, option to Alt. Without a display every
-// registration fails. Identifiers are never reused, also not after a failure.
+// On Linux the keys are grabbed on the X11 display (the session's $DISPLAY),
+// or, under Wayland, bound through the desktop portal's global shortcuts
+// when the portal offers them; the stored key codes are translated to the
+// desktop's keys when registered, command to the Super key, option to Alt.
+// Without either every registration fails. Identifiers are never reused,
+// also not after a failure.
 //
 // register, unregister and unregisterAll belong on the main thread.
 // Destroying the manager releases its keys first: no press reaches it after.

@@ -1,7 +1,10 @@
 #include "platform/hotkey/GlobalHotKeys.h"
 
+#include "platform/system/DesktopSession.h"
+
+#include "SessionBusConnection.h"
+
 #include <X11/Xlib.h>
-#include <gio/gio.h>
 
 #include <array>
 #include <cerrno>
@@ -252,28 +255,32 @@ std::unique_ptr<GlobalHotKeys> GlobalHotKeys::x11(PressHandler onPress)
 
 bool GlobalHotKeys::portalOffersGlobalShortcuts()
 {
-    GError* error = nullptr;
-    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-    if (bus == nullptr) {
-        g_clear_error(&error);
+    auto bus = sessionbus::connection();
+    if (!bus) {
         return false;
     }
-    GVariant* reply = g_dbus_connection_call_sync(
-        bus, "org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop", "org.freedesktop.DBus.Properties",
-        "Get", g_variant_new("(ss)", "org.freedesktop.portal.GlobalShortcuts", "version"), G_VARIANT_TYPE("(v)"),
-        G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, &error);
-    g_object_unref(bus);
-    g_clear_error(&error);
-    if (reply == nullptr) {
-        return false;
-    }
-    g_variant_unref(reply);
-    return true;
+    GError* raw = nullptr;
+    sessionbus::VariantPtr reply(
+        g_dbus_connection_call_sync(bus->get(), "org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop",
+                                    "org.freedesktop.DBus.Properties", "Get",
+                                    g_variant_new("(ss)", "org.freedesktop.portal.GlobalShortcuts", "version"),
+                                    G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, &raw));
+    sessionbus::ErrorPtr error(raw);
+    return reply != nullptr;
 }
 
 std::unique_ptr<GlobalHotKeys> GlobalHotKeys::system(PressHandler onPress)
 {
-    return x11(std::move(onPress));
+    if (desktop::sessionType() == desktop::SessionType::wayland) {
+        if (auto portalKeys = portal(onPress)) {
+            return portalKeys;
+        }
+        return x11(std::move(onPress));
+    }
+    if (auto display = x11(onPress)) {
+        return display;
+    }
+    return portal(std::move(onPress));
 }
 
 } // namespace tanu::platform

@@ -33,9 +33,13 @@ class GlobalHotKeys {
     // Whether the session bus's desktop portal offers global shortcuts
     // (org.freedesktop.portal.GlobalShortcuts answers with its version).
     static bool portalOffersGlobalShortcuts();
-    // The session's service: X11 when a display is reachable, else none (a
-    // Wayland session whose portal offers global shortcuts binds them
-    // through the portal's own dialog, which this layer does not drive).
+    // The portal's global shortcuts, one portal session per key; none when
+    // the portal does not offer them. Registering waits for the desktop's
+    // answer (it may ask the user first, up to a minute); a trigger the
+    // desktop does not bind is refused.
+    static std::unique_ptr<GlobalHotKeys> portal(PressHandler onPress);
+    // The session's service: under Wayland the portal when it offers global
+    // shortcuts, else the X11 display; under X11 the display, else the portal.
     static std::unique_ptr<GlobalHotKeys> system(PressHandler onPress);
 };
 

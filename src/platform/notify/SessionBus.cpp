@@ -1,5 +1,7 @@
 #include "platform/notify/SessionBus.h"
 
+#include "SessionBusConnection.h"
+
 #include <gio/gio.h>
 
 #include <future>
@@ -8,86 +10,12 @@
 
 namespace tanu::platform {
 
+namespace sessionbus {
+
 namespace {
-
-constexpr const char* kInterface = "com.tanuforge.Notification";
-constexpr const char* kMember = "Posted";
-constexpr const char* kPath = "/com/tanuforge/Notification";
-
-struct ErrorFree {
-    void operator()(GError* error) const { g_error_free(error); }
-};
-struct VariantUnref {
-    void operator()(GVariant* value) const { g_variant_unref(value); }
-};
-using ErrorPtr = std::unique_ptr<GError, ErrorFree>;
-using VariantPtr = std::unique_ptr<GVariant, VariantUnref>;
-
-// The process's connection and the thread that dispatches its signals.
-class Connection {
-  public:
-    Connection(GDBusConnection* connection, GMainContext* context)
-        : connection_(connection), context_(context), loop_(g_main_loop_new(context, FALSE))
-    {
-        thread_ = std::thread([this] {
-            g_main_context_push_thread_default(context_);
-            g_main_loop_run(loop_);
-            g_main_context_pop_thread_default(context_);
-        });
-    }
-    ~Connection()
-    {
-        // Quit from inside the loop: a quit called before the thread has
-        // entered g_main_loop_run would be lost and the join would never end.
-        GSource* quit = g_idle_source_new();
-        g_source_set_callback(
-            quit,
-            [](gpointer loop) -> gboolean {
-                g_main_loop_quit(static_cast<GMainLoop*>(loop));
-                return G_SOURCE_REMOVE;
-            },
-            loop_, nullptr);
-        g_source_attach(quit, context_);
-        g_source_unref(quit);
-        thread_.join();
-        g_object_unref(connection_);
-        g_main_loop_unref(loop_);
-        g_main_context_unref(context_);
-    }
-    GDBusConnection* get() const { return connection_; }
-
-    // Runs `work` on the bus thread and waits for it, so callbacks it
-    // registers are dispatched there (directly when already on that thread).
-    void runOnBusThread(const std::function<void()>& work)
-    {
-        struct Call {
-            const std::function<void()>* work;
-            std::promise<void> done;
-        } call{&work, {}};
-        auto finished = call.done.get_future();
-        g_main_context_invoke(
-            context_,
-            [](gpointer data) -> gboolean {
-                auto* call = static_cast<Call*>(data);
-                (*call->work)();
-                call->done.set_value();
-                return G_SOURCE_REMOVE;
-            },
-            &call);
-        finished.wait();
-    }
-
-  private:
-    GDBusConnection* connection_;
-    GMainContext* context_;
-    GMainLoop* loop_;
-    std::thread thread_;
-};
-
 std::mutex connectionMutex;
+}
 
-// The shared connection, opened on first use; null when the bus cannot be reached
-// (tried again on the next call).
 std::shared_ptr<Connection> connection()
 {
     static std::shared_ptr<Connection> shared;
@@ -120,6 +48,16 @@ std::shared_ptr<Connection> connection()
     shared = std::make_shared<Connection>(bus, context);
     return shared;
 }
+
+} // namespace sessionbus
+
+using namespace sessionbus;
+
+namespace {
+
+constexpr const char* kInterface = "com.tanuforge.Notification";
+constexpr const char* kMember = "Posted";
+constexpr const char* kPath = "/com/tanuforge/Notification";
 
 VariantPtr callBus(GDBusConnection* bus, const char* destination, const char* path, const char* interface,
                    const char* method, GVariant* parameters, const GVariantType* replyType)

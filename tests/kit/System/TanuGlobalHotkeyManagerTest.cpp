@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <poll.h>
@@ -18,49 +19,72 @@ using tanu::platform::Json;
 
 namespace {
 
-// A private X server on a display number it picks itself (-displayfd), for
-// the test's lifetime; $DISPLAY points at it meanwhile.
-class PrivateXServer {
+// A helper program that announces it is ready with one line on a pipe; it
+// is ended with SIGTERM when the object goes. `argv` gets the pipe's writing
+// descriptor (a program that writes to its standard output gets it there too).
+class ReadyProgram {
   public:
-    PrivateXServer()
+    explicit ReadyProgram(const std::function<std::vector<std::string>(int fd)>& argv)
     {
         int fds[2];
         if (::pipe(fds) != 0) {
             return;
         }
+        const auto args = argv(fds[1]);
         pid_ = ::fork();
         if (pid_ == 0) {
+            ::dup2(fds[1], 1);
             ::close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "320x240x24",
-                     static_cast<char*>(nullptr));
+            std::vector<char*> raw;
+            for (const auto& arg : args) {
+                raw.push_back(const_cast<char*>(arg.c_str()));
+            }
+            raw.push_back(nullptr);
+            ::execvp(raw[0], raw.data());
             ::_exit(127);
         }
         ::close(fds[1]);
-        // The server writes its number once it accepts connections.
-        std::string number;
         pollfd wait{fds[0], POLLIN, 0};
         char c = 0;
         while (::poll(&wait, 1, 20000) > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n') {
-            number += c;
+            line_ += c;
         }
         ::close(fds[0]);
-        if (!number.empty()) {
-            display_ = ":" + number;
+    }
+    ~ReadyProgram()
+    {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    const std::string& line() const { return line_; }
+
+  private:
+    pid_t pid_ = -1;
+    std::string line_;
+};
+
+// A private X server on a display number it picks itself (-displayfd), for
+// the test's lifetime; $DISPLAY points at it meanwhile.
+class PrivateXServer {
+  public:
+    PrivateXServer()
+        : server_([](int fd) {
+              return std::vector<std::string>{"Xvfb",    "-displayfd", std::to_string(fd), "-nolisten", "tcp",
+                                              "-screen", "0",          "320x240x24"};
+          })
+    {
+        // The server writes its number once it accepts connections.
+        if (!server_.line().empty()) {
+            display_ = ":" + server_.line();
             if (const char* old = std::getenv("DISPLAY")) {
                 oldDisplay_ = old;
             }
             ::setenv("DISPLAY", display_.c_str(), 1);
         }
     }
-    ~PrivateXServer()
-    {
-        oldDisplay_ ? ::setenv("DISPLAY", oldDisplay_->c_str(), 1) : ::unsetenv("DISPLAY");
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
+    ~PrivateXServer() { oldDisplay_ ? ::setenv("DISPLAY", oldDisplay_->c_str(), 1) : ::unsetenv("DISPLAY"); }
     bool running() const { return !display_.empty(); }
 
     // xdotool's key press (XTEST), as a user pressing it.
@@ -71,9 +95,41 @@ class PrivateXServer {
     }
 
   private:
-    pid_t pid_ = -1;
+    ReadyProgram server_;
     std::string display_;
     std::optional<std::string> oldDisplay_;
+};
+
+// The stand-in desktop portal of tests/fixtures/portal, on the test's session bus.
+class FakePortal {
+  public:
+    FakePortal()
+        : portal_([](int) {
+              return std::vector<std::string>{"/usr/bin/python3",
+                                              tanu::test::fixturePath("portal/global-shortcuts-portal.py").string()};
+          })
+    {
+    }
+    bool ready() const { return portal_.line() == "ready"; }
+    // The portal's own test methods, through the bus's command-line client.
+    std::string call(const std::string& method, const std::string& argument = "") const
+    {
+        std::string command = "gdbus call --session --dest org.freedesktop.portal.Desktop --object-path "
+                              "/org/freedesktop/portal/desktop --method com.tanuforge.test." +
+                              method + (argument.empty() ? "" : " '" + argument + "'");
+        std::string output;
+        if (FILE* pipe = ::popen(command.c_str(), "r")) {
+            char buffer[256];
+            while (std::fgets(buffer, sizeof buffer, pipe)) {
+                output += buffer;
+            }
+            ::pclose(pipe);
+        }
+        return output;
+    }
+
+  private:
+    ReadyProgram portal_;
 };
 
 // The main thread's queue: tasks the manager posts wait here until the test runs them.
@@ -197,4 +253,38 @@ TEST(TanuGlobalHotkeyManagerTest, KeysPressedOnTheDisplayRunTheirActionsOnTheMai
     ASSERT_TRUE(server.press("super+alt+space super+shift+k"));
     ASSERT_TRUE(main.runUntil([&] { return ran["k"] == 2; }));
     EXPECT_EQ(ran["space"], 1);
+}
+
+TEST(TanuGlobalHotkeyManagerTest, ThePortalBindsEachKeyInASessionOfItsOwn)
+{
+    if (!std::getenv("DBUS_SESSION_BUS_ADDRESS")) {
+        GTEST_SKIP() << "no session bus";
+    }
+    using tanu::platform::GlobalHotKeys;
+    EXPECT_FALSE(GlobalHotKeys::portalOffersGlobalShortcuts()) << "no portal runs on the test's bus yet";
+    const FakePortal portal;
+    ASSERT_TRUE(portal.ready());
+    ASSERT_TRUE(GlobalHotKeys::portalOffersGlobalShortcuts());
+
+    MainQueue main;
+    int pressed = 0;
+    auto viaPortal = [](std::function<void(std::uint32_t)> onPress) {
+        return GlobalHotKeys::portal(std::move(onPress));
+    };
+    TanuGlobalHotkeyManager manager(viaPortal);
+    EXPECT_EQ(manager.registerHotkey(cmdShiftK, [&] { ++pressed; }), 1u);
+    EXPECT_EQ(manager.registerHotkey(controlF5, [] {}), 2u);
+    EXPECT_NE(portal.call("Bound").find("['CTRL+F5', 'SHIFT+LOGO+k']"), std::string::npos) << portal.call("Bound");
+    {
+        TanuGlobalHotkeyManager other(viaPortal);
+        EXPECT_FALSE(other.registerHotkey(cmdShiftK, [] {})) << "the desktop binds a trigger once";
+    }
+
+    EXPECT_NE(portal.call("Press", "SHIFT+LOGO+k").find("true"), std::string::npos);
+    ASSERT_TRUE(main.runUntil([&] { return pressed == 1; }));
+
+    manager.unregister(1);
+    EXPECT_EQ(portal.call("Bound").find("LOGO"), std::string::npos) << "the key's session was closed";
+    manager.unregisterAll();
+    EXPECT_NE(portal.call("Bound").find("@as []"), std::string::npos) << portal.call("Bound");
 }
