@@ -151,15 +151,16 @@ namespace {
 
 // Places every recorded source page into the pages cairo wrote, and sets the
 // document information exactly.
-std::string compose(const std::string& cairoOutput, const std::map<int, std::vector<PdfContext::Placement>>& placements,
-                    const PdfContext::Info& info, int pageCount)
+PlatformInternals::ComposedPdf compose(std::shared_ptr<const std::string> cairoOutput,
+                                      const std::map<int, std::vector<PdfContext::Placement>>& placements,
+                                      const PdfContext::Info& info, int pageCount)
 {
     auto qpdf = std::make_shared<QPDF>();
     qpdf->setSuppressWarnings(true);
     if (pageCount == 0) {
         qpdf->emptyPDF();
     } else {
-        qpdf->processMemoryFile("drawing", cairoOutput.data(), cairoOutput.size());
+        qpdf->processMemoryFile("drawing", cairoOutput->data(), cairoOutput->size());
     }
     std::vector<QPDFObjectHandle> pages = qpdf->getAllPages();
     // One form per source page, shared by every placement of it.
@@ -231,8 +232,12 @@ std::string compose(const std::string& cairoOutput, const std::map<int, std::vec
     for (const auto& [key, value] : info.entries)
         infoDict.replaceKey("/" + key, QPDFObjectHandle::newUnicodeString(value));
     if (infoDict.getKeys().empty()) trailer.removeKey("/Info");
+    return {std::move(cairoOutput), qpdf};
+}
 
-    QPDFWriter writer(*qpdf);
+std::string serialize(QPDF& qpdf)
+{
+    QPDFWriter writer(qpdf);
     writer.setOutputMemory();
     // Placed pages' streams are copied as they are (see PdfDocument).
     writer.setDecodeLevel(qpdf_dl_none);
@@ -243,16 +248,30 @@ std::string compose(const std::string& cairoOutput, const std::map<int, std::vec
 
 } // namespace
 
-std::vector<uint8_t> PdfContext::close()
+PlatformInternals::ComposedPdf PlatformInternals::closeComposed(PdfContext& context)
 {
-    if (state_->closed) throw GraphicsError("the PDF context is closed");
-    endPage();
-    state_->closed = true;
-    cairo_surface_finish(state_->surface);
-    if (cairo_surface_status(state_->surface) != CAIRO_STATUS_SUCCESS)
+    auto& state = *context.state_;
+    if (state.closed) throw GraphicsError("the PDF context is closed");
+    context.endPage();
+    state.closed = true;
+    cairo_surface_finish(state.surface);
+    if (cairo_surface_status(state.surface) != CAIRO_STATUS_SUCCESS)
         throw GraphicsError("could not finish the PDF");
     try {
-        std::string result = compose(state_->output, state_->placements, state_->info, state_->pages);
+        auto composed = compose(std::make_shared<const std::string>(std::move(state.output)), state.placements,
+                                state.info, state.pages);
+        return composed;
+    } catch (const std::exception& e) {
+        throw GraphicsError(std::string("could not compose the PDF: ") + e.what());
+    }
+}
+
+std::vector<uint8_t> PdfContext::close()
+{
+    auto composed = PlatformInternals::closeComposed(*this);
+    try {
+        // Placed pages' streams are read from their documents here.
+        std::string result = serialize(*composed.qpdf);
         state_->placements.clear();
         return std::vector<uint8_t>(result.begin(), result.end());
     } catch (const std::exception& e) {

@@ -58,6 +58,7 @@ public:
     struct Placement;
 
 private:
+    friend struct PlatformInternals;
     struct State;
     std::unique_ptr<State> state_;
 };

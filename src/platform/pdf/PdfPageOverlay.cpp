@@ -35,11 +35,18 @@ std::string placeXObject(QPDFPageObjectHelper& page, QPDFObjectHandle form, cons
     return "q " + QPDFMatrix(m.a, m.b, m.c, m.d, m.tx, m.ty).unparse() + " cm " + name + " Do Q\n";
 }
 
+namespace {
+// Lays pages of `overlay` (a document over `overlaySource`) over the pages
+// of `document`, as applyPageOverlays describes.
+void placeOverlays(PdfDocument& document, const std::shared_ptr<QPDF>& overlay,
+                   const std::shared_ptr<const std::string>& overlaySource, const std::vector<PdfPageOverlay>& overlays);
+} // namespace
+
 void overlayPages(PdfDocument& document, const std::function<bool(int)>& wantsPage,
                   const std::function<void(int, GraphicsContext&, Size)>& draw)
 {
     std::vector<PdfPageOverlay> overlays;
-    std::vector<uint8_t> overlayBytes;
+    PlatformInternals::ComposedPdf composed;
     {
         PdfContext overlay(PdfContext::Info{{}, false});
         for (int i = 0; i < document.pageCount(); ++i) {
@@ -56,9 +63,11 @@ void overlayPages(PdfDocument& document, const std::function<bool(int)>& wantsPa
         }
         if (overlays.empty())
             return;
-        overlayBytes = overlay.close();
+        // The drawing is laid over the pages as qpdf composed it: never
+        // written out and read back.
+        composed = PlatformInternals::closeComposed(overlay);
     }
-    applyPageOverlays(document, overlayBytes, overlays);
+    placeOverlays(document, composed.qpdf, composed.source, overlays);
 }
 
 AffineTransform uprightToPageTransform(const PdfPage& page)
@@ -124,7 +133,19 @@ void applyPageOverlays(PdfDocument& document, const std::vector<uint8_t>& overla
     } catch (const std::exception& e) {
         throw PdfError(std::string("the overlay is not a PDF: ") + e.what());
     }
+    placeOverlays(document, overlay, overlaySource, overlays);
+}
 
+namespace {
+
+void placeOverlays(PdfDocument& document, const std::shared_ptr<QPDF>& overlay,
+                   const std::shared_ptr<const std::string>& overlaySource, const std::vector<PdfPageOverlay>& overlays)
+{
+    auto impl = PlatformInternals::impl(document);
+    if (impl->locked || !impl->qpdf)
+        throw PdfError("the document is locked");
+    if (overlays.empty())
+        return;
     try {
         QPDF& target = *impl->qpdf;
         // Page attributes inherited through the page tree (resources above
@@ -169,5 +190,7 @@ void applyPageOverlays(PdfDocument& document, const std::vector<uint8_t>& overla
     impl->foreignSources.push_back(overlaySource);
     impl->changed();
 }
+
+} // namespace
 
 } // namespace tanu::platform

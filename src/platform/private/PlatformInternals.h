@@ -9,9 +9,13 @@
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/ImageSurface.h"
 #include "platform/pdf/PdfDocument.h"
+#include "platform/pdf/PdfContext.h"
 #include "platform/pdf/PdfPage.h"
 
 #include <memory>
+#include <string>
+
+class QPDF;
 
 namespace tanu::platform {
 
@@ -20,6 +24,15 @@ struct PlatformInternals {
     static _cairo_surface* native(const ImageSurface& surface) { return surface.surface_; }
     static const std::shared_ptr<PdfDocument::Impl>& impl(const PdfDocument& document) { return document.impl_; }
     static const std::shared_ptr<PdfPage::Impl>& impl(const PdfPage& page) { return page.impl_; }
+
+    // What PdfContext::close() would serialise, as the qpdf document itself
+    // over the drawing's bytes (`source`), for a caller that goes on working
+    // on it: nothing is written and read back. Throws GraphicsError.
+    struct ComposedPdf {
+        std::shared_ptr<const std::string> source;
+        std::shared_ptr<QPDF> qpdf;
+    };
+    static ComposedPdf closeComposed(PdfContext& context);
 };
 
 } // namespace tanu::platform
