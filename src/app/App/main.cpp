@@ -52,6 +52,7 @@ int main(int argc, char** argv)
     // After what it shows, so the views go first.
     QQmlApplicationEngine engine;
     tanu::app::StudioViews::install(engine, model);
+    tanu::app::StudioViews::installWindowDialogs(engine, model);
 
     auto open = [&model](const QStringList& paths) {
         std::vector<std::filesystem::path> urls;

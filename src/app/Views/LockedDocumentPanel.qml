@@ -1,42 +1,52 @@
 import QtQuick
 import QtQuick.Controls
+import TanuKit
+import TanuStudio
 
 // In place of the canvas while the document is password-protected: the
-// password field and the unlock button. Unlocking empties the field first.
-Rectangle {
+// password field and the unlock button. Every attempt empties the field.
+TanuGlassCard {
+    id: card
     function t(en, tr) { studio.language; return texts.t(en, tr) }
     function unlock() {
         var password = studio.unlockPasswordInput
-        studio.unlockPasswordInput = ""
         studio.unlockActiveDocumentText(password)
+        studio.unlockPasswordInput = ""
     }
 
-    implicitWidth: 380
-    implicitHeight: lockedColumn.implicitHeight + 56
-    radius: 16
-    color: "#1d1510"
-    border.color: "#3a2e26"
+    padding: 28
+    cornerRadius: 16
+
     Column {
-        id: lockedColumn
-        anchors.centerIn: parent
         spacing: 14
-        Label { anchors.horizontalCenter: parent.horizontalCenter; text: "🔒"; font.pixelSize: 34; color: "#e6850f" }
-        Label { anchors.horizontalCenter: parent.horizontalCenter; text: t("This PDF is password-protected", "Bu PDF parola korumalı"); color: "#f4ede6"; font.pixelSize: 16; font.bold: true }
-        TextField {
+        TanuIcon {
+            anchors.horizontalCenter: parent.horizontalCenter
+            name: "lock.shield.fill"
+            size: 40
+            color: StudioStyle.accent
+        }
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: t("This PDF is Password-Protected", "Bu PDF Parola Korumalı")
+            font: TanuTextStyle.sized(15, Font.DemiBold)
+            color: TanuGlass.textPrimary
+        }
+        TanuGlassTextField {
             objectName: "passwordField"
+            anchors.horizontalCenter: parent.horizontalCenter
             width: 260
             echoMode: TextInput.Password
-            placeholderText: t("Password", "Parola")
+            placeholderText: t("Enter password to unlock", "Kilidi açmak için parolayı girin")
             text: studio.unlockPasswordInput
             onTextEdited: studio.unlockPasswordInput = text
-            onAccepted: unlock()
+            onAccepted: card.unlock()
         }
-        StudioGlassButton {
+        TanuPrimaryButton {
             objectName: "unlockButton"
             anchors.horizontalCenter: parent.horizontalCenter
-            text: t("Unlock", "Kilidi Aç")
-            active: true
-            onClicked: unlock()
+            text: t("Unlock Document", "Belge Kilidini Aç")
+            enabled: studio.unlockPasswordInput.length > 0
+            onClicked: card.unlock()
         }
     }
 }

@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import TanuKit
+import TanuStudio
 
 // The studio's window: menus, toolbar, tab strip and the body of the active
 // tab (thumbnails, canvas, inspector column), or the drop zone without one.
@@ -12,14 +14,10 @@ ApplicationWindow {
     minimumHeight: 680
     visible: true
     title: "TanuPDF — by Tanuforge"
-    color: "#140e0a"
 
     readonly property var tab: studio.activeTab
     readonly property bool hasTab: tab !== null && tab !== undefined
     readonly property bool locked: hasTab && tab.isLocked
-    readonly property color textPrimary: "#f4ede6"
-    readonly property color textMuted: "#a8998c"
-    readonly property color borderSubtle: "#3a2e26"
     property bool quitConfirmed: false
     function t(en, tr) { studio.language; return texts.t(en, tr) }
 
@@ -80,37 +78,46 @@ ApplicationWindow {
         }
     }
 
+    background: TanuGroundBackground { palette: StudioStyle.palette }
+
     header: Column {
         StudioToolbar { width: win.width }
+        Rectangle { width: win.width; height: 1; color: TanuGlass.borderSubtle }
         TabStrip {
+            objectName: "tabStrip"
             width: win.width
             visible: studio.tabList.length > 0
             height: visible ? implicitHeight : 0
         }
+        Rectangle { visible: studio.tabList.length > 0; width: win.width; height: 1; color: TanuGlass.borderSubtle }
     }
+
+    StudioDialogHost {}
 
     // Body of the active tab, or the drop zone.
     Item {
         anchors.fill: parent
 
+        // The whole window takes dropped files; only absolute URLs of local
+        // files are opened.
         DropArea {
-            id: drop
             anchors.fill: parent
-            keys: ["text/uri-list"]
-            onEntered: studio.isDropTargeted = true
+            onEntered: function(drag) {
+                drag.accepted = fileDrop.accepts(drag.urls)
+                studio.isDropTargeted = drag.accepted
+            }
             onExited: studio.isDropTargeted = false
-            onDropped: function(event) {
+            onDropped: function(drop) {
                 studio.isDropTargeted = false
-                // Only absolute file URLs of local files are opened.
-                for (var i = 0; i < event.urls.length; ++i) {
-                    var url = event.urls[i].toString()
-                    if (url.startsWith("file:///")) studio.openPath(decodeURIComponent(url.substring(7)))
-                }
-                event.acceptProposedAction()
+                if (fileDrop.drop(drop.urls))
+                    drop.acceptProposedAction()
+                else
+                    drop.accepted = false
             }
         }
 
         EmptyDropZone {
+            objectName: "emptyDropZone"
             visible: !hasTab
             anchors.centerIn: parent
         }
@@ -120,18 +127,51 @@ ApplicationWindow {
             anchors.fill: parent
         }
 
-        // Toast.
+        // While a job runs: its label and progress, 58 above the bottom.
         Rectangle {
+            objectName: "busyCapsule"
+            visible: studio.isBusy
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 58
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: busyRow.implicitWidth + 36
+            height: busyRow.implicitHeight + 20
+            radius: height / 2
+            color: Qt.rgba(0, 0, 0, 0.84)
+            border.width: 1
+            border.color: TanuGlass.borderSubtle
+            MouseArea { anchors.fill: parent }
+            Row {
+                id: busyRow
+                anchors.centerIn: parent
+                spacing: 12
+                ProgressBar {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 90
+                    from: 0
+                    to: 1
+                    value: studio.progressValue
+                    indeterminate: studio.progressValue <= 0
+                    palette.dark: StudioStyle.accent
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: studio.busyLabel
+                    font: TanuTextStyle.sized(12, Font.Medium)
+                    color: "white"
+                }
+            }
+        }
+
+        // Notices; clicks pass through.
+        TanuToastBanner {
+            objectName: "toast"
             visible: studio.hasToast
             anchors.bottom: parent.bottom
-            anchors.bottomMargin: 18
+            anchors.bottomMargin: 16
             anchors.horizontalCenter: parent.horizontalCenter
-            radius: 10
-            height: 34
-            width: toastLabel.implicitWidth + 28
-            color: studio.toastIsError ? "#5a1a20" : "#2a201a"
-            border.color: studio.toastIsError ? "#e0485a" : borderSubtle
-            Label { id: toastLabel; anchors.centerIn: parent; text: studio.toastMessage; color: textPrimary; font.pixelSize: 12 }
+            message: studio.toastMessage
+            isError: studio.toastIsError
         }
     }
 }

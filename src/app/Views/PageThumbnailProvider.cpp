@@ -15,15 +15,18 @@ namespace tanu::app {
 namespace {
 
 class ThumbnailResponse : public QQuickImageResponse {
-public:
-    QQuickTextureFactory* textureFactory() const override { return QQuickTextureFactory::textureFactoryForImage(image_); }
+  public:
+    QQuickTextureFactory* textureFactory() const override
+    {
+        return QQuickTextureFactory::textureFactoryForImage(image_);
+    }
     void finish(QImage image)
     {
         image_ = std::move(image);
         emit finished();
     }
 
-private:
+  private:
     QImage image_;
 };
 
@@ -48,7 +51,8 @@ QQuickImageResponse* PageThumbnailProvider::requestImageResponse(const QString& 
     if (parts.size() == 3) {
         // Called on a loader thread: the bytes are read on the main thread.
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [&] { bytes = lookup_(parts[0], parts[1].toInt()); }, Qt::BlockingQueuedConnection);
+            QCoreApplication::instance(), [&] { bytes = lookup_(parts[0], parts[1].toInt()); },
+            Qt::BlockingQueuedConnection);
         index = parts[2].toInt();
     }
     int width = requestedSize.width() > 0 ? requestedSize.width() : 150;
@@ -61,9 +65,9 @@ QQuickImageResponse* PageThumbnailProvider::requestImageResponse(const QString& 
                 double dpi = 72.0 * width / std::max(1.0, size.width);
                 core::RasterPage raster = renderer.rasterize(index, dpi);
                 const platform::ImageSurface& surface = raster.image.surface();
-                image = QImage(surface.data(), surface.width(), surface.height(), surface.stride(),
-                               QImage::Format_RGB32)
-                            .copy();
+                image =
+                    QImage(surface.data(), surface.width(), surface.height(), surface.stride(), QImage::Format_RGB32)
+                        .copy();
             }
         } catch (const std::exception&) {
         }

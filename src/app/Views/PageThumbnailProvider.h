@@ -13,7 +13,7 @@ namespace tanu::app {
 // main thread: "image://pages/<identity>/<revision>/<index>". The bytes of a
 // document are looked up on the main thread when a row asks first.
 class PageThumbnailProvider : public QQuickAsyncImageProvider {
-public:
+  public:
     // Gives the bytes of the active tab's document for an identity (the tab's
     // id) and revision; none when the tab no longer shows them.
     using BytesLookup = std::function<std::shared_ptr<const platform::Bytes>(const QString& id, int revision)>;
@@ -21,7 +21,7 @@ public:
 
     QQuickImageResponse* requestImageResponse(const QString& id, const QSize& requestedSize) override;
 
-private:
+  private:
     BytesLookup lookup_;
 };
 

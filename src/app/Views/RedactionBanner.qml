@@ -1,20 +1,34 @@
 import QtQuick
-import QtQuick.Controls
+import TanuKit
 
-// Floats over the canvas in redaction mode, with the way out.
+// Floats over the top of the canvas in redaction mode, with the way out; the
+// queued boxes stay queued.
 Rectangle {
     function t(en, tr) { studio.language; return texts.t(en, tr) }
 
-    implicitHeight: 32
+    implicitHeight: bannerRow.implicitHeight + 14
     implicitWidth: bannerRow.implicitWidth + 28
-    radius: 16
-    color: "#d6000000"
-    border.color: "#b3e0485a"
+    radius: height / 2
+    color: Qt.rgba(0, 0, 0, 0.84)
+    border.width: 1
+    border.color: Qt.alpha(TanuGlass.danger, 0.7)
     Row {
         id: bannerRow
         anchors.centerIn: parent
         spacing: 8
-        Label { text: t("Redaction Mode — Drag boxes over sensitive text, then click Burn Redactions.", "Sansür Modu — Hassas metnin üzerine kutu çizin, ardından Sansürleri Uygula'ya tıklayın."); color: "white"; font.pixelSize: 11; anchors.verticalCenter: parent.verticalCenter }
-        StudioGlassButton { text: t("Exit", "Çık"); onClicked: studio.isRedactionMode = false }
+        TanuIcon { anchors.verticalCenter: parent.verticalCenter; name: "crop"; size: 13; color: TanuGlass.danger }
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: t("Redaction Mode — Drag boxes over sensitive text, then click Burn Redactions.",
+                    "Sansür Modu — Hassas metnin üzerine kutu çizin, ardından Sansürleri Uygula'ya tıklayın.")
+            font: TanuTextStyle.sized(10, Font.Medium)
+            color: "white"
+        }
+        StudioGlassButton {
+            objectName: "exitRedaction"
+            anchors.verticalCenter: parent.verticalCenter
+            text: t("Exit", "Çık")
+            onClicked: studio.isRedactionMode = false
+        }
     }
 }

@@ -17,11 +17,13 @@ StudioCanvasBridge::StudioCanvasBridge(studio::VORUdovarViewModel& model, QObjec
 
 void StudioCanvasBridge::setCanvas(PdfCanvasItem* canvas)
 {
-    if (canvas_ == canvas) return;
+    if (canvas_ == canvas)
+        return;
     canvas_ = canvas;
     // A new canvas (a theme change or an unlock makes one) loads afresh.
     shownDocument_ = nullptr;
-    if (canvas_) canvas_->setActions(this);
+    if (canvas_)
+        canvas_->setActions(this);
     emit canvasChanged();
     refresh();
 }
@@ -48,7 +50,8 @@ CanvasState StudioCanvasBridge::state()
     state.document = document_;
     state.activePageIndex = tab->activePageIndex();
     state.zoomFactor = tab->zoomFactor();
-    for (const auto& match : model_.searchMatches()) state.searchMatches.push_back({match.pageIndex, match.rects});
+    for (const auto& match : model_.searchMatches())
+        state.searchMatches.push_back({match.pageIndex, match.rects});
     state.activeMatchIndex = model_.activeMatchIndex();
     state.isRedactionMode = model_.isRedactionMode();
     state.pendingRedactions = tab->pendingRedactions();
@@ -61,7 +64,8 @@ CanvasState StudioCanvasBridge::state()
 
 void StudioCanvasBridge::refresh()
 {
-    if (!canvas_ || refreshing_) return;
+    if (!canvas_ || refreshing_)
+        return;
     refreshing_ = true;
     canvas_->refresh(state());
     refreshing_ = false;
@@ -69,35 +73,54 @@ void StudioCanvasBridge::refresh()
 
 void StudioCanvasBridge::copySelection()
 {
-    if (canvas_) canvas_->copySelection();
+    if (canvas_)
+        canvas_->copySelection();
 }
 
-std::optional<core::PDFEditItem> StudioCanvasBridge::makeEditItem(
-    core::PDFEditTool tool, int pageIndex, const platform::Rect& rect,
-    const std::vector<std::vector<core::PDFNormalizedPoint>>& strokes,
-    std::optional<core::PDFNormalizedPoint> startPoint, std::optional<core::PDFNormalizedPoint> endPoint)
+std::optional<core::PDFEditItem>
+StudioCanvasBridge::makeEditItem(core::PDFEditTool tool, int pageIndex, const platform::Rect& rect,
+                                 const std::vector<std::vector<core::PDFNormalizedPoint>>& strokes,
+                                 std::optional<core::PDFNormalizedPoint> startPoint,
+                                 std::optional<core::PDFNormalizedPoint> endPoint)
 {
     return model_.makeEditItem(tool, pageIndex, rect, strokes, startPoint, endPoint);
 }
 
-void StudioCanvasBridge::addEditItem(const core::PDFEditItem& item) { model_.addEditItem(item); }
-void StudioCanvasBridge::selectEditItem(std::optional<platform::Uuid> id) { model_.selectEditItem(id); }
+void StudioCanvasBridge::addEditItem(const core::PDFEditItem& item)
+{
+    model_.addEditItem(item);
+}
+void StudioCanvasBridge::selectEditItem(std::optional<platform::Uuid> id)
+{
+    model_.selectEditItem(id);
+}
 void StudioCanvasBridge::updateEditItem(const core::PDFEditItem& item, bool recordUndo)
 {
     model_.updateEditItem(item, recordUndo);
 }
-void StudioCanvasBridge::deleteSelectedEdit() { model_.deleteSelectedEdit(); }
-void StudioCanvasBridge::addRedaction(const core::RedactionRegion& region) { model_.addRedaction(region); }
-void StudioCanvasBridge::goToPage(int index) { model_.goToPage(index); }
+void StudioCanvasBridge::deleteSelectedEdit()
+{
+    model_.deleteSelectedEdit();
+}
+void StudioCanvasBridge::addRedaction(const core::RedactionRegion& region)
+{
+    model_.addRedaction(region);
+}
+void StudioCanvasBridge::goToPage(int index)
+{
+    model_.goToPage(index);
+}
 
 void StudioCanvasBridge::setZoomFactor(double zoom)
 {
-    if (studio::PDFTabDocument* tab = model_.activeTab()) tab->setZoomFactor(zoom);
+    if (studio::PDFTabDocument* tab = model_.activeTab())
+        tab->setZoomFactor(zoom);
 }
 
 void StudioCanvasBridge::openUrl(const std::string& url)
 {
-    if (PdfCanvasItem::isOpenableUrl(url)) QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+    if (PdfCanvasItem::isOpenableUrl(url))
+        QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
 }
 
 void StudioCanvasBridge::copyText(const std::string& text)

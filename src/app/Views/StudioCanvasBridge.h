@@ -20,7 +20,7 @@ namespace tanu::app {
 class StudioCanvasBridge : public QObject, public CanvasActions {
     Q_OBJECT
     Q_PROPERTY(tanu::app::PdfCanvasItem* canvas READ canvas WRITE setCanvas NOTIFY canvasChanged)
-public:
+  public:
     explicit StudioCanvasBridge(studio::VORUdovarViewModel& model, QObject* parent = nullptr);
 
     PdfCanvasItem* canvas() const { return canvas_; }
@@ -44,10 +44,10 @@ public:
     void openUrl(const std::string& url) override;
     void copyText(const std::string& text) override;
 
-signals:
+  signals:
     void canvasChanged();
 
-private:
+  private:
     studio::VORUdovarViewModel& model_;
     QPointer<PdfCanvasItem> canvas_;
     // The document last handed to the canvas and the identity it got.

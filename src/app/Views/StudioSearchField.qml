@@ -1,33 +1,42 @@
 import QtQuick
 import QtQuick.Controls
+import TanuKit
 
 // The toolbar's find field: mirrors its text into the model's search query
 // while typing, runs the search on Return, and takes the keyboard focus once
 // for every new value of the model's focus token (Find, Ctrl+F). A field made
-// while the token is already above zero only stores it.
+// while the token is already above zero acts on it at once: it takes the
+// focus when it is in a window, else it only stores the token.
 TextField {
     id: field
     objectName: "searchField"
 
     property int lastFocusToken: 0
 
-    width: 165
-    height: 22
-    padding: 2
-    font.pixelSize: 12
-    color: "#f4ede6"
-    placeholderText: texts.t("Find in PDF (Ctrl+F)", "PDF'de Ara (Ctrl+F)") + (studio.language, "")
-    placeholderTextColor: "#a8998c"
+    implicitWidth: 165
+    implicitHeight: 22
+    leftPadding: 4
+    rightPadding: 4
+    topPadding: 2
+    bottomPadding: 2
+    font: TanuTextStyle.sized(11.5)
+    color: TanuGlass.textPrimary
+    placeholderText: (studio.language, texts.t("Find in PDF (Ctrl+F)", "PDF'de Ara (Ctrl+F)"))
+    placeholderTextColor: TanuGlass.textMuted
+    selectionColor: Qt.rgba(1, 1, 1, 0.28)
+    selectedTextColor: TanuGlass.textPrimary
+    verticalAlignment: TextInput.AlignVCenter
     text: studio.searchQuery
     onTextEdited: studio.searchQuery = text
     onAccepted: {
         studio.searchQuery = text
         studio.performSearch()
     }
-    background: Rectangle { color: "transparent" }
+    background: Item {}
 
     function takeToken() {
-        if (studio.searchFocusToken === lastFocusToken) return
+        if (studio.searchFocusToken === lastFocusToken)
+            return
         lastFocusToken = studio.searchFocusToken
         if (field.Window.window) {
             field.forceActiveFocus()

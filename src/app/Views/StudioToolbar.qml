@@ -1,10 +1,12 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import TanuKit
+import TanuStudio
 
-// The row at the top of the window: brand, document commands and, while a
-// document is open, the search, zoom and reading-theme clusters; the panel
-// toggles and the language at the right end.
+// The row at the top of the window: brand, version and feedback; the
+// document commands; while a document is open the search, zoom and
+// reading-theme clusters; credits, the panel toggles and the language.
 Rectangle {
     id: bar
     readonly property var tab: studio.activeTab
@@ -12,78 +14,243 @@ Rectangle {
     readonly property bool locked: hasTab && tab.isLocked
     function t(en, tr) { studio.language; return texts.t(en, tr) }
 
-    implicitHeight: 46
-    color: "#0f0b08"
+    implicitHeight: row.implicitHeight + 18
+    color: Qt.rgba(0, 0, 0, 0.24)
+
+    component Plain: AbstractButton {
+        id: plain
+        property string symbol
+        property color tint: TanuGlass.textPrimary
+        implicitWidth: 16
+        implicitHeight: 16
+        contentItem: TanuIcon { name: plain.symbol; size: 10; color: plain.tint }
+        background: Item {}
+    }
+
     RowLayout {
+        id: row
         anchors.fill: parent
         anchors.leftMargin: 14
         anchors.rightMargin: 14
+        anchors.topMargin: 9
+        anchors.bottomMargin: 9
         spacing: 10
-        Column {
-            Label { text: "TanuPDF"; color: "#f4ede6"; font.pixelSize: 14; font.bold: true }
-            Label { text: "by Tanuforge"; color: "#e6850f"; font.pixelSize: 10 }
+
+        // Brand, version badge and feedback.
+        Row {
+            spacing: 8
+            TanuBrandMark { anchors.verticalCenter: parent.verticalCenter; size: 22; style: "currentApp" }
+            Column {
+                anchors.verticalCenter: parent.verticalCenter
+                Row {
+                    spacing: 6
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: "TanuPDF"
+                        font: TanuTextStyle.sized(14, Font.Bold)
+                        color: TanuGlass.textPrimary
+                    }
+                    TanuVersionBadgeButton {
+                        id: version
+                        objectName: "versionBadgeButton"
+                        anchors.verticalCenter: parent.verticalCenter
+                        appName: "TanuPDF"
+                        shortVersion: texts.shortVersion()
+                        buildNumber: texts.buildNumber()
+                        palette: StudioStyle.palette
+                        language: studio.language
+                        showBuild: false
+                        isPresented: studio.showVersionLogsSheet
+                        onIsPresentedChanged: if (studio.showVersionLogsSheet !== isPresented) studio.showVersionLogsSheet = isPresented
+                    }
+                }
+                Text {
+                    text: "by Tanuforge"
+                    font: TanuTextStyle.sized(9.5, Font.Medium)
+                    color: StudioStyle.accent
+                }
+            }
         }
-        Rectangle { width: 1; height: 22; color: "#3a2e26" }
-        StudioGlassButton { text: t("Open", "Aç"); onClicked: studio.openFilePanel() }
-        StudioGlassButton { text: t("Save", "Kaydet"); enabled: hasTab; onClicked: studio.saveActiveDocument() }
+        Rectangle { implicitWidth: 1; implicitHeight: 22; color: TanuGlass.borderSubtle }
+
         StudioGlassButton {
+            objectName: "openButton"
+            symbol: "folder"
+            text: t("Open", "Aç")
+            onClicked: studio.openFilePanel()
+        }
+        StudioGlassButton {
+            objectName: "saveButton"
+            symbol: "square.and.arrow.down"
+            text: t("Save", "Kaydet")
+            enabled: hasTab
+            onClicked: studio.saveActiveDocument()
+        }
+        TanuGlassButton {
+            id: edit
             objectName: "editButton"
-            text: t("Edit", "Düzenle") + (hasTab && tab.pendingEditCount > 0 ? "  " + tab.pendingEditCount : "")
-            active: studio.isEditMode
+            readonly property int pending: hasTab ? tab.pendingEditCount : 0
+            text: t("Edit", "Düzenle")
+            isActive: studio.isEditMode
             enabled: hasTab && !locked
             onClicked: studio.toggleEditMode()
+            contentItem: Item {
+                implicitWidth: editRow.implicitWidth
+                implicitHeight: editRow.implicitHeight
+                Row {
+                    id: editRow
+                    anchors.centerIn: parent
+                    spacing: 5
+                    TanuIcon { anchors.verticalCenter: parent.verticalCenter; name: "pencil.and.outline"; size: 14; color: TanuGlass.textPrimary }
+                    Text { anchors.verticalCenter: parent.verticalCenter; text: edit.text; font: TanuTextStyle.sized(12, Font.Medium); color: TanuGlass.textPrimary }
+                    Rectangle {
+                        objectName: "pendingEditBadge"
+                        visible: edit.pending > 0
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: badgeText.implicitWidth + 10
+                        height: badgeText.implicitHeight + 2
+                        radius: height / 2
+                        color: StudioStyle.accent
+                        Text {
+                            id: badgeText
+                            objectName: "pendingEditCount"
+                            anchors.centerIn: parent
+                            text: edit.pending
+                            font: TanuTextStyle.font("caption2", true)
+                            color: "black"
+                        }
+                    }
+                }
+            }
         }
-        StudioGlassButton { text: t("Redact", "Sansür"); active: studio.isRedactionMode; enabled: hasTab && !locked; onClicked: studio.isRedactionMode = !studio.isRedactionMode }
-        StudioGlassButton { text: t("Compress", "Sıkıştır"); enabled: hasTab; onClicked: studio.isCompressionSheetPresented = true }
+        StudioGlassButton {
+            objectName: "redactButton"
+            symbol: "crop"
+            text: t("Redact", "Sansür")
+            isActive: studio.isRedactionMode
+            enabled: hasTab && !locked
+            onClicked: studio.isRedactionMode = !studio.isRedactionMode
+        }
+        StudioGlassButton {
+            objectName: "compressButton"
+            symbol: "arrow.down.right.and.arrow.up.left"
+            text: t("Compress", "Sıkıştır")
+            enabled: hasTab
+            onClicked: studio.isCompressionSheetPresented = true
+        }
+
         Item { Layout.fillWidth: true }
+
+        // Search.
         Rectangle {
+            objectName: "searchCluster"
             visible: hasTab
             radius: 8
-            color: "#221a14"
-            border.color: "#3a2e26"
+            color: TanuGlass.surface2
+            border.color: TanuGlass.borderSubtle
             implicitWidth: searchRow.implicitWidth + 14
-            implicitHeight: 28
+            implicitHeight: searchRow.implicitHeight + 6
             Row {
                 id: searchRow
                 anchors.centerIn: parent
                 spacing: 4
-                StudioSearchField {}
-                Label {
+                StudioSearchField { anchors.verticalCenter: parent.verticalCenter }
+                Text {
                     objectName: "matchCounter"
                     visible: studio.searchMatchCount > 0
-                    text: (studio.activeMatchIndex + 1) + "/" + studio.searchMatchCount
-                    color: "#e6850f"
-                    font.pixelSize: 10
                     anchors.verticalCenter: parent.verticalCenter
+                    text: (studio.activeMatchIndex + 1) + "/" + studio.searchMatchCount
+                    font: TanuTextStyle.font("caption2", true)
+                    color: StudioStyle.accent
                 }
-                ToolButton { visible: studio.searchMatchCount > 0; text: "▲"; font.pixelSize: 9; onClicked: studio.previousSearchMatch() }
-                ToolButton { visible: studio.searchMatchCount > 0; text: "▼"; font.pixelSize: 9; onClicked: studio.nextSearchMatch() }
-                ToolButton { visible: studio.searchQuery.length > 0; text: "✕"; font.pixelSize: 9; onClicked: studio.clearSearch() }
+                Plain {
+                    objectName: "previousMatch"
+                    visible: studio.searchMatchCount > 0
+                    anchors.verticalCenter: parent.verticalCenter
+                    symbol: "chevron.up"
+                    onClicked: studio.previousSearchMatch()
+                }
+                Plain {
+                    objectName: "nextMatch"
+                    visible: studio.searchMatchCount > 0
+                    anchors.verticalCenter: parent.verticalCenter
+                    symbol: "chevron.down"
+                    onClicked: studio.nextSearchMatch()
+                }
+                Plain {
+                    objectName: "clearSearch"
+                    visible: studio.searchQuery.length > 0
+                    anchors.verticalCenter: parent.verticalCenter
+                    symbol: "xmark.circle.fill"
+                    tint: TanuGlass.textMuted
+                    onClicked: studio.clearSearch()
+                }
             }
         }
+
+        // Zoom.
         Row {
             visible: hasTab
             spacing: 3
-            StudioGlassButton { text: "−"; onClicked: studio.zoomOut() }
-            StudioGlassButton { objectName: "zoomPercent"; text: texts.percent(hasTab ? tab.zoomFactor : 1); width: 52; onClicked: studio.resetZoom() }
-            StudioGlassButton { text: "+"; onClicked: studio.zoomIn() }
+            StudioGlassButton { objectName: "zoomOut"; symbol: "minus.magnifyingglass"; onClicked: studio.zoomOut() }
+            TanuGlassButton {
+                objectName: "zoomPercent"
+                text: texts.percent(hasTab ? tab.zoomFactor : 1)
+                font: TanuTextStyle.font("caption", true)
+                leftPadding: 8
+                rightPadding: 8
+                implicitWidth: Math.max(38 + 16, implicitContentWidth + leftPadding + rightPadding)
+                onClicked: studio.resetZoom()
+            }
+            StudioGlassButton { objectName: "zoomIn"; symbol: "plus.magnifyingglass"; onClicked: studio.zoomIn() }
         }
+
+        // Reading themes; their tooltips follow the kit's language.
         Row {
             visible: hasTab
             spacing: 2
             Repeater {
-                model: [["standard", "☀", t("Light", "Açık")], ["sepia", "❦", t("Sepia", "Sepya")], ["darkInvert", "☾", t("Dark", "Koyu")]]
+                model: (studio.language, texts.readingThemes())
                 StudioGlassButton {
-                    text: modelData[1]
-                    active: studio.readingTheme === modelData[0]
-                    ToolTip.visible: hovered
-                    ToolTip.text: modelData[2]
-                    onClicked: studio.readingTheme = modelData[0]
+                    required property var modelData
+                    objectName: "theme-" + modelData.theme
+                    symbol: modelData.icon
+                    help: modelData.title
+                    isActive: studio.readingTheme === modelData.theme
+                    onClicked: studio.readingTheme = modelData.theme
                 }
             }
         }
-        StudioGlassButton { text: "◧"; active: studio.isSidebarVisible; onClicked: studio.isSidebarVisible = !studio.isSidebarVisible }
-        StudioGlassButton { text: "◨"; active: studio.isInspectorVisible; onClicked: studio.isInspectorVisible = !studio.isInspectorVisible }
-        StudioGlassButton { text: studio.language === "tr" ? "TR" : "EN"; onClicked: studio.setLanguage(studio.language === "tr" ? "en" : "tr") }
+
+        // Credits, panels and language.
+        Row {
+            spacing: 8
+            TanuCreditsHeaderPill {
+                anchors.verticalCenter: parent.verticalCenter
+                store: creditsStore
+                accentColor: StudioStyle.accent
+                language: studio.language
+            }
+            StudioGlassButton {
+                objectName: "sidebarToggle"
+                anchors.verticalCenter: parent.verticalCenter
+                symbol: "sidebar.left"
+                isActive: studio.isSidebarVisible
+                onClicked: studio.isSidebarVisible = !studio.isSidebarVisible
+            }
+            StudioGlassButton {
+                objectName: "inspectorToggle"
+                anchors.verticalCenter: parent.verticalCenter
+                symbol: "sidebar.right"
+                isActive: studio.isInspectorVisible
+                onClicked: studio.isInspectorVisible = !studio.isInspectorVisible
+            }
+            TanuLanguageMenuButton {
+                objectName: "languageMenu"
+                anchors.verticalCenter: parent.verticalCenter
+                language: studio.language
+                onSelect: (language) => studio.setLanguage(language)
+            }
+        }
     }
 }

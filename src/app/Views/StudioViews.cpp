@@ -4,7 +4,10 @@
 #include "app/Models/VORUdovarViewModel.h"
 #include "app/Views/PageThumbnailProvider.h"
 #include "app/Views/StudioCanvasBridge.h"
+#include "app/Views/StudioFileDrop.h"
 #include "app/Views/StudioTexts.h"
+#include "app/Views/StudioWindowDialogs.h"
+#include "kit-ui/Account/TanuCreditsAccountStore.h"
 #include "kit-ui/TanuKitUi.h"
 
 #include <QQmlContext>
@@ -27,12 +30,23 @@ void StudioViews::install(QQmlEngine& engine, studio::VORUdovarViewModel& model)
     engine.rootContext()->setContextProperty("studio", &model);
     engine.rootContext()->setContextProperty("canvasBridge", bridge);
     engine.rootContext()->setContextProperty("texts", texts);
+    engine.rootContext()->setContextProperty("fileDrop", new StudioFileDrop(model, &engine));
+    engine.rootContext()->setContextProperty("creditsStore", &kit::ui::TanuCreditsAccountStore::shared());
+    engine.rootContext()->setContextProperty("dialogs", QVariant::fromValue<QObject*>(nullptr));
     engine.addImageProvider("pages", new PageThumbnailProvider([&model](const QString& id, int) {
-        for (const auto& tab : model.tabs())
-            if (tab->idText() == id && tab->document() && !tab->isLocked())
-                return std::make_shared<const platform::Bytes>(tab->document()->bytes());
-        return std::shared_ptr<const platform::Bytes>();
-    }));
+                                for (const auto& tab : model.tabs())
+                                    if (tab->idText() == id && tab->document() && !tab->isLocked())
+                                        return std::make_shared<const platform::Bytes>(tab->document()->bytes());
+                                return std::shared_ptr<const platform::Bytes>();
+                            }));
+}
+
+void StudioViews::installWindowDialogs(QQmlEngine& engine, studio::VORUdovarViewModel& model)
+{
+    // The model keeps the dialogs as long as it lives (the whole process).
+    auto dialogs = std::make_shared<StudioWindowDialogs>();
+    engine.rootContext()->setContextProperty("dialogs", dialogs.get());
+    model.setDialogs(dialogs);
 }
 
 const char* StudioViews::mainWindowUrl()

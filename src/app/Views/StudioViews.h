@@ -11,13 +11,16 @@ namespace tanu::app {
 // The studio's views (QML module `TanuStudio`) on an engine, for the program,
 // the picture command and the views' tests: the kit's module, the canvas
 // type, the context objects every view binds (`studio` the model,
-// `canvasBridge`, `texts`) and the page-thumbnail image provider ("pages").
+// `canvasBridge`, `texts`, `fileDrop`, `creditsStore`, `dialogs`) and the page-thumbnail image provider ("pages").
 // The window is `mainWindowUrl()`; any other view is a type of the module.
 // Main thread only, after the QGuiApplication exists; `model` outlives the
 // engine.
 class StudioViews {
-public:
+  public:
     static void install(QQmlEngine& engine, studio::VORUdovarViewModel& model);
+    // The program's own: the model's file panels and question become the
+    // window's dialogs (before the window is loaded, after install()).
+    static void installWindowDialogs(QQmlEngine& engine, studio::VORUdovarViewModel& model);
     static const char* mainWindowUrl();
 };
 

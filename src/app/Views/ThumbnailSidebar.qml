@@ -1,61 +1,72 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
+import TanuKit
 
-// The pages of the active tab: a header with the page count, then one row
-// per page, rendered lazily through the "pages" image provider.
+// The pages of the active tab: the page count and file size, then one row
+// per page, built only as it scrolls into view.
 Rectangle {
     id: sidebar
     readonly property var tab: studio.activeTab
     readonly property bool hasTab: tab !== null && tab !== undefined
+    readonly property int pageCount: hasTab ? tab.pageCount : 0
     function t(en, tr) { studio.language; return texts.t(en, tr) }
 
     implicitWidth: 196
-    color: "#17110d"
-    ColumnLayout {
-        anchors.fill: parent
-        anchors.margins: 8
-        Label {
-            text: t("Pages", "Sayfalar") + " (" + (hasTab ? tab.pageCount : 0) + ")"
-            color: "#f4ede6"
-            font.pixelSize: 13
-            font.bold: true
+    color: Qt.rgba(0, 0, 0, 0.2)
+
+    Item {
+        id: header
+        width: parent.width
+        height: headerTitle.implicitHeight + 20
+        Text {
+            id: headerTitle
+            objectName: "pagesHeader"
+            x: 12
+            anchors.verticalCenter: parent.verticalCenter
+            text: t("Pages (", "Sayfalar (") + sidebar.pageCount + ")"
+            font: TanuTextStyle.sized(10, Font.DemiBold)
+            color: TanuGlass.textSecondary
         }
-        ListView {
-            id: thumbnails
-            objectName: "thumbnails"
-            Layout.fillWidth: true
-            Layout.fillHeight: true
-            clip: true
-            spacing: 8
-            model: hasTab && !tab.isLocked ? tab.pageCount : 0
-            delegate: Rectangle {
-                required property int index
-                width: thumbnails.width
-                height: 200
-                radius: 6
-                color: hasTab && tab.activePageIndex === index ? "#3a2c22" : "transparent"
-                border.color: hasTab && tab.activePageIndex === index ? "#e6850f" : "transparent"
-                Image {
-                    anchors.top: parent.top
-                    anchors.topMargin: 6
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    width: 140
-                    height: 170
-                    fillMode: Image.PreserveAspectFit
-                    asynchronous: true
-                    sourceSize.width: 140
-                    source: hasTab ? "image://pages/" + tab.id + "/" + tab.revision + "/" + index : ""
-                }
-                Label {
-                    anchors.bottom: parent.bottom
-                    anchors.bottomMargin: 4
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    text: index + 1
-                    color: "#a8998c"
-                    font.pixelSize: 10
-                }
-                MouseArea { anchors.fill: parent; onClicked: studio.goToPage(index) }
+        Text {
+            objectName: "fileSize"
+            anchors.right: parent.right
+            anchors.rightMargin: 12
+            anchors.verticalCenter: parent.verticalCenter
+            text: hasTab ? texts.bytes(tab.byteCount) : ""
+            font: TanuTextStyle.font("caption2", true)
+            color: TanuGlass.textMuted
+        }
+    }
+    Rectangle { id: divider; y: header.height; width: parent.width; height: 1; color: TanuGlass.borderSubtle }
+
+    ListView {
+        id: rows
+        objectName: "thumbnails"
+        anchors.top: divider.bottom
+        anchors.bottom: parent.bottom
+        width: parent.width
+        clip: true
+        spacing: 10
+        topMargin: 10
+        bottomMargin: 10
+        model: hasTab && !tab.isLocked ? sidebar.pageCount : 0
+        ScrollBar.vertical: ScrollBar {}
+        delegate: PageThumbnailRow {
+            required property int index
+            x: 10
+            width: rows.width - 20
+            pageIndex: index
+            pageCount: sidebar.pageCount
+            tabID: sidebar.tab.id
+            revision: sidebar.tab.revision
+            isSelected: sidebar.tab.activePageIndex === index
+            isHovered: studio.hoveredThumbnailPageIndex === index
+            redactionCount: {
+                var n = 0
+                var list = sidebar.tab.redactionList
+                for (var i = 0; i < list.length; ++i)
+                    if (list[i].page === index) ++n
+                return n
             }
         }
     }

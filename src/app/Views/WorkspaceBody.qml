@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import TanuKit
 import TanuPDF.Canvas
 
 // The active tab's workspace: thumbnails | the canvas column (quick-edit
@@ -17,7 +18,7 @@ RowLayout {
         Layout.preferredWidth: 196
         Layout.fillHeight: true
     }
-    Rectangle { visible: studio.isSidebarVisible && !locked; Layout.preferredWidth: 1; Layout.fillHeight: true; color: "#3a2e26" }
+    Rectangle { visible: studio.isSidebarVisible && !locked; Layout.preferredWidth: 1; Layout.fillHeight: true; color: TanuGlass.borderSubtle }
 
     ColumnLayout {
         Layout.fillWidth: true
@@ -25,9 +26,11 @@ RowLayout {
         spacing: 0
 
         QuickEditToolbar {
+            objectName: "quickEditToolbar"
             visible: studio.isEditMode && !locked
             Layout.fillWidth: true
         }
+        Rectangle { visible: studio.isEditMode && !locked; Layout.fillWidth: true; Layout.preferredHeight: 1; color: TanuGlass.borderSubtle }
 
         Item {
             Layout.fillWidth: true
@@ -41,10 +44,12 @@ RowLayout {
                 Component.onCompleted: canvasBridge.canvas = canvas
             }
             LockedDocumentPanel {
+                objectName: "lockedPanel"
                 visible: locked
                 anchors.centerIn: parent
             }
             RedactionBanner {
+                objectName: "redactionBanner"
                 visible: studio.isRedactionMode && !locked
                 anchors.top: parent.top
                 anchors.topMargin: 10
@@ -56,7 +61,7 @@ RowLayout {
     // ── Inspector column ──────────────────────────────────────────────────
     // Shown while the model's isInspectorVisible is set, locked or not: a
     // vertical divider, then the column (348 wide), which fills the slot.
-    Rectangle { visible: studio.isInspectorVisible; Layout.preferredWidth: 1; Layout.fillHeight: true; color: "#3a2e26" }
+    Rectangle { visible: studio.isInspectorVisible; Layout.preferredWidth: 1; Layout.fillHeight: true; color: TanuGlass.borderSubtle }
     Item {
         id: inspectorSlot
         objectName: "inspectorSlot"

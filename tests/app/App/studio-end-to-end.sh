@@ -39,8 +39,8 @@ xdotool type --delay 20 "Page"; xdotool key Return; sleep 0.6
 xdotool key Escape
 # Edit mode, the text tool, the text in the inspector, a click on the page.
 xdotool key ctrl+e; sleep 0.5
-click 196 183            # "Text" in the quick-edit toolbar
-click 1180 218           # the inspector's text field
+click 302 141            # "Text" in the quick-edit toolbar
+click 1176 200           # the inspector's text field
 xdotool type --delay 20 "Stamped by the studio"; sleep 0.3
 click 600 420            # on the page
 xdotool key ctrl+shift+e; sleep 2.5   # apply the edits
@@ -48,10 +48,10 @@ xdotool key ctrl+s; sleep 1.5
 cp "$work/twelve.pdf" "$work/edited.pdf"
 # Redaction mode, a box over the page's own text line, burn it.
 xdotool key ctrl+e; sleep 0.3
-click 297 62             # "Redact"
-drag 380 210 520 240
+click 531 62             # "Redact"
+drag 380 216 520 246
 sleep 0.5
-click 1110 175           # "Burn Redactions (1)"
+click 1100 181           # "Burn Redactions (1)"
 sleep 3
 xdotool key ctrl+s; sleep 1.5
 kill "$pid"; wait "$pid" 2>/dev/null || true

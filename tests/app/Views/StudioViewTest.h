@@ -5,8 +5,10 @@
 
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 
 namespace tanu::studio::test {
 
@@ -39,7 +41,8 @@ class StudioViewTest : public StudioTest {
         std::unique_ptr<QObject> object(component.create());
         EXPECT_TRUE(object) << component.errorString().toStdString();
         auto* item = qobject_cast<QQuickItem*>(object.get());
-        if (!item) return nullptr;
+        if (!item)
+            return nullptr;
         host = std::make_unique<QQuickWindow>();
         host->resize(width, height);
         item->setParentItem(host->contentItem());
@@ -57,25 +60,74 @@ class StudioViewTest : public StudioTest {
         std::unique_ptr<QObject> object(component.create());
         EXPECT_TRUE(object) << component.errorString().toStdString();
         auto* w = qobject_cast<QQuickWindow*>(object.get());
-        if (!w) return nullptr;
+        if (!w)
+            return nullptr;
         root = std::move(object);
         w->show();
         settle();
         return w;
     }
 
-    // The item under the window with this objectName (nullptr when none).
-    template <typename T = QQuickItem>
-    T* find(const QString& objectName) const
+    // The item under the window with this objectName (nullptr when none);
+    // items made by repeaters and list views are found through the item tree.
+    template <typename T = QQuickItem> T* find(const QString& objectName) const
     {
-        return root ? root->findChild<T*>(objectName) : nullptr;
+        if (!root)
+            return nullptr;
+        if (T* object = root->findChild<T*>(objectName))
+            return object;
+        QQuickItem* top = qobject_cast<QQuickItem*>(root.get());
+        if (auto* w = qobject_cast<QQuickWindow*>(root.get()))
+            top = w->contentItem();
+        return top ? qobject_cast<T*>(findItem(top, objectName)) : nullptr;
+    }
+    static QQuickItem* findItem(QQuickItem* item, const QString& objectName)
+    {
+        if (item->objectName() == objectName)
+            return item;
+        for (QQuickItem* child : item->childItems())
+            if (QQuickItem* found = findItem(child, objectName))
+                return found;
+        return nullptr;
+    }
+
+    // A left click in the middle of the item, through the window.
+    void click(QQuickItem* item)
+    {
+        ASSERT_NE(item, nullptr);
+        ASSERT_TRUE(item->isVisible()) << item->objectName().toStdString() << " is not shown";
+        QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(item->window(), Qt::LeftButton, {}, centre.toPoint());
+        settle();
+    }
+
+    // Typed into the window's focused item, one key at a time (ASCII).
+    static void type(QWindow* window, const QString& text)
+    {
+        for (QChar c : text)
+            QTest::keyClick(window, c.toLatin1());
+    }
+
+    // A property of the named item ("text", "enabled", …); invalid when there is no such item.
+    QVariant read(const QString& objectName, const char* property) const
+    {
+        QObject* object = find<QObject>(objectName);
+        return object ? QQmlProperty::read(object, property) : QVariant();
+    }
+    QString text(const QString& objectName) const { return read(objectName, "text").toString(); }
+    // Whether the named item exists and is shown (with all its parents).
+    bool shown(const QString& objectName) const
+    {
+        auto* item = find(objectName);
+        return item && item->isVisible();
     }
 
     void settle(int ms = 50)
     {
         QElapsedTimer timer;
         timer.start();
-        while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        while (timer.elapsed() < ms)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
 
     std::unique_ptr<QQmlEngine> engine;

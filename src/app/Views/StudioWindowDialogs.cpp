@@ -1,0 +1,150 @@
+#include "app/Views/StudioWindowDialogs.h"
+
+#include "app/Views/StudioFileDrop.h"
+#include "kit/Localization/TanuText.h"
+
+#include <QStringList>
+
+namespace tanu::app {
+
+namespace {
+
+QString text(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+
+QString interfaceText(const char* en, const char* tr)
+{
+    return text(kit::tanuText(en, tr));
+}
+
+QStringList pdfFilters()
+{
+    return {interfaceText("PDF documents (*.pdf)", "PDF belgeleri (*.pdf)")};
+}
+
+QStringList imageFilters()
+{
+    QStringList patterns;
+    for (const auto& type : studio::PDFFileDialogs::imageTypes())
+        patterns << "*." + text(type);
+    return {interfaceText("Images", "Görseller") + " (" + patterns.join(' ') + ")"};
+}
+
+// The first chosen file, for the panels that take one.
+std::function<void(studio::PDFFileDialogs::Files)> first(std::function<void(studio::PDFFileDialogs::File)> done)
+{
+    return [done = std::move(done)](studio::PDFFileDialogs::Files files) {
+        if (files.empty())
+            done(std::nullopt);
+        else
+            done(files.front());
+    };
+}
+
+} // namespace
+
+StudioWindowDialogs::~StudioWindowDialogs() = default;
+
+void StudioWindowDialogs::ask(QVariantMap request, std::function<void(Files)> files, std::function<void(bool)> question)
+{
+    cancelPending();
+    pending_ = Pending{++nextID_, request, std::move(files), std::move(question)};
+    emit requested(pending_->id, request);
+}
+
+void StudioWindowDialogs::cancelPending()
+{
+    if (!pending_)
+        return;
+    Pending cancelled = std::move(*pending_);
+    pending_.reset();
+    if (cancelled.files)
+        cancelled.files({});
+    if (cancelled.question)
+        cancelled.question(false);
+}
+
+void StudioWindowDialogs::answerFiles(int id, const QList<QUrl>& files)
+{
+    if (!pending_ || pending_->id != id || !pending_->files)
+        return;
+    auto done = std::move(pending_->files);
+    pending_.reset();
+    done(StudioFileDrop::localFiles(files));
+}
+
+void StudioWindowDialogs::answerQuestion(int id, bool accept)
+{
+    if (!pending_ || pending_->id != id || !pending_->question)
+        return;
+    auto done = std::move(pending_->question);
+    pending_.reset();
+    done(accept);
+}
+
+void StudioWindowDialogs::pickPDFs(bool allowsMultiple, std::optional<std::string> prompt,
+                                   std::function<void(Files)> done)
+{
+    ask({{"kind", "open"},
+         {"title", interfaceText("Open PDF", "PDF Aç")},
+         {"acceptLabel", prompt ? text(*prompt) : QString()},
+         {"nameFilters", pdfFilters()},
+         {"multiple", allowsMultiple}},
+        std::move(done), {});
+}
+
+void StudioWindowDialogs::pickImages(std::function<void(Files)> done)
+{
+    ask({{"kind", "open"},
+         {"title", interfaceText("Choose Images", "Görsel Seçin")},
+         {"acceptLabel", text(imagesPrompt())},
+         {"nameFilters", imageFilters()},
+         {"multiple", true}},
+        std::move(done), {});
+}
+
+void StudioWindowDialogs::pickSingleImage(std::function<void(File)> done)
+{
+    ask({{"kind", "open"},
+         {"title", interfaceText("Choose Image", "Görsel Seçin")},
+         {"acceptLabel", text(singleImagePrompt())},
+         {"nameFilters", imageFilters()},
+         {"multiple", false}},
+        first(std::move(done)), {});
+}
+
+void StudioWindowDialogs::pickExportDirectory(std::function<void(File)> done)
+{
+    ask({{"kind", "folder"},
+         {"title", interfaceText("Choose Folder", "Klasör Seçin")},
+         {"acceptLabel", text(exportDirectoryPrompt())}},
+        first(std::move(done)), {});
+}
+
+void StudioWindowDialogs::savePDF(const std::string& suggestedName, std::function<void(File)> done)
+{
+    ask({{"kind", "save"},
+         {"title", interfaceText("Save PDF", "PDF Kaydet")},
+         {"suggestedName", text(suggestedName)},
+         {"nameFilters", pdfFilters()}},
+        first(std::move(done)), {});
+}
+
+void StudioWindowDialogs::saveCSV(const std::string& suggestedName, std::function<void(File)> done)
+{
+    ask({{"kind", "save"},
+         {"title", interfaceText("Save CSV", "CSV Kaydet")},
+         {"suggestedName", text(suggestedName)},
+         {"nameFilters", QStringList{interfaceText("CSV files (*.csv)", "CSV dosyaları (*.csv)")}}},
+        first(std::move(done)), {});
+}
+
+void StudioWindowDialogs::confirmDiscard(const std::string& title, const std::string& message,
+                                         std::function<void(bool)> done)
+{
+    ask({{"kind", "question"}, {"title", text(title)}, {"message", text(message)}}, {}, std::move(done));
+}
+
+} // namespace tanu::app

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "app/Models/PDFFileDialogs.h"
+
+#include <QList>
+#include <QObject>
+#include <QUrl>
+#include <QVariantMap>
+
+#include <optional>
+
+namespace tanu::app {
+
+// The model's file panels and question as the window's own dialogs (the
+// views' `dialogs`, shown by StudioDialogHost). Each request is a map the
+// host turns into a file, folder or question dialog:
+//   kind        "open" | "save" | "folder" | "question"
+//   title, acceptLabel, nameFilters (list), multiple (bool),
+//   suggestedName (save), message (question)
+// and the host answers with answerFiles() or answerQuestion() under the
+// request's id. One dialog at a time: a new request cancels the one still
+// open. Main thread only.
+class StudioWindowDialogs : public QObject, public studio::PDFFileDialogs {
+    Q_OBJECT
+  public:
+    explicit StudioWindowDialogs(QObject* parent = nullptr) : QObject(parent) {}
+    ~StudioWindowDialogs() override;
+
+    void pickPDFs(bool allowsMultiple, std::optional<std::string> prompt, std::function<void(Files)> done) override;
+    void pickImages(std::function<void(Files)> done) override;
+    void pickSingleImage(std::function<void(File)> done) override;
+    void pickExportDirectory(std::function<void(File)> done) override;
+    void savePDF(const std::string& suggestedName, std::function<void(File)> done) override;
+    void saveCSV(const std::string& suggestedName, std::function<void(File)> done) override;
+    void confirmDiscard(const std::string& title, const std::string& message, std::function<void(bool)> done) override;
+
+    // The chosen files (local file URLs; none: cancelled) or the answer to
+    // the question. An id that is not the open request's is ignored.
+    Q_INVOKABLE void answerFiles(int id, const QList<QUrl>& files);
+    Q_INVOKABLE void answerQuestion(int id, bool accept);
+    // The request shown now (empty map: none).
+    Q_INVOKABLE QVariantMap currentRequest() const { return pending_ ? pending_->request : QVariantMap(); }
+    Q_INVOKABLE int currentID() const { return pending_ ? pending_->id : 0; }
+
+  signals:
+    void requested(int id, const QVariantMap& request);
+
+  private:
+    struct Pending {
+        int id = 0;
+        QVariantMap request;
+        std::function<void(Files)> files;
+        std::function<void(bool)> question;
+    };
+    void ask(QVariantMap request, std::function<void(Files)> files, std::function<void(bool)> question);
+    void cancelPending();
+
+    std::optional<Pending> pending_;
+    int nextID_ = 0;
+};
+
+} // namespace tanu::app
