@@ -15,6 +15,7 @@ ApplicationWindow {
     visible: true
     title: "TanuPDF — by Tanuforge"
 
+
     readonly property var tab: studio.activeTab
     readonly property bool hasTab: tab !== null && tab !== undefined
     readonly property bool locked: hasTab && tab.isLocked
@@ -42,6 +43,19 @@ ApplicationWindow {
     }
 
     menuBar: MenuBar {
+        // The dark scheme for the stock menus (the file dialogs keep their own).
+        palette.window: "#1b130e"
+        palette.windowText: TanuGlass.textPrimary
+        palette.base: "#241a13"
+        palette.text: TanuGlass.textPrimary
+        palette.button: "#1b130e"
+        palette.buttonText: TanuGlass.textPrimary
+        palette.light: "#3a2c22"
+        palette.midlight: "#2e231b"
+        palette.mid: "#4a3a2e"
+        palette.dark: "#4a3a2e"
+        palette.highlight: StudioStyle.accent
+        palette.highlightedText: "black"
         Menu {
             title: t("File", "Dosya")
             Action { text: t("Open PDF…", "PDF Aç…"); shortcut: "Ctrl+O"; onTriggered: studio.openFilePanel() }

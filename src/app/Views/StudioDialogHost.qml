@@ -28,8 +28,7 @@ Item {
             folderDialog.open()
         } else if (request.kind === "question") {
             question.title = request.title
-            question.text = request.title
-            question.informativeText = request.message
+            question.text = request.message
             question.open()
         }
     }
@@ -42,7 +41,7 @@ Item {
     FileDialog {
         id: fileDialog
         objectName: "fileDialog"
-        onAccepted: dialogs.answerFiles(host.requestID, fileMode === FileDialog.OpenFiles ? selectedFiles : [selectedFile])
+        onAccepted: dialogs.answerFiles(host.requestID, selectedFiles.length > 0 ? selectedFiles : [selectedFile])
         onRejected: dialogs.answerFiles(host.requestID, [])
     }
     FolderDialog {

@@ -27,8 +27,7 @@ QString StudioSceneScript::run(const QVariant& steps, const QVariant& baseFolder
         return QStringLiteral("no studio model");
     QVariant list = steps.canConvert<QJSValue>() ? steps.value<QJSValue>().toVariant() : steps;
     const QUrl url = baseFolder.toUrl();
-    const std::filesystem::path base =
-        (url.isLocalFile() ? url.toLocalFile() : baseFolder.toString()).toStdString();
+    const std::filesystem::path base = (url.isLocalFile() ? url.toLocalFile() : baseFolder.toString()).toStdString();
     try {
         const platform::Json json =
             platform::Json::parse(QJsonDocument::fromVariant(list).toJson(QJsonDocument::Compact).toStdString());
@@ -49,7 +48,8 @@ QString StudioSceneScript::run(const QVariant& steps, const QVariant& baseFolder
 QString StudioSceneScript::freshCopy(const QUrl& file)
 {
     const QString source = file.isLocalFile() ? file.toLocalFile() : file.toString();
-    const QString target = copies_.filePath(QString::number(++copyCount_) + QLatin1Char('-') + QFileInfo(source).fileName());
+    const QString target =
+        copies_.filePath(QString::number(++copyCount_) + QLatin1Char('-') + QFileInfo(source).fileName());
     return copies_.isValid() && QFile::copy(source, target) ? target : QString();
 }
 

@@ -60,8 +60,10 @@ Rectangle {
                         palette: StudioStyle.palette
                         language: studio.language
                         showBuild: false
-                        isPresented: studio.showVersionLogsSheet
+                        // Two-way with the model: the badge and the sheet's close
+                        // button write the flag, the model's flag shows the sheet.
                         onIsPresentedChanged: if (studio.showVersionLogsSheet !== isPresented) studio.showVersionLogsSheet = isPresented
+                        Binding on isPresented { value: studio.showVersionLogsSheet }
                     }
                 }
                 Text {

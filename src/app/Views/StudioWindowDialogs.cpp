@@ -32,6 +32,17 @@ QStringList imageFilters()
     return {interfaceText("Images", "Görseller") + " (" + patterns.join(' ') + ")"};
 }
 
+QVariantMap imageRequest(bool multiple)
+{
+    return {{"kind", "open"},
+            {"title", multiple ? interfaceText("Choose Images", "Görselleri Seçin")
+                               : interfaceText("Choose Image", "Görsel Seçin")},
+            {"acceptLabel",
+             text(multiple ? studio::PDFFileDialogs::imagesPrompt() : studio::PDFFileDialogs::singleImagePrompt())},
+            {"nameFilters", imageFilters()},
+            {"multiple", multiple}};
+}
+
 // The first chosen file, for the panels that take one.
 std::function<void(studio::PDFFileDialogs::Files)> first(std::function<void(studio::PDFFileDialogs::File)> done)
 {
@@ -97,22 +108,12 @@ void StudioWindowDialogs::pickPDFs(bool allowsMultiple, std::optional<std::strin
 
 void StudioWindowDialogs::pickImages(std::function<void(Files)> done)
 {
-    ask({{"kind", "open"},
-         {"title", interfaceText("Choose Images", "Görsel Seçin")},
-         {"acceptLabel", text(imagesPrompt())},
-         {"nameFilters", imageFilters()},
-         {"multiple", true}},
-        std::move(done), {});
+    ask(imageRequest(true), std::move(done), {});
 }
 
 void StudioWindowDialogs::pickSingleImage(std::function<void(File)> done)
 {
-    ask({{"kind", "open"},
-         {"title", interfaceText("Choose Image", "Görsel Seçin")},
-         {"acceptLabel", text(singleImagePrompt())},
-         {"nameFilters", imageFilters()},
-         {"multiple", false}},
-        first(std::move(done)), {});
+    ask(imageRequest(false), first(std::move(done)), {});
 }
 
 void StudioWindowDialogs::pickExportDirectory(std::function<void(File)> done)

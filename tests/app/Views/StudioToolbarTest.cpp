@@ -139,3 +139,24 @@ TEST_F(StudioToolbarTest, EditShowsItsActiveLookAndThePendingCount)
     EXPECT_TRUE(shown("pendingEditBadge"));
     EXPECT_EQ(text("pendingEditCount"), "3");
 }
+
+TEST_F(StudioToolbarTest, VersionBadgeOpensTheSheetAndItsCloseButtonLetsItOpenAgain)
+{
+    click(find("versionBadge"));
+    EXPECT_TRUE(model->showVersionLogsSheet());
+    auto* sheet = find<QQuickWindow>("versionSheet");
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->isVisible());
+
+    QObject* view = read("sheetContent", "item").value<QObject*>();
+    ASSERT_NE(view, nullptr);
+    QMetaObject::invokeMethod(view, "closed");
+    settle();
+    EXPECT_FALSE(model->showVersionLogsSheet());
+    EXPECT_FALSE(sheet->isVisible());
+
+    model->setShowVersionLogsSheet(true);
+    settle();
+    EXPECT_TRUE(sheet->isVisible());
+    model->setShowVersionLogsSheet(false);
+}
