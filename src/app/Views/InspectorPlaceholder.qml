@@ -1,8 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 
-// Stands in for the inspector column until its panes come: the text of new
-// text items and burning the queued redactions.
+// Stands in for an inspector pane whose view is not there yet: the text of
+// new text items and burning the queued redactions.
 Rectangle {
     readonly property var tab: studio.activeTab
     readonly property bool hasTab: tab !== null && tab !== undefined

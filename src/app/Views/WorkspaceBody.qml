@@ -68,6 +68,6 @@ RowLayout {
         visible: studio.isInspectorVisible
         Layout.preferredWidth: 348
         Layout.fillHeight: true
-        InspectorPlaceholder { anchors.fill: parent }
+        ToolsInspectorView { anchors.fill: parent; tab: body.tab }
     }
 }

@@ -6,7 +6,7 @@ import TanuStudio
 // The inspector column at the right edge of a tab's workspace: one button per
 // pane above a divider, and below it the pane the model selects, scrolling.
 // Each pane is the module's view of that name, built with `tab`; a pane whose
-// view the module lacks shows a plain placeholder.
+// view the module lacks shows the plain stand-in of the inspector instead.
 Rectangle {
     id: column
 
@@ -103,29 +103,23 @@ Rectangle {
                 readonly property string paneType: InspectorPanes.paneType(studio.selectedInspector)
                 source: InspectorPanes.paneUrl(studio.selectedInspector)
                 onLoaded: {
-                    if ("tab" in item)
-                        item.tab = Qt.binding(function() { return column.tab })
-                    if ("accent" in item)
-                        item.accent = InspectorPanes.accent
-                    item.width = Qt.binding(function() { return paneHost.width })
-                    item.height = Qt.binding(function() { return item.implicitHeight })
+                    var pane = item
+                    if ("tab" in pane)
+                        pane.tab = Qt.binding(function() { return column.tab })
+                    if ("accent" in pane)
+                        pane.accent = InspectorPanes.accent
+                    pane.width = Qt.binding(function() { return paneHost.width })
+                    pane.height = Qt.binding(function() { return pane.implicitHeight })
                 }
             }
 
-            TanuGlassCard {
+            InspectorPlaceholder {
                 id: placeholder
                 objectName: "inspectorPlaceholder"
                 visible: paneLoader.status !== Loader.Ready
                 width: paneHost.width
-                padding: 12
-                cornerRadius: 12
-                Text {
-                    width: parent.width
-                    text: paneLoader.paneType
-                    font: TanuTextStyle.caption
-                    color: TanuGlass.textSecondary
-                    wrapMode: Text.Wrap
-                }
+                implicitHeight: 160
+                height: implicitHeight
             }
         }
     }

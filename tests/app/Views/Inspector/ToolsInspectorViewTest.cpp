@@ -89,3 +89,29 @@ TEST_F(InspectorViewTest, ColumnCaptionsFollowTheInterfaceLanguage)
         shown << text("inspectorTabTitle_" + id);
     EXPECT_EQ(shown, QStringList({"Düzenle", "Sayfalar", "Sıkıştır & OCR", "Sansür & Kilit", "Fark", "Yapay Zeka"}));
 }
+
+TEST_F(InspectorViewTest, WindowShowsTheColumnForEveryOpenTabLockedIncludedWhileItIsVisible)
+{
+    QQuickWindow* w = window();
+    ASSERT_NE(w, nullptr);
+    host.reset(); // the window is its own host
+    auto tabButton = [&] {
+        std::function<QQuickItem*(QQuickItem*)> walk = [&](QQuickItem* at) -> QQuickItem* {
+            if (at->objectName() == "inspectorTab_edit")
+                return at;
+            for (QQuickItem* child : at->childItems())
+                if (QQuickItem* found = walk(child))
+                    return found;
+            return nullptr;
+        };
+        QQuickItem* found = walk(w->contentItem());
+        return found && found->isVisible();
+    };
+    EXPECT_FALSE(tabButton()) << "no column without a tab";
+    openLockedDocument();
+    settle(100);
+    EXPECT_TRUE(tabButton()) << "a locked document has its column";
+    model->setIsInspectorVisible(false);
+    settle();
+    EXPECT_FALSE(tabButton());
+}
