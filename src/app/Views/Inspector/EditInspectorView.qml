@@ -498,7 +498,7 @@ Item {
                             enabled: edit.canUndo
                             onClicked: studio.undoEdit()
                             ToolTip.visible: hovered
-                            ToolTip.text: pane.t("Undo (⌘Z)", "Geri Al (⌘Z)")
+                            ToolTip.text: pane.t("Undo (Ctrl+Z)", "Geri Al (Ctrl+Z)")
                         }
                         LabelButton {
                             objectName: "redoButton"
@@ -507,7 +507,7 @@ Item {
                             enabled: edit.canRedo
                             onClicked: studio.redoEdit()
                             ToolTip.visible: hovered
-                            ToolTip.text: pane.t("Redo (⇧⌘Z)", "İleri Al (⇧⌘Z)")
+                            ToolTip.text: pane.t("Redo (Ctrl+Shift+Z)", "İleri Al (Ctrl+Shift+Z)")
                         }
                         Text {
                             objectName: "clearPending"

@@ -304,3 +304,35 @@ TEST_F(EditInspectorViewTest, LockedDocumentDisablesTheDocumentsControlsOnly)
     clickAlong("fontSizeSlider", 0.005);
     EXPECT_EQ(model->editFontSize(), 8);
 }
+
+TEST_F(EditInspectorViewTest, ImageToolStagesAFileAndPreviewsItOnlyWhenItDecodes)
+{
+    openDocument();
+    QImage seal(40, 20, QImage::Format_RGB32);
+    seal.fill(Qt::red);
+    const auto png = dir / "seal.png";
+    ASSERT_TRUE(seal.save(QString::fromStdString(png.string())));
+    const auto notImage = dir / "notes.png";
+    writeFileBytes(notImage, std::vector<unsigned char>{'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'});
+    showPane();
+    model->setActiveEditTool(PDFEditTool::image);
+    settle();
+    EXPECT_EQ(text("imageButton"), "Choose PNG / JPEG Image…");
+    EXPECT_FALSE(visible("imagePreview"));
+
+    dialogs->answerFile(png);
+    click("toolCell_image"); // no image staged yet: the panel opens at once
+    EXPECT_EQ(model->activeEditTool(), PDFEditTool::image);
+    EXPECT_EQ(text("imageButton"), "seal.png");
+    EXPECT_TRUE(visible("imagePreview"));
+    EXPECT_TRUE(read("imagePreview", "height").toDouble() <= 72 + 12);
+
+    dialogs->answerFile(notImage);
+    click("imageButton");
+    EXPECT_EQ(text("imageButton"), "notes.png");
+    EXPECT_FALSE(visible("imagePreview"));
+
+    dialogs->answerCancel();
+    click("imageButton");
+    EXPECT_EQ(text("imageButton"), "notes.png") << "a cancelled panel changes nothing";
+}
