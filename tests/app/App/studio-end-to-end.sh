@@ -40,7 +40,7 @@ xdotool key Escape
 # Edit mode, the text tool, the text in the inspector, a click on the page.
 xdotool key ctrl+e; sleep 0.5
 click 302 141            # "Text" in the quick-edit toolbar
-click 1186 491           # the edit pane's content text
+click 1186 495           # the edit pane's content text
 xdotool type --delay 20 "Stamped by the studio"; sleep 0.3
 click 600 420            # on the page
 xdotool key ctrl+shift+e; sleep 2.5   # apply the edits
@@ -51,8 +51,8 @@ xdotool key ctrl+e; sleep 0.3
 click 531 62             # "Redact"
 drag 380 216 520 246
 sleep 0.5
-click 1214 147           # the inspector's "Redact & Lock" pane
-click 1103 242           # "Burn Redactions (1)"
+click 1214 151           # the inspector's "Redact & Lock" pane
+click 1107 246           # "Burn Redactions (1)"
 sleep 3
 xdotool key ctrl+s; sleep 1.5
 kill "$pid"; wait "$pid" 2>/dev/null || true
