@@ -1,4 +1,4 @@
-// TanuAIUnifiedSettingsCard { creditsStore; catalogStore; provider; endpointURL; model; hasSavedAPIKey; saveAPIKey: function(key) → bool, true only when stored (studio: function(k) { return studio.saveAIKeyText(k) }); clearAPIKey: function() → bool (null: no Clear); connectTanuMind (null: no button); accentColor; language ("" = current); onConfigEdited: (p, e, m) => studio.updateAIConfigText(p, e, m) — the three properties must read the stored setting back }
+// TanuAIUnifiedSettingsCard { creditsStore: TanuSharedStores.credits; catalogStore: TanuSharedStores.catalog; provider; endpointURL; model; hasSavedAPIKey; saveAPIKey: function(key) → bool, true only when stored (studio: function(k) { return studio.saveAIKeyText(k) }); clearAPIKey: function() → bool (null: no Clear); connectTanuMind (null: no button); accentColor; language ("" = current); onConfigEdited: (p, e, m) => studio.updateAIConfigText(p, e, m) — the three properties must read the stored setting back }
 import QtQuick
 import TanuKit
 

@@ -46,6 +46,7 @@ TanuAIModelCatalogStore::TanuAIModelCatalogStore(QObject* parent)
           std::shared_ptr<TanuAIModelRegistry>(&TanuAIModelRegistry::shared(), [](TanuAIModelRegistry*) {}),
           defaultOllamaBaseURL, defaultLMStudioBaseURL, parent)
 {
+    previewOnly_ = true;
 }
 
 TanuAIModelCatalogStore::~TanuAIModelCatalogStore() = default;

@@ -46,7 +46,9 @@ class TanuAIModelCatalogStore : public QObject {
     explicit TanuAIModelCatalogStore(std::shared_ptr<TanuAIModelRegistry> registry,
                                      std::string ollamaBaseURL = defaultOllamaBaseURL,
                                      std::string lmStudioBaseURL = defaultLMStudioBaseURL, QObject* parent = nullptr);
-    // Over the shared registry (QML creates stores this way for previews).
+    // A sample store for pictures and view tests (QML creates stores this
+    // way): the fallback catalog, no local models, and it never refreshes.
+    // Views of the program get the shared store (TanuSharedStores.catalog).
     explicit TanuAIModelCatalogStore(QObject* parent = nullptr);
     ~TanuAIModelCatalogStore() override;
 
