@@ -13,8 +13,8 @@ namespace tanu::kit::ui {
 enum class TanuAIModelFilterCategory { all, tanuforge, cloud, local, installed, reasoning, vision };
 
 inline constexpr std::array<TanuAIModelFilterCategory, 7> allTanuAIModelFilterCategories{
-    TanuAIModelFilterCategory::all,       TanuAIModelFilterCategory::tanuforge, TanuAIModelFilterCategory::cloud,
-    TanuAIModelFilterCategory::local,     TanuAIModelFilterCategory::installed, TanuAIModelFilterCategory::reasoning,
+    TanuAIModelFilterCategory::all,   TanuAIModelFilterCategory::tanuforge, TanuAIModelFilterCategory::cloud,
+    TanuAIModelFilterCategory::local, TanuAIModelFilterCategory::installed, TanuAIModelFilterCategory::reasoning,
     TanuAIModelFilterCategory::vision};
 
 // The case name ("all", "tanuforge", …).

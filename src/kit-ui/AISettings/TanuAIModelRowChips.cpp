@@ -51,9 +51,9 @@ std::optional<TanuAIModelChip> TanuAIModelRowChips::memoryChip(const TanuUnified
         }
         // Halves away from zero; a figure beyond whole numbers is shown as it is.
         const double rounded = std::round(*row.minRamGb);
-        const std::string number =
-            std::isfinite(rounded) && rounded < 9.0e15 ? fmt::format("{}", static_cast<std::int64_t>(rounded))
-                                                       : fmt::format("{:.0f}", rounded);
+        const std::string number = std::isfinite(rounded) && rounded < 9.0e15
+                                       ? fmt::format("{}", static_cast<std::int64_t>(rounded))
+                                       : fmt::format("{:.0f}", rounded);
         return TanuAIModelChip{number + "+ GB RAM", role};
     }
     if (row.localSizeBytes && *row.localSizeBytes >= 1)

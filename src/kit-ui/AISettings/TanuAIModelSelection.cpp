@@ -107,8 +107,7 @@ std::vector<TanuAIQuickPick> TanuAIQuickPicks::resolve(const std::vector<TanuUni
                          t("Picks fast models for simple tasks and strong models for complex ones.",
                            "Basit işlerde hızlı, zor işlerde güçlü modeli sizin yerinize kendi seçer.")});
     if (auto i = findRow(rows, {"openai/gpt-5-mini", "google/gemini-2.5-flash"}))
-        picks.push_back({K::fast, *i, t("Fast & Economical", "Hızlı & Ekonomik"), t("Everyday", "Günlük"),
-                         "accentCyan",
+        picks.push_back({K::fast, *i, t("Fast & Economical", "Hızlı & Ekonomik"), t("Everyday", "Günlük"), "accentCyan",
                          t("Great for summaries, quick answers, and everyday tasks.",
                            "Özetleme, hızlı yanıtlar ve günlük kullanım için ideal.")});
     if (auto i = findRow(rows, {"anthropic/claude-sonnet-4-5", "openai/gpt-5", "google/gemini-2.5-pro"}))

@@ -36,7 +36,8 @@ void TanuAIUnifiedSettingsUIState::setCreditsStore(TanuCreditsAccountStore* stor
     disconnect(creditsConnection_);
     creditsStore_ = store;
     if (store)
-        creditsConnection_ = connect(store, &TanuCreditsAccountStore::changed, this, &TanuAIUnifiedSettingsUIState::changed);
+        creditsConnection_ =
+            connect(store, &TanuCreditsAccountStore::changed, this, &TanuAIUnifiedSettingsUIState::changed);
     emit changed();
 }
 
@@ -229,13 +230,14 @@ QVariantList TanuAIUnifiedSettingsUIState::quickPicks() const
     for (const auto& pick : TanuAIQuickPicks::resolve(rows_, lang())) {
         const auto& r = rows_[pick.rowIndex];
         const bool selected = TanuAIModelSelection::isRowSelected(r, config_.model);
-        out.push_back(QVariantMap{{"id", q(r.id)},
-                                  {"title", q(pick.title)},
-                                  {"badge", selected ? q("✓ " + tanuText("Selected", "Seçili", lang())) : q(pick.badge)},
-                                  {"badgeRole", selected ? QString("success") : q(pick.badgeRole)},
-                                  {"description", q(pick.description)},
-                                  {"name", q(r.displayName)},
-                                  {"selected", selected}});
+        out.push_back(
+            QVariantMap{{"id", q(r.id)},
+                        {"title", q(pick.title)},
+                        {"badge", selected ? q("✓ " + tanuText("Selected", "Seçili", lang())) : q(pick.badge)},
+                        {"badgeRole", selected ? QString("success") : q(pick.badgeRole)},
+                        {"description", q(pick.description)},
+                        {"name", q(r.displayName)},
+                        {"selected", selected}});
     }
     return out;
 }

@@ -31,8 +31,10 @@ class TanuAIUnifiedSettingsUIState : public QObject {
     Q_OBJECT
     QML_ELEMENT
     // Inputs from the card's host.
-    Q_PROPERTY(tanu::kit::ui::TanuCreditsAccountStore* creditsStore READ creditsStore WRITE setCreditsStore NOTIFY changed)
-    Q_PROPERTY(tanu::kit::ui::TanuAIModelCatalogStore* catalogStore READ catalogStore WRITE setCatalogStore NOTIFY changed)
+    Q_PROPERTY(
+        tanu::kit::ui::TanuCreditsAccountStore* creditsStore READ creditsStore WRITE setCreditsStore NOTIFY changed)
+    Q_PROPERTY(
+        tanu::kit::ui::TanuAIModelCatalogStore* catalogStore READ catalogStore WRITE setCatalogStore NOTIFY changed)
     Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY changed)
     Q_PROPERTY(QString provider READ provider WRITE setProvider NOTIFY changed)
     Q_PROPERTY(QString endpointURL READ endpointURL WRITE setEndpointURL NOTIFY changed)

@@ -32,19 +32,39 @@ struct ManagedEntry {
 const std::vector<ManagedEntry>& managedEntries()
 {
     static const std::vector<ManagedEntry> entries{
-        {"tanuforge-auto", "Tanuforge Auto (Smart Cost Router)", "Tanuforge Auto (Akıllı Maliyet Yönlendirici)", true,
-         200000, true, true,
+        {"tanuforge-auto",
+         "Tanuforge Auto (Smart Cost Router)",
+         "Tanuforge Auto (Akıllı Maliyet Yönlendirici)",
+         true,
+         200000,
+         true,
+         true,
          "Automatically routes each prompt to the best price/quality model on your shared Tanuforge Credits.",
          "Her istemi görev zorluğuna göre en verimli fiyat/kalite modeline otomatik yönlendirir.",
-         {"tanuforge", "auto", "router", "smart", "credits", "recommended"}, 0},
-        {"tanuforge-agent-pro", "Tanuforge Agent Pro", "Tanuforge Agent Pro", false, 200000, true, true,
+         {"tanuforge", "auto", "router", "smart", "credits", "recommended"},
+         0},
+        {"tanuforge-agent-pro",
+         "Tanuforge Agent Pro",
+         "Tanuforge Agent Pro",
+         false,
+         200000,
+         true,
+         true,
          "High-capability managed model for complex reasoning, coding, and multi-step agent tasks.",
          "Karmaşık akıl yürütme, kodlama ve çok adımlı ajan görevleri için üst seviye yönetilen model.",
-         {"tanuforge", "agent", "pro", "coding", "vision", "tools"}, 1},
-        {"tanuforge-doc-fast", "Tanuforge Doc Fast", "Tanuforge Doc Fast", false, 128000, true, false,
+         {"tanuforge", "agent", "pro", "coding", "vision", "tools"},
+         1},
+        {"tanuforge-doc-fast",
+         "Tanuforge Doc Fast",
+         "Tanuforge Doc Fast",
+         false,
+         128000,
+         true,
+         false,
          "Ultra-fast, low-cost managed model tuned for summaries, translations, email drafts, and documents.",
          "Özetleme, çeviri, e-posta taslakları ve belge iş akışları için çok hızlı ve ekonomik yönetilen model.",
-         {"tanuforge", "fast", "doc", "summary", "cheap"}, 2},
+         {"tanuforge", "fast", "doc", "summary", "cheap"},
+         2},
     };
     return entries;
 }
@@ -65,7 +85,7 @@ std::int64_t priority(std::int64_t base, std::int64_t order)
     return base + order;
 }
 
-TanuUnifiedModelRowItem managedRow(const ManagedEntry& entry, const TanuAIModelSpec* spec, TanuLanguage language)
+TanuUnifiedModelRowItem managedRow(const ManagedEntry& entry, const TanuAIModelSpec* listed, TanuLanguage language)
 {
     TanuUnifiedModelRowItem row;
     row.id = std::string("tanuforge/") + entry.apiId;
@@ -75,13 +95,13 @@ TanuUnifiedModelRowItem managedRow(const ManagedEntry& entry, const TanuAIModelS
     row.vendor = "Tanuforge";
     row.isTanuforgeManaged = true;
     row.isManagedAutoRouter = entry.isAuto;
-    row.contextWindow = spec ? spec->contextWindow : entry.contextWindow;
-    if (!entry.isAuto && spec)
-        row.pricing = spec->pricing;
+    row.contextWindow = listed ? listed->contextWindow : entry.contextWindow;
+    if (!entry.isAuto && listed)
+        row.pricing = listed->pricing;
     row.ramFit = TanuAIRamFit::cloud;
-    row.supportsVision = spec ? spec->capabilities.vision : entry.vision;
-    row.supportsReasoning = spec ? spec->capabilities.reasoning : entry.reasoning;
-    row.supportsTools = spec ? spec->capabilities.toolCalling : true;
+    row.supportsVision = listed ? listed->capabilities.vision : entry.vision;
+    row.supportsReasoning = listed ? listed->capabilities.reasoning : entry.reasoning;
+    row.supportsTools = listed ? listed->capabilities.toolCalling : true;
     row.summaryText = tanuText(entry.summaryEN, entry.summaryTR, language);
     row.tags = entry.tags;
     row.sortPriority = entry.order;
@@ -103,9 +123,9 @@ TanuUnifiedModelRowItem uncataloguedRow(const TanuAIDiscoveredLocalModel& model,
     row.localSizeBytes = model.sizeBytes;
     row.ramFit = TanuAIRamFit::comfortable;
     row.supportsTools = true;
-    row.summaryText = tanuText("Installed locally on this computer (" + model.providerId + "). 100% offline.",
-                               "Bu bilgisayarda yerel olarak kurulu (" + model.providerId + "). %100 çevrimdışı.",
-                               language);
+    row.summaryText =
+        tanuText("Installed locally on this computer (" + model.providerId + "). 100% offline.",
+                 "Bu bilgisayarda yerel olarak kurulu (" + model.providerId + "). %100 çevrimdışı.", language);
     row.tags = {"local", "installed", model.providerId};
     row.sortPriority = priority(10, static_cast<std::int64_t>(position));
     if (isOllama)

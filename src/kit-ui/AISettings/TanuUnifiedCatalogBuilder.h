@@ -18,13 +18,13 @@ class TanuUnifiedCatalogBuilder {
     TanuUnifiedCatalogBuilder() = delete;
 
     // Judges memory fit against this machine (TanuHostMemory).
-    static std::vector<TanuUnifiedModelRowItem> buildRows(const TanuAIModelCatalogDocument& document,
-                                                          const std::vector<TanuAIDiscoveredLocalModel>& discoveredLocal,
-                                                          TanuLanguage language);
+    static std::vector<TanuUnifiedModelRowItem>
+    buildRows(const TanuAIModelCatalogDocument& document,
+              const std::vector<TanuAIDiscoveredLocalModel>& discoveredLocal, TanuLanguage language);
     // The same for a host with that many GiB of memory.
-    static std::vector<TanuUnifiedModelRowItem> buildRows(const TanuAIModelCatalogDocument& document,
-                                                          const std::vector<TanuAIDiscoveredLocalModel>& discoveredLocal,
-                                                          TanuLanguage language, double hostRamGB);
+    static std::vector<TanuUnifiedModelRowItem>
+    buildRows(const TanuAIModelCatalogDocument& document,
+              const std::vector<TanuAIDiscoveredLocalModel>& discoveredLocal, TanuLanguage language, double hostRamGB);
 };
 
 } // namespace tanu::kit::ui

@@ -1,5 +1,5 @@
-#include "kit-ui/AISettings/TanuAIModelRowChips.h"
 #include "kit-ui/AISettings/TanuAIModelSelection.h"
+#include "kit-ui/AISettings/TanuAIModelRowChips.h"
 #include "kit-ui/AISettings/TanuUnifiedCatalogBuilder.h"
 
 #include "AICatalogSamples.h"
@@ -40,10 +40,14 @@ TEST(TanuAIModelSelectionTest, PriceTiersAndChips)
         const char* tr;
     };
     const Case cases[] = {
-        {0.35, 1, "Very Economical", "Çok Ekonomik"}, {0.36, 1, "Economical", "Ekonomik"},
-        {1.25, 1, "Economical", "Ekonomik"},          {4.0, 1, "Standard", "Standart"},
-        {4.01, 1, "Premium", "Üst Düzey"},            {std::nullopt, std::nullopt, "Free", "Ücretsiz"},
-        {0, 0, "Free", "Ücretsiz"},                   {0, 0.6, "Very Economical", "Çok Ekonomik"},
+        {0.35, 1, "Very Economical", "Çok Ekonomik"},
+        {0.36, 1, "Economical", "Ekonomik"},
+        {1.25, 1, "Economical", "Ekonomik"},
+        {4.0, 1, "Standard", "Standart"},
+        {4.01, 1, "Premium", "Üst Düzey"},
+        {std::nullopt, std::nullopt, "Free", "Ücretsiz"},
+        {0, 0, "Free", "Ücretsiz"},
+        {0, 0.6, "Very Economical", "Çok Ekonomik"},
         {std::nullopt, 3, "Very Economical", "Çok Ekonomik"},
     };
     for (const auto& c : cases) {
@@ -57,7 +61,8 @@ TEST(TanuAIModelSelectionTest, PriceTiersAndChips)
     EXPECT_EQ(TanuAIModelRowChips::priceTier(router, TanuLanguage::en).text, "Smart · Economical");
     auto local = cloudRow(9, 9);
     local.isLocal = true;
-    EXPECT_EQ(TanuAIModelRowChips::priceTier(local, TanuLanguage::tr), (TanuAIModelChip{"Ücretsiz · Yerel", "success"}));
+    EXPECT_EQ(TanuAIModelRowChips::priceTier(local, TanuLanguage::tr),
+              (TanuAIModelChip{"Ücretsiz · Yerel", "success"}));
 
     // Memory: minimum rounded half away from zero, coloured by fit; else the size on disk.
     local.minRamGb = 7.5;
@@ -77,12 +82,14 @@ TEST(TanuAIModelSelectionTest, PriceTiersAndChips)
     auto caps = cloudRow(1, 1);
     EXPECT_EQ(TanuAIModelRowChips::capabilityChip(caps, TanuLanguage::en), std::nullopt);
     caps.supportsReasoning = true;
-    EXPECT_EQ(TanuAIModelRowChips::capabilityChip(caps, TanuLanguage::tr), (TanuAIModelChip{"Derin Düşünme", "accent"}));
+    EXPECT_EQ(TanuAIModelRowChips::capabilityChip(caps, TanuLanguage::tr),
+              (TanuAIModelChip{"Derin Düşünme", "accent"}));
     caps.supportsVision = true;
     EXPECT_EQ(TanuAIModelRowChips::capabilityChip(caps, TanuLanguage::en),
               (TanuAIModelChip{"Vision & Deep Thinking", "accent"}));
     caps.supportsReasoning = false;
-    EXPECT_EQ(TanuAIModelRowChips::capabilityChip(caps, TanuLanguage::en), (TanuAIModelChip{"Vision", "textSecondary"}));
+    EXPECT_EQ(TanuAIModelRowChips::capabilityChip(caps, TanuLanguage::en),
+              (TanuAIModelChip{"Vision", "textSecondary"}));
 }
 
 TEST(TanuAIModelSelectionTest, ApplyingARowWritesTheWholeSetting)
@@ -123,7 +130,8 @@ TEST(TanuAIModelSelectionTest, ApplyingARowWritesTheWholeSetting)
     const Case cases[] = {
         {make("tanuforge/x", "tanuforge", "x", true, true), ollamaConfig,
          TanuAIConfig::make(TanuAIProvider::tanuforgeCredits, gatewayChat(), "x")},
-        {tagged, creditsConfig, TanuAIConfig::make(TanuAIProvider::ollamaLocal, "http://127.0.0.1:11434/api/chat", "qwen3:8b")},
+        {tagged, creditsConfig,
+         TanuAIConfig::make(TanuAIProvider::ollamaLocal, "http://127.0.0.1:11434/api/chat", "qwen3:8b")},
         {make("ollama/p", "OLLAMA", "p", true), creditsConfig,
          TanuAIConfig::make(TanuAIProvider::ollamaLocal, "http://127.0.0.1:11434/api/chat", "p")},
         {make("lmstudio/phi", "lmstudio", "phi", true), ollamaConfig,
@@ -176,11 +184,16 @@ TEST(TanuAIModelSelectionTest, QuickPicksAndTheActiveName)
     EXPECT_EQ(TanuAIModelSelection::activeName(rows, ""), "Tanuforge Auto");
 
     auto doc = catalog({
-        {.id = "google/gemini-2.5-flash", .providerId = "google", .apiModelId = "gemini-2.5-flash",
+        {.id = "google/gemini-2.5-flash",
+         .providerId = "google",
+         .apiModelId = "gemini-2.5-flash",
          .displayName = "A Flash"},
         {.id = "openai/gpt-5-mini", .providerId = "openai", .apiModelId = "gpt-5-mini", .displayName = "Z Mini"},
         {.id = "openai/best", .providerId = "openai", .apiModelId = "OpenAI/GPT-5", .displayName = "Best"},
-        {.id = "ollama/llama3.2", .providerId = "ollama", .apiModelId = "llama3.2", .displayName = "Llama",
+        {.id = "ollama/llama3.2",
+         .providerId = "ollama",
+         .apiModelId = "llama3.2",
+         .displayName = "Llama",
          .deployment = "local"},
     });
     rows = TanuUnifiedCatalogBuilder::buildRows(doc, {}, TanuLanguage::tr, 16);

@@ -108,13 +108,26 @@ class TanuAIUnifiedSettingsCardTest : public testing::Test {
         server.route("GET", "/models.json", [](const httplib::Request&, httplib::Response& res) {
             res.set_header("ETag", "\"c1\"");
             res.set_content(catalogText({
-                                {.id = "openai/gpt-5-mini", .providerId = "openai", .apiModelId = "gpt-5-mini",
-                                 .displayName = "GPT-5 Mini", .inputPer1M = 0.25, .outputPer1M = 2},
-                                {.id = "anthropic/claude-sonnet-4-5", .providerId = "anthropic",
-                                 .apiModelId = "claude-sonnet-4-5", .displayName = "Claude Sonnet 4.5",
-                                 .vision = true, .reasoning = true, .inputPer1M = 3, .outputPer1M = 15},
-                                {.id = "ollama/llama3.2", .providerId = "ollama", .apiModelId = "llama3.2",
-                                 .displayName = "Llama 3.2", .deployment = "local", .minRamGb = 7.5,
+                                {.id = "openai/gpt-5-mini",
+                                 .providerId = "openai",
+                                 .apiModelId = "gpt-5-mini",
+                                 .displayName = "GPT-5 Mini",
+                                 .inputPer1M = 0.25,
+                                 .outputPer1M = 2},
+                                {.id = "anthropic/claude-sonnet-4-5",
+                                 .providerId = "anthropic",
+                                 .apiModelId = "claude-sonnet-4-5",
+                                 .displayName = "Claude Sonnet 4.5",
+                                 .vision = true,
+                                 .reasoning = true,
+                                 .inputPer1M = 3,
+                                 .outputPer1M = 15},
+                                {.id = "ollama/llama3.2",
+                                 .providerId = "ollama",
+                                 .apiModelId = "llama3.2",
+                                 .displayName = "Llama 3.2",
+                                 .deployment = "local",
+                                 .minRamGb = 7.5,
                                  .ollamaTag = "llama3.2"},
                             }),
                             "application/json");
@@ -137,10 +150,7 @@ class TanuAIUnifiedSettingsCardTest : public testing::Test {
         accountStore = std::make_unique<TanuCreditsAccountStore>(manager, env);
     }
 
-    void TearDown() override
-    {
-        keyHost.clear();
-    }
+    void TearDown() override { keyHost.clear(); }
 
     // Shows the card; false (with the QML errors printed) when it does not load.
     void show(const char* language = "en")

@@ -55,12 +55,24 @@ TEST(TanuUnifiedCatalogBuilderTest, EmptyCatalogGivesTheThreeGatewayRows)
 TEST(TanuUnifiedCatalogBuilderTest, CatalogEntriesOfGatewayModels)
 {
     auto doc = catalog({
-        {.id = "tanuforge/doc", .providerId = "tanuforge", .apiModelId = "tanuforge-doc-fast", .displayName = "Other",
-         .inputPer1M = 0.2, .outputPer1M = 0.4, .contextWindow = 64000},
-        {.id = "tanuforge/auto", .providerId = "TANUFORGE", .apiModelId = "TANUFORGE-AUTO", .displayName = "Auto",
-         .inputPer1M = 1, .outputPer1M = 2},
-        {.id = "tanuforge/vision-lab", .providerId = "tanuforge", .apiModelId = "vision-lab",
-         .displayName = "Vision Lab", .vision = true},
+        {.id = "tanuforge/doc",
+         .providerId = "tanuforge",
+         .apiModelId = "tanuforge-doc-fast",
+         .displayName = "Other",
+         .inputPer1M = 0.2,
+         .outputPer1M = 0.4,
+         .contextWindow = 64000},
+        {.id = "tanuforge/auto",
+         .providerId = "TANUFORGE",
+         .apiModelId = "TANUFORGE-AUTO",
+         .displayName = "Auto",
+         .inputPer1M = 1,
+         .outputPer1M = 2},
+        {.id = "tanuforge/vision-lab",
+         .providerId = "tanuforge",
+         .apiModelId = "vision-lab",
+         .displayName = "Vision Lab",
+         .vision = true},
     });
     auto rows = TanuUnifiedCatalogBuilder::buildRows(doc, {}, TanuLanguage::en, 16);
     ASSERT_EQ(rows.size(), 4u) << "the capitalised router entry makes no second row";
@@ -71,7 +83,7 @@ TEST(TanuUnifiedCatalogBuilderTest, CatalogEntriesOfGatewayModels)
     EXPECT_FALSE(fast.supportsVision) << "the catalog's capability wins";
     EXPECT_EQ(fast.displayName, "Tanuforge Doc Fast");
     EXPECT_EQ(fast.tags.front(), "tanuforge");
-    // The router never shows prices (its own entry is found through the alias rule only by id here).
+    // The router never shows prices, whatever its catalog entry says.
     EXPECT_FALSE(rows[0].pricing);
     const auto& lab = row(rows, "tanuforge/vision-lab");
     EXPECT_TRUE(lab.isTanuforgeManaged);
@@ -82,13 +94,32 @@ TEST(TanuUnifiedCatalogBuilderTest, CatalogEntriesOfGatewayModels)
 TEST(TanuUnifiedCatalogBuilderTest, LocalModelsMergeWithTheCatalog)
 {
     auto doc = catalog({
-        {.id = "ollama/llama3.2", .providerId = "ollama", .apiModelId = "llama3.2", .displayName = "Llama 3.2",
-         .deployment = "local", .sortOrder = 5, .minRamGb = 8, .ollamaTag = "llama3.2"},
-        {.id = "ollama/qwen", .providerId = "ollama", .apiModelId = "qwen-big", .displayName = "Qwen",
-         .deployment = "local", .sortOrder = 7, .minRamGb = 40, .ollamaTag = "qwen3:8b"},
-        {.id = "ollama/gemma", .providerId = "ollama", .apiModelId = "gemma", .displayName = "Gemma",
-         .deployment = "LOCAL", .sortOrder = 1},
-        {.id = "openai/gpt-4o", .providerId = "openai", .apiModelId = "gpt-4o", .displayName = "GPT-4o",
+        {.id = "ollama/llama3.2",
+         .providerId = "ollama",
+         .apiModelId = "llama3.2",
+         .displayName = "Llama 3.2",
+         .deployment = "local",
+         .sortOrder = 5,
+         .minRamGb = 8,
+         .ollamaTag = "llama3.2"},
+        {.id = "ollama/qwen",
+         .providerId = "ollama",
+         .apiModelId = "qwen-big",
+         .displayName = "Qwen",
+         .deployment = "local",
+         .sortOrder = 7,
+         .minRamGb = 40,
+         .ollamaTag = "qwen3:8b"},
+        {.id = "ollama/gemma",
+         .providerId = "ollama",
+         .apiModelId = "gemma",
+         .displayName = "Gemma",
+         .deployment = "LOCAL",
+         .sortOrder = 1},
+        {.id = "openai/gpt-4o",
+         .providerId = "openai",
+         .apiModelId = "gpt-4o",
+         .displayName = "GPT-4o",
          .sortOrder = 1},
         {.id = "openai/dupe", .providerId = "OpenAI", .apiModelId = "GPT-4O", .displayName = "Duplicate"},
     });
@@ -139,12 +170,19 @@ TEST(TanuUnifiedCatalogBuilderTest, MemoryOfThisMachineAndNameOrder)
     // 17179869184 bytes are 16 GiB: a model needing 16 fits exactly, one needing 17 does not.
     TanuHostMemory::override([] { return 17179869184.0 / 1073741824.0; });
     auto doc = catalog({
-        {.id = "a/big", .providerId = "ollama", .apiModelId = "big", .displayName = "big", .deployment = "local",
+        {.id = "a/big",
+         .providerId = "ollama",
+         .apiModelId = "big",
+         .displayName = "big",
+         .deployment = "local",
          .minRamGb = 17},
         {.id = "b/Beta", .providerId = "x", .apiModelId = "beta", .displayName = "Beta"},
         {.id = "c/alpha", .providerId = "x", .apiModelId = "alpha", .displayName = "alpha"},
         {.id = "d/ALPHA", .providerId = "y", .apiModelId = "alpha", .displayName = "ALPHA"},
-        {.id = "e/huge", .providerId = "x", .apiModelId = "huge", .displayName = "Huge",
+        {.id = "e/huge",
+         .providerId = "x",
+         .apiModelId = "huge",
+         .displayName = "Huge",
          .sortOrder = std::numeric_limits<std::int64_t>::max()},
     });
     auto rows = TanuUnifiedCatalogBuilder::buildRows(doc, {}, TanuLanguage::en);
@@ -159,9 +197,16 @@ TEST(TanuUnifiedCatalogBuilderTest, MemoryOfThisMachineAndNameOrder)
 TEST(TanuUnifiedCatalogBuilderTest, FilterCategoriesAndSearch)
 {
     auto doc = catalog({
-        {.id = "anthropic/claude", .providerId = "anthropic", .apiModelId = "claude-x", .displayName = "Claude X",
+        {.id = "anthropic/claude",
+         .providerId = "anthropic",
+         .apiModelId = "claude-x",
+         .displayName = "Claude X",
          .reasoning = true},
-        {.id = "google/g", .providerId = "google", .apiModelId = "g-1", .displayName = "G One", .vision = true,
+        {.id = "google/g",
+         .providerId = "google",
+         .apiModelId = "g-1",
+         .displayName = "G One",
+         .vision = true,
          .tags = {"CLAUDE-like"}},
         {.id = "ollama/l", .providerId = "ollama", .apiModelId = "l", .displayName = "Local L", .deployment = "local"},
         {.id = "ollama/m", .providerId = "ollama", .apiModelId = "m", .displayName = "Local M", .deployment = "local"},
@@ -181,8 +226,7 @@ TEST(TanuUnifiedCatalogBuilderTest, FilterCategoriesAndSearch)
                                    "tanuforge/tanuforge-doc-fast"};
     EXPECT_EQ(kept(C::all, " \n\t ").size(), rows.size());
     EXPECT_EQ(kept(C::all, "  CLAUDE \n"), (V{"anthropic/claude", "google/g"})) << "name in any case, or a tag";
-    EXPECT_EQ(kept(C::cloud, ""),
-              (V{managed[0], managed[1], managed[2], "anthropic/claude", "google/g"}));
+    EXPECT_EQ(kept(C::cloud, ""), (V{managed[0], managed[1], managed[2], "anthropic/claude", "google/g"}));
     EXPECT_EQ(kept(C::local, ""), (V{"ollama/m", "lmstudio/phi", "ollama/l"}));
     EXPECT_EQ(kept(C::installed, ""), (V{"ollama/m", "lmstudio/phi"}));
     EXPECT_EQ(kept(C::tanuforge, "agent"), (V{managed[1]}));
