@@ -56,7 +56,7 @@ class X11HotKeys final : public GlobalHotKeys {
         XSelectInput(display_, root_, KeyPressMask);
         lockMasks_ = lockModifierMasks();
         XFlush(display_);
-        if (::pipe2(wake_, O_CLOEXEC) != 0) {
+        if (::pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) {
             wake_[0] = wake_[1] = -1;
         }
         thread_ = std::thread([this] { run(); });
@@ -73,10 +73,7 @@ class X11HotKeys final : public GlobalHotKeys {
             XSync(display_, False);
             stopping_ = true;
         }
-        if (wake_[1] >= 0) {
-            const char byte = 0;
-            (void)::write(wake_[1], &byte, 1);
-        }
+        wake();
         thread_.join();
         XCloseDisplay(display_);
         for (int fd : wake_) {
@@ -119,10 +116,14 @@ class X11HotKeys final : public GlobalHotKeys {
         if (error != Success) {
             return false;
         }
-        if (auto old = keys_.find(id); old != keys_.end()) {
+        if (auto old = keys_.find(id);
+            old != keys_.end() && (old->second.code != code || old->second.mask != grab.mask)) {
             ungrab(old->second);
+            XSync(display_, False);
         }
         keys_[id] = grab;
+        // Events the syncs read into Xlib's queue are not seen by poll: let the thread look.
+        wake();
         return true;
     }
 
@@ -136,6 +137,7 @@ class X11HotKeys final : public GlobalHotKeys {
         ungrab(found->second);
         keys_.erase(found);
         XSync(display_, False);
+        wake();
     }
 
   private:
@@ -185,6 +187,14 @@ class X11HotKeys final : public GlobalHotKeys {
         return masks;
     }
 
+    void wake()
+    {
+        if (wake_[1] >= 0) {
+            const char byte = 0;
+            (void)::write(wake_[1], &byte, 1);
+        }
+    }
+
     void ungrab(const Grab& grab)
     {
         for (unsigned lock : lockMasks_) {
@@ -227,6 +237,11 @@ class X11HotKeys final : public GlobalHotKeys {
             }
             if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR))) {
                 return; // the display went away
+            }
+            if (ready > 0 && (fds[1].revents & POLLIN)) {
+                char drained[64];
+                while (::read(wake_[0], drained, sizeof drained) > 0) {
+                }
             }
         }
     }

@@ -253,6 +253,16 @@ TEST(TanuGlobalHotkeyManagerTest, KeysPressedOnTheDisplayRunTheirActionsOnTheMai
     ASSERT_TRUE(server.press("super+alt+space super+shift+k"));
     ASSERT_TRUE(main.runUntil([&] { return ran["k"] == 2; }));
     EXPECT_EQ(ran["space"], 1);
+
+    // The display's service itself: the same id registered again keeps its key.
+    using tanu::platform::GlobalHotKeys;
+    std::atomic<int> direct{0};
+    auto keys = GlobalHotKeys::x11([&](std::uint32_t id) { direct += id == 9 ? 1 : 100; });
+    ASSERT_TRUE(keys);
+    ASSERT_TRUE(keys->registerKey(9, 'j', GlobalHotKeys::super));
+    ASSERT_TRUE(keys->registerKey(9, 'j', GlobalHotKeys::super));
+    ASSERT_TRUE(server.press("super+j"));
+    EXPECT_TRUE(tanu::test::eventually([&] { return direct == 1; }));
 }
 
 TEST(TanuGlobalHotkeyManagerTest, ThePortalBindsEachKeyInASessionOfItsOwn)
