@@ -11,11 +11,12 @@ trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 export XDG_RUNTIME_DIR="$work/run"; mkdir -m 700 -p "$XDG_RUNTIME_DIR"
 export HOME="$work/home"; mkdir -p "$HOME"
 
-Xvfb_display=":$((100 + RANDOM % 400))"
-Xvfb "$Xvfb_display" -screen 0 1400x900x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display number itself and writes it to fd 3.
+Xvfb -displayfd 3 -screen 0 1400x900x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xpid=$!
 trap 'kill "$pid" 2>/dev/null || true; kill "$xpid" 2>/dev/null || true; rm -rf "$work"' EXIT
-export DISPLAY="$Xvfb_display"
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -1 "$work/display")"
 # A real window, whatever platform the test runner set for the offscreen tests.
 export QT_QPA_PLATFORM=xcb
 unset QT_QUICK_BACKEND
@@ -43,8 +44,19 @@ click 302 141            # "Text" in the quick-edit toolbar
 click 1186 495           # the edit pane's content text
 xdotool type --delay 20 "Stamped by the studio"; sleep 0.3
 click 600 420            # on the page
-xdotool key ctrl+shift+e; sleep 2.5   # apply the edits
-xdotool key ctrl+s; sleep 1.5
+xdotool key ctrl+shift+e             # apply the edits
+# Applying and saving run as jobs: save until the file shows the result
+# (a save while the job still runs saves the state before it), 60 s at most.
+saved_until() {
+  for _ in $(seq 60); do
+    xdotool key ctrl+s; sleep 1
+    if "$@"; then return 0; fi
+  done
+  return 1
+}
+page1_has_edit() { pdftotext -f 1 -l 1 "$work/twelve.pdf" - 2>/dev/null | grep -q "Stamped by the studio"; }
+page1_is_image() { [ "$(pdfimages -list -f 1 -l 1 "$work/twelve.pdf" 2>/dev/null | tail -n +3 | wc -l)" -ge 1 ]; }
+saved_until page1_has_edit || true
 cp "$work/twelve.pdf" "$work/edited.pdf"
 # Redaction mode, a box over the page's own text line, burn it.
 xdotool key ctrl+e; sleep 0.3
@@ -53,8 +65,7 @@ drag 380 216 520 246
 sleep 0.5
 click 1214 151           # the inspector's "Redact & Lock" pane
 click 1107 246           # "Burn Redactions (1)"
-sleep 3
-xdotool key ctrl+s; sleep 1.5
+saved_until page1_is_image || true
 kill "$pid"; wait "$pid" 2>/dev/null || true
 
 text=$(pdftotext -f 1 -l 1 "$work/twelve.pdf" - 2>/dev/null || true)
