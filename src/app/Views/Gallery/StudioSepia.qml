@@ -1,0 +1,20 @@
+import QtQuick
+import TanuStudio
+
+// The sepia reading theme: the paper multiplied by (245, 229, 200).
+MainWorkspaceView {
+    width: 1360
+    height: 820
+    property int settleMilliseconds: 1500
+
+    StudioSceneScript { id: script }
+    Component.onCompleted: script.run([
+        {"call": "set", "name": "isEditMode", "value": false},
+        {"call": "set", "name": "isRedactionMode", "value": false},
+        {"call": "set", "name": "isSidebarVisible", "value": true},
+        {"call": "set", "name": "isInspectorVisible", "value": true},
+        {"call": "set", "name": "searchQuery", "value": ""},
+        {"call": "set", "name": "readingTheme", "value": "sepia"},
+        {"call": "openURLs", "paths": [script.freshCopy(Qt.resolvedUrl("../Inspector/Gallery/sample.pdf"))]}
+    ], Qt.resolvedUrl("."))
+}
