@@ -132,6 +132,7 @@ constexpr std::array table = std::to_array<TanuIconTable::Entry>({
     {"star", 0xE838},                                         // star
     {"sun.max", 0xE518},                                      // light_mode
     {"sun.max.fill", 0xE518},                                 // light_mode
+    {"tablecells", 0xE265},                                   // table_chart
     {"tag.fill", 0xF05B},                                     // sell
     {"text.alignleft", 0xE236},                               // format_align_left
     {"text.viewfinder", 0xE5FA},                              // document_scanner

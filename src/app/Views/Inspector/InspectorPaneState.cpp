@@ -1,0 +1,72 @@
+#include "app/Views/Inspector/InspectorPaneState.h"
+
+#include "app/Models/VORUdovarViewModel.h"
+#include "kit/Localization/TanuText.h"
+
+#include <cmath>
+
+namespace tanu::app {
+
+InspectorPaneState::InspectorPaneState(QObject* parent) : QObject(parent) {}
+
+void InspectorPaneState::setModel(studio::VORUdovarViewModel* model)
+{
+    disconnect(connection_);
+    model_ = model;
+    if (model_)
+        connection_ = connect(model_, &studio::VORUdovarViewModel::changed, this, &InspectorPaneState::changed);
+    emit modelChanged();
+    emit changed();
+}
+
+QObject* InspectorPaneState::modelObject() const
+{
+    return model_.data();
+}
+
+void InspectorPaneState::setModelObject(QObject* model)
+{
+    setModel(qobject_cast<studio::VORUdovarViewModel*>(model));
+}
+
+studio::PDFTabDocument* InspectorPaneState::tab() const
+{
+    return model_ ? model_->activeTab() : nullptr;
+}
+
+bool InspectorPaneState::isLocked() const
+{
+    auto* current = tab();
+    return current && current->isLocked();
+}
+
+bool InspectorPaneState::isBusy() const
+{
+    return model_ && model_->isBusy();
+}
+
+double InspectorPaneState::steppedValue(double value, double from, double to, double step)
+{
+    if (!std::isfinite(value))
+        return from;
+    double v = std::fmin(std::fmax(value, from), to);
+    if (!(step > 0))
+        return v;
+    double stop = from + std::round((v - from) / step) * step;
+    double last = from + std::floor((to - from) / step) * step;
+    // Past the last whole step the upper end is the next stop.
+    if (stop > to || (v > last && to - v < v - last))
+        stop = to;
+    else if (stop > last)
+        stop = last;
+    // 0.25 + 14 × 0.05 lands on 0.95, not 0.9500000000000001.
+    return std::round(stop * 1e9) / 1e9;
+}
+
+QString InspectorPaneState::t(std::string_view en, std::string_view tr) const
+{
+    auto language = model_ ? model_->language() : kit::TanuLanguage::current();
+    return QString::fromStdString(kit::tanuText(en, tr, language));
+}
+
+} // namespace tanu::app

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "app/Models/VORUdovarViewModel.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <string>
+#include <string_view>
+
+namespace tanu::app {
+
+// What an inspector pane decides, over the studio's model and its active tab:
+// the base of each pane's state (`model: studio` in QML). Texts come in the
+// model's language; every value is read anew from the model, and changed()
+// follows the model's own. Main thread only.
+class InspectorPaneState : public QObject {
+    Q_OBJECT
+    QML_ANONYMOUS
+    Q_PROPERTY(QObject* model READ modelObject WRITE setModelObject NOTIFY modelChanged)
+    Q_PROPERTY(bool hasTab READ hasTab NOTIFY changed)
+    Q_PROPERTY(bool isLocked READ isLocked NOTIFY changed)
+    Q_PROPERTY(bool isBusy READ isBusy NOTIFY changed)
+
+  public:
+    explicit InspectorPaneState(QObject* parent = nullptr);
+
+    studio::VORUdovarViewModel* model() const { return model_; }
+    void setModel(studio::VORUdovarViewModel* model);
+    QObject* modelObject() const;
+    void setModelObject(QObject* model);
+
+    // The active tab, which the pane shows (none without a model or a tab).
+    studio::PDFTabDocument* tab() const;
+    bool hasTab() const { return tab() != nullptr; }
+    // The tab's document is encrypted and not unlocked.
+    bool isLocked() const;
+    bool isBusy() const;
+
+    // A value of a slider that moves in steps from `from`: the stop nearest to
+    // `value` among from, from + step, … and the upper end `to` itself, so the
+    // value never leaves the range even when the range is not whole steps.
+    static double steppedValue(double value, double from, double to, double step);
+
+  signals:
+    void changed();
+    void modelChanged();
+
+  protected:
+    // The English or Turkish text, by the model's language.
+    QString t(std::string_view en, std::string_view tr) const;
+
+  private:
+    QPointer<studio::VORUdovarViewModel> model_;
+    QMetaObject::Connection connection_;
+};
+
+} // namespace tanu::app
