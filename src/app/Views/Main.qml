@@ -42,6 +42,8 @@ ApplicationWindow {
         onDiscarded: { win.quitConfirmed = true; quitDialog.close(); win.close() }
     }
 
+    CompressionSheet { objectName: "compressionSheetPopup" }
+
     menuBar: MenuBar {
         // The dark scheme for the stock menus (the file dialogs keep their own).
         palette.window: "#1b130e"

@@ -302,7 +302,7 @@ TEST_F(InspectorPaneTest, CompressionSheetProfilesAreTheEngines)
 
 TEST_F(InspectorPaneTest, TheWindowPresentsTheCompressionSheet)
 {
-    show("Item { CompressionSheet { } }", 900, 900);
+    ASSERT_NE(window(), nullptr);
     open(writePdf("w.pdf", {"Window"}));
     EXPECT_FALSE(shown("compressionSheet"));
     model->setIsCompressionSheetPresented(true);

@@ -31,7 +31,10 @@ class InspectorPaneTest : public StudioViewTest {
                     return found;
             return nullptr;
         };
-        return host ? walk(host->contentItem()) : nullptr;
+        if (host)
+            return walk(host->contentItem());
+        auto* shownWindow = qobject_cast<QQuickWindow*>(root.get());
+        return shownWindow ? walk(shownWindow->contentItem()) : nullptr;
     }
     QQuickItem* item(const QString& name)
     {

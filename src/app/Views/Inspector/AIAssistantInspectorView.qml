@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Window
 import TanuKit
 import TanuStudio
 
@@ -247,7 +248,8 @@ Item {
     Popup {
         id: settings
         objectName: "aiSettingsSheet"
-        parent: Overlay.overlay
+        // Over the whole window, not the pane.
+        parent: root.Window.window ? root.Window.window.contentItem : root
         anchors.centerIn: parent
         width: Math.max(680, implicitWidth)
         height: Math.max(580, implicitHeight)
@@ -257,8 +259,16 @@ Item {
         closePolicy: Popup.CloseOnEscape
         // Opened and closed by the model's flag; Escape and Done clear it.
         readonly property bool requested: studio.showAIProviderConfig
-        onRequestedChanged: requested ? open() : close()
-        Component.onCompleted: if (requested) open()
+        // Deferred, so that a window exists to open in.
+        onRequestedChanged: Qt.callLater(follow)
+        Component.onCompleted: Qt.callLater(follow)
+        onParentChanged: Qt.callLater(follow)
+        function follow() {
+            if (requested && !opened && root.Window.window)
+                open()
+            else if (!requested && visible)
+                close()
+        }
         onOpened: Qt.callLater(pane.settingsShown)
         onClosed: if (studio.showAIProviderConfig) Qt.callLater(pane.closeSettings)
         background: TanuGroundBackground { palette: "deepAmber" }

@@ -187,8 +187,8 @@ bool EditInspectorState::showsStrokeColors() const
 }
 bool EditInspectorState::showsStrokeWidth() const
 {
-    return isOneOf(effectiveTool(), {PDFEditTool::ink, PDFEditTool::rectangle, PDFEditTool::ellipse,
-                                     PDFEditTool::arrow, PDFEditTool::signature});
+    return isOneOf(effectiveTool(), {PDFEditTool::ink, PDFEditTool::rectangle, PDFEditTool::ellipse, PDFEditTool::arrow,
+                                     PDFEditTool::signature});
 }
 bool EditInspectorState::showsFill() const
 {
@@ -212,8 +212,8 @@ QString EditInspectorState::contentLabel() const
     if (!model_)
         return {};
     if (effectiveTool() == PDFEditTool::whiteout)
-        return qs(kit::tanuText("Replacement Text (optional)", "Üzerine Yazılacak Metin (isteğe bağlı)",
-                                model_->language()));
+        return qs(
+            kit::tanuText("Replacement Text (optional)", "Üzerine Yazılacak Metin (isteğe bağlı)", model_->language()));
     return qs(kit::tanuText("Content Text", "Metin İçeriği", model_->language()));
 }
 
@@ -284,7 +284,8 @@ QVariantList EditInspectorState::strokeSwatches() const
     if (!model_)
         return list;
     for (const auto& entry : PDFEditColor::inkPalette())
-        list.push_back(QVariantMap{{"color", opaque(entry.color)}, {"selected", model_->editStrokeColor() == entry.color}});
+        list.push_back(
+            QVariantMap{{"color", opaque(entry.color)}, {"selected", model_->editStrokeColor() == entry.color}});
     return list;
 }
 
@@ -399,7 +400,8 @@ QVariantList EditInspectorState::blankPageSizes() const
     if (!model_)
         return list;
     for (auto size : core::allPDFBlankPageSizes)
-        list.push_back(QVariantMap{{"id", qs(core::rawValue(size))}, {"title", qs(core::title(size, model_->language()))}});
+        list.push_back(
+            QVariantMap{{"id", qs(core::rawValue(size))}, {"title", qs(core::title(size, model_->language()))}});
     return list;
 }
 

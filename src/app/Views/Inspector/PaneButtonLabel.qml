@@ -14,7 +14,7 @@ Item {
     property string trailingIcon
     property color iconColor: color
 
-    implicitWidth: row.implicitWidth
+    implicitWidth: (icon.length > 0 ? 19 : 0) + caption.implicitWidth + (trailingIcon.length > 0 ? 16 : 0)
     implicitHeight: Math.max(row.implicitHeight, 16)
 
     Row {
@@ -30,6 +30,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
         }
         Text {
+            id: caption
             text: label.text
             font: label.control.font
             color: label.color

@@ -14,8 +14,9 @@ Popup {
     closePolicy: Popup.NoAutoClose
     // Opened and closed by the model's flag.
     readonly property bool requested: studio.isCompressionSheetPresented
-    onRequestedChanged: requested ? open() : close()
-    Component.onCompleted: if (requested) open()
+    onRequestedChanged: Qt.callLater(follow)
+    Component.onCompleted: Qt.callLater(follow)
+    function follow() { if (requested && !opened) open(); else if (!requested && visible) close() }
     background: Item {}
     contentItem: CompressionSheetView { objectName: "compressionSheet" }
     onClosed: if (studio.isCompressionSheetPresented) Qt.callLater(function() { studio.isCompressionSheetPresented = false })

@@ -1,0 +1,25 @@
+import QtQuick
+import TanuStudio
+
+// A question whose request failed (no local model server answers): the user bubble and the error bubble.
+Rectangle {
+    width: 348
+    height: 560
+    color: "#1a120c"
+    property int settleMilliseconds: 300
+
+    StudioSceneScript { id: script }
+    Component.onCompleted: script.run([
+        {"call": "set", "name": "showAIProviderConfig", "value": false},
+        {"call": "set", "name": "isCompressionSheetPresented", "value": false},
+        {"call": "set", "name": "isRedactionMode", "value": false},
+        {"call": "set", "name": "compressionPresetIndex", "value": 1},
+        {"call": "set", "name": "showChangedDiffLinesOnly", "value": false},
+        {"call": "set", "name": "aiQuestionInput", "value": ""},
+        {"call": "openURLs", "paths": [script.freshCopy(Qt.resolvedUrl("sample.pdf"))]},
+        {"call": "sendAIQuestion", "question": "What changed this quarter?"},
+        {"call": "set", "name": "aiQuestionInput", "value": "And the costs?"}
+    ], Qt.resolvedUrl("."))
+
+    AIAssistantInspectorView { x: 12; y: 12; width: 324 }
+}

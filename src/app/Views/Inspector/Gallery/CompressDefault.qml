@@ -1,0 +1,23 @@
+import QtQuick
+import TanuStudio
+
+// The compress-and-OCR pane on a fresh document: the ebook profile, nothing run yet.
+Rectangle {
+    width: 348
+    height: 640
+    color: "#1a120c"
+    property int settleMilliseconds: 300
+
+    StudioSceneScript { id: script }
+    Component.onCompleted: script.run([
+        {"call": "set", "name": "showAIProviderConfig", "value": false},
+        {"call": "set", "name": "isCompressionSheetPresented", "value": false},
+        {"call": "set", "name": "isRedactionMode", "value": false},
+        {"call": "set", "name": "compressionPresetIndex", "value": 1},
+        {"call": "set", "name": "showChangedDiffLinesOnly", "value": false},
+        {"call": "set", "name": "aiQuestionInput", "value": ""},
+        {"call": "openURLs", "paths": [script.freshCopy(Qt.resolvedUrl("sample.pdf"))]}
+    ], Qt.resolvedUrl("."))
+
+    CompressionOCRInspectorView { x: 12; y: 12; width: 324 }
+}

@@ -1,0 +1,26 @@
+import QtQuick
+import TanuStudio
+
+// A comparison with the revised report in another tab: badges, the target line and every page with its lines.
+Rectangle {
+    width: 348
+    height: 980
+    color: "#1a120c"
+    property int settleMilliseconds: 300
+
+    StudioSceneScript { id: script }
+    Component.onCompleted: {
+        script.run([
+            {"call": "set", "name": "showAIProviderConfig", "value": false},
+            {"call": "set", "name": "isCompressionSheetPresented", "value": false},
+            {"call": "set", "name": "isRedactionMode", "value": false},
+            {"call": "set", "name": "showChangedDiffLinesOnly", "value": false},
+            {"call": "openURLs", "paths": [script.freshCopy(Qt.resolvedUrl("sample-revised.pdf"))]},
+            {"call": "openURLs", "paths": [script.freshCopy(Qt.resolvedUrl("sample.pdf"))]}
+        ], Qt.resolvedUrl("."))
+        // The revised copy is the tab before the active one.
+        script.run([{"call": "compareWithTab", "index": studio.tabList.length - 2}], Qt.resolvedUrl("."))
+    }
+
+    DiffInspectorView { x: 12; y: 12; width: 324 }
+}

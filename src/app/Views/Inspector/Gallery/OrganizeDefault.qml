@@ -1,0 +1,27 @@
+import QtQuick
+import TanuStudio
+
+// The organize-pages pane on page 2 of 3: both moves, delete, merge, split and export enabled.
+Rectangle {
+    width: 348
+    height: 720
+    color: "#1a120c"
+    property int settleMilliseconds: 300
+
+    StudioSceneScript { id: script }
+    Component.onCompleted: script.run([
+        {"call": "set", "name": "showAIProviderConfig", "value": false},
+        {"call": "set", "name": "isCompressionSheetPresented", "value": false},
+        {"call": "set", "name": "isRedactionMode", "value": false},
+        {"call": "set", "name": "compressionPresetIndex", "value": 1},
+        {"call": "set", "name": "showChangedDiffLinesOnly", "value": false},
+        {"call": "set", "name": "aiQuestionInput", "value": ""},
+        {"call": "set", "name": "splitRangeText", "value": "1-3"},
+        {"call": "set", "name": "exportFormat", "value": "png"},
+        {"call": "set", "name": "exportDPI", "value": 150},
+        {"call": "openURLs", "paths": [script.freshCopy(Qt.resolvedUrl("sample.pdf"))]},
+        {"call": "goToPage", "index": 1}
+    ], Qt.resolvedUrl("."))
+
+    OrganizeInspectorView { x: 12; y: 12; width: 324 }
+}
