@@ -4,6 +4,7 @@
 
 #include <QQmlProperty>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 #include <functional>
 
@@ -59,12 +60,20 @@ class InspectorPaneTest : public StudioViewTest {
         auto* found = findItem(name);
         return found && found->isVisible();
     }
+    // Waits until the window has laid out what changed (positioners move their items when polished).
+    void laidOut(QQuickItem* item)
+    {
+        if (item->window()) {
+            EXPECT_TRUE(QQuickTest::qWaitForPolish(item->window(), 5000));
+        }
+    }
     // A real mouse click at the item's centre (nothing happens on a disabled or hidden one).
     void click(const QString& name)
     {
         auto* found = item(name);
         if (!found)
             return;
+        laidOut(found);
         QPointF centre = found->mapToScene(QPointF(found->width() / 2, found->height() / 2));
         QTest::mouseClick(found->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
         settle(20);
@@ -72,6 +81,7 @@ class InspectorPaneTest : public StudioViewTest {
     // Drags a slider's handle to the fraction of its track, as a user would.
     void drag(QQuickItem* slider, double fraction)
     {
+        laidOut(slider);
         double handle = slider->property("visualPosition").toDouble();
         auto at = [&](double f) {
             return slider->mapToScene(QPointF(7 + (slider->width() - 14) * f, slider->height() / 2)).toPoint();

@@ -1,11 +1,7 @@
 #include "app/Views/Inspector/AIAssistantInspectorState.h"
 
 #include "app/Models/VORUdovarViewModel.h"
-#include "kit/Localization/TanuText.h"
 #include "platform/unicode/Unicode.h"
-
-#include <QClipboard>
-#include <QGuiApplication>
 
 namespace tanu::app {
 
@@ -147,12 +143,7 @@ void AIAssistantInspectorState::send()
 
 void AIAssistantInspectorState::copyMessage(const QString& text)
 {
-    if (!model())
-        return;
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    clipboard->clear();
-    clipboard->setText(text);
-    model()->showToast(kit::tanuText("Copied to clipboard.", "Panoya kopyalandı.", model()->language()), false);
+    copyWithToast(text, "Copied to clipboard.", "Panoya kopyalandı.");
 }
 
 void AIAssistantInspectorState::exportCSV(const QString& text)

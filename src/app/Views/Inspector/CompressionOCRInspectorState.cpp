@@ -2,11 +2,7 @@
 
 #include "app/Models/VORUdovarViewModel.h"
 #include "core/Models/PDFCompressionProfile.h"
-#include "kit/Localization/TanuText.h"
 #include "kit/Utilities/TanuByteFormatter.h"
-
-#include <QClipboard>
-#include <QGuiApplication>
 
 #include <cmath>
 #include <fmt/format.h>
@@ -139,12 +135,9 @@ void CompressionOCRInspectorState::makeSearchable()
 
 void CompressionOCRInspectorState::copyOCRText()
 {
-    if (!model() || !hasTab())
-        return;
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    clipboard->clear();
-    clipboard->setText(QString::fromStdString(tab()->lastOCRText().value_or("")));
-    model()->showToast(kit::tanuText("OCR text copied.", "OCR metni kopyalandı.", model()->language()), false);
+    if (hasTab())
+        copyWithToast(QString::fromStdString(tab()->lastOCRText().value_or("")), "OCR text copied.",
+                      "OCR metni kopyalandı.");
 }
 
 } // namespace tanu::app

@@ -3,6 +3,9 @@
 #include "app/Models/VORUdovarViewModel.h"
 #include "kit/Localization/TanuText.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 #include <cmath>
 
 namespace tanu::app {
@@ -67,6 +70,16 @@ QString InspectorPaneState::t(std::string_view en, std::string_view tr) const
 {
     auto language = model_ ? model_->language() : kit::TanuLanguage::current();
     return QString::fromStdString(kit::tanuText(en, tr, language));
+}
+
+void InspectorPaneState::copyWithToast(const QString& text, std::string_view toastEn, std::string_view toastTr)
+{
+    if (!model_)
+        return;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(text);
+    model_->showToast(kit::tanuText(toastEn, toastTr, model_->language()), false);
 }
 
 } // namespace tanu::app

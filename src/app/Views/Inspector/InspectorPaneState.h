@@ -51,6 +51,8 @@ class InspectorPaneState : public QObject {
   protected:
     // The English or Turkish text, by the model's language.
     QString t(std::string_view en, std::string_view tr) const;
+    // Puts the text on the clipboard, replacing whatever it held, and shows the toast (in the model's language).
+    void copyWithToast(const QString& text, std::string_view toastEn, std::string_view toastTr);
 
   private:
     QPointer<studio::VORUdovarViewModel> model_;
