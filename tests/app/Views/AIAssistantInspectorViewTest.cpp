@@ -1,6 +1,12 @@
 // The assistant pane over a real model with a scripted assistant.
 #include "app/Views/Inspector/AIAssistantInspectorState.h"
 #include "app/Views/InspectorPaneTest.h"
+#include "kit-ui/Account/TanuCreditsAccountStore.h"
+#include "kit-ui/Catalog/TanuAIModelCatalogStore.h"
+#include "kit/Cloud/Catalog/TanuAIModelRegistry.h"
+#include "kit/Cloud/TanuCreditsAccountManager.h"
+
+#include <QQmlContext>
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -48,19 +54,38 @@ class AIPaneTest : public InspectorPaneTest {
         model = makeModel();
         engine = std::make_unique<QQmlEngine>();
         app::StudioViews::install(*engine, *model);
+        // The settings card's stores, on a loopback port nobody listens on.
+        registry =
+            std::make_shared<kit::TanuAIModelRegistry>(makeTempDir("pane-catalog"), "http://127.0.0.1:1/models.json");
+        catalog =
+            std::make_unique<kit::ui::TanuAIModelCatalogStore>(registry, "http://127.0.0.1:1", "http://127.0.0.1:1/v1");
+        manager = std::make_shared<kit::TanuCreditsAccountManager>(makeTempDir("pane-account"), std::nullopt,
+                                                                   "http://127.0.0.1:1");
+        credits = std::make_unique<kit::ui::TanuCreditsAccountStore>(manager);
+        engine->rootContext()->setContextProperty("testCredits", credits.get());
+        engine->rootContext()->setContextProperty("testCatalog", catalog.get());
     }
     void TearDown() override
     {
         gated->release();
         InspectorPaneTest::TearDown();
     }
+    QQuickItem* showAIPane(int width = 330, int height = 1500)
+    {
+        return show("AIAssistantInspectorView { creditsStore: testCredits; catalogStore: testCatalog }", width, height);
+    }
+
     std::shared_ptr<GatedAssistant> gated;
+    std::shared_ptr<kit::TanuAIModelRegistry> registry;
+    std::unique_ptr<kit::ui::TanuAIModelCatalogStore> catalog;
+    std::shared_ptr<kit::TanuCreditsAccountManager> manager;
+    std::unique_ptr<kit::ui::TanuCreditsAccountStore> credits;
 };
 
 TEST_F(AIPaneTest, PresetsConversationAndCopy)
 {
     open(writePdf("doc.pdf", {"Revenue grew"}));
-    showPane("AIAssistantInspectorView");
+    showAIPane();
     EXPECT_TRUE(shown("emptyHint"));
     EXPECT_FALSE(shown("busyRow"));
     EXPECT_EQ(textOf("preset-summarize"), "Summarize");
@@ -110,7 +135,7 @@ TEST_F(AIPaneTest, PresetsConversationAndCopy)
 TEST_F(AIPaneTest, SendRuleCoversTheButtonAndReturn)
 {
     open(writePdf("doc.pdf", {"Text"}));
-    showPane("AIAssistantInspectorView");
+    showAIPane();
     EXPECT_FALSE(enabled("sendButton"));
     type("questionField", "   ");
     EXPECT_FALSE(enabled("sendButton")) << "blank";
@@ -155,7 +180,7 @@ TEST_F(AIPaneTest, SendRuleCoversTheButtonAndReturn)
 TEST_F(AIPaneTest, ErrorBubblesAndTheSettingsSheet)
 {
     open(writePdf("doc.pdf", {"Text"}));
-    show("Item { AIAssistantInspectorView { width: 330; height: 900 } }", 900, 900);
+    showAIPane(900, 900);
     gated->release();
     gated->failWith = kit::TanuAIClientError::missingAPIKey();
     type("questionField", "Why?");
@@ -172,7 +197,17 @@ TEST_F(AIPaneTest, ErrorBubblesAndTheSettingsSheet)
     EXPECT_TRUE(model->showAIProviderConfig());
     EXPECT_TRUE(shown("aiSheetTitle"));
     EXPECT_EQ(textOf("aiSheetTitle"), "TanuPDF AI & Credits Settings");
-    EXPECT_TRUE(shown("aiSettingsCardSlot"));
+    // The kit's settings card, bound to the model's setting.
+    auto* card = item("aiSettingsCard");
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(QQmlProperty::read(card, "provider").toString(), model->aiProviderText());
+    EXPECT_EQ(QQmlProperty::read(card, "model").toString().toStdString(), model->aiConfig().model);
+    QMetaObject::invokeMethod(card, "configEdited", Q_ARG(QString, "openAI"), Q_ARG(QString, ""),
+                              Q_ARG(QString, "gpt-4o-mini"));
+    settle(20);
+    EXPECT_EQ(model->aiConfig().provider, kit::TanuAIProvider::openAI);
+    EXPECT_EQ(model->aiConfig().model, "gpt-4o-mini");
+    EXPECT_EQ(textOf("modelName"), "gpt-4o-mini") << "the status row follows at once";
     click("aiSheetDone");
     settle(300);
     EXPECT_FALSE(model->showAIProviderConfig());

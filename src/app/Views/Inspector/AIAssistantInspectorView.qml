@@ -12,6 +12,10 @@ Item {
 
     readonly property AIAssistantInspectorState pane: AIAssistantInspectorState { model: studio }
     property color accent: InspectorPanes.accent
+    // The settings card's account and catalog stores: the program's own
+    // unless the host hands others in.
+    property var creditsStore: undefined
+    property var catalogStore: undefined
 
     implicitWidth: 320
     implicitHeight: stack.implicitHeight
@@ -304,14 +308,28 @@ Item {
                 width: settings.width
                 height: settings.height - y
                 contentWidth: availableWidth
-                // The unified AI settings card goes here (its module is not in
-                // the kit yet): provider, own key, model and credits.
-                Item {
-                    objectName: "aiSettingsCardSlot"
-                    width: settings.width - 36
+                contentHeight: cardLoader.height + 36
+                Loader {
+                    id: cardLoader
+                    objectName: "aiSettingsCardLoader"
                     x: 18
                     y: 18
-                    implicitHeight: 120
+                    width: settings.width - 36
+                    active: settings.visible
+                    sourceComponent: TanuAIUnifiedSettingsCard {
+                        objectName: "aiSettingsCard"
+                        creditsStore: root.creditsStore !== undefined ? root.creditsStore : StudioAIStores.credits
+                        catalogStore: root.catalogStore !== undefined ? root.catalogStore : StudioAIStores.catalog
+                        provider: studio.aiProvider
+                        endpointURL: studio.aiEndpointURL
+                        model: studio.aiModel
+                        hasSavedAPIKey: studio.hasSavedAIKey
+                        saveAPIKey: function(key) { return studio.saveAIKeyText(key) }
+                        clearAPIKey: function() { studio.clearAIKey(); return true }
+                        accentColor: root.accent
+                        language: studio.language
+                        onConfigEdited: (p, e, m) => studio.updateAIConfigText(p, e, m)
+                    }
                 }
             }
         }
