@@ -64,7 +64,7 @@ click 531 62             # "Redact"
 drag 380 216 520 246
 sleep 0.5
 click 1214 151           # the inspector's "Redact & Lock" pane
-click 1107 246           # "Burn Redactions (1)"
+click 1186 372           # the pane's "Burn Redactions Permanently"
 saved_until page1_is_image || true
 kill "$pid"; wait "$pid" 2>/dev/null || true
 
