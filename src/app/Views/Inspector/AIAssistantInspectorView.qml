@@ -318,8 +318,8 @@ Item {
                     active: settings.visible
                     sourceComponent: TanuAIUnifiedSettingsCard {
                         objectName: "aiSettingsCard"
-                        creditsStore: root.creditsStore !== undefined ? root.creditsStore : StudioAIStores.credits
-                        catalogStore: root.catalogStore !== undefined ? root.catalogStore : StudioAIStores.catalog
+                        creditsStore: root.creditsStore !== undefined ? root.creditsStore : TanuSharedStores.credits
+                        catalogStore: root.catalogStore !== undefined ? root.catalogStore : TanuSharedStores.catalog
                         provider: studio.aiProvider
                         endpointURL: studio.aiEndpointURL
                         model: studio.aiModel
