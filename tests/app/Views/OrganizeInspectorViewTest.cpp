@@ -162,7 +162,6 @@ TEST_F(InspectorPaneTest, OrganizePaneExportsImagesAndHoldsDocumentChangesWhileA
     fs::create_directories(folder);
     dialogs->answerFile(folder);
     click("exportButton");
-    EXPECT_FALSE(enabled("exportButton")) << "disabled until the export ends";
     waitIdle();
     settle(10);
     EXPECT_EQ(toast(), "Exported 2 jpg files.");

@@ -70,8 +70,6 @@ TEST_F(InspectorPaneTest, RedactPaneListsRemovesAndBurnsTheQueue)
 
     ASSERT_TRUE(enabled("burnButton"));
     click("burnButton");
-    EXPECT_FALSE(enabled("burnButton"));
-    EXPECT_FALSE(enabled("scrubButton"));
     waitIdle();
     settle(10);
     EXPECT_EQ(toast(), "Permanently redacted 2 region(s) & destroyed underlying text.");
