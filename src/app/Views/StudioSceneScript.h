@@ -13,7 +13,8 @@ namespace tanu::app {
 // script harness (open files, add edits, set settings…):
 //
 //   StudioSceneScript { id: script }
-//   Component.onCompleted: script.run([{"call": "openURLs", "paths": [script.freshCopy(Qt.resolvedUrl("sample.pdf"))]}],
+//   Component.onCompleted: script.run([{"call": "openURLs", "paths":
+//   [script.freshCopy(Qt.resolvedUrl("sample.pdf"))]}],
 //                                     Qt.resolvedUrl("."))
 //
 // Each step waits for the job it starts. Returns "" or the first failure.

@@ -14,8 +14,9 @@ TEST(EditInspectorStateTest, FiguresTruncateSizesAndRoundPercentagesHalfAwayFrom
     const struct {
         double size;
         const char* text;
-    } sizes[] = {{14, "14pt"}, {14.99, "14pt"}, {8, "8pt"}, {-0.5, "0pt"}, {std::nan(""), "pt"},
-                 {std::numeric_limits<double>::infinity(), "pt"}, {1e300, "pt"}};
+    } sizes[] = {{14, "14pt"},  {14.99, "14pt"},      {8, "8pt"},
+                 {-0.5, "0pt"}, {std::nan(""), "pt"}, {std::numeric_limits<double>::infinity(), "pt"},
+                 {1e300, "pt"}};
     for (const auto& c : sizes)
         EXPECT_EQ(EditInspectorState::fontSizeText(c.size), c.text) << c.size;
     EXPECT_EQ(EditInspectorState::lineWidthText(2.5), "2.5 pt");
@@ -34,9 +35,10 @@ TEST(EditInspectorStateTest, SliderValuesKeepToTheirStepsAndInsideRangesThatAreN
         double value, from, to, step, expected;
     } cases[] = {
         {0.55, 0.06, 0.55, 0.02, 0.55}, // the short last step reaches the end
-        {0.56, 0.06, 0.55, 0.02, 0.55}, {0.549, 0.06, 0.55, 0.02, 0.54}, {0.01, 0.06, 0.55, 0.02, 0.06},
-        {0.161, 0.06, 0.55, 0.02, 0.16}, {13.6, 8, 56, 1, 14},          {60, 8, 56, 1, 56},
-        {2.7, 1, 10, 0.5, 2.5},          {std::nan(""), 1, 10, 0.5, 1},
+        {0.56, 0.06, 0.55, 0.02, 0.55}, {0.549, 0.06, 0.55, 0.02, 0.54},
+        {0.01, 0.06, 0.55, 0.02, 0.06}, {0.161, 0.06, 0.55, 0.02, 0.16},
+        {13.6, 8, 56, 1, 14},           {60, 8, 56, 1, 56},
+        {2.7, 1, 10, 0.5, 2.5},         {std::nan(""), 1, 10, 0.5, 1},
     };
     for (const auto& c : cases) {
         double v = EditInspectorState::sliderValue(c.value, c.from, c.to, c.step);
@@ -50,8 +52,8 @@ TEST(EditInspectorStateTest, PropertiesFollowTheSelectedItemsKindElseTheActiveTo
 {
     auto item = [](PDFEditItemKind kind) {
         return PDFEditItem(tanu::platform::Uuid::random(), 0, kind, {0.1, 0.1, 0.2, 0.2}, "", "Helvetica", 14, false,
-                           false, PDFEditColor::black, std::nullopt, 2, 1, {}, std::nullopt, std::nullopt,
-                           std::nullopt, true);
+                           false, PDFEditColor::black, std::nullopt, 2, 1, {}, std::nullopt, std::nullopt, std::nullopt,
+                           true);
     };
     EXPECT_EQ(EditInspectorState::effectivePropertyTool(std::nullopt, PDFEditTool::arrow), PDFEditTool::arrow);
     EXPECT_EQ(EditInspectorState::effectivePropertyTool(item(PDFEditItemKind::text), PDFEditTool::select),

@@ -295,8 +295,8 @@ TEST_F(EditInspectorViewTest, LockedDocumentDisablesTheDocumentsControlsOnly)
     EXPECT_FALSE(enabled("toolCell_text"));
     click("toolCell_ellipse");
     EXPECT_EQ(model->activeEditTool(), PDFEditTool::text) << "a disabled cell does not react";
-    for (const char* button : {"applyEditsButton", "blankPageButton", "duplicatePageButton", "applyStampsButton",
-                               "updateMetadataButton"})
+    for (const char* button :
+         {"applyEditsButton", "blankPageButton", "duplicatePageButton", "applyStampsButton", "updateMetadataButton"})
         EXPECT_FALSE(enabled(button)) << button;
     EXPECT_TRUE(enabled("watermarkField"));
     click("strokeSwatch_1");

@@ -50,7 +50,7 @@ TEST(SignaturePadUIStateTest, PositionsBecomePadPointsClampedIntoTheUnitSquare)
 {
     const struct {
         double x, y, expectedX, expectedY;
-    } cases[] = {{0, 0, 0, 1}, {300, 84, 1, 0}, {150, 42, 0.5, 0.5}, {-20, 40, 0, 1 - 40.0 / 84},
+    } cases[] = {{0, 0, 0, 1},     {300, 84, 1, 0},   {150, 42, 0.5, 0.5}, {-20, 40, 0, 1 - 40.0 / 84},
                  {320, -10, 1, 1}, {75, 200, 0.25, 0}};
     for (const auto& c : cases) {
         auto p = SignaturePadUIState::padPoint(c.x, c.y, 300, 84);
