@@ -5,7 +5,9 @@
 // <Area>-<Scene>@2x.png (a second run of this program with the Qt scale
 // factor set). The language preference is kept in a throwaway folder, never
 // in the user's.
+#include "kit-ui/Menu/TanuAppMenuController.h"
 #include "kit-ui/TanuKitUi.h"
+#include "kit/Localization/TanuText.h"
 #ifdef TANU_GALLERY_HAS_STUDIO
 #include "app/Models/VORUdovarViewModel.h"
 #include "app/Views/StudioViews.h"
@@ -19,6 +21,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -147,6 +150,34 @@ int main(int argc, char** argv)
 
     QQmlEngine engine;
     tanu::kit::ui::TanuKitUi::initialize(engine);
+    // A main menu with a File menu, a program menu of its own and the
+    // Language submenu, for the menu scenes (`galleryMainMenu`).
+    using tanu::kit::ui::TanuMenuElement;
+    tanu::kit::ui::TanuAppMenuController::Options menu;
+    menu.appName = "TanuPDF";
+    menu.onOpenSettings = [] {};
+    menu.fileMenuItems = {
+        TanuMenuElement::item([] { return tanu::kit::tanuText("Open…", "Aç…"); }, "o", Qt::ControlModifier, {}, {},
+                              false, [] {}),
+        TanuMenuElement::submenu([] { return tanu::kit::tanuText("Open Recent", "Son Kullanılanlar"); },
+                                 [] {
+                                     return std::vector<TanuMenuElement>{
+                                         TanuMenuElement::item([] { return std::string("Report.pdf"); }, "", {}, {}, {},
+                                                               false, [] {}),
+                                         TanuMenuElement::item([] { return std::string("Invoice-2026.pdf"); }, "", {},
+                                                               {}, {}, false, [] {})};
+                                 }),
+        TanuMenuElement::divider(),
+        TanuMenuElement::item([] { return tanu::kit::tanuText("Export as Images…", "Görüntü Olarak Dışa Aktar…"); },
+                              "e", Qt::ControlModifier | Qt::ShiftModifier, [] { return false; }, {}, true, [] {}),
+    };
+    menu.customMenus = {tanu::kit::ui::TanuCustomMenu(
+        [] { return tanu::kit::tanuText("View", "Görünüm"); },
+        {TanuMenuElement::languageSubmenu([] { return tanu::kit::TanuLanguage::current(); }, [](auto) {})})};
+    menu.closeWindowKeyEquivalent = "w";
+    menu.closeWindowModifiers = Qt::ControlModifier;
+    tanu::kit::ui::TanuAppMenuController galleryMenu(std::move(menu));
+    engine.rootContext()->setContextProperty(QStringLiteral("galleryMainMenu"), &galleryMenu);
 #ifdef TANU_GALLERY_HAS_STUDIO
     // The studio's scenes bind the shared studio model, as the window does.
     tanu::app::StudioViews::install(engine, tanu::studio::VORUdovarViewModel::shared());
