@@ -1,0 +1,34 @@
+#pragma once
+
+#include "kit-ui/Panels/TanuPanelPlacement.h"
+
+class QWindow;
+
+namespace tanu::kit::ui {
+
+// The minimum size of a desktop window: a preference is reduced to fit the
+// screen's available area (24 by 40 points less), but that reduction never
+// goes below 880 × 520; a preference already smaller is kept.
+class TanuDesktopWindowSizing {
+  public:
+    TanuDesktopWindowSizing() = delete;
+
+    struct Size {
+        double width = 0;
+        double height = 0;
+        friend bool operator==(const Size&, const Size&) = default;
+    };
+
+    static Size resolveMinimumSize(double preferredMinWidth, double preferredMinHeight, double screenVisibleWidth,
+                                   double screenVisibleHeight);
+    // A window at `frame` (y up, origin at its lower-left corner) grown to at
+    // least `minimum`: the origin stays, so it grows up and to the right.
+    static TanuPanelPlacement::Rect expanded(const TanuPanelPlacement::Rect& frame, Size minimum);
+
+    // Sets the window's minimum size against its screen (else the primary
+    // one, else a 1440 × 900 area) and, when asked, grows a smaller window.
+    static Size apply(QWindow& window, double preferredMinWidth, double preferredMinHeight,
+                      bool expandCurrentFrameIfSmaller);
+};
+
+} // namespace tanu::kit::ui
