@@ -5,6 +5,7 @@
 #include "platform/notify/SessionBus.h"
 #include "platform/workspace/DesktopApplications.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
@@ -23,14 +24,18 @@ TanuSuiteActions::Executor TanuSuiteActions::busExecutor()
 void TanuSuiteActions::runAwaited(QObject* context, Executor executor, TanuSuiteCommandKind kind, TanuSuiteApp from,
                                   TanuSuiteApp to, std::function<void(const TanuSuiteCommandResult&)> done)
 {
+    // The receiver is checked on the main thread, where it lives and may be destroyed.
     QPointer<QObject> receiver(context);
     QThreadPool::globalInstance()->start(
         [receiver, executor = std::move(executor), kind, from, to, done = std::move(done)]() mutable {
             const TanuSuiteCommandResult result = executor(kind, from, to);
-            if (!receiver)
-                return;
             QMetaObject::invokeMethod(
-                receiver.data(), [done = std::move(done), result] { done(result); }, Qt::QueuedConnection);
+                QCoreApplication::instance(),
+                [receiver, done = std::move(done), result] {
+                    if (receiver)
+                        done(result);
+                },
+                Qt::QueuedConnection);
         });
 }
 

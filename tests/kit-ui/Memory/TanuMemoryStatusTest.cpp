@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <fstream>
+#include <thread>
 
 using namespace tanu::kit;
 using namespace tanu::kit::ui;
@@ -308,4 +310,24 @@ TEST(TanuVirtualMemoryGaugeCardTest, DiskLabReportsAFailedWriteAndOpensAnInstall
     if (!TanuSuiteApp(TanuSuiteApp::rodaZAZ).isRunning()) {
         EXPECT_TRUE(tanu::test::eventually([&] { return std::filesystem::exists(marker); }));
     }
+}
+
+TEST(TanuVirtualMemoryGaugeCardTest, AResultArrivingAfterTheCardIsGoneIsDropped)
+{
+    std::atomic<bool> finished = false;
+    {
+        TanuVirtualMemoryGaugeCardState card;
+        card.setSourceApp("TanuKill");
+        card.setExecutor([&finished](TanuSuiteCommandKind, TanuSuiteApp, TanuSuiteApp) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            finished = true;
+            return TanuSuiteCommandResult{true, 0, "", "", {}, "done"};
+        });
+        card.smartOffload();
+    }
+    ASSERT_TRUE(tanu::test::eventually([&] { return finished.load(); }));
+    // The queued hand-over runs now and finds no card.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    SUCCEED();
 }
