@@ -12,7 +12,7 @@ namespace {
 
 using Kind = TanuSuiteCommandKind;
 
-struct ChipSpec {
+struct ChipEntry {
     TanuSuiteQuickActionsState::Chip chip;
     int group; // 0 memory, 1 process manager, 2 system monitor
     const char* en;
@@ -32,7 +32,7 @@ constexpr std::uint32_t warningTint = 0;
 constexpr std::uint32_t dangerTint = 1;
 
 using S = TanuSuiteQuickActionsState;
-const ChipSpec specs[] = {
+const ChipEntry entries[] = {
     {S::smartOffload, 0, "Smart RAM Offload", "Akıllı RAM Aç", "bolt.fill", 0xA98BFF, false, Kind::ramSmartOffload,
      false, "Trigger RodaZAZ smart memory offload in the background",
      "Arka planda RodaZAZ akıllı bellek rahatlatmayı çalıştır", "Sent Smart RAM Offload to RodaZAZ",
@@ -71,11 +71,11 @@ const ChipSpec specs[] = {
 
 constexpr TanuSuiteApp groupApps[] = {TanuSuiteApp::rodaZAZ, TanuSuiteApp::tanuKill, TanuSuiteApp::tanuPulse};
 
-const ChipSpec* specOf(int chip)
+const ChipEntry* entryOf(int chip)
 {
-    for (const auto& spec : specs)
-        if (spec.chip == chip)
-            return &spec;
+    for (const auto& entry : entries)
+        if (entry.chip == chip)
+            return &entry;
     return nullptr;
 }
 
@@ -153,8 +153,8 @@ std::optional<TanuSuiteApp> TanuSuiteQuickActionsState::current() const
 
 bool TanuSuiteQuickActionsState::shows(Chip chip) const
 {
-    const ChipSpec* spec = specOf(chip);
-    if (!spec || !reachable_[spec->group] || (spec->fullOnly && compact_))
+    const ChipEntry* entry = entryOf(chip);
+    if (!entry || !reachable_[entry->group] || (entry->fullOnly && compact_))
         return false;
     return chip != thawApps || frozenAppCount_ >= 1;
 }
@@ -167,29 +167,29 @@ QString TanuSuiteQuickActionsState::headerTitle() const
 QVariantList TanuSuiteQuickActionsState::chips() const
 {
     QVariantList out;
-    for (const auto& spec : specs) {
-        if (!shows(spec.chip))
+    for (const auto& entry : entries) {
+        if (!shows(entry.chip))
             continue;
-        std::string en = spec.en;
-        std::string tr = spec.tr;
+        std::string en = entry.en;
+        std::string tr = entry.tr;
         bool emphasized = false;
-        if (spec.chip == thawApps) {
+        if (entry.chip == thawApps) {
             const auto count = fmt::format(" ({})", frozenAppCount_);
             en += count;
             tr += count;
-        } else if (spec.chip == killFrozen && problematicCount_ >= 1) {
+        } else if (entry.chip == killFrozen && problematicCount_ >= 1) {
             const auto count = fmt::format(" ({})", problematicCount_);
             en += count;
             tr += count;
             emphasized = true;
         }
         out << QVariantMap{
-            {"chip", int(spec.chip)},
+            {"chip", int(entry.chip)},
             {"title", q(tanuText(en, tr, lang()))},
-            {"symbol", QString::fromLatin1(spec.symbol)},
-            {"tint", tintOf(spec.tint)},
+            {"symbol", QString::fromLatin1(entry.symbol)},
+            {"tint", tintOf(entry.tint)},
             {"emphasized", emphasized},
-            {"tooltip", q(tanuText(spec.tooltipEN, spec.tooltipTR, lang()))},
+            {"tooltip", q(tanuText(entry.tooltipEN, entry.tooltipTR, lang()))},
         };
     }
     return out;
@@ -197,18 +197,18 @@ QVariantList TanuSuiteQuickActionsState::chips() const
 
 void TanuSuiteQuickActionsState::trigger(int chip)
 {
-    const ChipSpec* spec = specOf(chip);
+    const ChipEntry* entry = entryOf(chip);
     const auto from = current();
-    if (!spec || !shows(spec->chip))
+    if (!entry || !shows(entry->chip))
         return;
     if (!from) {
         qWarning("TanuSuiteQuickActionsStrip: currentApp \"%s\" is not a suite application", qPrintable(currentApp_));
         return;
     }
-    const TanuSuiteApp target = groupApps[spec->group];
+    const TanuSuiteApp target = groupApps[entry->group];
     const TanuLanguage language = lang();
-    const std::string success = tanuText(spec->successEN, spec->successTR, language);
-    const TanuSuiteCommandKind kind = spec->kind;
+    const std::string success = tanuText(entry->successEN, entry->successTR, language);
+    const TanuSuiteCommandKind kind = entry->kind;
     if (kind.isHeadlessFeature()) {
         TanuSuiteActions::runAwaited(
             this, executor_, kind, *from, target,
@@ -225,7 +225,7 @@ void TanuSuiteQuickActionsState::trigger(int chip)
         return;
     }
     const auto& bus = bus_ ? *bus_ : TanuSuiteCommandBus::shared();
-    const auto delivery = TanuSuiteActions::deliverDirect(bus, kind, *from, target, spec->bringToFront);
+    const auto delivery = TanuSuiteActions::deliverDirect(bus, kind, *from, target, entry->bringToFront);
     emit feedback(delivery == TanuSuiteActions::Delivery::delivered
                       ? q(success)
                       : q(TanuSuiteActions::failureText(delivery, target, language)));

@@ -87,17 +87,17 @@ Item {
                     Rectangle {
                         id: chip
                         required property var modelData
-                        readonly property var spec: modelData
-                        readonly property color labelColor: spec.emphasized ? "white" : spec.tint
-                        objectName: "chip" + spec.chip
+                        readonly property var chipEntry: modelData
+                        readonly property color labelColor: chipEntry.emphasized ? "white" : chipEntry.tint
+                        objectName: "chip" + chipEntry.chip
                         implicitWidth: chipLabel.implicitWidth + 2 * (strip.compact ? 8 : 10)
                         implicitHeight: chipLabel.implicitHeight + 2 * (strip.compact ? 4 : 5)
                         width: implicitWidth
                         height: implicitHeight
                         radius: height / 2
-                        color: Qt.alpha(spec.tint, spec.emphasized ? 0.30 : 0.14)
+                        color: Qt.alpha(chipEntry.tint, chipEntry.emphasized ? 0.30 : 0.14)
                         border.width: 1
-                        border.color: Qt.alpha(spec.tint, spec.emphasized ? 0.65 : 0.32)
+                        border.color: Qt.alpha(chipEntry.tint, chipEntry.emphasized ? 0.65 : 0.32)
 
                         Row {
                             id: chipLabel
@@ -105,13 +105,13 @@ Item {
                             spacing: 5
                             TanuIcon {
                                 anchors.verticalCenter: parent.verticalCenter
-                                name: chip.spec.symbol
+                                name: chip.chipEntry.symbol
                                 size: strip.compact ? 10.5 : 11.5
                                 color: chip.labelColor
                             }
                             Text {
                                 anchors.verticalCenter: parent.verticalCenter
-                                text: chip.spec.title
+                                text: chip.chipEntry.title
                                 font: TanuTextStyle.sized(strip.compact ? 10 : 11, Font.DemiBold)
                                 color: chip.labelColor
                                 maximumLineCount: 1
@@ -121,10 +121,10 @@ Item {
                             anchors.fill: parent
                             hoverEnabled: true
                             cursorShape: Qt.PointingHandCursor
-                            onClicked: stripModel.trigger(chip.spec.chip)
+                            onClicked: stripModel.trigger(chip.chipEntry.chip)
                             ToolTip.visible: containsMouse
                             ToolTip.delay: 500
-                            ToolTip.text: chip.spec.tooltip
+                            ToolTip.text: chip.chipEntry.tooltip
                         }
                     }
                 }
