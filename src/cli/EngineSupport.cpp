@@ -54,8 +54,10 @@ void writeResult(const CommandContext& context, const std::filesystem::path& out
                  const std::vector<std::filesystem::path>& inputs, int pageCount, const std::string& writeFailure)
 {
     const platform::PdfDocument* protectedSource = firstProtected(sources);
-    const auto options = protectedSource ? platform::PdfWriteOptions::protectedLike(unowned(protectedSource))
-                                         : platform::PdfWriteOptions::decrypted();
+    // A document edited in place keeps its own protection.
+    const auto options = !protectedSource            ? platform::PdfWriteOptions::decrypted()
+                         : protectedSource == &result ? platform::PdfWriteOptions::keepingProtection()
+                                                      : platform::PdfWriteOptions::protectedLike(unowned(protectedSource));
     context.writePdfOutput(
         output,
         [&](const platform::ByteSink& sink) {

@@ -50,9 +50,9 @@ int runBatesCommand(CommandContext& context)
     if (__builtin_add_overflow(config.startNumber, std::max(pageCount - 1, 0), &lastNumber))
         context.fail(fmt::format("Bates start {} is too large: the last of {} page(s) would pass {}",
                                  config.startNumber, pageCount, std::numeric_limits<int64_t>::max()));
-    auto bytes =
-        callEngine(context, [&] { return core::PDFBatesCropAndOutlineEngine::applyBatesNumbering(*document, config); });
-    context.writePdfOutput(output, withProtectionOf(context, bytes, {document.get()}), {input}, pageCount);
+    // The opened document is stamped itself and written once.
+    callEngine(context, [&] { core::PDFBatesCropAndOutlineEngine::applyBatesNumberingInPlace(*document, config); });
+    writeResult(context, output, *document, {document.get()}, {input}, pageCount, {});
 
     const std::string first = config.formattedStamp(0);
     const std::string last = config.formattedStamp(std::max(pageCount - 1, 0));

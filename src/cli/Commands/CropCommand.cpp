@@ -49,10 +49,11 @@ int runCropCommand(CommandContext& context)
 
     const core::PDFCropMargins margins(marginFlag(context.flag("--top")), marginFlag(context.flag("--bottom")),
                                        marginFlag(context.flag("--left")), marginFlag(context.flag("--right")));
-    auto bytes = callEngine(context, [&] {
-        return core::PDFBatesCropAndOutlineEngine::cropPages(*document, margins, context.flag("--pages"));
+    // The opened document is cropped itself and written once.
+    callEngine(context, [&] {
+        core::PDFBatesCropAndOutlineEngine::cropPagesInPlace(*document, margins, context.flag("--pages"));
     });
-    context.writePdfOutput(output, withProtectionOf(context, bytes, {document.get()}), {input}, document->pageCount());
+    writeResult(context, output, *document, {document.get()}, {input}, document->pageCount(), {});
 
     if (context.json()) {
         platform::Json result = platform::Json::object();

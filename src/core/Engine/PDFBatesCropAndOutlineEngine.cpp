@@ -11,22 +11,42 @@
 #include "platform/unicode/Unicode.h"
 
 #include <algorithm>
+#include <memory>
 #include <set>
 
 namespace tanu::core {
 
 namespace {
 
+// The edited document without the source's document information.
+void withoutInformation(platform::PdfDocument& document)
+{
+    try {
+        document.clearInfo();
+        document.removeXmpMetadata();
+    } catch (const std::exception&) {
+        throw VORUdovarError::failedToCreatePDFContext();
+    }
+}
+
 // Bytes of the edited copy, with no document information of the source.
 std::vector<uint8_t> finish(platform::PdfDocument& copy)
 {
+    withoutInformation(copy);
     try {
-        copy.clearInfo();
-        copy.removeXmpMetadata();
         return copy.bytes(platform::PdfWriteOptions::decrypted());
     } catch (const std::exception&) {
         throw VORUdovarError::failedToCreatePDFContext();
     }
+}
+
+std::unique_ptr<platform::PdfDocument> editableCopy(const platform::PdfDocument& document)
+{
+    requireUnlockedWithPages(document);
+    auto copy = document.copy();
+    if (!copy)
+        throw VORUdovarError::failedToCreatePDFContext();
+    return copy;
 }
 
 } // namespace
@@ -34,19 +54,24 @@ std::vector<uint8_t> finish(platform::PdfDocument& copy)
 std::vector<uint8_t> PDFBatesCropAndOutlineEngine::applyBatesNumbering(const platform::PdfDocument& document,
                                                                        const PDFBatesConfig& config)
 {
+    auto copy = editableCopy(document);
+    applyBatesNumberingInPlace(*copy, config);
+    return finish(*copy);
+}
+
+void PDFBatesCropAndOutlineEngine::applyBatesNumberingInPlace(platform::PdfDocument& document,
+                                                              const PDFBatesConfig& config)
+{
     requireUnlockedWithPages(document);
-    auto copy = document.copy();
-    if (!copy)
-        throw VORUdovarError::failedToCreatePDFContext();
 
     // The stamps are drawn into one overlay PDF (the font is stored once) and
-    // laid over the pages of the copy, so everything else of the pages stays.
+    // laid over the pages, so everything else of the pages stays.
     const platform::Font font("Helvetica-Bold", config.fontSize);
     const platform::Rgba color{0.14, 0.14, 0.18, 0.92};
     const double m = config.marginPt;
     try {
         platform::overlayPages(
-            *copy, [](int) { return true; },
+            document, [](int) { return true; },
             [&](int index, platform::GraphicsContext& context, platform::Size size) {
                 const double w = size.width, h = size.height;
                 platform::TextLine line(config.formattedStamp(index), font, color);
@@ -76,12 +101,20 @@ std::vector<uint8_t> PDFBatesCropAndOutlineEngine::applyBatesNumbering(const pla
     } catch (const std::exception&) {
         throw VORUdovarError::failedToCreatePDFContext();
     }
-    return finish(*copy);
+    withoutInformation(document);
 }
 
 std::vector<uint8_t> PDFBatesCropAndOutlineEngine::cropPages(const platform::PdfDocument& document,
                                                              const PDFCropMargins& margins,
                                                              const std::optional<std::string>& rangeExpression)
+{
+    auto copy = editableCopy(document);
+    cropPagesInPlace(*copy, margins, rangeExpression);
+    return finish(*copy);
+}
+
+void PDFBatesCropAndOutlineEngine::cropPagesInPlace(platform::PdfDocument& document, const PDFCropMargins& margins,
+                                                    const std::optional<std::string>& rangeExpression)
 {
     requireUnlockedWithPages(document);
     const int pageCount = document.pageCount();
@@ -95,13 +128,10 @@ std::vector<uint8_t> PDFBatesCropAndOutlineEngine::cropPages(const platform::Pdf
             selected.insert(static_cast<int>(index));
     }
 
-    auto copy = document.copy();
-    if (!copy)
-        throw VORUdovarError::failedToCreatePDFContext();
     const double t = margins.topPercent / 100, b = margins.bottomPercent / 100;
     const double l = margins.leftPercent / 100, r = margins.rightPercent / 100;
     for (int index : selected) {
-        auto page = copy->page(index);
+        auto page = document.page(index);
         if (!page)
             continue;
         auto size = PDFRenderingUtilities::uprightPageSize(*page);
@@ -123,7 +153,7 @@ std::vector<uint8_t> PDFBatesCropAndOutlineEngine::cropPages(const platform::Pdf
             page->setMediaBox({x0, y0, x1 - x0, y1 - y0});
         }
     }
-    return finish(*copy);
+    withoutInformation(document);
 }
 
 } // namespace tanu::core

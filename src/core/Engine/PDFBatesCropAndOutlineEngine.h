@@ -38,6 +38,13 @@ class PDFBatesCropAndOutlineEngine {
     static std::vector<uint8_t> cropPages(const platform::PdfDocument& document, const PDFCropMargins& margins,
                                           const std::optional<std::string>& rangeExpression);
 
+    // Both on `document` itself, for a caller that owns it and writes it next
+    // (no copy is made): the document is changed as the bytes above show it,
+    // without document information. Throws as above.
+    static void applyBatesNumberingInPlace(platform::PdfDocument& document, const PDFBatesConfig& config);
+    static void cropPagesInPlace(platform::PdfDocument& document, const PDFCropMargins& margins,
+                                 const std::optional<std::string>& rangeExpression);
+
     // Outline and notes: read what the document exposes in its current state
     // (a locked document has no outline and no pages); never fail.
 
