@@ -6,23 +6,18 @@
 #include "platform/pdf/PdfContext.h"
 #include "platform/pdf/PdfDocument.h"
 
+#include <memory>
+
 namespace tanu::core {
 
-std::vector<uint8_t> PDFMetadataScrubber::scrub(const platform::PdfDocument& document)
-{
-    requireUnlockedWithPages(document);
+namespace {
 
+// The pages of `source`, annotations already drawn into them, redrawn into
+// a new file without document information.
+std::vector<uint8_t> redrawn(const platform::PdfDocument& source)
+{
     std::vector<uint8_t> bytes;
     try {
-        // The pages are drawn as a reader shows them: annotations (filled-in
-        // form fields, stamps, comments) become part of the page content of a
-        // copy, while the annotation objects with their authors and dates stay
-        // behind.
-        auto copy = document.copy();
-        if (copy)
-            copy->flattenAnnotations();
-        const platform::PdfDocument& source = copy ? *copy : document;
-
         platform::PdfContext::Info info;
         info.entries = {{"Author", ""}, {"Creator", ""}, {"Subject", ""}, {"Title", ""}, {"Keywords", ""}};
         info.keepProducerAndDates = false;
@@ -42,7 +37,42 @@ std::vector<uint8_t> PDFMetadataScrubber::scrub(const platform::PdfDocument& doc
     } catch (const std::exception&) {
         throw VORUdovarError::failedToCreatePDFContext();
     }
+    return bytes;
+}
+
+} // namespace
+
+std::vector<uint8_t> PDFMetadataScrubber::scrub(const platform::PdfDocument& document)
+{
+    requireUnlockedWithPages(document);
+    // The pages are drawn as a reader shows them: annotations (filled-in
+    // form fields, stamps, comments) become part of the page content of a
+    // copy, while the annotation objects with their authors and dates stay
+    // behind.
+    std::unique_ptr<platform::PdfDocument> copy;
+    try {
+        copy = document.copy();
+        if (copy)
+            copy->flattenAnnotations();
+    } catch (const std::exception&) {
+        throw VORUdovarError::failedToCreatePDFContext();
+    }
+    std::vector<uint8_t> bytes = redrawn(copy ? *copy : document);
     // The result must read back as a document.
+    if (bytes.empty() || !platform::PdfDocument::open(bytes))
+        throw VORUdovarError::failedToCreatePDFContext();
+    return bytes;
+}
+
+std::vector<uint8_t> PDFMetadataScrubber::scrubConsuming(platform::PdfDocument& document)
+{
+    requireUnlockedWithPages(document);
+    try {
+        document.flattenAnnotations();
+    } catch (const std::exception&) {
+        throw VORUdovarError::failedToCreatePDFContext();
+    }
+    std::vector<uint8_t> bytes = redrawn(document);
     if (bytes.empty() || !platform::PdfDocument::open(bytes))
         throw VORUdovarError::failedToCreatePDFContext();
     return bytes;

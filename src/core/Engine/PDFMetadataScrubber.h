@@ -20,6 +20,9 @@ class PDFMetadataScrubber {
     static std::vector<uint8_t> scrub(const platform::PdfDocument& document);
     // Also failedToLoadDocument("Invalid PDF data") for bytes that are not a PDF.
     static std::vector<uint8_t> scrub(const std::vector<uint8_t>& data);
+    // The same from a document the caller owns and gives up: its annotations
+    // are drawn into its pages in place instead of into a copy.
+    static std::vector<uint8_t> scrubConsuming(platform::PdfDocument& document);
 };
 
 } // namespace tanu::core
