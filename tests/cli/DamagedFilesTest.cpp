@@ -109,6 +109,10 @@ TEST(DamagedFiles, PageTreesThatLieAreReadAsTheirPagesAndWrittenSound)
             << damaged.name << ": " << info.out << info.err;
         auto text = tanupdf("text " + q(input)).out;
         EXPECT_NE(text.find("Page 2"), std::string::npos) << damaged.name;
+        // One page of the file, as the whole file reads it.
+        auto second = tanupdf("text " + q(input) + " --pages 2");
+        EXPECT_EQ(second.exitCode, 0) << damaged.name << ": " << second.err;
+        EXPECT_EQ(second.out, "Page 2\n") << damaged.name;
 
         for (const auto& command : writing) {
             auto output = dir / "out.pdf";

@@ -1,53 +1,155 @@
 #include "cli/Commands/Commands.h"
 #include "cli/EngineSupport.h"
 #include "core/Engine/PDFPageRangeParser.h"
+#include "core/Engine/PDFPageWorkers.h"
+#include "platform/io/FileIO.h"
 #include "platform/pdf/PdfDocument.h"
+#include "platform/pdf/PdfPageReader.h"
 #include "platform/unicode/Unicode.h"
 
 #include <fmt/format.h>
 
 namespace tanu::cli::commands {
 
-// `tanupdf text <file.pdf> [--pages R]`: the plain text of all or the chosen pages.
-int runTextCommand(CommandContext& context)
-{
-    auto document = openDocument(context, context.path(1));
+namespace {
+
+// The text of the chosen pages and the pages that could not be read, in page order.
+struct PageTexts {
     std::vector<std::int64_t> indices;
-    if (auto pages = context.flag("--pages")) {
-        indices = callEngine(context, [&] { return core::PDFPageRangeParser::parse(*pages, document->pageCount()); });
-    } else {
-        for (int i = 0; i < document->pageCount(); ++i)
-            indices.push_back(i);
-    }
     std::string text;
-    bool first = true;
-    for (std::int64_t index : indices) {
+    std::vector<std::pair<std::int64_t, std::string>> errors;
+    bool added = false;
+
+    // Pages without text add nothing; the others are set apart by a blank line.
+    void add(const std::string& pageText)
+    {
+        if (pageText.empty())
+            return;
+        if (added)
+            text += "\n\n";
+        text += pageText;
+        added = true;
+    }
+};
+
+struct NotAsIs {};
+
+// The 0-based pages --pages names, or every page.
+std::vector<std::int64_t> chosenPages(const CommandContext& context, int pageCount)
+{
+    if (auto pages = context.flag("--pages"))
+        return callEngine(context, [&] { return core::PDFPageRangeParser::parse(*pages, pageCount); });
+    std::vector<std::int64_t> all;
+    for (int i = 0; i < pageCount; ++i)
+        all.push_back(i);
+    return all;
+}
+
+// Reads the file straight from its bytes, every page on its own core, when
+// it needs no repair (see PdfPageReader::readsAsIs); none otherwise, and
+// then nothing was reported.
+std::optional<PageTexts> readAsIs(const CommandContext& context, const std::filesystem::path& path)
+{
+    std::shared_ptr<const platform::Bytes> bytes;
+    try {
+        bytes = std::make_shared<const platform::Bytes>(platform::readFile(path));
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    auto reader = platform::PdfPageReader::open(bytes);
+    if (!reader || reader->pageCount() < 1 || !reader->readsAsIs(0))
+        return std::nullopt;
+    PageTexts result;
+    result.indices = chosenPages(context, reader->pageCount());
+    std::vector<int> indices(result.indices.begin(), result.indices.end());
+    // One page's text, or why it could not be read (one page that cannot be
+    // read does not cost the others); a page not read as it is stops the run.
+    struct PageText {
+        std::string text;
+        std::optional<std::string> error;
+    };
+    auto read = [](const platform::PdfPageReader& pages, int index) {
+        if (!pages.readsAsIs(index))
+            throw NotAsIs{};
+        PageText page;
+        try {
+            page.text = pages.readText(index);
+        } catch (const std::exception& e) {
+            page.error = e.what();
+        }
+        return page;
+    };
+    auto deliver = [&](std::size_t position, PageText&& page) {
+        if (page.error)
+            result.errors.emplace_back(result.indices[position] + 1, *page.error);
+        else
+            result.add(page.text);
+    };
+    try {
+        if (indices.size() == 1) {
+            deliver(0, read(*reader, indices[0]));
+        } else {
+            reader.reset();
+            // Room for runs of consecutive pages (see PDFPageWorkers).
+            auto options = core::PDFPageWorkers::fromEnvironment();
+            options.maxInFlight = 32 * core::PDFPageWorkers::workerCount(options, indices.size());
+            core::PDFPageWorkers::run<PageText>(
+                bytes, indices,
+                [&](const core::PDFPageRenderer& renderer, int index) { return read(renderer.reader(), index); },
+                deliver, options);
+        }
+    } catch (const NotAsIs&) {
+        return std::nullopt;
+    } catch (const std::exception&) {
+        // A worker that could not open the bytes: the document says why.
+        return std::nullopt;
+    }
+    context.keepUntilExit(std::move(reader));
+    context.keepUntilExit(std::move(bytes));
+    return result;
+}
+
+// Through the document: for files read from a repaired copy.
+PageTexts readThroughDocument(const CommandContext& context, const std::filesystem::path& path)
+{
+    auto document = openDocument(context, path);
+    PageTexts result;
+    result.indices = chosenPages(context, document->pageCount());
+    for (std::int64_t index : result.indices) {
         auto page = document->page(static_cast<int>(index));
         if (!page)
             continue;
-        std::string pageText;
         try {
-            pageText = page->readText();
+            result.add(page->readText());
         } catch (const std::exception& e) {
-            // One page that cannot be read does not cost the others.
-            context.reportPageError(index + 1, e.what());
-            continue;
+            result.errors.emplace_back(index + 1, e.what());
         }
-        if (pageText.empty())
-            continue;
-        if (!first)
-            text += "\n\n";
-        text += pageText;
-        first = false;
     }
+    context.keepUntilExit(std::move(document));
+    return result;
+}
+
+} // namespace
+
+// `tanupdf text <file.pdf> [--pages R]`: the plain text of all or the chosen pages.
+int runTextCommand(CommandContext& context)
+{
+    auto path = context.path(1);
+    std::optional<PageTexts> pages = readAsIs(context, path);
+    if (!pages)
+        pages = readThroughDocument(context, path);
+    for (const auto& [pageNumber, message] : pages->errors)
+        context.reportPageError(pageNumber, message);
+    const std::string& text = pages->text;
     if (context.json()) {
         platform::Json result = platform::Json::object();
         result.set("ok", !context.hasPageErrors());
-        if (context.hasPageErrors()) result.set("pageErrors", context.pageErrors());
-        result.set("pagesExtracted", static_cast<long long>(indices.size()));
+        if (context.hasPageErrors())
+            result.set("pageErrors", context.pageErrors());
+        result.set("pagesExtracted", static_cast<long long>(pages->indices.size()));
         result.set("text", text);
         result.set("summary", fmt::format("Extracted {} characters from {} page(s)",
-                                          platform::unicode::graphemeCount(text), indices.size()));
+                                          platform::unicode::graphemeCount(text), pages->indices.size()));
         context.emitJSON(result);
     } else {
         context.printLine(neutralizeControlCharacters(text));

@@ -149,6 +149,14 @@ public:
         std::size_t next = 0, delivered = 0;
         bool stop = false;
 
+        // A worker takes runs of consecutive pages when the pages in flight
+        // leave room for two runs per worker, so that what it reads of the
+        // file stays together (a long document's objects are read once per
+        // worker, not all of them by every worker).
+        const std::size_t run = std::clamp<std::size_t>(
+            std::min(pages.size() / (static_cast<std::size_t>(workers) * 4), ahead / (2 * static_cast<std::size_t>(workers))),
+            1, 16);
+
         auto worker = [&] {
             std::unique_ptr<PDFPageRenderer> renderer;
             std::function<Result(int)> job;
@@ -160,26 +168,32 @@ public:
                 openError = std::current_exception();
             }
             for (;;) {
-                std::size_t position;
+                std::size_t first, last;
                 {
                     std::unique_lock guard(lock);
-                    changed.wait(guard, [&] { return stop || next >= pages.size() || next < delivered + ahead; });
+                    changed.wait(guard, [&] {
+                        return stop || next >= pages.size() || std::min(pages.size(), next + run) <= delivered + ahead;
+                    });
                     if (stop || next >= pages.size()) return;
-                    position = next++;
+                    first = next;
+                    last = next = std::min(pages.size(), next + run);
                 }
-                Done item;
-                if (openError) {
-                    item.error = openError;
-                } else {
-                    try {
-                        item.result.emplace(job(pages[position]));
-                    } catch (...) {
-                        item.error = std::current_exception();
+                for (std::size_t position = first; position < last; ++position) {
+                    Done item;
+                    if (openError) {
+                        item.error = openError;
+                    } else {
+                        try {
+                            item.result.emplace(job(pages[position]));
+                        } catch (...) {
+                            item.error = std::current_exception();
+                        }
                     }
+                    std::lock_guard guard(lock);
+                    done.emplace(position, std::move(item));
+                    changed.notify_all();
+                    if (stop) return;
                 }
-                std::lock_guard guard(lock);
-                done.emplace(position, std::move(item));
-                changed.notify_all();
             }
         };
 

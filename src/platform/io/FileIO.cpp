@@ -207,12 +207,13 @@ std::optional<Bytes> readAtMost(const std::filesystem::path& path, std::size_t l
         failNotRegular("cannot read", path, EINVAL);
     if (st.st_size > 0 && static_cast<std::uint64_t>(st.st_size) > limit)
         return std::nullopt;
-    Bytes out;
-    if (st.st_size > 0)
-        out.reserve(static_cast<std::size_t>(st.st_size));
-    std::uint8_t buf[65536];
+    // Straight into the buffer, grown when the file turns out longer than it was.
+    Bytes out(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 65536);
+    std::size_t size = 0;
     for (;;) {
-        auto n = ::read(f.fd, buf, sizeof buf);
+        if (size == out.size())
+            out.resize(out.size() * 2);
+        auto n = ::read(f.fd, out.data() + size, out.size() - size);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -220,10 +221,11 @@ std::optional<Bytes> readAtMost(const std::filesystem::path& path, std::size_t l
         }
         if (n == 0)
             break;
-        if (static_cast<std::size_t>(n) > limit - out.size())
+        if (static_cast<std::size_t>(n) > limit - size)
             return std::nullopt;
-        out.insert(out.end(), buf, buf + n);
+        size += static_cast<std::size_t>(n);
     }
+    out.resize(size);
     return out;
 }
 } // namespace

@@ -9,6 +9,7 @@
 #include <poppler.h>
 
 #include <cmath>
+#include <future>
 #include <set>
 
 namespace tanu::platform {
@@ -67,21 +68,39 @@ QPDFObjectHandle pageObject(QPDF& qpdf, int index)
     return index < static_cast<int>(pages.size()) ? pages[size_t(index)] : QPDFObjectHandle();
 }
 
-struct Structure {
+} // namespace
+
+struct PdfPageReader::Structure {
     QPDF qpdf;
     bool readable = false;
 };
 
-} // namespace
+std::unique_ptr<PdfPageReader::Structure>
+PdfPageReader::readStructure(std::shared_ptr<const std::vector<std::uint8_t>> bytes)
+{
+    auto structure = std::make_unique<PdfPageReader::Structure>();
+    try {
+        structure->qpdf.setSuppressWarnings(true);
+        structure->qpdf.processMemoryFile("document", reinterpret_cast<const char*>(bytes->data()), bytes->size());
+        structure->readable = true;
+    } catch (const std::exception&) {
+        // What qpdf cannot read is left to the renderer's own reading.
+    }
+    return structure;
+}
 
 struct PdfPageReader::Impl {
     std::shared_ptr<const std::vector<std::uint8_t>> bytes;
     PopplerDocument* document = nullptr;
-    // The document's objects, read when a page is first measured.
+    // The document's objects, read on another thread while the renderer
+    // opens the bytes (both read the cross-reference data), and taken when a
+    // page is first measured.
+    std::future<std::unique_ptr<Structure>> reading;
     std::unique_ptr<Structure> structure;
 
     ~Impl()
     {
+        if (reading.valid()) reading.wait();
         if (document) g_object_unref(document);
     }
 };
@@ -96,6 +115,7 @@ std::unique_ptr<PdfPageReader> PdfPageReader::open(std::shared_ptr<const std::ve
     if (!bytes || bytes->empty()) return nullptr;
     std::unique_ptr<PdfPageReader> reader(new PdfPageReader());
     reader->impl_->bytes = std::move(bytes);
+    reader->impl_->reading = std::async(std::launch::async, readStructure, reader->impl_->bytes);
     const auto& data = *reader->impl_->bytes;
     GBytes* gbytes = g_bytes_new_static(data.data(), data.size());
     GError* error = nullptr;
@@ -111,21 +131,16 @@ std::unique_ptr<PdfPageReader> PdfPageReader::open(std::shared_ptr<const std::ve
     return reader;
 }
 
+PdfPageReader::Structure& PdfPageReader::structure() const
+{
+    if (!impl_->structure)
+        impl_->structure = impl_->reading.valid() ? impl_->reading.get() : readStructure(impl_->bytes);
+    return *impl_->structure;
+}
+
 void PdfPageReader::measure(int index) const
 {
-    if (!impl_->structure) {
-        impl_->structure = std::make_unique<Structure>();
-        try {
-            const auto& data = *impl_->bytes;
-            impl_->structure->qpdf.setSuppressWarnings(true);
-            impl_->structure->qpdf.processMemoryFile("document", reinterpret_cast<const char*>(data.data()),
-                                                     data.size());
-            impl_->structure->readable = true;
-        } catch (const std::exception&) {
-            // What qpdf cannot read is left to the renderer's own reading.
-        }
-    }
-    if (!impl_->structure->readable) return;
+    if (!structure().readable) return;
     QPDFObjectHandle page;
     try {
         page = pageObject(impl_->structure->qpdf, index);
@@ -197,6 +212,31 @@ std::vector<Rect> PdfPageReader::find(int index, const std::string& needle, bool
     if (!withinBudget(index)) return {};
     PageRef ref(impl_->document, index);
     return ref.page ? popplerFind(ref.page, needle, caseSensitive) : std::vector<Rect>{};
+}
+
+std::string PdfPageReader::readText(int index) const
+{
+    measure(index);
+    PageRef ref(impl_->document, index);
+    return ref.page ? popplerText(ref.page) : std::string();
+}
+
+bool PdfPageReader::readsAsIs(int index) const
+{
+    Structure& s = structure();
+    if (!s.readable || s.qpdf.isEncrypted() || s.qpdf.anyWarnings()) return false;
+    try {
+        QPDFObjectHandle count = s.qpdf.getRoot().getKey("/Pages").getKey("/Count");
+        if (!count.isInteger() || count.getIntValue() != pageCount()) return false;
+        std::optional<QPDFObjectHandle> page = soundPageAt(s.qpdf, index);
+        if (!page) return false;
+        // PdfDocument shows a page whose crop box is empty by its media box.
+        Rect crop = PdfPage(std::make_shared<PdfPage::Impl>(PdfPage::Impl{nullptr, *page})).cropBox();
+        if (!(crop.width > 0 && crop.height > 0)) return false;
+    } catch (const std::exception&) {
+        return false;
+    }
+    return !s.qpdf.anyWarnings();
 }
 
 } // namespace tanu::platform

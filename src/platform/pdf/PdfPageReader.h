@@ -44,9 +44,25 @@ public:
     std::vector<Rect> selectionAreas(int index, Point from, Point to) const;
     std::string text(int index) const;
     std::vector<Rect> find(int index, const std::string& needle, bool caseSensitive = false) const;
+    // As PdfPage::readText(): throws PdfContentLimitError past the content
+    // budget, PdfError when the page cannot be read.
+    std::string readText(int index) const;
+
+    // Whether page `index` is read from these bytes as PdfDocument reads it
+    // from the same file: the file needs no repair and no password, the page
+    // tree holds together on the way to the page (see soundPageAt) and its
+    // count is the renderer's, and the page's crop box is not empty.
+    // PdfDocument reads any other file through a repaired copy, so a job
+    // that must give PdfDocument's results uses this reader only for pages
+    // where this holds.
+    bool readsAsIs(int index) const;
 
 private:
     PdfPageReader();
+    // The document's objects, read when first needed.
+    struct Structure;
+    Structure& structure() const;
+    static std::unique_ptr<Structure> readStructure(std::shared_ptr<const std::vector<std::uint8_t>> bytes);
     // Throws PdfContentLimitError when the page's content is over the budget.
     void measure(int index) const;
     bool withinBudget(int index) const;

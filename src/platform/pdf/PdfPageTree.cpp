@@ -135,3 +135,55 @@ bool rebuildBrokenPageTree(QPDF& qpdf)
 }
 
 } // namespace tanu::platform
+
+namespace tanu::platform {
+
+std::optional<QPDFObjectHandle> soundPageAt(QPDF& qpdf, int index)
+{
+    QPDFObjectHandle node = qpdf.getRoot().getKey("/Pages");
+    if (index < 0 || !node.isDictionary() || !node.isIndirect() || !node.getKey("/Type").isNameAndEquals("/Pages"))
+        return std::nullopt;
+    std::set<QPDFObjGen> path;
+    long long left = index;
+    for (int depth = 0; depth < kMaxTreeDepth; ++depth) {
+        if (!path.insert(node.getObjGen()).second)
+            return std::nullopt;
+        QPDFObjectHandle kids = node.getKey("/Kids");
+        QPDFObjectHandle declared = node.getKey("/Count");
+        if (!kids.isArray() || !declared.isInteger())
+            return std::nullopt;
+        // Every kid of the node is checked, so that its count can be trusted.
+        std::set<QPDFObjGen> seen;
+        long long count = 0, nextLeft = 0;
+        QPDFObjectHandle next;
+        for (QPDFObjectHandle kid : kids.aitems()) {
+            if (!kid.isDictionary() || !kid.isIndirect() || !seen.insert(kid.getObjGen()).second ||
+                kid.getKey("/Parent").getObjGen() != node.getObjGen())
+                return std::nullopt;
+            long long size = 1;
+            if (isPageNode(kid)) {
+                QPDFObjectHandle kidCount = kid.getKey("/Count");
+                if (!kid.getKey("/Type").isNameAndEquals("/Pages") || !kidCount.isInteger() ||
+                    kidCount.getIntValue() < 0)
+                    return std::nullopt;
+                size = kidCount.getIntValue();
+            } else if (!kid.getKey("/Type").isNameAndEquals("/Page")) {
+                return std::nullopt;
+            }
+            if (!next.isInitialized() && left < count + size) {
+                next = kid;
+                nextLeft = left - count;
+            }
+            count += size;
+        }
+        if (declared.getIntValue() != count || !next.isInitialized())
+            return std::nullopt;
+        if (!isPageNode(next))
+            return next;
+        node = next;
+        left = nextLeft;
+    }
+    return std::nullopt;
+}
+
+} // namespace tanu::platform

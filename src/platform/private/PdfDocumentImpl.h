@@ -79,6 +79,13 @@ struct PdfDocument::Impl {
 // the pages a tolerant reader finds, in its order. True when it did.
 bool rebuildBrokenPageTree(QPDF& qpdf);
 
+// The page at `index` by the counts of the page tree, when every node on the
+// way holds together as rebuildBrokenPageTree wants it (kids that are pages
+// or nodes naming their node as /Parent, each listed once, the node's count
+// the sum of its kids'); none otherwise. A sound path to every page means a
+// sound tree.
+std::optional<QPDFObjectHandle> soundPageAt(QPDF& qpdf, int index);
+
 // The file with a new cross-reference stream over the objects it holds (those
 // inside object streams included), for a file whose own cross-reference data
 // is lost or unreadable. None when there is nothing to rebuild from.

@@ -124,6 +124,21 @@ TEST(TextCommand, ExtractsChosenPagesInOrder)
     EXPECT_EQ(sj["summary"].asString(), "Extracted 0 characters from 2 page(s)");
 }
 
+TEST(TextCommand, ReadsALongDocumentOnEveryCoreInPageOrder)
+{
+    // Long enough for every worker to take several runs of pages.
+    Files files;
+    auto path = files.write("long.pdf", makeNumberedPdf(300));
+    std::string expected;
+    for (int i = 1; i <= 300; ++i)
+        expected += (i > 1 ? "\n\n" : "") + std::string("Page ") + std::to_string(i);
+    auto r = runCli({"text", path.string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, expected + "\n");
+    auto some = runCli({"text", path.string(), "--pages", "299-300, 1, 150-151"});
+    EXPECT_EQ(some.out, "Page 299\n\nPage 300\n\nPage 1\n\nPage 150\n\nPage 151\n");
+}
+
 TEST(BookmarksCommand, PrintsTheOutline)
 {
     Files files;
