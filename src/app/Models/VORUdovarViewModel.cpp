@@ -110,7 +110,7 @@ bool VORUdovarViewModel::isOpen(const PDFTabDocument* tab) const
     return std::any_of(tabs_.begin(), tabs_.end(), [tab](const TabPointer& t) { return t.get() == tab; });
 }
 
-void VORUdovarViewModel::setSelectedInspector(PDFInspectorTab tab)
+void VORUdovarViewModel::setSelectedInspector(PDFPaneTab tab)
 {
     selectedInspector_ = tab;
     emit changed();
@@ -659,12 +659,12 @@ QString VORUdovarViewModel::activeTabIDText() const
 
 QString VORUdovarViewModel::selectedInspectorText() const
 {
-    return QString::fromUtf8(PDFInspectorTabs::rawValue(selectedInspector_).data());
+    return QString::fromUtf8(PDFPaneTabs::rawValue(selectedInspector_).data());
 }
 
 void VORUdovarViewModel::setSelectedInspectorText(const QString& raw)
 {
-    if (auto tab = PDFInspectorTabs::fromRawValue(raw.toStdString()))
+    if (auto tab = PDFPaneTabs::fromRawValue(raw.toStdString()))
         setSelectedInspector(*tab);
 }
 

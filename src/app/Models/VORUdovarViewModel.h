@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/Models/PDFFileDialogs.h"
-#include "app/Models/PDFInspectorTab.h"
+#include "app/Models/PDFPaneTab.h"
 #include "app/Models/PDFReadingTheme.h"
 #include "app/Models/PDFSearchMatch.h"
 #include "app/Models/PDFTabDocument.h"
@@ -154,8 +154,8 @@ class VORUdovarViewModel : public QObject {
     TabPointer activeTabPointer() const;
     PDFTabDocument* tab(const platform::Uuid& id) const;
 
-    PDFInspectorTab selectedInspector() const { return selectedInspector_; }
-    void setSelectedInspector(PDFInspectorTab tab);
+    PDFPaneTab selectedInspector() const { return selectedInspector_; }
+    void setSelectedInspector(PDFPaneTab tab);
     PDFReadingTheme readingTheme() const { return readingTheme_; }
     void setReadingTheme(PDFReadingTheme theme);
     kit::TanuLanguage language() const { return language_; }
@@ -503,7 +503,7 @@ class VORUdovarViewModel : public QObject {
     kit::TanuAppLogger* appLogger_;
     std::vector<TabPointer> tabs_;
     std::optional<platform::Uuid> activeTabID_;
-    PDFInspectorTab selectedInspector_ = PDFInspectorTab::edit;
+    PDFPaneTab selectedInspector_ = PDFPaneTab::edit;
     PDFReadingTheme readingTheme_ = PDFReadingTheme::standard;
     kit::TanuLanguage language_;
     std::vector<PDFSearchMatch> searchMatches_;

@@ -33,7 +33,7 @@ void VORUdovarViewModel::toggleEditMode()
         return;
     setIsEditMode(!isEditMode_);
     if (isEditMode_) {
-        setSelectedInspector(PDFInspectorTab::edit);
+        setSelectedInspector(PDFPaneTab::edit);
         setIsInspectorVisible(true);
     }
     emit changed();

@@ -1,6 +1,6 @@
 #include "app/Views/Inspector/InspectorPanes.h"
 
-#include "app/Models/PDFInspectorTab.h"
+#include "app/Models/PDFPaneTab.h"
 #include "kit/Design/TanuProductPalette.h"
 
 #include <QFile>
@@ -8,26 +8,26 @@
 
 namespace tanu::app {
 
-using studio::PDFInspectorTab;
-namespace tabs = studio::PDFInspectorTabs;
+using studio::PDFPaneTab;
+namespace tabs = studio::PDFPaneTabs;
 
 namespace {
 
-const char* viewType(PDFInspectorTab tab)
+const char* viewType(PDFPaneTab tab)
 {
     switch (tab) {
-    case PDFInspectorTab::edit:
+    case PDFPaneTab::edit:
         return "EditInspectorView";
-    case PDFInspectorTab::organize:
+    case PDFPaneTab::organize:
         return "OrganizeInspectorView";
-    case PDFInspectorTab::compressOCR:
+    case PDFPaneTab::compressOCR:
         return "CompressionOCRInspectorView";
-    case PDFInspectorTab::securityRedact:
+    case PDFPaneTab::securityRedact:
         return "SecurityRedactInspectorView";
-    case PDFInspectorTab::diff:
+    case PDFPaneTab::diff:
         return "DiffInspectorView";
-    case PDFInspectorTab::aiAssistant:
-        return "AIAssistantInspectorView";
+    case PDFPaneTab::aiAssistant:
+        return "AIAssistantPaneView";
     }
     return "";
 }
@@ -45,7 +45,7 @@ QColor InspectorPanes::accentColor()
 QVariantList InspectorPanes::tabs(const QString&) const
 {
     QVariantList list;
-    for (PDFInspectorTab tab : tabs::allCases) {
+    for (PDFPaneTab tab : tabs::allCases) {
         list.push_back(QVariantMap{{"id", QString::fromUtf8(tabs::rawValue(tab).data())},
                                    {"title", QString::fromStdString(tabs::title(tab))},
                                    {"iconName", QString::fromUtf8(tabs::iconName(tab).data())},

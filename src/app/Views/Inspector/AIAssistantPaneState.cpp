@@ -1,4 +1,4 @@
-#include "app/Views/Inspector/AIAssistantInspectorState.h"
+#include "app/Views/Inspector/AIAssistantPaneState.h"
 
 #include "app/Models/VORUdovarViewModel.h"
 #include "platform/unicode/Unicode.h"
@@ -14,12 +14,12 @@ QString qtext(std::string_view text)
 
 } // namespace
 
-QString AIAssistantInspectorState::providerName() const
+QString AIAssistantPaneState::providerName() const
 {
     return model() ? QString::fromStdString(kit::displayName(model()->aiConfig().provider)) : QString();
 }
 
-QString AIAssistantInspectorState::providerIcon() const
+QString AIAssistantPaneState::providerIcon() const
 {
     if (!model())
         return QStringLiteral("sparkles");
@@ -34,12 +34,12 @@ QString AIAssistantInspectorState::providerIcon() const
     return QStringLiteral("sparkles");
 }
 
-QString AIAssistantInspectorState::modelName() const
+QString AIAssistantPaneState::modelName() const
 {
     return model() ? QString::fromStdString(model()->aiConfig().model) : QString();
 }
 
-QVariantList AIAssistantInspectorState::presets() const
+QVariantList AIAssistantPaneState::presets() const
 {
     QVariantList list;
     for (auto preset : core::allPDFAIPresetActions)
@@ -49,17 +49,17 @@ QVariantList AIAssistantInspectorState::presets() const
     return list;
 }
 
-bool AIAssistantInspectorState::presetsEnabled() const
+bool AIAssistantPaneState::presetsEnabled() const
 {
     return hasTab() && !isAIBusy() && !isLocked();
 }
 
-bool AIAssistantInspectorState::hasMessages() const
+bool AIAssistantPaneState::hasMessages() const
 {
     return hasTab() && !tab()->aiMessages().empty();
 }
 
-QString AIAssistantInspectorState::emptyHint() const
+QString AIAssistantPaneState::emptyHint() const
 {
     return t("Ask anything about this PDF or click a 1-click analyst action above. Text is safely chunked within "
              "token budgets.",
@@ -67,7 +67,7 @@ QString AIAssistantInspectorState::emptyHint() const
              "parçalara bölünür.");
 }
 
-QVariantList AIAssistantInspectorState::messages() const
+QVariantList AIAssistantPaneState::messages() const
 {
     QVariantList list;
     if (!hasTab())
@@ -87,12 +87,12 @@ QVariantList AIAssistantInspectorState::messages() const
     return list;
 }
 
-bool AIAssistantInspectorState::isAIBusy() const
+bool AIAssistantPaneState::isAIBusy() const
 {
     return model() && model()->isAIBusy();
 }
 
-bool AIAssistantInspectorState::sendEnabled() const
+bool AIAssistantPaneState::sendEnabled() const
 {
     if (!hasTab())
         return false;
@@ -101,31 +101,31 @@ bool AIAssistantInspectorState::sendEnabled() const
     return !isAIBusy() && !isLocked();
 }
 
-void AIAssistantInspectorState::openSettings()
+void AIAssistantPaneState::openSettings()
 {
     if (model())
         model()->setShowAIProviderConfig(true);
 }
 
-void AIAssistantInspectorState::closeSettings()
+void AIAssistantPaneState::closeSettings()
 {
     if (model())
         model()->setShowAIProviderConfig(false);
 }
 
-void AIAssistantInspectorState::settingsShown()
+void AIAssistantPaneState::settingsShown()
 {
     if (model())
         model()->refreshAIKeyStatus();
 }
 
-void AIAssistantInspectorState::runPreset(const QString& id)
+void AIAssistantPaneState::runPreset(const QString& id)
 {
     if (presetsEnabled())
         model()->runAIPresetByName(id);
 }
 
-void AIAssistantInspectorState::send()
+void AIAssistantPaneState::send()
 {
     if (!model())
         return;
@@ -141,12 +141,12 @@ void AIAssistantInspectorState::send()
     model()->sendAIQuestion(question);
 }
 
-void AIAssistantInspectorState::copyMessage(const QString& text)
+void AIAssistantPaneState::copyMessage(const QString& text)
 {
     copyWithToast(text, "Copied to clipboard.", "Panoya kopyalandı.");
 }
 
-void AIAssistantInspectorState::exportCSV(const QString& text)
+void AIAssistantPaneState::exportCSV(const QString& text)
 {
     if (model())
         model()->exportCSV(text.toStdString());
