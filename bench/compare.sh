@@ -6,10 +6,14 @@
 #   compare JOB FILE "OUR COMMAND" PEER "PEER COMMAND"
 #
 # `compare` runs both shell commands in ONE hyperfine run (warm-up, several
-# runs; stdout discarded), then each once more under /usr/bin/time for its
-# peak resident memory, and adds a row to the table: job, file, our min and
-# median, the peer's name, min and median, the ratio of the medians (ours ÷
-# peer: below 1.00 we are faster) and both peaks in MB. Call it once per peer.
+# runs; stdout discarded), then each once more for its peak memory, and adds
+# a row to the table: job, file, our min and median, the peer's name, min and
+# median, the ratio of the medians (ours ÷ peer: below 1.00 we are faster),
+# both peaks of the largest single process in MB (GNU time's %M), and both
+# peaks of the whole process tree in MB (the sum of the proportional set
+# sizes of the command and every process it starts, sampled by
+# bench/tools/tree-peak: worker processes and a peer's child processes
+# count). Call it once per peer.
 # Options, before JOB:
 #   --runs N       timed runs (default $BENCH_RUNS, else 5); --warmup N (default 1)
 #   --prepare CMD  run before every timed run of both commands (e.g. rm -rf "$BENCH_WORK/out")
@@ -29,8 +33,9 @@ bench_init() {
   build="$(cd "${1:-build}" && pwd)"
   TANUPDF="$build/TanuPDF/bin/tanupdf"
   ENGINE_BENCH="$build/bench/engine-bench"
+  TREE_PEAK="$build/bench/tree-peak"
   BENCH_WORK="$(mktemp -d "${TMPDIR:-/tmp}/tanupdf-bench.XXXXXX")"
-  export TANUPDF ENGINE_BENCH BENCH_WORK
+  export TANUPDF ENGINE_BENCH TREE_PEAK BENCH_WORK
   for tool in hyperfine jq /usr/bin/time; do
     command -v "$tool" >/dev/null || { echo "missing $tool (scripts/install-deps --bench installs it)"; exit 1; }
   done
@@ -43,10 +48,18 @@ bench_init() {
   fi
 }
 
-# Peak resident memory of one run of a shell command, in MB.
+# Peaks of one run of a shell command, in MB: the largest single process's
+# resident size, a tab, the whole tree's proportional set size ("-" without
+# the tree-peak tool).
 bench_peak_mb() {
-  /usr/bin/time -o "$BENCH_WORK/peak" -f '%M' sh -c "$1" >/dev/null 2>&1 || true
-  awk '{k=$1} END{printf "%.0f", k/1024}' "$BENCH_WORK/peak"
+  rm -f "$BENCH_WORK/peak"
+  if [ -x "$TREE_PEAK" ]; then
+    "$TREE_PEAK" "$BENCH_WORK/peak" sh -c "$1" >/dev/null 2>&1 || true
+    awk '{printf "%.0f\t%.0f", $1/1024, $2/1024}' "$BENCH_WORK/peak"
+  else
+    /usr/bin/time -o "$BENCH_WORK/peak" -f '%M' sh -c "$1" >/dev/null 2>&1 || true
+    awk '{k=$1} END{printf "%.0f\t-", k/1024}' "$BENCH_WORK/peak"
+  fi
 }
 
 compare() {
@@ -75,12 +88,12 @@ compare() {
   local om od pm pd
   read -r om od pm pd <<<"$stats"
   [ -n "$prepare" ] && sh -c "$prepare"
-  local ours_mb peer_mb
-  ours_mb=$(bench_peak_mb "$ours")
+  local ours_mb peer_mb ours_tree peer_tree
+  IFS=$'\t' read -r ours_mb ours_tree <<<"$(bench_peak_mb "$ours")"
   [ -n "$prepare" ] && sh -c "$prepare"
-  peer_mb=$(bench_peak_mb "$theirs")
-  printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$job" "$file" "$om" "$od" "$peer" "$pm" "$pd" \
-    "$ours_mb" "$peer_mb" "$note" >>"$TANU_BENCH_TABLE"
+  IFS=$'\t' read -r peer_mb peer_tree <<<"$(bench_peak_mb "$theirs")"
+  printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$job" "$file" "$om" "$od" "$peer" "$pm" "$pd" \
+    "$ours_mb" "$peer_mb" "$note" "$ours_tree" "$peer_tree" >>"$TANU_BENCH_TABLE"
   # Progress on stderr, so that a long bench shows it is alive.
   awk -v j="$job" -v f="$file" -v p="$peer" -v a="$od" -v b="$pd" \
     'BEGIN{printf "  %-28s %-12s vs %-22s %.2f\n", j, f, p, (b>0)?a/b:0}' >&2
@@ -92,14 +105,16 @@ bench_print_table() {
   awk -F'\t' '
     function ms(s) { return (s == "-" || s == "") ? "-" : sprintf("%.1f", s * 1000) }
     BEGIN {
-      printf "%-28s %-12s %9s %9s  %-24s %9s %9s  %6s  %7s %7s  %s\n", "job", "file", "ours min", "median",
-        "peer", "peer min", "median", "ratio", "ours MB", "peer MB", "note"
-      printf "%-28s %-12s %9s %9s  %-24s %9s %9s  %6s  %7s %7s\n", "", "", "ms", "ms", "", "ms", "ms",
-        "median", "peak", "peak"
+      printf "%-28s %-12s %9s %9s  %-24s %9s %9s  %6s  %7s %7s  %7s %7s  %s\n", "job", "file", "ours min", "median",
+        "peer", "peer min", "median", "ratio", "ours MB", "peer MB", "ours MB", "peer MB", "note"
+      printf "%-28s %-12s %9s %9s  %-24s %9s %9s  %6s  %7s %7s  %7s %7s\n", "", "", "ms", "ms", "", "ms", "ms",
+        "median", "peak", "peak", "tree", "tree"
     }
     {
       ratio = ($4 == "-" || $7 == "-" || $7 == 0) ? "-" : sprintf("%.2f", $4 / $7)
-      printf "%-28s %-12s %9s %9s  %-24s %9s %9s  %6s  %7s %7s  %s\n", $1, $2, ms($3), ms($4), $5, ms($6),
-        ms($7), ratio, $8, $9, $10
+      ot = ($11 == "") ? "-" : $11
+      pt = ($12 == "") ? "-" : $12
+      printf "%-28s %-12s %9s %9s  %-24s %9s %9s  %6s  %7s %7s  %7s %7s  %s\n", $1, $2, ms($3), ms($4), $5, ms($6),
+        ms($7), ratio, $8, $9, ot, pt, $10
     }' "$table"
 }
