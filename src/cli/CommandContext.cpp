@@ -96,6 +96,7 @@ bool leaveAtExit = false;
 void CommandContext::leaveKeptObjectsAtExit()
 {
     leaveAtExit = true;
+    platform::leavePdfOutputReadersAtExit();
 }
 
 void CommandContext::keepUntilExit(std::shared_ptr<const void> object) const

@@ -49,7 +49,8 @@ class CommandContext {
     CommandContext& operator=(const CommandContext&) = delete;
 
     // Called once by the program itself (not by in-process runs): what
-    // commands keep until exit is then never freed.
+    // commands keep until exit is then never freed, nor are the readers that
+    // verified the outputs.
     static void leaveKeptObjectsAtExit();
 
     // The argument list without "--json"; element 0 is the command.

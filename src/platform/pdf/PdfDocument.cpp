@@ -433,6 +433,9 @@ void PdfDocument::insertPage(const PdfPage& page, int index)
         // A page copy by itself shares its source's annotation objects (same
         // document) and leaves their form fields out of this document's form
         // (either way): give the inserted page annotations and fields of its own.
+        // A foreign page's annotations are already copies; without a form in
+        // its document there are no fields to bring (copying them again would
+        // cost a third of a merge and as much memory as the page objects).
         if (source->object.getKey("/Annots").isArray()) {
             QPDFObjectHandle inserted = impl_->pages()[static_cast<size_t>(index)];
             try {
@@ -441,7 +444,8 @@ void PdfDocument::insertPage(const PdfPage& page, int index)
                     form.fixCopiedAnnotations(inserted, source->object, form);
                 } else {
                     QPDFAcroFormDocumentHelper sourceForm(*source->document->qpdf);
-                    form.fixCopiedAnnotations(inserted, source->object, sourceForm);
+                    if (sourceForm.hasAcroForm())
+                        form.fixCopiedAnnotations(inserted, source->object, sourceForm);
                 }
             } catch (...) {
                 impl_->qpdf->removePage(inserted);

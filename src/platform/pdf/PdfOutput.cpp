@@ -9,9 +9,14 @@
 #include <fmt/format.h>
 #include <poppler.h>
 
+#include <atomic>
+#include <memory>
+
 namespace tanu::platform {
 
 namespace {
+
+std::atomic<bool> leaveReadersAtExit{false};
 
 // Page counts of the written bytes as qpdf and poppler read them; none for a
 // reader that needs a password. Throws PdfOutputError when either cannot read them.
@@ -24,11 +29,13 @@ void verifyPdf(std::string_view written, const PdfOutputPromise& promise, const 
     };
     int qpdfPages = -1;
     try {
-        QPDF qpdf;
-        qpdf.setSuppressWarnings(true);
-        qpdf.setAttemptRecovery(false);
-        qpdf.processMemoryFile("output", written.data(), written.size());
-        qpdfPages = static_cast<int>(qpdf.getAllPages().size());
+        auto qpdf = std::make_unique<QPDF>();
+        qpdf->setSuppressWarnings(true);
+        qpdf->setAttemptRecovery(false);
+        qpdf->processMemoryFile("output", written.data(), written.size());
+        qpdfPages = static_cast<int>(qpdf->getAllPages().size());
+        if (leaveReadersAtExit)
+            (void)qpdf.release(); // never freed, on purpose: the process ends next
     } catch (const QPDFExc& e) {
         if (e.getErrorCode() != qpdf_e_password)
             refuse(e.what());
@@ -57,6 +64,11 @@ void verifyPdf(std::string_view written, const PdfOutputPromise& promise, const 
 }
 
 } // namespace
+
+void leavePdfOutputReadersAtExit()
+{
+    leaveReadersAtExit = true;
+}
 
 void checkPdfOutputDestination(const std::filesystem::path& destination, const PdfOutputPromise& promise)
 {

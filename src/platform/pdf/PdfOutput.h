@@ -52,6 +52,11 @@ struct PdfOutputPromise {
 // it throws PdfOutputError and the destination is untouched. Protected output
 // that cannot be opened without its password is checked for its structure only.
 void checkPdfOutputDestination(const std::filesystem::path& destination, const PdfOutputPromise& promise);
+
+// For a program that ends right after its writes: the reader that verified
+// an output is then left to the system instead of being freed (freeing the
+// model of a large file costs nearly as much as reading it).
+void leavePdfOutputReadersAtExit();
 void writePdfOutput(const std::filesystem::path& destination, std::string_view bytes, const PdfOutputPromise& promise);
 // The same with the file streamed by `produce` into the temporary file (a
 // serialiser writes once, nothing is copied on the way); an exception from
