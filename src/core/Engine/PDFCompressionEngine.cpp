@@ -77,11 +77,10 @@ CompressionOutput PDFCompressionEngine::compress(const platform::PdfDocument& do
             },
             [&](std::size_t position, platform::Bytes&& encoded) {
                 const platform::Size pointSize = PDFPageWorkers::sizeOf(encoded);
-                auto image = PDFRenderingUtilities::jpegImageForPdf(PDFPageWorkers::bytesOf(encoded));
                 try {
                     platform::Rect box{0, 0, pointSize.width, pointSize.height};
                     context->beginPage(box);
-                    context->context().drawImage(image.surface(), box);
+                    context->drawJpeg(PDFPageWorkers::bytesOf(encoded), box);
                     context->endPage();
                 } catch (const std::exception&) {
                     throw VORUdovarError::failedToCreatePDFContext();

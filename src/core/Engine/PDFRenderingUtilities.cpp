@@ -98,15 +98,6 @@ platform::Image PDFRenderingUtilities::jpegBackedCGImage(const platform::Bytes& 
     }
 }
 
-platform::Image PDFRenderingUtilities::jpegImageForPdf(const platform::Bytes& jpegBytes)
-{
-    try {
-        return platform::Image::fromJpegForPdf(jpegBytes);
-    } catch (const std::exception&) {
-        throw VORUdovarError::failedToEncodeImage();
-    }
-}
-
 std::string PDFRenderingUtilities::extractAllText(const platform::PdfDocument& document)
 {
     std::string result;

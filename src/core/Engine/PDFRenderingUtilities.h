@@ -73,9 +73,6 @@ public:
     // An image that keeps its JPEG bytes, so a PDF context embeds them as
     // they are. Throws VORUdovarError::failedToEncodeImage.
     static platform::Image jpegBackedCGImage(const platform::Bytes& jpegBytes);
-    // The same for drawing into PDF output only, without decoding the pixels
-    // (the output takes the JPEG data as it is).
-    static platform::Image jpegImageForPdf(const platform::Bytes& jpegBytes);
 
     // "--- Page n ---" and the trimmed text of every page that has text,
     // separated by blank lines.

@@ -84,10 +84,9 @@ platform::Bytes TrueRedactionService::redact(const platform::PdfDocument& docume
             const int i = pages[position];
             if (burnsIn(i)) {
                 const platform::Size pointSize = PDFPageWorkers::sizeOf(burnt);
-                const platform::Image picture = PDFRenderingUtilities::jpegImageForPdf(PDFPageWorkers::bytesOf(burnt));
                 const platform::Rect pageBox{0, 0, pointSize.width, pointSize.height};
                 context->beginPage(pageBox);
-                context->context().drawImage(picture.surface(), pageBox);
+                context->drawJpeg(PDFPageWorkers::bytesOf(burnt), pageBox);
                 context->endPage();
             } else {
                 auto page = source->page(i);

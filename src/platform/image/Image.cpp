@@ -172,7 +172,7 @@ Image Image::fromJpeg(std::vector<uint8_t> jpegBytes)
     return withJpegData(std::move(surface), std::move(jpegBytes));
 }
 
-Image Image::fromJpegForPdf(std::vector<uint8_t> jpegBytes)
+Image::JpegHeader Image::jpegHeader(const std::vector<uint8_t>& jpegBytes)
 {
     if (!isJpeg(jpegBytes)) throw ImageError("not a JPEG image");
     TjHandle tj(tjInitDecompress());
@@ -184,10 +184,8 @@ Image Image::fromJpegForPdf(std::vector<uint8_t> jpegBytes)
     if (width < 1 || height < 1 || width > ImageSurface::maxSide || height > ImageSurface::maxSide ||
         static_cast<long long>(width) * height > ImageSurface::maxPixels)
         throw ImageError("JPEG image size out of range");
-    // The pixels are never written: the system hands out the zeroed memory
-    // only when something reads it.
-    auto surface = std::make_shared<ImageSurface>(width, height, ImageSurface::Format::rgb24);
-    return withJpegData(std::move(surface), std::move(jpegBytes));
+    const int components = colorspace == TJCS_GRAY ? 1 : colorspace == TJCS_CMYK || colorspace == TJCS_YCCK ? 4 : 3;
+    return {width, height, components};
 }
 
 Image Image::withJpegData(std::shared_ptr<ImageSurface> surface, std::vector<uint8_t> jpegBytes)

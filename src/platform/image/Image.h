@@ -22,10 +22,13 @@ public:
     static Image decodeFile(const std::filesystem::path& path);
     // Throws ImageError when the bytes are not a JPEG file.
     static Image fromJpeg(std::vector<uint8_t> jpegBytes);
-    // The same without decoding the pixels, for drawing into a PDF context
-    // only (which takes the JPEG data as it is): elsewhere it shows black.
-    // Throws ImageError for bytes that are not a JPEG file of a usable size.
-    static Image fromJpegForPdf(std::vector<uint8_t> jpegBytes);
+    // The size and colour components (1 grey, 3 colour, 4 CMYK) of JPEG
+    // data, read from its header alone. Throws ImageError for bytes that are
+    // not a JPEG file of a usable size.
+    struct JpegHeader {
+        int width = 0, height = 0, components = 0;
+    };
+    static JpegHeader jpegHeader(const std::vector<uint8_t>& jpegBytes);
 
     int width() const { return surface_->width(); }
     int height() const { return surface_->height(); }

@@ -4,6 +4,8 @@
 #include "platform/graphics/GraphicsError.h"
 #include "PdfDocumentImpl.h"
 #include "platform/pdf/PdfPage.h"
+#include "platform/image/Image.h"
+#include "platform/image/ImageError.h"
 
 #include <qpdf/QPDFMatrix.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
@@ -16,6 +18,7 @@
 #include <cmath>
 #include <charconv>
 #include <map>
+#include <optional>
 
 namespace tanu::platform {
 
@@ -66,12 +69,42 @@ std::string readableContent(QPDFObjectHandle contents)
     return joined;
 }
 
+// A placed JPEG picture's data, handed to the writer from the one copy the
+// context holds.
+class JpegData : public QPDFObjectHandle::StreamDataProvider {
+  public:
+    explicit JpegData(std::shared_ptr<const std::vector<uint8_t>> bytes) : bytes_(std::move(bytes)) {}
+    void provideStreamData(QPDFObjGen const&, Pipeline* pipeline) override
+    {
+        pipeline->write(bytes_->data(), bytes_->size());
+        pipeline->finish();
+    }
+
+  private:
+    std::shared_ptr<const std::vector<uint8_t>> bytes_;
+};
+
+// Collects the writer's output in the buffer that close() returns.
+class VectorSink : public Pipeline {
+  public:
+    explicit VectorSink(std::vector<uint8_t>& out) : Pipeline("output", nullptr), out_(out) {}
+    void write(unsigned char const* data, size_t length) override { out_.insert(out_.end(), data, data + length); }
+    void finish() override {}
+
+  private:
+    std::vector<uint8_t>& out_;
+};
+
 } // namespace
 
+// A source page placed as a form, or a JPEG picture placed as an image.
 struct PdfContext::Placement {
-    PdfPage page;
-    // Form space (upright page space of the source) to PDF space of the output page.
+    std::optional<PdfPage> page;
+    // Form space (upright page space of the source), or the image's unit
+    // square, to PDF space of the output page.
     AffineTransform transform;
+    std::shared_ptr<const std::vector<uint8_t>> jpeg;
+    int width = 0, height = 0, components = 0;
 };
 
 struct PdfContext::State {
@@ -133,7 +166,33 @@ void PdfContext::drawPage(const PdfPage& page)
     // PDF page space is y-up, so flip once more.
     AffineTransform toDevice = ctx.currentTransform();
     AffineTransform toPdf = toDevice.then({1, 0, 0, -1, 0, state_->pageHeight});
-    state_->placements[state_->pages].push_back({page, toPdf});
+    state_->placements[state_->pages].push_back({page, toPdf, nullptr});
+}
+
+void PdfContext::drawJpeg(std::vector<uint8_t> jpeg, const Rect& rect)
+{
+    GraphicsContext& ctx = context();
+    Image::JpegHeader header;
+    try {
+        header = Image::jpegHeader(jpeg);
+        if (header.components == 4) {
+            // CMYK data goes in as its decoded pixels (the inversion that
+            // some writers' CMYK data needs is worked out by the decoder).
+            ctx.drawImage(Image::decode(jpeg).surface(), rect);
+            return;
+        }
+    } catch (const ImageError& e) {
+        throw GraphicsError(e.what());
+    }
+    const Rect r = rect.standardized();
+    if (r.width <= 0 || r.height <= 0) return;
+    // The image's unit square, top row up, onto `rect` of user space.
+    AffineTransform toUser = ctx.isFlipped() ? AffineTransform{r.width, 0, 0, r.height, r.x, r.y}
+                                             : AffineTransform{r.width, 0, 0, -r.height, r.x, r.y + r.height};
+    AffineTransform toPdf = toUser.then(ctx.currentTransform()).then({1, 0, 0, -1, 0, state_->pageHeight});
+    state_->placements[state_->pages].push_back({std::nullopt, toPdf,
+                                                 std::make_shared<const std::vector<uint8_t>>(std::move(jpeg)),
+                                                 header.width, header.height, header.components});
 }
 
 void PdfContext::endPage()
@@ -170,7 +229,24 @@ PlatformInternals::ComposedPdf compose(std::shared_ptr<const std::string> cairoO
         QPDFPageObjectHelper target(pages[static_cast<size_t>(index)]);
         std::string prefix;
         for (const auto& placement : list) {
-            const auto& source = PlatformInternals::impl(placement.page);
+            if (placement.jpeg) {
+                // The JPEG data as it is, smoothed when scaled as cairo's images are.
+                QPDFObjectHandle picture = QPDFObjectHandle::newStream(qpdf.get());
+                picture.replaceStreamData(std::make_shared<JpegData>(placement.jpeg),
+                                          QPDFObjectHandle::newName("/DCTDecode"), QPDFObjectHandle::newNull());
+                QPDFObjectHandle dict = picture.getDict();
+                dict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+                dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Image"));
+                dict.replaceKey("/Width", QPDFObjectHandle::newInteger(placement.width));
+                dict.replaceKey("/Height", QPDFObjectHandle::newInteger(placement.height));
+                dict.replaceKey("/ColorSpace",
+                                QPDFObjectHandle::newName(placement.components == 1 ? "/DeviceGray" : "/DeviceRGB"));
+                dict.replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(8));
+                dict.replaceKey("/Interpolate", QPDFObjectHandle::newBool(true));
+                prefix += placeXObject(target, picture, "/TanuImage", placement.transform);
+                continue;
+            }
+            const auto& source = PlatformInternals::impl(*placement.page);
             auto key = std::make_pair(source->document.get(), source->object.getObjGen());
             auto found = forms.find(key);
             QPDFObjectHandle form;
@@ -180,7 +256,7 @@ PlatformInternals::ComposedPdf compose(std::shared_ptr<const std::string> cairoO
                 // The form clips to the TrimBox: make it the visible box on a
                 // shallow copy, leaving the source page as it is.
                 QPDFPageObjectHelper copy = QPDFPageObjectHelper(source->object).shallowCopyPage();
-                Rect box = placement.page.visibleBox();
+                Rect box = placement.page->visibleBox();
                 copy.getObjectHandle().replaceKey(
                     "/TrimBox",
                     QPDFObjectHandle::newFromRectangle({box.x, box.y, box.x + box.width, box.y + box.height}));
@@ -203,7 +279,7 @@ PlatformInternals::ComposedPdf compose(std::shared_ptr<const std::string> cairoO
                 form = qpdf->copyForeignObject(sourceForm);
                 forms[key] = form;
             }
-            Size upright = placement.page.uprightSize();
+            Size upright = placement.page->uprightSize();
             QPDFMatrix fit = target.getMatrixForFormXObjectPlacement(form, {0, 0, upright.width, upright.height},
                                                                      false, true, true);
             AffineTransform toUpright{fit.a, fit.b, fit.c, fit.d, fit.e, fit.f};
@@ -235,15 +311,17 @@ PlatformInternals::ComposedPdf compose(std::shared_ptr<const std::string> cairoO
     return {std::move(cairoOutput), qpdf};
 }
 
-std::string serialize(QPDF& qpdf)
+std::vector<uint8_t> serialize(QPDF& qpdf, std::size_t expectedSize)
 {
+    std::vector<uint8_t> out;
+    out.reserve(expectedSize);
+    VectorSink sink(out);
     QPDFWriter writer(qpdf);
-    writer.setOutputMemory();
+    writer.setOutputPipeline(&sink);
     // Placed pages' streams are copied as they are (see PdfDocument).
     writer.setDecodeLevel(qpdf_dl_none);
     writer.write();
-    auto buffer = writer.getBufferSharedPointer();
-    return std::string(reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize());
+    return out;
 }
 
 } // namespace
@@ -270,10 +348,15 @@ std::vector<uint8_t> PdfContext::close()
 {
     auto composed = PlatformInternals::closeComposed(*this);
     try {
-        // Placed pages' streams are read from their documents here.
-        std::string result = serialize(*composed.qpdf);
+        // Placed pages' streams are read from their documents here. The
+        // output is about the drawing and the placed pictures together.
+        std::size_t expected = composed.source->size() + 4096;
+        for (const auto& [index, list] : state_->placements)
+            for (const auto& placement : list)
+                if (placement.jpeg) expected += placement.jpeg->size() + 256;
+        std::vector<uint8_t> result = serialize(*composed.qpdf, expected);
         state_->placements.clear();
-        return std::vector<uint8_t>(result.begin(), result.end());
+        return result;
     } catch (const std::exception& e) {
         throw GraphicsError(std::string("could not compose the PDF: ") + e.what());
     }

@@ -48,6 +48,12 @@ public:
     // size fills (0, 0, width, height) of the current space of context().
     // The source page's document must stay unchanged until close().
     void drawPage(const PdfPage& page);
+    // Places a JPEG picture so that it fills `rect` of the current space of
+    // context(), beneath what the context draws on the page: the JPEG data
+    // goes into the file as it is (grey and colour; CMYK data is decoded and
+    // its pixels drawn as context().drawImage draws them). Throws GraphicsError for bytes
+    // that are not a usable JPEG file.
+    void drawJpeg(std::vector<uint8_t> jpeg, const Rect& rect);
     void endPage();
     int pageCount() const;
 

@@ -157,3 +157,66 @@ TEST(PdfContext, JpegBackedImagesKeepTheirBytes)
     EXPECT_NE(text.find(std::string(jpeg.begin(), jpeg.end())), std::string::npos);
     EXPECT_NE(text.find("/DCTDecode"), std::string::npos);
 }
+
+TEST(PdfContext, PlacesJpegDataAsItIsBeneathTheDrawing)
+{
+    // A picture of our own with its top left quarter coloured (checks that
+    // the top row stays up and left stays left), and grey and CMYK files
+    // whose left half is darker than, or another colour from, their right.
+    Bitmap picture(64, 48);
+    picture.context().setFillColor({1, 1, 1, 1});
+    picture.context().fillRect({0, 0, 64, 48});
+    picture.context().setFillColor({0.2, 0.5, 0.8, 1});
+    picture.context().fillRect({0, 0, 32, 24});
+    using Pixel = ImageSurface::Pixel;
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> jpeg;
+        const char* colourSpace; // nullptr: the data is not placed as it is
+        Pixel topLeft, bottomLeft, bottomRight;
+    };
+    const Case cases[] = {
+        {"colour", ImageEncoder::encodeJpeg(picture.surface(), 0.9), "/DeviceRGB", {51, 128, 204, 255},
+         {255, 255, 255, 255}, {255, 255, 255, 255}},
+        {"grey", readFileBytes(fixturePath("images/gray.jpg")), "/DeviceGray", {40, 40, 40, 255}, {40, 40, 40, 255},
+         {200, 200, 200, 255}},
+        {"cmyk", readFileBytes(fixturePath("images/cmyk.jpg")), nullptr, {255, 0, 0, 255}, {255, 0, 0, 255},
+         {0, 0, 255, 255}},
+    };
+    auto near = [](Pixel p, Pixel q) {
+        return std::abs(p.r - q.r) <= 16 && std::abs(p.g - q.g) <= 16 && std::abs(p.b - q.b) <= 16 && p.a == q.a;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PdfContext pdf;
+        pdf.beginPage({0, 0, 100, 60});
+        pdf.drawJpeg(c.jpeg, {10, 10, 64, 32});
+        // Drawn after the picture, so over it.
+        pdf.context().setFillColor({1, 0, 0, 1});
+        pdf.context().fillRect({60, 20, 30, 30});
+        auto bytes = pdf.close();
+        EXPECT_TRUE(qpdfCheckPasses(bytes));
+        std::string text(bytes.begin(), bytes.end());
+        if (c.colourSpace) {
+            EXPECT_NE(text.find(std::string(c.jpeg.begin(), c.jpeg.end())), std::string::npos);
+            EXPECT_NE(text.find(c.colourSpace), std::string::npos);
+        }
+
+        auto out = PdfDocument::open(bytes);
+        ASSERT_TRUE(out);
+        ASSERT_EQ(out->pageCount(), 1);
+        Bitmap shown(100, 60);
+        shown.context().flipVertically(60);
+        out->page(0)->drawUpright(shown.context());
+        const auto& s = shown.surface();
+        // The picture covers x 10…74 and rows 18…50 (rows count down from the top).
+        EXPECT_TRUE(near(s.pixel(20, 24), c.topLeft));
+        EXPECT_TRUE(near(s.pixel(20, 46), c.bottomLeft));
+        EXPECT_TRUE(near(s.pixel(55, 46), c.bottomRight));
+        EXPECT_EQ(s.pixel(5, 5), (Pixel{255, 255, 255, 255}));
+        EXPECT_EQ(s.pixel(70, 30), (Pixel{255, 0, 0, 255}));
+    }
+    PdfContext pdf;
+    pdf.beginPage({0, 0, 10, 10});
+    EXPECT_THROW(pdf.drawJpeg({0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F'}, {0, 0, 10, 10}), GraphicsError);
+}
