@@ -47,16 +47,11 @@ std::vector<std::int64_t> chosenPages(const CommandContext& context, int pageCou
 
 // Reads the file straight from its bytes, every page on its own core, when
 // it needs no repair (see PdfPageReader::readsAsIs); none otherwise, and
-// then nothing was reported.
+// then nothing was reported. One page is read from the file mapped into
+// memory, so that it costs only what that page's reading touches.
 std::optional<PageTexts> readAsIs(const CommandContext& context, const std::filesystem::path& path)
 {
-    std::shared_ptr<const platform::Bytes> bytes;
-    try {
-        bytes = std::make_shared<const platform::Bytes>(platform::readFile(path));
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-    auto reader = platform::PdfPageReader::open(bytes);
+    auto reader = platform::PdfPageReader::openFile(path);
     if (!reader || reader->pageCount() < 1 || !reader->readsAsIs(0))
         return std::nullopt;
     PageTexts result;
@@ -89,7 +84,9 @@ std::optional<PageTexts> readAsIs(const CommandContext& context, const std::file
         if (indices.size() == 1) {
             deliver(0, read(*reader, indices[0]));
         } else {
-            reader.reset();
+            context.keepUntilExit(std::move(reader));
+            auto bytes = std::make_shared<const platform::Bytes>(platform::readFile(path));
+            context.keepUntilExit(bytes);
             // Room for runs of consecutive pages (see PDFPageWorkers).
             auto options = core::PDFPageWorkers::fromEnvironment();
             options.maxInFlight = 32 * core::PDFPageWorkers::workerCount(options, indices.size());
@@ -101,11 +98,11 @@ std::optional<PageTexts> readAsIs(const CommandContext& context, const std::file
     } catch (const NotAsIs&) {
         return std::nullopt;
     } catch (const std::exception&) {
-        // A worker that could not open the bytes: the document says why.
+        // A file that could not be read again, a worker that could not open
+        // the bytes: the document says why.
         return std::nullopt;
     }
     context.keepUntilExit(std::move(reader));
-    context.keepUntilExit(std::move(bytes));
     return result;
 }
 

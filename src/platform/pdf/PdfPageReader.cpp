@@ -2,6 +2,8 @@
 
 #include "PdfDocumentImpl.h"
 #include "PopplerPageQueries.h"
+#include "platform/io/FileIO.h"
+#include "platform/io/MappedFile.h"
 #include "platform/pdf/PdfError.h"
 
 #include <qpdf/QPDF.hh>
@@ -75,13 +77,12 @@ struct PdfPageReader::Structure {
     bool readable = false;
 };
 
-std::unique_ptr<PdfPageReader::Structure>
-PdfPageReader::readStructure(std::shared_ptr<const std::vector<std::uint8_t>> bytes)
+std::unique_ptr<PdfPageReader::Structure> PdfPageReader::readStructure(const std::uint8_t* data, std::size_t size)
 {
     auto structure = std::make_unique<PdfPageReader::Structure>();
     try {
         structure->qpdf.setSuppressWarnings(true);
-        structure->qpdf.processMemoryFile("document", reinterpret_cast<const char*>(bytes->data()), bytes->size());
+        structure->qpdf.processMemoryFile("document", reinterpret_cast<const char*>(data), size);
         structure->readable = true;
     } catch (const std::exception&) {
         // What qpdf cannot read is left to the renderer's own reading.
@@ -90,7 +91,10 @@ PdfPageReader::readStructure(std::shared_ptr<const std::vector<std::uint8_t>> by
 }
 
 struct PdfPageReader::Impl {
-    std::shared_ptr<const std::vector<std::uint8_t>> bytes;
+    // What holds the bytes (a buffer or a mapped file) and the bytes.
+    std::shared_ptr<const void> owner;
+    const std::uint8_t* data = nullptr;
+    std::size_t size = 0;
     PopplerDocument* document = nullptr;
     // The document's objects, read on another thread while the renderer
     // opens the bytes (both read the cross-reference data), and taken when a
@@ -111,17 +115,41 @@ PdfPageReader::~PdfPageReader() = default;
 std::unique_ptr<PdfPageReader> PdfPageReader::open(std::shared_ptr<const std::vector<std::uint8_t>> bytes,
                                                    Failure* failure)
 {
+    const std::uint8_t* data = bytes ? bytes->data() : nullptr;
+    std::size_t size = bytes ? bytes->size() : 0;
+    return open(std::move(bytes), data, size, failure);
+}
+
+std::unique_ptr<PdfPageReader> PdfPageReader::openFile(const std::filesystem::path& path, Failure* failure)
+{
+    std::shared_ptr<const MappedFile> file;
+    try {
+        file = MappedFile::map(path);
+    } catch (const FileError&) {
+        if (failure) *failure = Failure::unreadable;
+        return nullptr;
+    }
+    const std::uint8_t* data = file->data();
+    std::size_t size = file->size();
+    return open(std::move(file), data, size, failure);
+}
+
+std::unique_ptr<PdfPageReader> PdfPageReader::open(std::shared_ptr<const void> owner, const std::uint8_t* data,
+                                                   std::size_t size, Failure* failure)
+{
     if (failure) *failure = Failure::unreadable;
-    if (!bytes || bytes->empty()) return nullptr;
+    if (!owner || size == 0) return nullptr;
     std::unique_ptr<PdfPageReader> reader(new PdfPageReader());
-    reader->impl_->bytes = std::move(bytes);
-    reader->impl_->reading = std::async(std::launch::async, readStructure, reader->impl_->bytes);
-    const auto& data = *reader->impl_->bytes;
-    GBytes* gbytes = g_bytes_new_static(data.data(), data.size());
+    Impl& impl = *reader->impl_;
+    impl.owner = std::move(owner);
+    impl.data = data;
+    impl.size = size;
+    impl.reading = std::async(std::launch::async, readStructure, data, size);
+    GBytes* gbytes = g_bytes_new_static(data, size);
     GError* error = nullptr;
-    reader->impl_->document = poppler_document_new_from_bytes(gbytes, nullptr, &error);
+    impl.document = poppler_document_new_from_bytes(gbytes, nullptr, &error);
     g_bytes_unref(gbytes);
-    if (!reader->impl_->document) {
+    if (!impl.document) {
         if (failure && error && error->domain == POPPLER_ERROR && error->code == POPPLER_ERROR_ENCRYPTED)
             *failure = Failure::locked;
         if (error) g_error_free(error);
@@ -134,7 +162,8 @@ std::unique_ptr<PdfPageReader> PdfPageReader::open(std::shared_ptr<const std::ve
 PdfPageReader::Structure& PdfPageReader::structure() const
 {
     if (!impl_->structure)
-        impl_->structure = impl_->reading.valid() ? impl_->reading.get() : readStructure(impl_->bytes);
+        impl_->structure = impl_->reading.valid() ? impl_->reading.get()
+                                                  : readStructure(impl_->data, impl_->size);
     return *impl_->structure;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/pdf/PdfPage.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,11 @@ public:
     // None when the bytes cannot be read; `failure` tells why.
     static std::unique_ptr<PdfPageReader> open(std::shared_ptr<const std::vector<std::uint8_t>> bytes,
                                                Failure* failure = nullptr);
+    // The same over the file itself, mapped into memory (see MappedFile):
+    // only what the pages read is brought in, so one page of a long file
+    // does not pay for reading all of it. None, `failure` unreadable, for a
+    // file that cannot be mapped.
+    static std::unique_ptr<PdfPageReader> openFile(const std::filesystem::path& path, Failure* failure = nullptr);
     ~PdfPageReader();
     PdfPageReader(const PdfPageReader&) = delete;
     PdfPageReader& operator=(const PdfPageReader&) = delete;
@@ -62,7 +68,9 @@ private:
     // The document's objects, read when first needed.
     struct Structure;
     Structure& structure() const;
-    static std::unique_ptr<Structure> readStructure(std::shared_ptr<const std::vector<std::uint8_t>> bytes);
+    static std::unique_ptr<Structure> readStructure(const std::uint8_t* data, std::size_t size);
+    static std::unique_ptr<PdfPageReader> open(std::shared_ptr<const void> owner, const std::uint8_t* data,
+                                               std::size_t size, Failure* failure);
     // Throws PdfContentLimitError when the page's content is over the budget.
     void measure(int index) const;
     bool withinBudget(int index) const;

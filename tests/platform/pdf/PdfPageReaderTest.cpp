@@ -5,6 +5,9 @@
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfError.h"
 #include "support/PdfFixtures.h"
+#include "support/TestSupport.h"
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -128,6 +131,29 @@ TEST(PdfPageReader, TellsLockedFromUnreadable)
         platform::PdfPageReader::open(std::make_shared<const platform::Bytes>(test::toBytes("nope")), &failure));
     EXPECT_EQ(failure, platform::PdfPageReader::Failure::unreadable);
     EXPECT_FALSE(platform::PdfPageReader::open(nullptr, &failure));
+}
+
+TEST(PdfPageReader, ReadsAFileMappedIntoMemoryAndRefusesWhatIsNoRegularFile)
+{
+    auto dir = test::makeTempDir("mapped");
+    test::writeFileBytes(dir / "two.pdf", test::toBytes(test::makeNumberedPdf(2)));
+    test::writeFileBytes(dir / "empty.pdf", {});
+    std::filesystem::create_directory(dir / "folder.pdf");
+    ASSERT_EQ(::mkfifo((dir / "fifo.pdf").c_str(), 0600), 0);
+    platform::PdfPageReader::Failure failure{};
+    auto reader = platform::PdfPageReader::openFile(dir / "two.pdf", &failure);
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(failure, platform::PdfPageReader::Failure::none);
+    EXPECT_EQ(reader->pageCount(), 2);
+    EXPECT_TRUE(reader->readsAsIs(1));
+    EXPECT_EQ(reader->readText(1), "Page 2");
+    // A FIFO without a writer must not hang the open.
+    for (const char* name : {"missing.pdf", "empty.pdf", "folder.pdf", "fifo.pdf"}) {
+        SCOPED_TRACE(name);
+        failure = platform::PdfPageReader::Failure::none;
+        EXPECT_FALSE(platform::PdfPageReader::openFile(dir / name, &failure));
+        EXPECT_EQ(failure, platform::PdfPageReader::Failure::unreadable);
+    }
 }
 
 TEST(PdfPageReader, RefusesAPageOverTheContentBudget)
