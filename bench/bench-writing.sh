@@ -59,6 +59,14 @@ compare --prepare "$fresh" "export JPEG 150 dpi" R-intro "'$ENGINE_BENCH' export
   "pdftoppm -jpeg" "pdftoppm -jpeg -jpegopt quality=88 -r 150 '$intro' '$w/out/p'"
 compare "compress ebook (150 dpi)" R-intro "'$ENGINE_BENCH' compress '$intro' '$w/k1.pdf' ebook" \
   "gs pdfimage24 JPEG" "gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=pdfimage24 -r150 -sCompression=JPEG -dJPEGQ=76 -o '$w/k2.pdf' '$intro'"
+# Redaction of a box on every page: mupdf's redaction annotations (removes what
+# lies under each box, keeps the page's vectors) and Ghostscript's picture of
+# every page in a PDF (the same rasterising work, without boxes) at the same
+# 200 dpi.
+compare "redact every page" R-intro "'$ENGINE_BENCH' redact '$intro' '$w/r1.pdf'" \
+  "mutool run redact.js" "mutool run '$here/tools/redact.js' '$intro' '$w/r2.pdf'"
+compare "redact every page" R-intro "'$ENGINE_BENCH' redact '$intro' '$w/r1.pdf'" \
+  "gs pdfimage24 JPEG 200 dpi" "gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=pdfimage24 -r200 -sCompression=JPEG -dJPEGQ=90 -o '$w/r3.pdf' '$intro'"
 
 # A scanned document: 16 pages of a manual as 200-dpi grey pictures.
 if command -v ocrmypdf >/dev/null && [ -x "$(dirname "$ENGINE_BENCH")/ocr-bench" ]; then

@@ -1,9 +1,12 @@
 // Drives the engine operations that the command-line program does not expose,
 // for the benchmark scripts: compress <in> <out> <web|ebook|print>,
-// encrypt <in> <out> <password>, export <in> <folder> <png|jpeg> <dpi>.
+// encrypt <in> <out> <password>, export <in> <folder> <png|jpeg> <dpi>,
+// redact <in> <out>: the studio's redaction (200 dpi, JPEG quality 0.9) of
+// one box on every page, 10 % from the left and the top, 30 % wide, 5 % high.
 #include "core/Engine/PDFCompressionEngine.h"
 #include "core/Engine/PDFPageOperationsService.h"
 #include "core/Security/PDFEncryptionService.h"
+#include "core/Security/TrueRedactionService.h"
 #include "platform/io/FileIO.h"
 #include "platform/pdf/PdfDocument.h"
 
@@ -17,15 +20,15 @@ using namespace tanu;
 
 int main(int argc, char** argv)
 {
-    if (argc < 5) {
+    if (argc < 4) {
         std::fputs("usage: engine-bench compress <in> <out> <web|ebook|print> | encrypt <in> <out> <password> | "
-                   "export <in> <folder> <png|jpeg> <dpi>\n",
+                   "export <in> <folder> <png|jpeg> <dpi> | redact <in> <out>\n",
                    stderr);
         return 2;
     }
     const std::string command = argv[1];
     try {
-        if (command == "compress") {
+        if (command == "compress" && argc == 5) {
             const std::string preset = argv[4];
             auto profile = preset == "web"     ? core::PDFCompressionProfile::web72DPI()
                            : preset == "print" ? core::PDFCompressionProfile::print300DPI()
@@ -43,7 +46,17 @@ int main(int argc, char** argv)
                                                         argv[3], "page");
             return 0;
         }
-        if (command == "encrypt") {
+        if (command == "redact") {
+            auto document = platform::PdfDocument::openFile(argv[2]);
+            if (!document)
+                throw std::runtime_error("cannot open input");
+            std::vector<core::RedactionRegion> regions;
+            for (int page = 0; page < document->pageCount(); ++page)
+                regions.emplace_back(platform::Uuid::random(), page, platform::Rect{0.1, 0.85, 0.3, 0.05});
+            platform::writeFileAtomically(argv[3], core::TrueRedactionService::redact(*document, regions, 200, 0.9, false));
+            return 0;
+        }
+        if (command == "encrypt" && argc == 5) {
             auto document = platform::PdfDocument::openFile(argv[2]);
             if (!document)
                 throw std::runtime_error("cannot open input");

@@ -54,13 +54,15 @@ platform::Bytes TrueRedactionService::redact(const platform::PdfDocument& docume
     }
 
     // Pages are drawn from a copy whose annotations are part of the page
-    // content (as a reader shows them) and whose pages hold only the
-    // resources they use.
+    // content (as a reader shows them) and, when some page stays as vectors,
+    // whose pages hold only the resources they use (pages that become
+    // pictures carry no resources at all).
     auto source = document.copy();
     if (!source) throw VORUdovarError::failedToLoadDocument("Invalid PDF data");
+    const bool keepsVectorPages = !flattenAllPages && boxesByPage.size() < static_cast<std::size_t>(pageCount);
     try {
         source->flattenAnnotations();
-        source->removeUnreferencedResources();
+        if (keepsVectorPages) source->removeUnreferencedResources();
     } catch (const platform::PdfError&) {
         throw VORUdovarError::failedToCreatePDFContext();
     }
