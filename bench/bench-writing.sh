@@ -2,10 +2,9 @@
 # The writing jobs of the command-line program and the engine's page work
 # beside every peer that does the same work: split, merge, scrub-metadata,
 # crop and bates against qpdf and mutool on R's 2,415-page reference manual
-# and a book-sized manual; encryption against qpdf and mutool; page export
-# and one-JPEG-per-page compression against Ghostscript and pdftoppm; a
-# searchable PDF from a scanned file against ocrmypdf. Rows go into the one
-# table (bench/compare.sh).
+# and a book-sized manual; encryption against qpdf and mutool (the page work
+# on every core is in bench-pagework.sh). Rows go into the one table
+# (bench/compare.sh).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/compare.sh"
@@ -50,28 +49,3 @@ for f in "$refman" "$exts"; do
   compare encrypt "$name" "'$ENGINE_BENCH' encrypt '$f' '$w/e1.pdf' secret" "mutool clean -E aes-256" \
     "mutool clean -E aes-256 -U secret -O secret '$f' '$w/e3.pdf'"
 done
-
-# Page pictures and one JPEG a page, 150 dpi, on a 113-page manual.
-fresh="rm -rf '$w/out'; mkdir -p '$w/out'"
-compare --prepare "$fresh" "export JPEG 150 dpi" R-intro "'$ENGINE_BENCH' export '$intro' '$w/out' jpeg 150" \
-  "gs -sDEVICE=jpeg" "gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=jpeg -r150 -dJPEGQ=88 -o '$w/out/p-%03d.jpg' '$intro'"
-compare --prepare "$fresh" "export JPEG 150 dpi" R-intro "'$ENGINE_BENCH' export '$intro' '$w/out' jpeg 150" \
-  "pdftoppm -jpeg" "pdftoppm -jpeg -jpegopt quality=88 -r 150 '$intro' '$w/out/p'"
-compare "compress ebook (150 dpi)" R-intro "'$ENGINE_BENCH' compress '$intro' '$w/k1.pdf' ebook" \
-  "gs pdfimage24 JPEG" "gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=pdfimage24 -r150 -sCompression=JPEG -dJPEGQ=76 -o '$w/k2.pdf' '$intro'"
-# Redaction of a box on every page: mupdf's redaction annotations (removes what
-# lies under each box, keeps the page's vectors) and Ghostscript's picture of
-# every page in a PDF (the same rasterising work, without boxes) at the same
-# 200 dpi.
-compare "redact every page" R-intro "'$ENGINE_BENCH' redact '$intro' '$w/r1.pdf'" \
-  "mutool run redact.js" "mutool run '$here/tools/redact.js' '$intro' '$w/r2.pdf'"
-compare "redact every page" R-intro "'$ENGINE_BENCH' redact '$intro' '$w/r1.pdf'" \
-  "gs pdfimage24 JPEG 200 dpi" "gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=pdfimage24 -r200 -sCompression=JPEG -dJPEGQ=90 -o '$w/r3.pdf' '$intro'"
-
-# A scanned document: 16 pages of a manual as 200-dpi grey pictures.
-if command -v ocrmypdf >/dev/null && [ -x "$(dirname "$ENGINE_BENCH")/ocr-bench" ]; then
-  pdftoppm -r 200 -gray -jpeg -f 10 -l 25 "$intro" "$w/scan"
-  img2pdf "$w"/scan-*.jpg -o "$w/scanned.pdf"
-  compare --runs 2 OCR scanned-16 "'$(dirname "$ENGINE_BENCH")/ocr-bench' build '$w/scanned.pdf' '$w/o1.pdf' 200" \
-    "ocrmypdf --output-type pdf" "ocrmypdf -q --force-ocr --output-type pdf -l eng+tur '$w/scanned.pdf' '$w/o2.pdf'"
-fi

@@ -73,6 +73,12 @@ public:
             deliver, options);
     }
 
+    // Workers for page pictures when none are asked for: one per core up to
+    // this many. Each holds its own reader and a page's pixels (20–30 MB at
+    // 150–200 dpi); past eight, rendering gained a few per cent on an idle
+    // 15-core machine and lost under load.
+    static constexpr int maxPictureWorkers = 8;
+
     // Page work whose result is bytes (an encoded picture). Rendering takes
     // locks that every thread of a process shares, so it scales over
     // processes, not threads: the pages go to forked worker processes where
@@ -82,8 +88,10 @@ public:
     static void runBytes(std::shared_ptr<const platform::Bytes> bytes, const std::vector<int>& pages,
                          const std::function<platform::Bytes(const PDFPageRenderer&, int pageIndex)>& work,
                          const std::function<void(std::size_t position, platform::Bytes&& result)>& deliver,
-                         const Options& options = {})
+                         Options options = {})
     {
+        if (options.workers <= 0)
+            options.workers = std::min(maxPictureWorkers, workerCount(options, pages.size()));
         const int workers = workerCount(options, pages.size());
         if (workers > 1) {
             std::unique_ptr<PDFPageRenderer> here;
