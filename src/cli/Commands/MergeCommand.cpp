@@ -23,10 +23,13 @@ int runMergeCommand(CommandContext& context)
     // and images are copied once).
     std::map<std::filesystem::path, std::unique_ptr<platform::PdfDocument>> opened;
     std::vector<const platform::PdfDocument*> documents;
+    std::unique_ptr<platform::PdfDocument>* first = nullptr;
     for (const auto& input : inputs) {
         std::error_code ec;
         std::filesystem::path key = std::filesystem::weakly_canonical(input, ec);
         auto& document = opened[ec ? input : key];
+        if (!first)
+            first = &document;
         if (!document) {
             document = platform::PdfDocument::openFile(input);
             if (!document)
@@ -35,7 +38,9 @@ int runMergeCommand(CommandContext& context)
         }
         documents.push_back(document.get());
     }
-    auto merged = callEngine(context, [&] { return core::PDFPageOperationsService::merge(documents); });
+    // Made of the first input itself (then null) where it can be, so that its
+    // pages are not copied; `documents` still lead to every input.
+    auto merged = callEngine(context, [&] { return core::PDFPageOperationsService::mergeInto(*first, documents); });
     int pages = merged->pageCount();
     writeResult(context, output, *merged, documents, inputs, pages, "Failed to write merged PDF to " + output.string());
     if (context.json()) {

@@ -16,9 +16,10 @@ int runSplitCommand(CommandContext& context)
     auto output = context.outputPath(3);
     context.refuseOutputOver(output, {input});
     auto document = openDocument(context, input);
-    auto result = callEngine(context, [&] { return core::PDFPageOperationsService::split(*document, range); });
+    // Made of the input itself (then null) where it can be, else of copies of its pages.
+    auto result = callEngine(context, [&] { return core::PDFPageOperationsService::splitInPlace(document, range); });
     int pages = result->pageCount();
-    writeResult(context, output, *result, {document.get()}, {input}, pages,
+    writeResult(context, output, *result, {document ? document.get() : result.get()}, {input}, pages,
                 "Failed to write split PDF to " + output.string());
     if (context.json()) {
         platform::Json json = platform::Json::object();

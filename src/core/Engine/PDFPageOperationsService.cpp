@@ -15,6 +15,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <system_error>
@@ -52,27 +53,60 @@ void keepOutline(platform::PdfDocument& target, const platform::PdfDocument& sou
     }
 }
 
+// Appends every page of `document` and the bookmarks that lead to them.
+void appendPages(platform::PdfDocument& target, const platform::PdfDocument& document)
+{
+    if (document.isLocked()) throw VORUdovarError::documentLocked();
+    const int count = document.pageCount();
+    std::vector<int> pageFor(static_cast<size_t>(count), -1);
+    for (int index = 0; index < count; ++index) {
+        auto page = document.page(index);
+        if (!page) continue;
+        pageFor[static_cast<size_t>(index)] = target.pageCount();
+        append(target, *page);
+    }
+    keepOutline(target, document, pageFor);
+}
+
+// Makes the document the one its pages at `order` would make when copied.
+bool keepOnly(platform::PdfDocument& document, const std::vector<int>& order)
+{
+    try {
+        return document.keepOnlyPages(order);
+    } catch (const platform::PdfError&) {
+        throw VORUdovarError::failedToCreatePDFContext();
+    }
+}
+
 } // namespace
 
 std::unique_ptr<platform::PdfDocument> PDFPageOperationsService::merge(
     const std::vector<const platform::PdfDocument*>& documents)
 {
     auto merged = platform::PdfDocument::createEmpty();
-    for (const platform::PdfDocument* document : documents) {
-        if (!document) continue;
-        if (document->isLocked()) throw VORUdovarError::documentLocked();
-        const int count = document->pageCount();
-        std::vector<int> pageFor(static_cast<size_t>(count), -1);
-        for (int index = 0; index < count; ++index) {
-            auto page = document->page(index);
-            if (!page) continue;
-            pageFor[static_cast<size_t>(index)] = merged->pageCount();
-            append(*merged, *page);
-        }
-        keepOutline(*merged, *document, pageFor);
-    }
+    for (const platform::PdfDocument* document : documents)
+        if (document) appendPages(*merged, *document);
     if (merged->pageCount() < 1) throw VORUdovarError::emptyDocument();
     return merged;
+}
+
+std::unique_ptr<platform::PdfDocument> PDFPageOperationsService::mergeInto(
+    std::unique_ptr<platform::PdfDocument>& first, const std::vector<const platform::PdfDocument*>& documents)
+{
+    // A document named again would give its pages again from the result,
+    // and the outline the result has by then: it is copied as merge() copies.
+    if (!first || documents.empty() || documents.front() != first.get() ||
+        std::count(documents.begin(), documents.end(), first.get()) > 1)
+        return merge(documents);
+    for (const platform::PdfDocument* document : documents)
+        if (document && document->isLocked()) throw VORUdovarError::documentLocked();
+    const int count = first->pageCount();
+    std::vector<int> all(static_cast<size_t>(count));
+    for (int index = 0; index < count; ++index) all[static_cast<size_t>(index)] = index;
+    if (count < 1 || !keepOnly(*first, all)) return merge(documents);
+    for (size_t i = 1; i < documents.size(); ++i)
+        if (documents[i]) appendPages(*first, *documents[i]);
+    return std::move(first);
 }
 
 std::unique_ptr<platform::PdfDocument> PDFPageOperationsService::merge(const std::vector<std::filesystem::path>& files)
@@ -122,6 +156,23 @@ std::unique_ptr<platform::PdfDocument> PDFPageOperationsService::split(const pla
     }
     keepOutline(*result, document, pageFor);
     return result;
+}
+
+std::unique_ptr<platform::PdfDocument> PDFPageOperationsService::splitInPlace(
+    std::unique_ptr<platform::PdfDocument>& document, const std::string& rangeExpression)
+{
+    if (!document) throw VORUdovarError::emptyDocument();
+    if (document->isLocked()) throw VORUdovarError::documentLocked();
+    const std::vector<std::int64_t> indices = PDFPageRangeParser::parse(rangeExpression, document->pageCount());
+    requireUnlockedWithPages(*document);
+    if (indices.empty()) throw VORUdovarError::invalidPageRange("");
+    std::vector<int> order;
+    for (std::int64_t index : indices) {
+        requireIndex(*document, index);
+        order.push_back(static_cast<int>(index));
+    }
+    if (!keepOnly(*document, order)) return split(*document, indices);
+    return std::move(document);
 }
 
 void PDFPageOperationsService::reorderPage(platform::PdfDocument& document, std::int64_t from, std::int64_t to)

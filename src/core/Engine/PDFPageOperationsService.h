@@ -30,6 +30,12 @@ public:
     // Opens every file first. Throws emptyDocument, failedToLoadDocument(file
     // name), documentLocked.
     static std::unique_ptr<platform::PdfDocument> merge(const std::vector<std::filesystem::path>& files);
+    // The same result made of `first` itself, which must be documents.front():
+    // it is changed into the result and handed back (null afterwards), so its
+    // pages are not copied and no second model of it is held. When it cannot
+    // be (it has a form, or is named again), as merge() above, `first` left alone.
+    static std::unique_ptr<platform::PdfDocument> mergeInto(std::unique_ptr<platform::PdfDocument>& first,
+                                                            const std::vector<const platform::PdfDocument*>& documents);
 
     // Throws documentLocked, emptyDocument, invalidPageRange, invalidPageIndex.
     static std::unique_ptr<platform::PdfDocument> split(const platform::PdfDocument& document,
@@ -39,6 +45,10 @@ public:
     // emptyDocument, invalidPageRange("") for no indices, invalidPageIndex.
     static std::unique_ptr<platform::PdfDocument> split(const platform::PdfDocument& document,
                                                         const std::vector<std::int64_t>& pageIndices);
+    // The same result made of the document itself, as mergeInto makes it
+    // (null afterwards); when it cannot be, as split(), the document left alone.
+    static std::unique_ptr<platform::PdfDocument> splitInPlace(std::unique_ptr<platform::PdfDocument>& document,
+                                                               const std::string& rangeExpression);
 
     // The page at `from` ends at index `to`. Throws documentLocked,
     // emptyDocument, invalidPageIndex.

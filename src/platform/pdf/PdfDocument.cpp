@@ -216,9 +216,10 @@ void PdfDocument::Impl::serialize(const PdfWriteOptions& options, const ByteSink
         // An opened file keeps its own scheme; a new one made of pages of
         // files that pack their objects into object streams packs them too
         // (half the size of a file of loose objects, for little time).
-        if (source->empty() &&
-            std::any_of(foreignDocuments.begin(), foreignDocuments.end(),
-                        [](const std::shared_ptr<QPDF>& q) { return usesObjectStreams(*q); }))
+        if ((source->empty() || madeOfItsPages) &&
+            ((madeOfItsPages && usesObjectStreams(*qpdf)) ||
+             std::any_of(foreignDocuments.begin(), foreignDocuments.end(),
+                         [](const std::shared_ptr<QPDF>& q) { return usesObjectStreams(*q); })))
             writer.setObjectStreamMode(qpdf_o_generate);
         switch (options.protection) {
         case PdfWriteOptions::Protection::keepProtection:
@@ -407,6 +408,23 @@ int PdfDocument::indexOf(const PdfPage& page) const
     return page.index();
 }
 
+namespace {
+
+// Makes annotations written inside the page's /Annots objects of their own
+// (the same annotations): qpdf copies a page's annotations within its
+// document by object, and would make every direct one the same copy.
+void giveAnnotationsTheirOwnObjects(QPDF& qpdf, QPDFObjectHandle page)
+{
+    QPDFObjectHandle annots = page.getKey("/Annots");
+    for (int i = 0; annots.isArray() && i < annots.getArrayNItems(); ++i) {
+        QPDFObjectHandle annot = annots.getArrayItem(i);
+        if (annot.isDictionary() && !annot.isIndirect())
+            annots.setArrayItem(i, qpdf.makeIndirectObject(annot));
+    }
+}
+
+} // namespace
+
 void PdfDocument::insertPage(const PdfPage& page, int index)
 {
     if (impl_->locked) throw PdfError("the document is locked");
@@ -414,13 +432,17 @@ void PdfDocument::insertPage(const PdfPage& page, int index)
     if (!source || !source->document->qpdf) throw PdfError("the page has no document");
     try {
         QPDFObjectHandle object;
+        bool copiedBefore = false;
         if (source->document == impl_) {
             object = QPDFPageObjectHelper(source->object).shallowCopyPage().getObjectHandle();
         } else {
             // qpdf copies a foreign page (and what it uses) on insertion; the
             // source's streams are read lazily when this document is written.
+            // A page copied before comes as a second page over the first copy's objects.
             object = source->object;
             impl_->keepReadable(*source->document);
+            copiedBefore =
+                !impl_->copiedPages.emplace(source->document->qpdf->getUniqueId(), source->object.getObjGen()).second;
         }
         const auto& pages = impl_->pages();
         int count = static_cast<int>(pages.size());
@@ -433,18 +455,20 @@ void PdfDocument::insertPage(const PdfPage& page, int index)
         // A page copy by itself shares its source's annotation objects (same
         // document) and leaves their form fields out of this document's form
         // (either way): give the inserted page annotations and fields of its own.
-        // A foreign page's annotations are already copies; without a form in
-        // its document there are no fields to bring (copying them again would
-        // cost a third of a merge and as much memory as the page objects).
+        // A foreign page copied for the first time has copies of its
+        // annotations already; without a form in its document there are no
+        // fields to bring (copying them again would cost a third of a merge
+        // and as much memory as the page objects).
         if (source->object.getKey("/Annots").isArray()) {
             QPDFObjectHandle inserted = impl_->pages()[static_cast<size_t>(index)];
             try {
                 QPDFAcroFormDocumentHelper form(*impl_->qpdf);
                 if (source->document == impl_) {
+                    giveAnnotationsTheirOwnObjects(*impl_->qpdf, source->object);
                     form.fixCopiedAnnotations(inserted, source->object, form);
                 } else {
                     QPDFAcroFormDocumentHelper sourceForm(*source->document->qpdf);
-                    if (sourceForm.hasAcroForm())
+                    if (copiedBefore || sourceForm.hasAcroForm())
                         form.fixCopiedAnnotations(inserted, source->object, sourceForm);
                 }
             } catch (...) {
@@ -844,7 +868,161 @@ class OutlineCopier {
     int items_ = 0;
 };
 
+// Adds copied items after the document's own outline items.
+void linkOutlineItems(QPDF& qpdf, std::vector<OutlineCopier::Item>& items)
+{
+    QPDFObjectHandle root = qpdf.getRoot();
+    QPDFObjectHandle target = root.getKey("/Outlines");
+    if (!target.isDictionary() || !target.isIndirect()) {
+        target = qpdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
+        target.replaceKey("/Type", QPDFObjectHandle::newName("/Outlines"));
+        root.replaceKey("/Outlines", target);
+    }
+    QPDFObjectHandle count = target.getKey("/Count");
+    int visible = OutlineCopier::link(qpdf, target, items) + (count.isInteger() ? count.getIntValueAsInt() : 0);
+    target.replaceKey("/Count", QPDFObjectHandle::newInteger(visible));
+}
+
+// Replaces every reference to one of `gone` by null in what the `pages`
+// reach (their annotations, resources and whatever those lead to), as a
+// copy of the pages alone would have them; other pages are not entered.
+void dropReferencesTo(const std::set<QPDFObjGen>& gone, const std::vector<QPDFObjectHandle>& pages)
+{
+    std::set<QPDFObjGen> seen;
+    for (const QPDFObjectHandle& page : pages)
+        seen.insert(page.getObjGen());
+    std::vector<QPDFObjectHandle> pending(pages.begin(), pages.end());
+    // Whether `value` is to be dropped; queues it to be walked when it is new.
+    auto visit = [&](QPDFObjectHandle value) {
+        if (value.isIndirect()) {
+            QPDFObjGen og = value.getObjGen();
+            if (gone.count(og))
+                return true;
+            if (seen.insert(og).second)
+                pending.push_back(value);
+        } else if (value.isDictionary() || value.isArray() || value.isStream()) {
+            pending.push_back(value);
+        }
+        return false;
+    };
+    while (!pending.empty()) {
+        QPDFObjectHandle object = pending.back();
+        pending.pop_back();
+        if (object.isStream())
+            object = object.getDict();
+        if (object.isArray()) {
+            int n = object.getArrayNItems();
+            for (int i = 0; i < n; ++i)
+                if (visit(object.getArrayItem(i)))
+                    object.setArrayItem(i, QPDFObjectHandle::newNull());
+        } else if (object.isDictionary()) {
+            // A page's or a page tree node's parent is the tree, not content.
+            QPDFObjectHandle type = object.getKey("/Type");
+            bool inTree = type.isNameAndEquals("/Page") || type.isNameAndEquals("/Pages");
+            for (const std::string& key : object.getKeys())
+                if (!(inTree && key == "/Parent") && visit(object.getKey(key)))
+                    object.replaceKey(key, QPDFObjectHandle::newNull());
+        }
+    }
+}
+
 } // namespace
+
+bool PdfDocument::keepOnlyPages(const std::vector<int>& order)
+{
+    if (!impl_->qpdf)
+        throw PdfError("the document is locked");
+    QPDF& qpdf = *impl_->qpdf;
+    try {
+        // The fields of a form would have to be sorted page by page: its pages are copied instead.
+        if (QPDFAcroFormDocumentHelper(qpdf).hasAcroForm())
+            return false;
+        const std::vector<QPDFObjectHandle> pages = impl_->pages();
+        const int count = static_cast<int>(pages.size());
+        for (int index : order)
+            if (index < 0 || index >= count)
+                throw PdfError("page index out of range");
+        // As a copy would have them: inherited attributes on each page.
+        qpdf.pushInheritedAttributesToPage();
+        // Each listed page once as itself; a repeat as a second page over its objects.
+        std::vector<int> pageFor(pages.size(), -1);
+        std::vector<QPDFObjectHandle> kept;
+        std::vector<std::pair<QPDFObjectHandle, QPDFObjectHandle>> repeats;
+        for (int index : order) {
+            QPDFObjectHandle page = pages[static_cast<size_t>(index)];
+            if (pageFor[static_cast<size_t>(index)] < 0) {
+                pageFor[static_cast<size_t>(index)] = static_cast<int>(kept.size());
+                kept.push_back(page);
+            } else {
+                kept.push_back(QPDFPageObjectHelper(page).shallowCopyPage().getObjectHandle());
+                repeats.emplace_back(kept.back(), page);
+            }
+        }
+        // The bookmarks are read while the old pages are still the document's.
+        std::vector<OutlineCopier::Item> items;
+        QPDFObjectHandle outlines = qpdf.getRoot().getKey("/Outlines");
+        if (outlines.isDictionary()) {
+            try {
+                items = OutlineCopier(qpdf, qpdf, pageFor, kept).copyChildren(outlines, 0);
+            } catch (const std::exception&) {
+                items.clear(); // an unreadable outline: the pages without bookmarks
+            }
+        }
+        // What goes: the pages left out, the old tree and catalog; nothing kept leads there.
+        // With every page kept only the old tree and catalog go, which pages do not lead to.
+        std::set<QPDFObjGen> gone{qpdf.getRoot().getObjGen()};
+        bool leftOut = false;
+        for (size_t i = 0; i < pages.size(); ++i) {
+            if (pageFor[i] < 0) {
+                gone.insert(pages[i].getObjGen());
+                leftOut = true;
+            }
+        }
+        std::vector<QPDFObjectHandle> nodes{qpdf.getRoot().getKey("/Pages")};
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            if (!nodes[i].isDictionary() || !nodes[i].isIndirect() || !gone.insert(nodes[i].getObjGen()).second)
+                continue;
+            QPDFObjectHandle kids = nodes[i].getKey("/Kids");
+            for (int k = 0; kids.isArray() && k < kids.getArrayNItems(); ++k)
+                if (kids.getArrayItem(k).hasKey("/Kids"))
+                    nodes.push_back(kids.getArrayItem(k));
+        }
+        if (leftOut)
+            dropReferencesTo(gone, kept);
+
+        // A catalog of the page tree alone, as a new document has; no information dictionary.
+        QPDFObjectHandle tree = qpdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
+        tree.replaceKey("/Type", QPDFObjectHandle::newName("/Pages"));
+        tree.replaceKey("/Kids", QPDFObjectHandle::newArray(kept));
+        tree.replaceKey("/Count", QPDFObjectHandle::newInteger(static_cast<long long>(kept.size())));
+        for (QPDFObjectHandle page : kept)
+            page.replaceKey("/Parent", tree);
+        QPDFObjectHandle catalog = qpdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
+        catalog.replaceKey("/Type", QPDFObjectHandle::newName("/Catalog"));
+        catalog.replaceKey("/Pages", tree);
+        QPDFObjectHandle trailer = qpdf.getTrailer();
+        for (const std::string& key : trailer.getKeys())
+            if (key != "/ID" && key != "/Encrypt" && key != "/Size")
+                trailer.removeKey(key);
+        trailer.replaceKey("/Root", catalog);
+        qpdf.updateAllPagesCache();
+
+        QPDFAcroFormDocumentHelper form(qpdf);
+        for (auto& [copy, page] : repeats) {
+            giveAnnotationsTheirOwnObjects(qpdf, page);
+            form.fixCopiedAnnotations(copy, page, form);
+        }
+        if (!items.empty())
+            linkOutlineItems(qpdf, items);
+    } catch (const PdfError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw PdfError(std::string("the pages could not be kept: ") + e.what());
+    }
+    impl_->madeOfItsPages = true;
+    impl_->changed();
+    return true;
+}
 
 void PdfDocument::appendOutline(const PdfDocument& source, const std::vector<int>& pageFor)
 {
@@ -861,17 +1039,7 @@ void PdfDocument::appendOutline(const PdfDocument& source, const std::vector<int
         std::vector<OutlineCopier::Item> items = copier.copyChildren(outlines, 0);
         if (items.empty())
             return;
-        QPDFObjectHandle root = impl_->qpdf->getRoot();
-        QPDFObjectHandle target = root.getKey("/Outlines");
-        if (!target.isDictionary() || !target.isIndirect()) {
-            target = impl_->qpdf->makeIndirectObject(QPDFObjectHandle::newDictionary());
-            target.replaceKey("/Type", QPDFObjectHandle::newName("/Outlines"));
-            root.replaceKey("/Outlines", target);
-        }
-        QPDFObjectHandle count = target.getKey("/Count");
-        int visible =
-            OutlineCopier::link(*impl_->qpdf, target, items) + (count.isInteger() ? count.getIntValueAsInt() : 0);
-        target.replaceKey("/Count", QPDFObjectHandle::newInteger(visible));
+        linkOutlineItems(*impl_->qpdf, items);
     } catch (const PdfError&) {
         throw;
     } catch (const std::exception& e) {

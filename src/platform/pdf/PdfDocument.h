@@ -174,6 +174,15 @@ public:
     // and oversized trees are cut as outlineRoot() cuts them. Throws PdfError.
     void appendOutline(const PdfDocument& source, const std::vector<int>& pageFor);
 
+    // Makes this document what a new document would be after appending
+    // copies of its pages at `order` (indices, repeats allowed) and
+    // appendOutline(*this, ...), without copying them: pages left out go
+    // and whatever the kept pages reach leads no more to them, the catalog
+    // holds only the page tree and the outline, the information goes. False,
+    // and nothing changed, when the document has a form (its pages are then
+    // to be copied). Throws PdfError, after which the document is to be given up.
+    bool keepOnlyPages(const std::vector<int>& order);
+
     struct Impl;
 
 private:

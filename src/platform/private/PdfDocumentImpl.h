@@ -10,12 +10,14 @@
 #include "platform/pdf/PdfDocument.h"
 
 #include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjGen.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,11 @@ struct PdfDocument::Impl {
     bool locked = false;
     bool ownerMatched = false;
     bool modified = false;
+    // Made anew of its own pages (keepOnlyPages): written as a new document is.
+    bool madeOfItsPages = false;
+    // Foreign pages copied in (source document, page): a page copied twice
+    // gets annotations of its own the second time.
+    std::set<std::pair<unsigned long long, QPDFObjGen>> copiedPages;
     // Documents whose pages were copied in: their streams are read when this one is written.
     std::vector<std::shared_ptr<QPDF>> foreignDocuments;
     std::vector<std::shared_ptr<const std::string>> foreignSources;

@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
+#include <regex>
+#include <set>
 
 using namespace tanu;
 using namespace tanu::core;
@@ -216,4 +219,119 @@ TEST(PDFPageOperationsService, MergeAndSplitKeepFormFieldsAndAnnotations)
             EXPECT_EQ(reopened->page(i)->annotations().size(), 2u) << name << " page " << i;
         }
     }
+}
+
+namespace {
+
+// What a result shows: each page's text and link targets, and the outline.
+std::string describe(const PdfDocument& doc)
+{
+    std::string out;
+    for (int i = 0; i < doc.pageCount(); ++i) {
+        auto page = doc.page(i);
+        out += page->text() + " links";
+        for (const auto& link : page->links()) out += " " + std::to_string(link.targetPageIndex);
+        out += " notes " + std::to_string(page->annotations().size()) + "\n";
+    }
+    std::function<void(const platform::PdfOutlineNode&, int)> walk = [&](const platform::PdfOutlineNode& node,
+                                                                          int depth) {
+        for (const auto& child : node.children) {
+            out += std::string(static_cast<size_t>(depth), ' ') + child.label.value_or("") + ">" +
+                   std::to_string(child.destination ? child.destination->pageIndex : -1) + "\n";
+            walk(child, depth + 1);
+        }
+    };
+    if (auto root = doc.outlineRoot()) walk(*root, 0);
+    return out;
+}
+
+} // namespace
+
+TEST(PDFPageOperationsService, SplitAndMergeMadeOfTheDocumentItselfGiveWhatCopiesGive)
+{
+    // Page 1 links to pages 2 and 3 and has a note; page 4, the /Info, the
+    // page labels and a bookmark lead to what most cases leave out.
+    TestDocument source;
+    for (const char* text : {"First", "Second", "Third", "Fourth"}) source.pages.push_back(textPage(300, 300, text));
+    source.pages[0].annots = {"<< /Type /Annot /Subtype /Link /Rect [0 0 50 50] /Dest [PAGE1 /Fit] >>",
+                              "<< /Type /Annot /Subtype /Link /Rect [60 0 90 50] /Dest [PAGE2 /Fit] >>",
+                              "<< /Type /Annot /Subtype /Text /Rect [100 100 120 120] /Contents (n) >>"};
+    source.pages[3].annots = {"<< /Type /Annot /Subtype /Link /Rect [0 0 50 50] /Dest [PAGE0 /Fit] >>"};
+    source.pages[3].extraEntries = "/PieceInfo << /Marker (left-out page) >>";
+    source.info = "/Title (Secret title)";
+    source.catalog = "/Outlines OBJ0 /PageLabels << /Nums [0 << /S /r >>] >>";
+    source.extraObjects = {
+        "<< /Type /Outlines /First OBJ1 /Last OBJ2 /Count 3 >>",
+        "<< /Title (One) /Parent OBJ0 /Next OBJ2 /First OBJ3 /Last OBJ3 /Count 1 /Dest [PAGE0 /Fit] >>",
+        "<< /Title (Four) /Parent OBJ0 /Prev OBJ1 /Dest [PAGE3 /Fit] >>",
+        "<< /Title (Three) /Parent OBJ1 /Dest [PAGE2 /Fit] >>"};
+    const std::string bytes = makePdf(source);
+    auto open = [&] { return PdfDocument::open(toBytes(bytes)); };
+
+    // Links to kept pages keep working (copies of the pages lose the ones
+    // to pages copied after them); links to pages left out lead nowhere.
+    struct Case {
+        const char* name;
+        const char* range; // none: merged with a second document
+        std::string shows;
+    };
+    const Case cases[] = {
+        {"first two", "1-2", "First links 1 -1 notes 3\nSecond links notes 0\nOne>0\n"},
+        {"third before first", "3,1", "Third links notes 0\nFirst links -1 0 notes 3\nOne>1\n Three>0\n"},
+        {"merge", nullptr,
+         "First links 1 2 notes 3\nSecond links notes 0\nThird links notes 0\nFourth links 0 notes 1\n"
+         "Page 1 links notes 0\nPage 2 links notes 0\nOne>0\n Three>2\nFour>3\n"},
+    };
+    auto dir = makeTempDir("inplace");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto itself = open(), other = numbered(2);
+        auto result = c.range ? Ops::splitInPlace(itself, c.range) : Ops::mergeInto(itself, {itself.get(), other.get()});
+        EXPECT_FALSE(itself) << "made of the document itself";
+        EXPECT_EQ(describe(*result), c.shows);
+
+        auto file = dir / "out.pdf";
+        writeFileBytes(file, result->bytes());
+        auto check = runCommand("qpdf --check " + shellQuote(file.string()));
+        EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
+        // Nothing of what was left out is written: not the page, the labels or the information.
+        auto stored = readFileBytes(file);
+        std::string written(stored.begin(), stored.end());
+        EXPECT_EQ(written.find("Secret title"), std::string::npos);
+        EXPECT_EQ(written.find("/PageLabels"), std::string::npos);
+        EXPECT_EQ(written.find("left-out page") == std::string::npos, c.range != nullptr);
+    }
+
+    // A page listed twice, or inserted again: a page of its own, with
+    // annotations of its own (also those written inside the page's list).
+    auto twice = open();
+    ASSERT_TRUE(twice->keepOnlyPages({0, 2, 0}));
+    EXPECT_EQ(describe(*twice),
+              "First links -1 1 notes 3\nThird links notes 0\nFirst links -1 1 notes 3\nOne>0\n Three>1\n");
+    auto again = open();
+    again->insertPage(*again->page(0), 1);
+    for (PdfDocument* doc : {twice.get(), again.get()}) {
+        auto file = dir / "twice.pdf";
+        writeFileBytes(file, doc->bytes());
+        auto plain = runCommand("qpdf --qdf --object-streams=disable " + shellQuote(file.string()) + " -");
+        std::vector<std::string> annotations;
+        static const std::regex list(R"(/Annots \[([^\]]*)\])"), ref(R"(\d+ 0 R)");
+        for (auto it = std::sregex_iterator(plain.out.begin(), plain.out.end(), list); it != std::sregex_iterator(); ++it) {
+            std::string items = (*it)[1];
+            for (auto r = std::sregex_iterator(items.begin(), items.end(), ref); r != std::sregex_iterator(); ++r)
+                annotations.push_back(r->str());
+        }
+        EXPECT_EQ(annotations.size(), doc == twice.get() ? 6u : 7u) << plain.out;
+        EXPECT_EQ(std::set<std::string>(annotations.begin(), annotations.end()).size(), annotations.size());
+    }
+
+    // A document with a form is split from copies of its pages, and left alone.
+    TestDocument form;
+    form.pages = {textPage(300, 300, "Form"), textPage(300, 300, "Other")};
+    form.catalog = "/AcroForm << /Fields [] >>";
+    auto formDoc = PdfDocument::open(toBytes(makePdf(form)));
+    auto fromCopies = Ops::splitInPlace(formDoc, "2");
+    ASSERT_TRUE(formDoc);
+    EXPECT_EQ(texts(*fromCopies), std::vector<std::string>{"Other"});
+    EXPECT_EQ(formDoc->pageCount(), 2);
 }
