@@ -1,6 +1,9 @@
 #include "cli/EngineSupport.h"
 
+#include "core/Engine/PDFPageWorkers.h"
+#include "platform/io/FileIO.h"
 #include "platform/pdf/PdfDocument.h"
+#include "platform/pdf/PdfDocumentScan.h"
 #include "platform/pdf/PdfError.h"
 #include "platform/pdf/PdfOutput.h"
 #include "platform/unicode/Utf8.h"
@@ -13,6 +16,24 @@ std::unique_ptr<platform::PdfDocument> openDocument(const CommandContext& contex
     if (!document)
         context.failToOpen(path);
     return document;
+}
+
+std::shared_ptr<const platform::PdfDocumentScan> scanDocument(const CommandContext& context,
+                                                              const std::filesystem::path& path, bool outline,
+                                                              bool annotations)
+{
+    std::shared_ptr<const platform::Bytes> bytes;
+    try {
+        bytes = std::make_shared<const platform::Bytes>(platform::readFile(path));
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+    std::shared_ptr<const platform::PdfDocumentScan> scan =
+        platform::PdfDocumentScan::read(bytes, {.annotations = annotations, .outline = outline},
+                                        core::PDFPageWorkers::fromEnvironment().workers);
+    context.keepUntilExit(scan);
+    context.keepUntilExit(std::move(bytes));
+    return scan;
 }
 
 namespace {

@@ -13,6 +13,7 @@
 
 namespace tanu::platform {
 class PdfDocument;
+class PdfDocumentScan;
 }
 
 namespace tanu::cli {
@@ -20,6 +21,15 @@ namespace tanu::cli {
 // Opens the PDF at a path argument, or ends the command with "Could not open
 // PDF at " and the path. A document locked by a password is returned locked.
 std::unique_ptr<platform::PdfDocument> openDocument(const CommandContext& context, const std::filesystem::path& path);
+
+// The reading jobs' fast way in: the file at `path` read on every core
+// (platform::PdfDocumentScan), with or without its outline and annotations;
+// none when it cannot be read so (a file that needs a repair or a password,
+// or no PDF), and the job then opens it with openDocument. Kept until the
+// program ends.
+std::shared_ptr<const platform::PdfDocumentScan> scanDocument(const CommandContext& context,
+                                                              const std::filesystem::path& path, bool outline,
+                                                              bool annotations);
 
 // The bytes of a result made from `sources`, protected as the first
 // protected source is (same passwords, same permissions: a file opened

@@ -2,6 +2,7 @@
 #include "cli/EngineSupport.h"
 #include "core/Engine/PDFBatesCropAndOutlineEngine.h"
 #include "platform/pdf/PdfDocument.h"
+#include "platform/pdf/PdfDocumentScan.h"
 
 #include <fmt/format.h>
 
@@ -10,8 +11,14 @@ namespace tanu::cli::commands {
 // `tanupdf bookmarks <file.pdf>`: the outline, one indented line per item.
 int runBookmarksCommand(CommandContext& context)
 {
-    auto document = openDocument(context, context.path(1));
-    auto items = core::PDFBatesCropAndOutlineEngine::extractBookmarks(*document);
+    std::vector<core::PDFOutlineItem> items;
+    if (auto scan = scanDocument(context, context.path(1), true, false)) {
+        items = core::PDFBatesCropAndOutlineEngine::extractBookmarks(*scan);
+    } else {
+        auto document = openDocument(context, context.path(1));
+        items = core::PDFBatesCropAndOutlineEngine::extractBookmarks(*document);
+        context.keepUntilExit(std::move(document));
+    }
     if (context.json()) {
         platform::Json list = platform::Json::array();
         for (const auto& item : items) {

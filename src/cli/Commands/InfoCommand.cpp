@@ -2,6 +2,7 @@
 #include "cli/EngineSupport.h"
 #include "core/Engine/PDFBatesCropAndOutlineEngine.h"
 #include "platform/pdf/PdfDocument.h"
+#include "platform/pdf/PdfDocumentScan.h"
 
 #include <fmt/format.h>
 
@@ -13,25 +14,42 @@ namespace tanu::cli::commands {
 int runInfoCommand(CommandContext& context)
 {
     auto path = context.path(1);
-    auto document = openDocument(context, path);
-    std::string title = document->info(platform::PdfInfoKey::title).value_or("");
-    std::string author = document->info(platform::PdfInfoKey::author).value_or("");
-    auto bookmarks = core::PDFBatesCropAndOutlineEngine::extractBookmarks(*document);
-    auto notes = core::PDFBatesCropAndOutlineEngine::extractAnnotationNotes(*document);
+    std::string title, author;
+    std::vector<core::PDFOutlineItem> bookmarks;
+    std::vector<core::PDFExtractedAnnotationNote> notes;
+    int pageCount = 0;
+    bool encrypted = false, locked = false;
+    auto read = [&](const auto& source) {
+        title = source.info(platform::PdfInfoKey::title).value_or("");
+        author = source.info(platform::PdfInfoKey::author).value_or("");
+        bookmarks = core::PDFBatesCropAndOutlineEngine::extractBookmarks(source);
+        notes = core::PDFBatesCropAndOutlineEngine::extractAnnotationNotes(source);
+        pageCount = source.pageCount();
+    };
+    // A scanned file is one that needs no password.
+    if (auto scan = scanDocument(context, path, true, true)) {
+        read(*scan);
+    } else {
+        auto document = openDocument(context, path);
+        read(*document);
+        encrypted = document->isEncrypted();
+        locked = document->isLocked();
+        context.keepUntilExit(std::move(document));
+    }
     std::error_code ec;
     auto size = std::filesystem::file_size(path, ec);
     long long byteSize = ec ? 0 : static_cast<long long>(size);
 
     std::string summary = fmt::format("{}: {} page(s), {} bytes, {} bookmark(s), {} note(s)", path.filename().string(),
-                                      document->pageCount(), byteSize, bookmarks.size(), notes.size());
+                                      pageCount, byteSize, bookmarks.size(), notes.size());
     if (context.json()) {
         platform::Json result = platform::Json::object();
         result.set("ok", true);
         result.set("file", path.string());
-        result.set("pageCount", document->pageCount());
+        result.set("pageCount", pageCount);
         result.set("byteSize", byteSize);
-        result.set("isEncrypted", document->isEncrypted());
-        result.set("isLocked", document->isLocked());
+        result.set("isEncrypted", encrypted);
+        result.set("isLocked", locked);
         result.set("title", title);
         result.set("author", author);
         result.set("bookmarkCount", static_cast<long long>(bookmarks.size()));

@@ -2,6 +2,7 @@
 #include "cli/EngineSupport.h"
 #include "core/Engine/PDFBatesCropAndOutlineEngine.h"
 #include "platform/pdf/PdfDocument.h"
+#include "platform/pdf/PdfDocumentScan.h"
 
 #include <fmt/format.h>
 
@@ -10,11 +11,21 @@ namespace tanu::cli::commands {
 // `tanupdf notes <file.pdf>`: the annotation notes as Markdown.
 int runNotesCommand(CommandContext& context)
 {
-    auto document = openDocument(context, context.path(1));
-    auto notes = core::PDFBatesCropAndOutlineEngine::extractAnnotationNotes(*document);
     // The title is the file name as typed, extension included.
     std::string title = std::filesystem::path(context.argument(1)).filename().string();
-    std::string markdown = core::PDFBatesCropAndOutlineEngine::exportNotesAsMarkdown(*document, title);
+    std::vector<core::PDFExtractedAnnotationNote> notes;
+    std::string markdown;
+    auto read = [&](const auto& source) {
+        notes = core::PDFBatesCropAndOutlineEngine::extractAnnotationNotes(source);
+        markdown = core::PDFBatesCropAndOutlineEngine::exportNotesAsMarkdown(source, title);
+    };
+    if (auto scan = scanDocument(context, context.path(1), false, true)) {
+        read(*scan);
+    } else {
+        auto document = openDocument(context, context.path(1));
+        read(*document);
+        context.keepUntilExit(std::move(document));
+    }
     if (context.json()) {
         platform::Json result = platform::Json::object();
         result.set("ok", true);

@@ -12,6 +12,7 @@
 
 namespace tanu::platform {
 class PdfDocument;
+class PdfDocumentScan;
 }
 
 namespace tanu::core {
@@ -56,6 +57,12 @@ class PDFBatesCropAndOutlineEngine {
     static std::vector<PDFExtractedAnnotationNote> extractAnnotationNotes(const platform::PdfDocument& document);
     // The notes as a Markdown review document headed by `title`.
     static std::string exportNotesAsMarkdown(const platform::PdfDocument& document, const std::string& title);
+
+    // The same, read from a scan of a file (platform::PdfDocumentScan): the
+    // same results as from the document opened from that file.
+    static std::vector<PDFOutlineItem> extractBookmarks(const platform::PdfDocumentScan& scan);
+    static std::vector<PDFExtractedAnnotationNote> extractAnnotationNotes(const platform::PdfDocumentScan& scan);
+    static std::string exportNotesAsMarkdown(const platform::PdfDocumentScan& scan, const std::string& title);
 };
 
 } // namespace tanu::core

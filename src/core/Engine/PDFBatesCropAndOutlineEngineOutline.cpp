@@ -3,6 +3,7 @@
 #include "core/Engine/PDFBatesCropAndOutlineEngine.h"
 
 #include "platform/pdf/PdfDocument.h"
+#include "platform/pdf/PdfDocumentScan.h"
 #include "platform/unicode/Unicode.h"
 
 #include <fmt/format.h>
@@ -49,24 +50,23 @@ std::string removeSlashes(std::string text)
 
 } // namespace
 
-std::vector<PDFOutlineItem> PDFBatesCropAndOutlineEngine::extractBookmarks(const platform::PdfDocument& document)
+namespace {
+
+std::vector<PDFOutlineItem> bookmarksUnder(const std::optional<platform::PdfOutlineNode>& root)
 {
     std::vector<PDFOutlineItem> result;
-    auto root = document.outlineRoot();
     if (root) walk(*root, 0, "toc", result);
     return result;
 }
 
-std::vector<PDFExtractedAnnotationNote> PDFBatesCropAndOutlineEngine::extractAnnotationNotes(
-    const platform::PdfDocument& document)
+// `annotationsOf(index)` gives the annotations of the page at `index`.
+template <class AnnotationsOf>
+std::vector<PDFExtractedAnnotationNote> notesOf(int pageCount, const AnnotationsOf& annotationsOf)
 {
     std::vector<PDFExtractedAnnotationNote> notes;
-    const int count = document.pageCount();
-    for (int index = 0; index < count; ++index) {
-        auto page = document.page(index);
-        if (!page) continue;
+    for (int index = 0; index < pageCount; ++index) {
         const std::int64_t pageNumber = index + 1;
-        auto annotations = page->annotations();
+        const std::vector<platform::PdfAnnotation>& annotations = annotationsOf(index);
         for (size_t j = 0; j < annotations.size(); ++j) {
             const auto& annotation = annotations[j];
             std::string type = removeSlashes(annotation.subtype.value_or("Note"));
@@ -79,14 +79,13 @@ std::vector<PDFExtractedAnnotationNote> PDFBatesCropAndOutlineEngine::extractAnn
     return notes;
 }
 
-std::string PDFBatesCropAndOutlineEngine::exportNotesAsMarkdown(const platform::PdfDocument& document,
-                                                                const std::string& title)
+std::string notesAsMarkdown(const std::vector<PDFExtractedAnnotationNote>& notes, int pageCount,
+                            const std::string& title)
 {
-    auto notes = extractAnnotationNotes(document);
     std::vector<std::string> lines{
         "# " + title + " \u2014 PDF Review Notes",
         "",
-        fmt::format("- Pages: {}", document.pageCount()),
+        fmt::format("- Pages: {}", pageCount),
         fmt::format("- Annotations: {}", notes.size()),
         "",
     };
@@ -111,6 +110,49 @@ std::string PDFBatesCropAndOutlineEngine::exportNotesAsMarkdown(const platform::
         text += lines[i];
     }
     return text;
+}
+
+} // namespace
+
+std::vector<PDFOutlineItem> PDFBatesCropAndOutlineEngine::extractBookmarks(const platform::PdfDocument& document)
+{
+    return bookmarksUnder(document.outlineRoot());
+}
+
+std::vector<PDFOutlineItem> PDFBatesCropAndOutlineEngine::extractBookmarks(const platform::PdfDocumentScan& scan)
+{
+    return bookmarksUnder(scan.outlineRoot());
+}
+
+std::vector<PDFExtractedAnnotationNote> PDFBatesCropAndOutlineEngine::extractAnnotationNotes(
+    const platform::PdfDocument& document)
+{
+    std::vector<platform::PdfAnnotation> annotations;
+    return notesOf(document.pageCount(), [&](int index) -> const std::vector<platform::PdfAnnotation>& {
+        auto page = document.page(index);
+        annotations = page ? page->annotations() : std::vector<platform::PdfAnnotation>{};
+        return annotations;
+    });
+}
+
+std::vector<PDFExtractedAnnotationNote> PDFBatesCropAndOutlineEngine::extractAnnotationNotes(
+    const platform::PdfDocumentScan& scan)
+{
+    return notesOf(scan.pageCount(), [&](int index) -> const std::vector<platform::PdfAnnotation>& {
+        return scan.annotations(index);
+    });
+}
+
+std::string PDFBatesCropAndOutlineEngine::exportNotesAsMarkdown(const platform::PdfDocument& document,
+                                                                const std::string& title)
+{
+    return notesAsMarkdown(extractAnnotationNotes(document), document.pageCount(), title);
+}
+
+std::string PDFBatesCropAndOutlineEngine::exportNotesAsMarkdown(const platform::PdfDocumentScan& scan,
+                                                                const std::string& title)
+{
+    return notesAsMarkdown(extractAnnotationNotes(scan), scan.pageCount(), title);
 }
 
 } // namespace tanu::core

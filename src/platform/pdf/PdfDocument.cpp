@@ -561,11 +561,10 @@ QPDFObjectHandle infoDictionary(QPDF& qpdf, bool create)
 }
 } // namespace
 
-std::optional<std::string> PdfDocument::info(const std::string& key) const
+std::optional<std::string> readInfoValue(QPDF& qpdf, const std::string& key)
 {
-    if (!impl_->qpdf) return std::nullopt;
     try {
-        QPDFObjectHandle dict = infoDictionary(*impl_->qpdf, false);
+        QPDFObjectHandle dict = infoDictionary(qpdf, false);
         if (!dict.isDictionary()) return std::nullopt;
         QPDFObjectHandle value = dict.getKey("/" + key);
         if (value.isString()) return value.getUTF8Value();
@@ -573,6 +572,12 @@ std::optional<std::string> PdfDocument::info(const std::string& key) const
     } catch (const std::exception&) {
     }
     return std::nullopt;
+}
+
+std::optional<std::string> PdfDocument::info(const std::string& key) const
+{
+    if (!impl_->qpdf) return std::nullopt;
+    return readInfoValue(*impl_->qpdf, key);
 }
 
 std::vector<std::string> PdfDocument::infoKeys() const
@@ -649,22 +654,26 @@ void PdfDocument::removeUnreferencedResources()
 // ---------------------------------------------------------------------------
 // Outline
 
-namespace {
-
-// The explicit destination array a destination stands for (named
-// destinations looked up); null when there is none.
-QPDFObjectHandle explicitDestination(QPDF& qpdf, QPDFObjectHandle dest, int hops = 0)
+QPDFObjectHandle explicitDestination(QPDF& qpdf, QPDFObjectHandle dest, int hops, PendingDestination* pending)
 {
     if (hops > kMaxDestinationHops)
         return QPDFObjectHandle::newNull();
+    if (pending && (dest.isIndirect() || (pending->stopAtNames && dest.isString()))) {
+        pending->hops = hops;
+        if (dest.isIndirect())
+            pending->object = dest.getObjGen();
+        else
+            pending->name = dest.getStringValue();
+        return QPDFObjectHandle::newNull();
+    }
     if (dest.isArray())
         return dest;
     if (dest.isDictionary())
-        return explicitDestination(qpdf, dest.getKey("/D"), hops + 1);
+        return explicitDestination(qpdf, dest.getKey("/D"), hops + 1, pending);
     if (dest.isName()) {
         QPDFObjectHandle dests = qpdf.getRoot().getKey("/Dests");
         if (dests.isDictionary())
-            return explicitDestination(qpdf, dests.getKey(dest.getName()), hops + 1);
+            return explicitDestination(qpdf, dests.getKey(dest.getName()), hops + 1, pending);
     } else if (dest.isString()) {
         QPDFObjectHandle names = qpdf.getRoot().getKey("/Names");
         QPDFObjectHandle tree = names.isDictionary() ? names.getKey("/Dests") : QPDFObjectHandle::newNull();
@@ -672,21 +681,28 @@ QPDFObjectHandle explicitDestination(QPDF& qpdf, QPDFObjectHandle dest, int hops
             QPDFObjectHandle value;
             QPDFNameTreeObjectHelper helper(tree, qpdf);
             if (helper.findObject(dest.getUTF8Value(), value))
-                return explicitDestination(qpdf, value, hops + 1);
+                return explicitDestination(qpdf, value, hops + 1, pending);
             // Names are byte strings; try the raw form too.
             if (helper.findObject(dest.getStringValue(), value))
-                return explicitDestination(qpdf, value, hops + 1);
+                return explicitDestination(qpdf, value, hops + 1, pending);
         }
     }
     return QPDFObjectHandle::newNull();
 }
 
-PdfDestination resolveDestination(QPDF& qpdf, QPDFObjectHandle dest)
+PdfDestination resolveDestination(QPDF& qpdf, QPDFObjectHandle dest, const PageOfTarget& pageOf, int hops)
 {
-    QPDFObjectHandle array = explicitDestination(qpdf, dest);
+    QPDFObjectHandle array = explicitDestination(qpdf, dest, hops);
     if (!array.isArray() || array.getArrayNItems() < 1)
         return {};
-    QPDFObjectHandle target = array.getArrayItem(0);
+    return pageOf(array.getArrayItem(0));
+}
+
+namespace {
+
+// Where a destination's target page is in qpdf's own page list.
+PdfDestination pageInPageList(QPDF& qpdf, QPDFObjectHandle target)
+{
     if (!target.isDictionary())
         return {};
     try {
@@ -696,9 +712,15 @@ PdfDestination resolveDestination(QPDF& qpdf, QPDFObjectHandle dest)
     }
 }
 
+// Where `dest` leads in qpdf's own page list.
+PdfDestination resolveInPageList(QPDF& qpdf, QPDFObjectHandle dest)
+{
+    return resolveDestination(qpdf, dest, [&](QPDFObjectHandle target) { return pageInPageList(qpdf, target); });
+}
+
 class OutlineReader {
 public:
-    explicit OutlineReader(QPDF& qpdf) : qpdf_(qpdf) {}
+    explicit OutlineReader(const DestinationResolver& resolve) : resolve_(resolve) {}
 
     PdfOutlineNode readRoot(QPDFObjectHandle outlines)
     {
@@ -720,19 +742,17 @@ private:
             PdfOutlineNode child;
             QPDFObjectHandle title = item.getKey("/Title");
             if (title.isString()) child.label = title.getUTF8Value();
-            if (item.hasKey("/Dest")) child.destination = resolve(item.getKey("/Dest"), 0);
+            if (item.hasKey("/Dest")) child.destination = resolve_(item.getKey("/Dest"));
             QPDFObjectHandle action = item.getKey("/A");
             if (action.isDictionary() && action.getKey("/S").isNameAndEquals("/GoTo"))
-                child.goToAction = resolve(action.getKey("/D"), 0);
+                child.goToAction = resolve_(action.getKey("/D"));
             readChildren(item, child, depth + 1);
             node.children.push_back(std::move(child));
             item = item.getKey("/Next");
         }
     }
 
-    PdfDestination resolve(QPDFObjectHandle dest, int) { return resolveDestination(qpdf_, dest); }
-
-    QPDF& qpdf_;
+    const DestinationResolver& resolve_;
     std::set<QPDFObjGen> seen_;
     int items_ = 0;
 };
@@ -823,7 +843,7 @@ class OutlineCopier {
             dest = action.getKey("/D");
         if (!dest.isNull()) {
             QPDFObjectHandle array = explicitDestination(source_, dest);
-            PdfDestination resolved = resolveDestination(source_, dest);
+            PdfDestination resolved = resolveInPageList(source_, dest);
             if (resolved.kind == PdfDestination::Kind::page) {
                 int index = resolved.pageIndex < static_cast<int>(pageFor_.size())
                                 ? pageFor_[static_cast<size_t>(resolved.pageIndex)]
@@ -1048,13 +1068,19 @@ void PdfDocument::appendOutline(const PdfDocument& source, const std::vector<int
     impl_->changed();
 }
 
+std::optional<PdfOutlineNode> readOutline(QPDF& qpdf, const DestinationResolver& resolve)
+{
+    QPDFObjectHandle outlines = qpdf.getRoot().getKey("/Outlines");
+    if (!outlines.isDictionary()) return std::nullopt;
+    return OutlineReader(resolve).readRoot(outlines);
+}
+
 std::optional<PdfOutlineNode> PdfDocument::outlineRoot() const
 {
     if (!impl_->qpdf) return std::nullopt;
+    QPDF& qpdf = *impl_->qpdf;
     try {
-        QPDFObjectHandle outlines = impl_->qpdf->getRoot().getKey("/Outlines");
-        if (!outlines.isDictionary()) return std::nullopt;
-        return OutlineReader(*impl_->qpdf).readRoot(outlines);
+        return readOutline(qpdf, [&](QPDFObjectHandle dest) { return resolveInPageList(qpdf, dest); });
     } catch (const std::exception&) {
         return std::nullopt;
     }

@@ -138,6 +138,44 @@ bool rebuildBrokenPageTree(QPDF& qpdf)
 
 namespace tanu::platform {
 
+std::optional<PageTreeKid> soundKid(QPDFObjectHandle node, QPDFObjectHandle kid)
+{
+    if (!kid.isDictionary() || !kid.isIndirect() || kid.getKey("/Parent").getObjGen() != node.getObjGen())
+        return std::nullopt;
+    PageTreeKid entry{kid, isPageNode(kid), 1};
+    if (entry.isNode) {
+        QPDFObjectHandle kidCount = kid.getKey("/Count");
+        if (!kid.getKey("/Type").isNameAndEquals("/Pages") || !kidCount.isInteger() || kidCount.getIntValue() < 0)
+            return std::nullopt;
+        entry.count = kidCount.getIntValue();
+    } else if (!kid.getKey("/Type").isNameAndEquals("/Page") || kid.hasKey("/Kids")) {
+        // qpdf reads anything with kids as a node.
+        return std::nullopt;
+    }
+    return entry;
+}
+
+std::optional<std::vector<PageTreeKid>> soundKids(QPDFObjectHandle node)
+{
+    QPDFObjectHandle kids = node.getKey("/Kids");
+    QPDFObjectHandle declared = node.getKey("/Count");
+    if (!kids.isArray() || !declared.isInteger())
+        return std::nullopt;
+    std::vector<PageTreeKid> result;
+    std::set<QPDFObjGen> seen;
+    long long count = 0;
+    for (QPDFObjectHandle kid : kids.aitems()) {
+        std::optional<PageTreeKid> entry = soundKid(node, kid);
+        if (!entry || !seen.insert(kid.getObjGen()).second)
+            return std::nullopt;
+        count += entry->count;
+        result.push_back(std::move(*entry));
+    }
+    if (declared.getIntValue() != count)
+        return std::nullopt;
+    return result;
+}
+
 std::optional<QPDFObjectHandle> soundPageAt(QPDF& qpdf, int index)
 {
     QPDFObjectHandle node = qpdf.getRoot().getKey("/Pages");
@@ -148,40 +186,22 @@ std::optional<QPDFObjectHandle> soundPageAt(QPDF& qpdf, int index)
     for (int depth = 0; depth < kMaxTreeDepth; ++depth) {
         if (!path.insert(node.getObjGen()).second)
             return std::nullopt;
-        QPDFObjectHandle kids = node.getKey("/Kids");
-        QPDFObjectHandle declared = node.getKey("/Count");
-        if (!kids.isArray() || !declared.isInteger())
+        auto kids = soundKids(node);
+        if (!kids)
             return std::nullopt;
-        // Every kid of the node is checked, so that its count can be trusted.
-        std::set<QPDFObjGen> seen;
-        long long count = 0, nextLeft = 0;
-        QPDFObjectHandle next;
-        for (QPDFObjectHandle kid : kids.aitems()) {
-            if (!kid.isDictionary() || !kid.isIndirect() || !seen.insert(kid.getObjGen()).second ||
-                kid.getKey("/Parent").getObjGen() != node.getObjGen())
-                return std::nullopt;
-            long long size = 1;
-            if (isPageNode(kid)) {
-                QPDFObjectHandle kidCount = kid.getKey("/Count");
-                if (!kid.getKey("/Type").isNameAndEquals("/Pages") || !kidCount.isInteger() ||
-                    kidCount.getIntValue() < 0)
-                    return std::nullopt;
-                size = kidCount.getIntValue();
-            } else if (!kid.getKey("/Type").isNameAndEquals("/Page")) {
-                return std::nullopt;
+        const PageTreeKid* next = nullptr;
+        for (const PageTreeKid& kid : *kids) {
+            if (left < kid.count) {
+                next = &kid;
+                break;
             }
-            if (!next.isInitialized() && left < count + size) {
-                next = kid;
-                nextLeft = left - count;
-            }
-            count += size;
+            left -= kid.count;
         }
-        if (declared.getIntValue() != count || !next.isInitialized())
+        if (!next)
             return std::nullopt;
-        if (!isPageNode(next))
-            return next;
-        node = next;
-        left = nextLeft;
+        if (!next->isNode)
+            return next->object;
+        node = next->object;
     }
     return std::nullopt;
 }

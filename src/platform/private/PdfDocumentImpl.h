@@ -15,6 +15,7 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -81,10 +82,57 @@ struct PdfDocument::Impl {
     void serialize(const PdfWriteOptions& options, const ByteSink& sink) const;
 };
 
+// The /Info value of `key` as PdfDocument::info() gives it.
+std::optional<std::string> readInfoValue(QPDF& qpdf, const std::string& key);
+
+// Where the first item of an explicit destination (the page object) leads.
+using PageOfTarget = std::function<PdfDestination(QPDFObjectHandle target)>;
+// Where an outline item's destination (its /Dest, or the /D of its GoTo action) leads.
+using DestinationResolver = std::function<PdfDestination(QPDFObjectHandle dest)>;
+
+// Where following a destination stopped, when asked to stop before what may
+// be costly: an indirect object not read yet, or (`stopAtNames`) a look-up in
+// the name tree.
+struct PendingDestination {
+    bool stopAtNames = false;
+    int hops = -1; // the hops followed up to there; -1 while it did not stop
+    QPDFObjGen object;
+    std::optional<std::string> name; // the name to look up (the string's bytes)
+};
+// The explicit destination array `dest` stands for (named destinations
+// looked up, a few hops at most); null when there is none. With `pending`,
+// it stops as `pending` says, puts where it stopped there and returns null;
+// explicitDestination(qpdf, that object or a string of that name, its hops)
+// goes on from there with the same result.
+QPDFObjectHandle explicitDestination(QPDF& qpdf, QPDFObjectHandle dest, int hops = 0,
+                                     PendingDestination* pending = nullptr);
+// Where `dest`, reached after `hops` hops, leads; its page found by `pageOf`.
+PdfDestination resolveDestination(QPDF& qpdf, QPDFObjectHandle dest, const PageOfTarget& pageOf, int hops = 0);
+// The outline as PdfDocument::outlineRoot() reads it, every destination
+// given by `resolve`, in the order of the items (an item's /Dest before its
+// action, both before its children). Throws what qpdf throws.
+std::optional<PdfOutlineNode> readOutline(QPDF& qpdf, const DestinationResolver& resolve);
+
 // Replaces a page tree qpdf would misread (a loop, a wrong /Count, kids that
 // are not pages, a page listed twice, no tree at all) by one flat node over
 // the pages a tolerant reader finds, in its order. True when it did.
 bool rebuildBrokenPageTree(QPDF& qpdf);
+
+// A kid of a page tree node: a page, or a node holding `count` pages.
+struct PageTreeKid {
+    QPDFObjectHandle object;
+    bool isNode = false;
+    long long count = 1;
+};
+// A kid of `node` as rebuildBrokenPageTree wants it: an indirect
+// dictionary naming the node as its /Parent, typed /Pages (with a count) or
+// /Page (without kids); none otherwise.
+std::optional<PageTreeKid> soundKid(QPDFObjectHandle node, QPDFObjectHandle kid);
+// The kids of a page tree node that holds together: every kid sound and
+// listed once, and the node's /Count the sum of its kids' (a page counting
+// one); none otherwise. A tree whose nodes all hold together, with no node or
+// page reached twice, is one qpdf reads as it is.
+std::optional<std::vector<PageTreeKid>> soundKids(QPDFObjectHandle node);
 
 // The page at `index` by the counts of the page tree, when every node on the
 // way holds together as rebuildBrokenPageTree wants it (kids that are pages
