@@ -15,6 +15,7 @@ for f in "$refman" "$exts" "$gnuplot"; do
   [ -f "$f" ] || { echo "missing $f (scripts/install-deps --bench installs r-doc-pdf and gnuplot-doc)"; exit 1; }
 done
 notes_js="$here/tools/notes.js"
+info_js="$here/tools/info.js"
 
 for f in "$refman" "$exts" "$gnuplot"; do
   name=$(basename "$f" .pdf)
@@ -25,6 +26,9 @@ for f in "$refman" "$exts" "$gnuplot"; do
     "mutool draw -q -F txt -o - '$f' 1"
   compare "text --pages 1" "$name" "'$TANUPDF' text '$f' --pages 1" "pdftotext -f 1 -l 1" \
     "pdftotext -f 1 -l 1 '$f' -"
+  # pdfinfo counts neither bookmarks nor notes, which need every page read;
+  # info.js does the same work as info.
+  compare info "$name" "'$TANUPDF' info '$f'" "mutool run info.js" "mutool run '$info_js' '$f'"
   compare info "$name" "'$TANUPDF' info '$f'" "pdfinfo" "pdfinfo '$f'"
   compare info "$name" "'$TANUPDF' info '$f'" "qpdf --show-npages" "qpdf --show-npages '$f'"
   compare bookmarks "$name" "'$TANUPDF' bookmarks '$f'" "mutool show outline" "mutool show '$f' outline"

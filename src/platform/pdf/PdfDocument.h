@@ -85,7 +85,11 @@ inline constexpr const char* modDate = "ModDate";
 
 // A PDF document: qpdf holds the structure (pages, boxes, /Info, outline,
 // annotations, writing); rendering, text and search read a poppler snapshot of
-// the document's current bytes, refreshed after every change.
+// the document's current bytes, refreshed after every change. Jobs that only
+// read a file need not build it: PdfPageReader shows and reads pages straight
+// from the bytes, PdfDocumentScan reads the information, outline and
+// annotations on every core (which library reads what, measured, is written
+// there); both give this class's results for the same file.
 //
 // Not thread-safe: one document (and its pages) is used by one thread at a
 // time. Several documents over the same bytes may be used in parallel.

@@ -61,7 +61,7 @@ struct RunResult {
 
 // Reads runs of the page tree with one reader.
 class RunReader {
-public:
+  public:
     RunReader(QPDF& qpdf, bool annotations) : qpdf_(qpdf), annotations_(annotations) {}
 
     // False when what it reads does not hold together.
@@ -84,7 +84,7 @@ public:
         return true;
     }
 
-private:
+  private:
     // A whole node, whose count must be what it holds.
     bool readNode(QPDFObjectHandle node, int depth, RunResult& out)
     {
@@ -107,7 +107,8 @@ private:
     {
         out.pages.push_back(page.getObjGen());
         if (annotations_)
-            out.annotations.push_back(PdfPage(std::make_shared<PdfPage::Impl>(PdfPage::Impl{nullptr, page})).annotations());
+            out.annotations.push_back(
+                PdfPage(std::make_shared<PdfPage::Impl>(PdfPage::Impl{nullptr, page})).annotations());
     }
 
     QPDF& qpdf_;
@@ -117,7 +118,7 @@ private:
 // Cuts the upper levels of the page tree into runs, in page order, reading
 // here only nodes whose kids are nodes themselves.
 class TreeCutter {
-public:
+  public:
     explicit TreeCutter(long long runPages) : runPages_(std::max(1LL, runPages)) {}
 
     // A node whose kids are cut into runs: the pages of runs `first`...`last` - 1
@@ -158,7 +159,8 @@ public:
         const long long step = count > 0 ? std::max(1LL, n * runPages_ / count) : std::max(1, n);
         const std::size_t first = runs.size();
         for (long long i = 0; i < n; i += step)
-            runs.push_back({node.getObjGen(), depth, static_cast<int>(i), static_cast<int>(std::min<long long>(n, i + step))});
+            runs.push_back(
+                {node.getObjGen(), depth, static_cast<int>(i), static_cast<int>(std::min<long long>(n, i + step))});
         counts.push_back({count, first, runs.size()});
         return true;
     }
@@ -167,13 +169,13 @@ public:
     std::vector<QPDFObjGen> nodes;
     std::vector<Count> counts;
 
-private:
+  private:
     long long runPages_;
 };
 
 // Hands out work items in page order, in pieces that shrink as the work does.
 class WorkQueue {
-public:
+  public:
     WorkQueue(std::size_t items, std::size_t workers) : items_(items), workers_(std::max<std::size_t>(1, workers)) {}
 
     // The next piece [from, to); false when none is left.
@@ -188,15 +190,14 @@ public:
         return true;
     }
 
-private:
+  private:
     std::size_t items_, workers_;
     std::atomic<std::size_t> next_{0};
 };
 
 // Runs `work(reader, i)` for every reader, each on its own thread (the
 // first on this one).
-template <class Work>
-void onEveryReader(const std::vector<std::unique_ptr<QPDF>>& readers, const Work& work)
+template <class Work> void onEveryReader(const std::vector<std::unique_ptr<QPDF>>& readers, const Work& work)
 {
     std::vector<std::thread> threads;
     for (std::size_t i = 1; i < readers.size(); ++i)
@@ -238,7 +239,7 @@ namespace {
 // One reading of a file; the steps in the order they are taken. Each step
 // returns false when the file is not read as it is.
 class Scanner {
-public:
+  public:
     Scanner(PdfDocumentScan::Impl& scan, PdfDocumentScan::Parts parts) : scan_(scan), parts_(parts) {}
 
     bool open()
@@ -423,7 +424,7 @@ public:
                             [](const std::unique_ptr<QPDF>& reader) { return reader->anyWarnings(); });
     }
 
-private:
+  private:
     // Puts the runs together in page order; a page or node reached twice,
     // or counts that do not add up, are not a sound tree.
     bool joinPages(const TreeCutter& cutter)
@@ -509,7 +510,10 @@ std::unique_ptr<PdfDocumentScan> PdfDocumentScan::read(std::shared_ptr<const std
     return std::unique_ptr<PdfDocumentScan>(new PdfDocumentScan(std::move(impl)));
 }
 
-int PdfDocumentScan::pageCount() const { return impl_->pageCount; }
+int PdfDocumentScan::pageCount() const
+{
+    return impl_->pageCount;
+}
 
 std::optional<std::string> PdfDocumentScan::info(const std::string& key) const
 {
@@ -519,7 +523,10 @@ std::optional<std::string> PdfDocumentScan::info(const std::string& key) const
     return found->second;
 }
 
-const std::optional<PdfOutlineNode>& PdfDocumentScan::outlineRoot() const { return impl_->outline; }
+const std::optional<PdfOutlineNode>& PdfDocumentScan::outlineRoot() const
+{
+    return impl_->outline;
+}
 
 const std::vector<PdfAnnotation>& PdfDocumentScan::annotations(int index) const
 {

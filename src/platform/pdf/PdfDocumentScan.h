@@ -52,7 +52,7 @@ namespace tanu::platform {
 //
 // Immutable once read: usable from any thread.
 class PdfDocumentScan {
-public:
+  public:
     struct Parts {
         bool annotations = true; // every page's annotations
         bool outline = true;
@@ -60,8 +60,8 @@ public:
 
     // None when the bytes are not read as they are (see above); never throws.
     // `threads` 0: one per core.
-    static std::unique_ptr<PdfDocumentScan> read(std::shared_ptr<const std::vector<std::uint8_t>> bytes,
-                                                 Parts parts, int threads = 0);
+    static std::unique_ptr<PdfDocumentScan> read(std::shared_ptr<const std::vector<std::uint8_t>> bytes, Parts parts,
+                                                 int threads = 0);
     ~PdfDocumentScan();
     PdfDocumentScan(const PdfDocumentScan&) = delete;
     PdfDocumentScan& operator=(const PdfDocumentScan&) = delete;
@@ -76,7 +76,7 @@ public:
 
     struct Impl;
 
-private:
+  private:
     explicit PdfDocumentScan(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;
 };
