@@ -27,6 +27,8 @@ compare --prepare "$fresh" "export PNG 150 dpi" R-intro "'$ENGINE_BENCH' export 
   "pdftoppm -png" "pdftoppm -png -r 150 '$intro' '$w/out/p'"
 compare "compress ebook (150 dpi)" R-intro "'$ENGINE_BENCH' compress '$intro' '$w/k1.pdf' ebook" \
   "gs pdfimage24 JPEG" "gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=pdfimage24 -r150 -sCompression=JPEG -dJPEGQ=76 -o '$w/k2.pdf' '$intro'"
+compare "compress print (300 dpi)" R-intro "'$ENGINE_BENCH' compress '$intro' '$w/k1.pdf' print" \
+  "gs pdfimage24 JPEG 300 dpi" "gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=pdfimage24 -r300 -sCompression=JPEG -dJPEGQ=88 -o '$w/k2.pdf' '$intro'"
 
 # Redaction of a box on every page: mupdf's redaction annotations (removes what
 # lies under each box, keeps the page's vectors) and Ghostscript's picture of
