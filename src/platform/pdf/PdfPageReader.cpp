@@ -11,6 +11,7 @@
 #include <poppler.h>
 
 #include <cmath>
+#include <exception>
 #include <future>
 #include <set>
 
@@ -75,9 +76,66 @@ QPDFObjectHandle pageObject(QPDF& qpdf, int index)
 struct PdfPageReader::Structure {
     QPDF qpdf;
     bool readable = false;
+    // One page checked and measured on the reading thread, before the
+    // renderer asks (see prepare).
+    struct Prepared {
+        int index = -1;
+        bool asIs = false;             // asIs() of the page
+        long long count = -1;          // the count asIs() read
+        std::exception_ptr overBudget; // what measuring it threw
+    };
+    std::optional<Prepared> prepared;
+
+    // readsAsIs() but for the renderer's page count, which is compared
+    // with `count`.
+    bool asIs(int index, long long* count)
+    {
+        if (!readable || qpdf.isEncrypted() || qpdf.anyWarnings()) return false;
+        try {
+            QPDFObjectHandle declared = qpdf.getRoot().getKey("/Pages").getKey("/Count");
+            if (!declared.isInteger()) return false;
+            *count = declared.getIntValue();
+            std::optional<QPDFObjectHandle> page = soundPageAt(qpdf, index);
+            if (!page) return false;
+            // PdfDocument shows a page whose crop box is empty by its media box.
+            Rect crop = PdfPage(std::make_shared<PdfPage::Impl>(PdfPage::Impl{nullptr, *page})).cropBox();
+            if (!(crop.width > 0 && crop.height > 0)) return false;
+        } catch (const std::exception&) {
+            return false;
+        }
+        return !qpdf.anyWarnings();
+    }
+
+    // Throws PdfContentLimitError when the page's content is over the budget.
+    void measure(int index)
+    {
+        if (!readable) return;
+        QPDFObjectHandle page;
+        try {
+            page = pageObject(qpdf, index);
+        } catch (const std::exception&) {
+            return;
+        }
+        if (page.isInitialized() && page.isDictionary()) measurePageContent(page);
+    }
+
+    // Checks and measures page `index` ahead, as readsAsIs and measure will.
+    void prepare(int index)
+    {
+        Prepared page;
+        page.index = index;
+        page.asIs = asIs(index, &page.count);
+        try {
+            measure(index);
+        } catch (...) {
+            page.overBudget = std::current_exception();
+        }
+        prepared = std::move(page);
+    }
 };
 
-std::unique_ptr<PdfPageReader::Structure> PdfPageReader::readStructure(const std::uint8_t* data, std::size_t size)
+std::unique_ptr<PdfPageReader::Structure> PdfPageReader::readStructure(const std::uint8_t* data, std::size_t size,
+                                                                       int preparedPage)
 {
     auto structure = std::make_unique<PdfPageReader::Structure>();
     try {
@@ -87,6 +145,7 @@ std::unique_ptr<PdfPageReader::Structure> PdfPageReader::readStructure(const std
     } catch (const std::exception&) {
         // What qpdf cannot read is left to the renderer's own reading.
     }
+    if (structure->readable && preparedPage >= 0) structure->prepare(preparedPage);
     return structure;
 }
 
@@ -113,14 +172,15 @@ PdfPageReader::PdfPageReader() : impl_(std::make_unique<Impl>()) {}
 PdfPageReader::~PdfPageReader() = default;
 
 std::unique_ptr<PdfPageReader> PdfPageReader::open(std::shared_ptr<const std::vector<std::uint8_t>> bytes,
-                                                   Failure* failure)
+                                                   Failure* failure, int firstPage)
 {
     const std::uint8_t* data = bytes ? bytes->data() : nullptr;
     std::size_t size = bytes ? bytes->size() : 0;
-    return open(std::move(bytes), data, size, failure);
+    return open(std::move(bytes), data, size, failure, firstPage);
 }
 
-std::unique_ptr<PdfPageReader> PdfPageReader::openFile(const std::filesystem::path& path, Failure* failure)
+std::unique_ptr<PdfPageReader> PdfPageReader::openFile(const std::filesystem::path& path, Failure* failure,
+                                                       int firstPage)
 {
     std::shared_ptr<const MappedFile> file;
     try {
@@ -131,11 +191,11 @@ std::unique_ptr<PdfPageReader> PdfPageReader::openFile(const std::filesystem::pa
     }
     const std::uint8_t* data = file->data();
     std::size_t size = file->size();
-    return open(std::move(file), data, size, failure);
+    return open(std::move(file), data, size, failure, firstPage);
 }
 
 std::unique_ptr<PdfPageReader> PdfPageReader::open(std::shared_ptr<const void> owner, const std::uint8_t* data,
-                                                   std::size_t size, Failure* failure)
+                                                   std::size_t size, Failure* failure, int firstPage)
 {
     if (failure) *failure = Failure::unreadable;
     if (!owner || size == 0) return nullptr;
@@ -144,7 +204,7 @@ std::unique_ptr<PdfPageReader> PdfPageReader::open(std::shared_ptr<const void> o
     impl.owner = std::move(owner);
     impl.data = data;
     impl.size = size;
-    impl.reading = std::async(std::launch::async, readStructure, data, size);
+    impl.reading = std::async(std::launch::async, readStructure, data, size, firstPage);
     GBytes* gbytes = g_bytes_new_static(data, size);
     GError* error = nullptr;
     impl.document = poppler_document_new_from_bytes(gbytes, nullptr, &error);
@@ -155,6 +215,8 @@ std::unique_ptr<PdfPageReader> PdfPageReader::open(std::shared_ptr<const void> o
         if (error) g_error_free(error);
         return nullptr;
     }
+    // The renderer finds the first page meanwhile (its page tree to there).
+    if (firstPage >= 0) PageRef(impl.document, firstPage);
     if (failure) *failure = Failure::none;
     return reader;
 }
@@ -163,20 +225,18 @@ PdfPageReader::Structure& PdfPageReader::structure() const
 {
     if (!impl_->structure)
         impl_->structure = impl_->reading.valid() ? impl_->reading.get()
-                                                  : readStructure(impl_->data, impl_->size);
+                                                  : readStructure(impl_->data, impl_->size, -1);
     return *impl_->structure;
 }
 
 void PdfPageReader::measure(int index) const
 {
-    if (!structure().readable) return;
-    QPDFObjectHandle page;
-    try {
-        page = pageObject(impl_->structure->qpdf, index);
-    } catch (const std::exception&) {
+    Structure& s = structure();
+    if (s.prepared && s.prepared->index == index) {
+        if (s.prepared->overBudget) std::rethrow_exception(s.prepared->overBudget);
         return;
     }
-    if (page.isInitialized() && page.isDictionary()) measurePageContent(page);
+    s.measure(index);
 }
 
 bool PdfPageReader::withinBudget(int index) const
@@ -253,19 +313,15 @@ std::string PdfPageReader::readText(int index) const
 bool PdfPageReader::readsAsIs(int index) const
 {
     Structure& s = structure();
-    if (!s.readable || s.qpdf.isEncrypted() || s.qpdf.anyWarnings()) return false;
-    try {
-        QPDFObjectHandle count = s.qpdf.getRoot().getKey("/Pages").getKey("/Count");
-        if (!count.isInteger() || count.getIntValue() != pageCount()) return false;
-        std::optional<QPDFObjectHandle> page = soundPageAt(s.qpdf, index);
-        if (!page) return false;
-        // PdfDocument shows a page whose crop box is empty by its media box.
-        Rect crop = PdfPage(std::make_shared<PdfPage::Impl>(PdfPage::Impl{nullptr, *page})).cropBox();
-        if (!(crop.width > 0 && crop.height > 0)) return false;
-    } catch (const std::exception&) {
-        return false;
+    long long count = -1;
+    bool asIs = false;
+    if (s.prepared && s.prepared->index == index) {
+        asIs = s.prepared->asIs;
+        count = s.prepared->count;
+    } else {
+        asIs = s.asIs(index, &count);
     }
-    return !s.qpdf.anyWarnings();
+    return asIs && count == pageCount();
 }
 
 } // namespace tanu::platform

@@ -25,14 +25,18 @@ class PdfPageReader {
 public:
     enum class Failure { none, unreadable, locked };
 
-    // None when the bytes cannot be read; `failure` tells why.
+    // None when the bytes cannot be read; `failure` tells why. The page
+    // `firstPage`, when given, is found, checked (readsAsIs) and measured
+    // against the content budget while the bytes are opened, so the first
+    // page a caller shows or reads is ready as soon as the reader is.
     static std::unique_ptr<PdfPageReader> open(std::shared_ptr<const std::vector<std::uint8_t>> bytes,
-                                               Failure* failure = nullptr);
+                                               Failure* failure = nullptr, int firstPage = -1);
     // The same over the file itself, mapped into memory (see MappedFile):
     // only what the pages read is brought in, so one page of a long file
     // does not pay for reading all of it. None, `failure` unreadable, for a
     // file that cannot be mapped.
-    static std::unique_ptr<PdfPageReader> openFile(const std::filesystem::path& path, Failure* failure = nullptr);
+    static std::unique_ptr<PdfPageReader> openFile(const std::filesystem::path& path, Failure* failure = nullptr,
+                                                   int firstPage = -1);
     ~PdfPageReader();
     PdfPageReader(const PdfPageReader&) = delete;
     PdfPageReader& operator=(const PdfPageReader&) = delete;
@@ -68,9 +72,9 @@ private:
     // The document's objects, read when first needed.
     struct Structure;
     Structure& structure() const;
-    static std::unique_ptr<Structure> readStructure(const std::uint8_t* data, std::size_t size);
+    static std::unique_ptr<Structure> readStructure(const std::uint8_t* data, std::size_t size, int preparedPage);
     static std::unique_ptr<PdfPageReader> open(std::shared_ptr<const void> owner, const std::uint8_t* data,
-                                               std::size_t size, Failure* failure);
+                                               std::size_t size, Failure* failure, int firstPage);
     // Throws PdfContentLimitError when the page's content is over the budget.
     void measure(int index) const;
     bool withinBudget(int index) const;

@@ -165,15 +165,24 @@ TEST(PdfPageReader, RefusesAPageOverTheContentBudget)
     deep.content += "BT /F1 12 Tf 20 100 Td (deep) Tj ET";
     doc.pages = {test::textPage(200, 200, "fine"), deep};
     auto bytes = std::make_shared<const platform::Bytes>(test::toBytes(test::makePdf(doc)));
-    auto reader = platform::PdfPageReader::open(bytes);
-    ASSERT_TRUE(reader);
     platform::ImageSurface surface(200, 200, platform::ImageSurface::Format::rgb24);
     platform::GraphicsContext context(surface);
     auto document = platform::PdfDocument::open(*bytes);
     EXPECT_THROW(document->page(1)->drawUpright(context), platform::PdfContentLimitError);
-    EXPECT_NO_THROW(reader->drawUpright(0, context));
-    EXPECT_THROW(reader->drawUpright(1, context), platform::PdfContentLimitError);
-    EXPECT_EQ(reader->text(0), "fine");
-    EXPECT_EQ(reader->text(1), "");
-    EXPECT_TRUE(reader->find(1, "deep").empty());
+    // A page made ready while opening answers as one read on demand, twice over.
+    for (int firstPage : {-1, 0, 1}) {
+        SCOPED_TRACE(firstPage);
+        auto reader = platform::PdfPageReader::open(bytes, nullptr, firstPage);
+        ASSERT_TRUE(reader);
+        for (int pass = 0; pass < 2; ++pass) {
+            EXPECT_TRUE(reader->readsAsIs(0));
+            EXPECT_TRUE(reader->readsAsIs(1));
+            EXPECT_NO_THROW(reader->drawUpright(0, context));
+            EXPECT_THROW(reader->drawUpright(1, context), platform::PdfContentLimitError);
+            EXPECT_EQ(reader->text(0), "fine");
+            EXPECT_EQ(reader->text(1), "");
+            EXPECT_THROW(reader->readText(1), platform::PdfContentLimitError);
+            EXPECT_TRUE(reader->find(1, "deep").empty());
+        }
+    }
 }
