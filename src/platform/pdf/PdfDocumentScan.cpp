@@ -177,6 +177,8 @@ class TreeCutter {
 class WorkQueue {
   public:
     WorkQueue(std::size_t items, std::size_t workers) : items_(items), workers_(std::max<std::size_t>(1, workers)) {}
+    // Before any take().
+    void setItems(std::size_t items) { items_ = items; }
 
     // The next piece [from, to); false when none is left.
     bool take(std::size_t& from, std::size_t& to)
@@ -287,6 +289,27 @@ class Scanner {
                 failed = true;
             }
         };
+        // The outline's look-ups in the name tree, sorted by name (each
+        // thread reads a part of the tree), once this thread has walked the
+        // outline: the workers take them when they are done with the runs.
+        std::vector<Destination*> names;
+        WorkQueue nameQueue(0, static_cast<std::size_t>(workers));
+        std::atomic<bool> namesReady{false};
+        auto readNames = [&](QPDF& reader) {
+            namesReady.wait(false);
+            try {
+                for (std::size_t from, to; !failed && nameQueue.take(from, to);)
+                    for (std::size_t i = from; i < to; ++i) {
+                        Destination& destination = *names[i];
+                        PendingDestination pending = std::move(destination.pending);
+                        destination.pending = {};
+                        destination.array = explicitDestination(reader, QPDFObjectHandle::newString(*pending.name),
+                                                                pending.hops, &destination.pending);
+                    }
+            } catch (const std::exception&) {
+                failed = true;
+            }
+        };
         std::vector<std::unique_ptr<QPDF>> opened(static_cast<std::size_t>(workers - 1));
         if (!opened.empty())
             growHeapsInLargeSteps();
@@ -300,6 +323,7 @@ class Scanner {
                     return;
                 }
                 readRuns(*opened[i], static_cast<int>(i + 1));
+                readNames(*opened[i]);
             });
         QPDF& qpdf = *scan_.readers.front();
         if (parts_.outline) {
@@ -310,10 +334,19 @@ class Scanner {
                     destination.array = explicitDestination(qpdf, dest, 0, &destination.pending);
                     return PdfDestination{};
                 });
+                for (Destination& destination : destinations_)
+                    if (destination.pending.hops >= 0 && destination.pending.name)
+                        names.push_back(&destination);
+                std::sort(names.begin(), names.end(),
+                          [](Destination* a, Destination* b) { return *a->pending.name < *b->pending.name; });
             } catch (const std::exception&) {
                 failed = true;
             }
         }
+        nameQueue.setItems(names.size());
+        namesReady = true;
+        namesReady.notify_all();
+        readNames(qpdf);
         readRuns(qpdf, 0);
         for (std::thread& thread : pool)
             thread.join();
@@ -323,40 +356,16 @@ class Scanner {
         return !failed && joinPages(cutter);
     }
 
-    // Where the outline's destinations lead, on every reader's thread: first
-    // the look-ups in the name tree in the order of the names (each thread
-    // reads a part of the tree), then the objects, each by the reader that
-    // read its object stream with the pages in it.
+    // Where the outline's destinations lead: each object not read yet by the
+    // reader that read its object stream with the pages in it, on that
+    // reader's thread.
     bool readDestinations()
     {
         if (!scan_.outline)
             return true;
         for (Destination& destination : destinations_)
             finish(destination, destination.array);
-        std::vector<Destination*> names;
-        for (Destination& destination : destinations_)
-            if (destination.pending.hops >= 0 && destination.pending.name)
-                names.push_back(&destination);
-        std::sort(names.begin(), names.end(),
-                  [](Destination* a, Destination* b) { return *a->pending.name < *b->pending.name; });
         std::atomic<bool> failed{false};
-        WorkQueue nameQueue(names.size(), scan_.readers.size());
-        onEveryReader(scan_.readers, [&](QPDF& reader, std::size_t) {
-            try {
-                for (std::size_t from, to; !failed && nameQueue.take(from, to);)
-                    for (std::size_t i = from; i < to; ++i) {
-                        Destination& destination = *names[i];
-                        PendingDestination pending = std::move(destination.pending);
-                        destination.pending = {};
-                        finish(destination, explicitDestination(reader, QPDFObjectHandle::newString(*pending.name),
-                                                                pending.hops, &destination.pending));
-                    }
-            } catch (const std::exception&) {
-                failed = true;
-            }
-        });
-        if (failed)
-            return false;
 
         // The object streams holding pages, by the reader that read them.
         xref_ = scan_.readers.front()->getXRefTable();
