@@ -87,3 +87,41 @@ TEST(HostileContent, BloatedPagesFailAloneWithinTimeAndMemory)
         EXPECT_FALSE(fs::exists(dir / "out.pdf")) << c.name;
     }
 }
+
+TEST(HostileContent, APageHiddenUnderANodeOfNoPagesIsMeasuredAsTheDocumentReadsIt)
+{
+    // The root counts two pages, but a reader walking its kids meets a third,
+    // over the content budget, first: under a node that says it holds none.
+    PdfWriter w;
+    int root = w.reserve(), top = w.reserve(), empty = w.reserve(), full = w.reserve();
+    int font = w.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    auto page = [&](int parent, const std::string& content) {
+        int stream = w.add(PdfWriter::stream("", content));
+        return w.add("<< /Type /Page /Parent " + std::to_string(parent) +
+                     " 0 R /MediaBox [0 0 200 200] /Resources << /Font << /F1 " + std::to_string(font) +
+                     " 0 R >> >> /Contents " + std::to_string(stream) + " 0 R >>");
+    };
+    std::string deep;
+    for (int i = 0; i < 10'001; ++i)
+        deep += "q ";
+    int hidden = page(empty, deep + "BT /F1 12 Tf 20 100 Td (Hidden) Tj ET");
+    int one = page(full, "BT /F1 12 Tf 20 100 Td (Page one) Tj ET");
+    int two = page(full, "BT /F1 12 Tf 20 100 Td (Page two) Tj ET");
+    auto ref = [](int n) { return std::to_string(n) + " 0 R"; };
+    w.set(root, "<< /Type /Catalog /Pages " + ref(top) + " >>");
+    w.set(top, "<< /Type /Pages /Kids [" + ref(empty) + " " + ref(full) + "] /Count 2 >>");
+    w.set(empty, "<< /Type /Pages /Parent " + ref(top) + " /Kids [" + ref(hidden) + "] /Count 0 >>");
+    w.set(full, "<< /Type /Pages /Parent " + ref(top) + " /Kids [" + ref(one) + " " + ref(two) + "] /Count 2 >>");
+    auto dir = makeTempDir("hidden");
+    auto input = dir / "in.pdf";
+    writeFileBytes(input, toBytes(w.build(root)));
+
+    auto first = bounded("text " + shellQuote(input.string()) + " --pages 1");
+    EXPECT_EQ(first.exitCode, 1) << first.out;
+    EXPECT_NE(first.err.find("page 1: "), std::string::npos) << first.err;
+    EXPECT_NE(first.err.find("saved more than 10000 deep"), std::string::npos) << first.err;
+    EXPECT_EQ(first.out.find("Hidden"), std::string::npos) << first.out;
+    auto second = bounded("text " + shellQuote(input.string()) + " --pages 2");
+    EXPECT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_EQ(second.out, "Page one\n");
+}

@@ -82,6 +82,9 @@ std::optional<PageTexts> readAsIs(const CommandContext& context, const std::file
     };
     try {
         if (indices.size() == 1) {
+            // No other page's check vouches for the pages before this one.
+            if (!reader->readsAloneAsIs(indices[0]))
+                return std::nullopt;
             deliver(0, read(*reader, indices[0]));
         } else {
             context.keepUntilExit(std::move(reader));

@@ -324,4 +324,14 @@ bool PdfPageReader::readsAsIs(int index) const
     return asIs && count == pageCount();
 }
 
+bool PdfPageReader::readsAloneAsIs(int index) const
+{
+    if (!readsAsIs(index)) return false;
+    try {
+        return soundPagesBefore(impl_->structure->qpdf, index) && !impl_->structure->qpdf.anyWarnings();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 } // namespace tanu::platform

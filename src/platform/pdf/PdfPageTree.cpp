@@ -206,4 +206,43 @@ std::optional<QPDFObjectHandle> soundPageAt(QPDF& qpdf, int index)
     return std::nullopt;
 }
 
+bool soundPagesBefore(QPDF& qpdf, int index)
+{
+    QPDFObjectHandle node = qpdf.getRoot().getKey("/Pages");
+    long long left = index;
+    for (int depth = 0; depth < kMaxTreeDepth && node.isDictionary(); ++depth) {
+        QPDFObjectHandle kids = node.getKey("/Kids");
+        if (!kids.isArray())
+            return false;
+        QPDFObjectHandle next;
+        for (QPDFObjectHandle kid : kids.aitems()) {
+            if (!kid.isDictionary())
+                return false;
+            if (!isPageNode(kid)) {
+                if (left == 0)
+                    return true;
+                --left;
+                continue;
+            }
+            QPDFObjectHandle count = kid.getKey("/Count");
+            if (!count.isInteger() || count.getIntValue() < 0)
+                return false;
+            if (left < count.getIntValue()) {
+                next = kid;
+                break;
+            }
+            // A node the way passes by (one of no pages too): every page it
+            // holds must be in its count.
+            TreeWalk walk(qpdf);
+            if (!walk.walk(kid) || static_cast<long long>(walk.leaves().size()) != count.getIntValue())
+                return false;
+            left -= count.getIntValue();
+        }
+        if (!next.isInitialized())
+            return false;
+        node = next;
+    }
+    return false;
+}
+
 } // namespace tanu::platform

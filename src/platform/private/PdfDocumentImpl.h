@@ -141,6 +141,13 @@ std::optional<std::vector<PageTreeKid>> soundKids(QPDFObjectHandle node);
 // sound tree.
 std::optional<QPDFObjectHandle> soundPageAt(QPDF& qpdf, int index);
 
+// Whether a reader walking the tree in order meets page `index` where the
+// counts put it: every node that the way to the page passes by holds exactly
+// the pages its count says (those nodes are walked in full, so this costs a
+// walk of the pages before `index`). soundPageAt checks only the nodes on
+// the way, which is enough when every page of the tree is checked.
+bool soundPagesBefore(QPDF& qpdf, int index);
+
 // The file with a new cross-reference stream over the objects it holds (those
 // inside object streams included), for a file whose own cross-reference data
 // is lost or unreadable. None when there is nothing to rebuild from.
