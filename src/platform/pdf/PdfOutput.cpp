@@ -5,11 +5,17 @@
 #include <qpdf/Constants.h>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
+#include <qpdf/QPDFObjGen.hh>
 
 #include <fmt/format.h>
 #include <poppler.h>
 
+#include <algorithm>
 #include <atomic>
+#include <optional>
+#include <set>
+#include <system_error>
+#include <thread>
 #include <memory>
 
 namespace tanu::platform {
@@ -17,6 +23,143 @@ namespace tanu::platform {
 namespace {
 
 std::atomic<bool> leaveReadersAtExit{false};
+
+std::unique_ptr<QPDF> reader(std::string_view written)
+{
+    auto qpdf = std::make_unique<QPDF>();
+    qpdf->setSuppressWarnings(true);
+    qpdf->setAttemptRecovery(false);
+    qpdf->processMemoryFile("output", written.data(), written.size());
+    return qpdf;
+}
+
+void finish(std::unique_ptr<QPDF> qpdf)
+{
+    if (leaveReadersAtExit)
+        (void)qpdf.release(); // never freed, on purpose: the process ends next
+}
+
+// Pages below the page tree nodes or pages `parts` (each met once, every
+// node an indirect dictionary with /Kids, every page one of /Type /Page),
+// with the objects met; none when the tree is anything else.
+std::optional<int> walkParts(QPDF& qpdf, const std::vector<QPDFObjGen>& parts, std::vector<QPDFObjGen>& met)
+{
+    std::set<QPDFObjGen> seen;
+    std::vector<QPDFObjGen> pending(parts.rbegin(), parts.rend());
+    int pages = 0;
+    while (!pending.empty()) {
+        QPDFObjGen og = pending.back();
+        pending.pop_back();
+        if (!seen.insert(og).second)
+            return std::nullopt;
+        QPDFObjectHandle object = qpdf.getObject(og);
+        if (!object.isDictionary())
+            return std::nullopt;
+        if (object.hasKey("/Kids")) {
+            QPDFObjectHandle kids = object.getKey("/Kids");
+            if (!kids.isArray())
+                return std::nullopt;
+            for (int i = kids.getArrayNItems(); i-- > 0;) {
+                QPDFObjectHandle kid = kids.getArrayItem(i);
+                if (!kid.isIndirect())
+                    return std::nullopt;
+                pending.push_back(kid.getObjGen());
+            }
+        } else if (object.getKey("/Type").isNameAndEquals("/Page")) {
+            ++pages;
+        } else {
+            return std::nullopt;
+        }
+    }
+    met.assign(seen.begin(), seen.end());
+    return pages;
+}
+
+// qpdf's page count of the written bytes (getAllPages). Reading every page
+// object parses nearly the whole file when the objects are in object
+// streams: a tree of indirect nodes and pages met once each, as this
+// program writes them, is walked by several readers at once, each over
+// its own part, which gives the same count; any other tree, and any read
+// that fails, is left to getAllPages itself.
+int qpdfPageCount(QPDF& qpdf, std::string_view written)
+{
+    constexpr size_t kParts = 64;
+    auto whole = [&] { return static_cast<int>(qpdf.getAllPages().size()); };
+    const unsigned readers = std::min(4u, std::thread::hardware_concurrency());
+    QPDFObjectHandle root = qpdf.getRoot().getKey("/Pages");
+    if (readers < 2 || !root.isIndirect() || !root.isDictionary() || root.hasKey("/Parent"))
+        return whole();
+    // The tree's top, read here until it has enough parts.
+    std::vector<QPDFObjGen> parts, top{root.getObjGen()};
+    std::vector<QPDFObjectHandle> level{root};
+    while (parts.size() < kParts) {
+        std::vector<QPDFObjectHandle> kids;
+        for (QPDFObjectHandle& node : level) {
+            QPDFObjectHandle list = node.getKey("/Kids");
+            for (int i = 0; list.isArray() && i < list.getArrayNItems(); ++i)
+                kids.push_back(list.getArrayItem(i));
+            if (!list.isArray())
+                return whole();
+        }
+        if (kids.size() >= kParts) {
+            for (QPDFObjectHandle& kid : kids) {
+                if (!kid.isIndirect())
+                    return whole();
+                parts.push_back(kid.getObjGen());
+            }
+            break;
+        }
+        level.clear();
+        for (QPDFObjectHandle& kid : kids) {
+            if (!kid.isIndirect() || !kid.isDictionary() || !kid.hasKey("/Kids"))
+                return whole(); // a small tree, or pages near the top: read as qpdf reads it
+            top.push_back(kid.getObjGen());
+            level.push_back(kid);
+        }
+        if (level.empty())
+            return whole();
+    }
+    struct Part {
+        std::optional<int> pages;
+        std::vector<QPDFObjGen> met;
+    };
+    std::vector<Part> results(readers);
+    std::vector<std::thread> threads;
+    try {
+        for (unsigned r = 0; r < readers; ++r) {
+            threads.emplace_back([&, r] {
+                try {
+                    auto own = reader(written);
+                    std::vector<QPDFObjGen> mine(parts.begin() + static_cast<long>(parts.size() * r / readers),
+                                                 parts.begin() + static_cast<long>(parts.size() * (r + 1) / readers));
+                    results[r].pages = walkParts(*own, mine, results[r].met);
+                    finish(std::move(own));
+                } catch (const std::exception&) {
+                    results[r].pages.reset();
+                }
+            });
+        }
+    } catch (const std::system_error&) {
+        for (auto& t : threads)
+            t.join();
+        return whole();
+    }
+    for (auto& t : threads)
+        t.join();
+    int pages = 0;
+    std::set<QPDFObjGen> all(top.begin(), top.end());
+    size_t metCount = top.size();
+    for (const Part& part : results) {
+        if (!part.pages)
+            return whole();
+        pages += *part.pages;
+        all.insert(part.met.begin(), part.met.end());
+        metCount += part.met.size();
+    }
+    if (all.size() != metCount)
+        return whole(); // an object met twice: a page listed twice, or a loop
+    return pages;
+}
 
 // Page counts of the written bytes as qpdf and poppler read them; none for a
 // reader that needs a password. Throws PdfOutputError when either cannot read them.
@@ -29,13 +172,10 @@ void verifyPdf(std::string_view written, const PdfOutputPromise& promise, const 
     };
     int qpdfPages = -1;
     try {
-        auto qpdf = std::make_unique<QPDF>();
-        qpdf->setSuppressWarnings(true);
-        qpdf->setAttemptRecovery(false);
-        qpdf->processMemoryFile("output", written.data(), written.size());
-        qpdfPages = static_cast<int>(qpdf->getAllPages().size());
-        if (leaveReadersAtExit)
-            (void)qpdf.release(); // never freed, on purpose: the process ends next
+        auto qpdf = reader(written);
+        qpdfPages = qpdfPageCount(*qpdf, written);
+        finish(std::move(qpdf));
+
     } catch (const QPDFExc& e) {
         if (e.getErrorCode() != qpdf_e_password)
             refuse(e.what());
