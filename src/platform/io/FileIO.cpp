@@ -3,6 +3,8 @@
 #include "platform/crypto/SecureRandom.h"
 
 #include <array>
+#include <system_error>
+#include <thread>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -332,9 +334,28 @@ void writeFileAtomically(const std::filesystem::path& requested, const ByteProdu
             filled += length;
         });
         flush();
-        if (::fsync(f.fd) != 0)
+        // The bytes go to the disk while they are verified (from the page cache).
+        int syncError = 0;
+        std::thread syncing;
+        if (options.verify) {
+            try {
+                syncing = std::thread([&] { syncError = ::fsync(f.fd) == 0 ? 0 : errno; });
+            } catch (const std::system_error&) {
+            }
+        }
+        if (!syncing.joinable() && ::fsync(f.fd) != 0)
             fail("cannot write", path, errno);
-        verifyWritten(f.fd, size, options, path);
+        try {
+            verifyWritten(f.fd, size, options, path);
+        } catch (...) {
+            if (syncing.joinable())
+                syncing.join();
+            throw;
+        }
+        if (syncing.joinable())
+            syncing.join();
+        if (syncError != 0)
+            fail("cannot write", path, syncError);
         // The final mode only once the content is complete.
         if (::fchmod(f.fd, mode) != 0)
             fail("cannot write", path, errno);

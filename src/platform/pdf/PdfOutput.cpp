@@ -161,32 +161,14 @@ int qpdfPageCount(QPDF& qpdf, std::string_view written)
     return pages;
 }
 
-// Page counts of the written bytes as qpdf and poppler read them; none for a
-// reader that needs a password. Throws PdfOutputError when either cannot read them.
-void verifyPdf(std::string_view written, const PdfOutputPromise& promise, const std::filesystem::path& destination)
+// poppler's page count of the written bytes; -1 and why when it cannot read them.
+struct PopplerCount {
+    int pages = -1;
+    std::string why;
+};
+
+PopplerCount popplerPageCount(std::string_view written)
 {
-    auto refuse = [&](const std::string& why) {
-        throw PdfOutputError(
-            PdfOutputError::Kind::notVerified,
-            fmt::format("the written PDF did not read back ({}); {} was left unchanged", why, destination.string()));
-    };
-    int qpdfPages = -1;
-    try {
-        auto qpdf = reader(written);
-        qpdfPages = qpdfPageCount(*qpdf, written);
-        finish(std::move(qpdf));
-
-    } catch (const QPDFExc& e) {
-        if (e.getErrorCode() != qpdf_e_password)
-            refuse(e.what());
-    } catch (const std::exception& e) {
-        refuse(e.what());
-    }
-    if (qpdfPages < 0)
-        return; // protected by a password: the structure parsed
-    if (promise.pageCount && qpdfPages != *promise.pageCount)
-        refuse(fmt::format("{} page(s) instead of {}", qpdfPages, *promise.pageCount));
-
     GBytes* bytes = g_bytes_new_static(written.data(), written.size());
     GError* error = nullptr;
     PopplerDocument* document = poppler_document_new_from_bytes(bytes, nullptr, &error);
@@ -195,12 +177,67 @@ void verifyPdf(std::string_view written, const PdfOutputPromise& promise, const 
         std::string why = error ? error->message : "unreadable";
         if (error)
             g_error_free(error);
-        refuse(why);
+        return {-1, why};
     }
-    int popplerPages = poppler_document_get_n_pages(document);
+    int pages = poppler_document_get_n_pages(document);
     g_object_unref(document);
-    if (popplerPages != qpdfPages)
-        refuse(fmt::format("{} page(s) for one reader, {} for the other", qpdfPages, popplerPages));
+    return {pages, {}};
+}
+
+// Throws PdfOutputError unless qpdf (no recovery) and poppler both read the
+// written bytes with the promised page count. A file that needs a password
+// is checked for its structure only (poppler is never handed one: it may
+// crash on it). poppler counts on a thread of its own while qpdf counts.
+void verifyPdf(std::string_view written, const PdfOutputPromise& promise, const std::filesystem::path& destination)
+{
+    auto refuse = [&](const std::string& why) {
+        throw PdfOutputError(
+            PdfOutputError::Kind::notVerified,
+            fmt::format("the written PDF did not read back ({}); {} was left unchanged", why, destination.string()));
+    };
+    auto isPassword = [](const QPDFExc& e) { return e.getErrorCode() == qpdf_e_password; };
+    std::unique_ptr<QPDF> qpdf;
+    try {
+        qpdf = reader(written);
+    } catch (const QPDFExc& e) {
+        if (isPassword(e))
+            return; // protected by a password: the structure parsed
+        refuse(e.what());
+    } catch (const std::exception& e) {
+        refuse(e.what());
+    }
+    PopplerCount byPoppler;
+    std::thread poppler;
+    try {
+        poppler = std::thread([&] { byPoppler = popplerPageCount(written); });
+    } catch (const std::system_error&) {
+    }
+    int qpdfPages = -1;
+    std::string failure;
+    bool locked = false;
+    try {
+        qpdfPages = qpdfPageCount(*qpdf, written);
+        finish(std::move(qpdf));
+    } catch (const QPDFExc& e) {
+        locked = isPassword(e);
+        failure = e.what();
+    } catch (const std::exception& e) {
+        failure = e.what();
+    }
+    if (poppler.joinable())
+        poppler.join();
+    else if (failure.empty())
+        byPoppler = popplerPageCount(written);
+    if (locked)
+        return;
+    if (!failure.empty())
+        refuse(failure);
+    if (promise.pageCount && qpdfPages != *promise.pageCount)
+        refuse(fmt::format("{} page(s) instead of {}", qpdfPages, *promise.pageCount));
+    if (byPoppler.pages < 0)
+        refuse(byPoppler.why);
+    if (byPoppler.pages != qpdfPages)
+        refuse(fmt::format("{} page(s) for one reader, {} for the other", qpdfPages, byPoppler.pages));
 }
 
 } // namespace

@@ -54,6 +54,20 @@ TEST(PdfOutput, WritesOnlyWhatReadsBackAsPromised)
     writePdfOutput(out, three, {{}, 3});
     EXPECT_EQ(readTextFile(out), three);
 
+    // A file that opens only with its password is checked for its structure
+    // (its page count cannot be read); cut short, it is still refused.
+    auto plain = dir / "plain.pdf", locked = dir / "locked.pdf";
+    writeFileAtomically(plain, std::string_view(three));
+    ASSERT_EQ(runCommand("qpdf --encrypt user owner 256 -- " + shellQuote(plain.string()) + " " +
+                         shellQuote(locked.string()))
+                  .exitCode,
+              0);
+    auto stored = readFileBytes(locked);
+    const std::string protectedBytes(stored.begin(), stored.end());
+    writePdfOutput(out, protectedBytes, {{}, 3});
+    EXPECT_EQ(readTextFile(out), protectedBytes);
+    EXPECT_EQ(refusal(out, protectedBytes.substr(0, protectedBytes.size() / 2), {{}, 3}), Kind::notVerified);
+
     auto input = dir / "in.pdf";
     writeFileAtomically(input, std::string_view(three));
     EXPECT_EQ(refusal(input, three, {{dir / "." / "in.pdf"}, 3}), Kind::sameAsInput);
