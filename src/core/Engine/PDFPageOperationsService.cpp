@@ -287,24 +287,26 @@ std::vector<std::filesystem::path> PDFPageOperationsService::exportPages(
         }
         pages.push_back(static_cast<int>(index));
     }
-    // Pages are rendered from the document's current bytes on every core and
-    // written in page order.
+    // Pages are rendered from the document's current bytes and written, each
+    // file atomically, on every core; they are counted in page order, and the
+    // first failure in page order is thrown (pages after it may have been
+    // written by then).
     std::vector<std::filesystem::path> written;
+    auto fileFor = [&](int index) { return folder / exportFileName(baseName, index, format); };
     const auto workerOptions = PDFPageWorkers::fromEnvironment();
     PDFPageWorkers::runBytes(
         std::make_shared<const platform::Bytes>(document.bytes()), pages,
         [&](const PDFPageRenderer& renderer, int index) {
-            return renderer.renderEncoded(index, dpi, format, jpegQuality);
-        },
-        [&](std::size_t position, platform::Bytes&& encoded) {
-            std::filesystem::path file = folder / exportFileName(baseName, pages[position], format);
+            const platform::Bytes encoded = renderer.renderEncoded(index, dpi, format, jpegQuality);
+            const std::filesystem::path file = fileFor(index);
             try {
                 platform::writeFileAtomically(file, encoded);
             } catch (const platform::FileError&) {
                 throw VORUdovarError::failedToWriteFile(std::filesystem::absolute(file).string());
             }
-            written.push_back(file);
+            return platform::Bytes{};
         },
+        [&](std::size_t position, platform::Bytes&&) { written.push_back(fileFor(pages[position])); },
         workerOptions);
     if (badIndex) requireIndex(document, *badIndex);
     return written;

@@ -184,6 +184,12 @@ TEST(PDFPageOperationsService, ExportsPagesAsImages)
     writeFileBytes(folder / "blocker", toBytes("x"));
     EXPECT_THROW(Ops::exportPages(*doc, std::nullopt, PDFExportFormat::png, 36, 1, folder / "blocker" / "sub", "p"),
                  std::filesystem::filesystem_error);
+    // A page whose file cannot be written (a folder holds its name) fails
+    // with that file's error, whoever wrote the other pages.
+    std::filesystem::create_directories(folder / "w-002.png" / "inside");
+    EXPECT_EQ(errorOf([&] { Ops::exportPages(*doc, std::nullopt, PDFExportFormat::png, 36, 1, folder, "w"); }),
+              VORUdovarError::failedToWriteFile(std::filesystem::absolute(folder / "w-002.png").string()));
+    EXPECT_TRUE(std::filesystem::exists(folder / "w-001.png"));
 }
 
 TEST(PDFPageOperationsService, MergeAndSplitKeepFormFieldsAndAnnotations)
