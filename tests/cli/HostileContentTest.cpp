@@ -116,11 +116,18 @@ TEST(HostileContent, APageHiddenUnderANodeOfNoPagesIsMeasuredAsTheDocumentReadsI
     auto input = dir / "in.pdf";
     writeFileBytes(input, toBytes(w.build(root)));
 
-    auto first = bounded("text " + shellQuote(input.string()) + " --pages 1");
-    EXPECT_EQ(first.exitCode, 1) << first.out;
-    EXPECT_NE(first.err.find("page 1: "), std::string::npos) << first.err;
-    EXPECT_NE(first.err.find("saved more than 10000 deep"), std::string::npos) << first.err;
-    EXPECT_EQ(first.out.find("Hidden"), std::string::npos) << first.out;
+    // One page, a range and the whole file: as the document reads its three pages.
+    const struct {
+        const char* pages;
+        const char* out; // the hidden page fails as page 1
+    } cases[] = {{"--pages 1", "\n"}, {"--pages 1-2", "Page one\n"}, {"", "Page one\n\nPage two\n"}};
+    for (const auto& c : cases) {
+        auto text = bounded("text " + shellQuote(input.string()) + " " + c.pages);
+        EXPECT_EQ(text.exitCode, 1) << c.pages << text.out;
+        EXPECT_NE(text.err.find("page 1: "), std::string::npos) << c.pages << text.err;
+        EXPECT_NE(text.err.find("saved more than 10000 deep"), std::string::npos) << c.pages << text.err;
+        EXPECT_EQ(text.out, c.out) << c.pages;
+    }
     auto second = bounded("text " + shellQuote(input.string()) + " --pages 2");
     EXPECT_EQ(second.exitCode, 0) << second.err;
     EXPECT_EQ(second.out, "Page one\n");

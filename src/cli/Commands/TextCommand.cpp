@@ -63,8 +63,13 @@ std::optional<PageTexts> readAsIs(const CommandContext& context, const std::file
         std::string text;
         std::optional<std::string> error;
     };
-    auto read = [](const platform::PdfPageReader& pages, int index) {
-        if (!pages.readsAsIs(index))
+    // Unless every page is checked, no other page's check vouches for the
+    // pages before a page.
+    bool everyPage = static_cast<int>(indices.size()) == reader->pageCount();
+    for (std::size_t i = 0; everyPage && i < indices.size(); ++i)
+        everyPage = indices[i] == static_cast<int>(i);
+    auto read = [everyPage](const platform::PdfPageReader& pages, int index) {
+        if (!(everyPage ? pages.readsAsIs(index) : pages.readsAloneAsIs(index)))
             throw NotAsIs{};
         PageText page;
         try {
@@ -82,9 +87,6 @@ std::optional<PageTexts> readAsIs(const CommandContext& context, const std::file
     };
     try {
         if (indices.size() == 1) {
-            // No other page's check vouches for the pages before this one.
-            if (!reader->readsAloneAsIs(indices[0]))
-                return std::nullopt;
             deliver(0, read(*reader, indices[0]));
         } else {
             context.keepUntilExit(std::move(reader));

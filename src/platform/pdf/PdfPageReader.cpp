@@ -76,6 +76,8 @@ QPDFObjectHandle pageObject(QPDF& qpdf, int index)
 struct PdfPageReader::Structure {
     QPDF qpdf;
     bool readable = false;
+    // Page-tree nodes beside the way to a page found sound (soundNodesBeside).
+    std::set<QPDFObjGen> walked;
     // One page checked and measured on the reading thread, before the
     // renderer asks (see prepare).
     struct Prepared {
@@ -96,7 +98,7 @@ struct PdfPageReader::Structure {
             if (!declared.isInteger()) return false;
             *count = declared.getIntValue();
             std::optional<QPDFObjectHandle> page = soundPageAt(qpdf, index);
-            if (!page) return false;
+            if (!page || !soundNodesBeside(qpdf, index, false, walked)) return false;
             // PdfDocument shows a page whose crop box is empty by its media box.
             Rect crop = PdfPage(std::make_shared<PdfPage::Impl>(PdfPage::Impl{nullptr, *page})).cropBox();
             if (!(crop.width > 0 && crop.height > 0)) return false;
@@ -328,7 +330,8 @@ bool PdfPageReader::readsAloneAsIs(int index) const
 {
     if (!readsAsIs(index)) return false;
     try {
-        return soundPagesBefore(impl_->structure->qpdf, index) && !impl_->structure->qpdf.anyWarnings();
+        Structure& s = *impl_->structure;
+        return soundNodesBeside(s.qpdf, index, true, s.walked) && !s.qpdf.anyWarnings();
     } catch (const std::exception&) {
         return false;
     }

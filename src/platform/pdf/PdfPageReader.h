@@ -66,10 +66,10 @@ public:
     // that must give PdfDocument's results uses this reader only for pages
     // where this holds.
     bool readsAsIs(int index) const;
-    // readsAsIs() for a job that reads this page alone: also every page before
-    // it is where the tree's counts put it (see soundPagesBefore), which the
-    // checks of the other pages prove for a job that reads them all. Costs a
-    // walk of the pages before it.
+    // readsAsIs() for a job that does not check every page of the file: also
+    // every page before this one is where the tree's counts put it (see
+    // soundNodesBeside), which the checks of the other pages prove for a job
+    // that reads them all. Costs one walk of the pages before it.
     bool readsAloneAsIs(int index) const;
 
 private:

@@ -206,7 +206,7 @@ std::optional<QPDFObjectHandle> soundPageAt(QPDF& qpdf, int index)
     return std::nullopt;
 }
 
-bool soundPagesBefore(QPDF& qpdf, int index)
+bool soundNodesBeside(QPDF& qpdf, int index, bool pagesBefore, std::set<QPDFObjGen>& walked)
 {
     QPDFObjectHandle node = qpdf.getRoot().getKey("/Pages");
     long long left = index;
@@ -219,27 +219,34 @@ bool soundPagesBefore(QPDF& qpdf, int index)
             if (!kid.isDictionary())
                 return false;
             if (!isPageNode(kid)) {
-                if (left == 0)
-                    return true;
-                --left;
+                if (!next.isInitialized() && left-- == 0)
+                    next = kid;
                 continue;
             }
             QPDFObjectHandle count = kid.getKey("/Count");
             if (!count.isInteger() || count.getIntValue() < 0)
                 return false;
-            if (left < count.getIntValue()) {
+            long long size = count.getIntValue();
+            bool before = !next.isInitialized();
+            if (before && left < size) {
                 next = kid;
-                break;
+                continue;
             }
-            // A node the way passes by (one of no pages too): every page it
-            // holds must be in its count.
-            TreeWalk walk(qpdf);
-            if (!walk.walk(kid) || static_cast<long long>(walk.leaves().size()) != count.getIntValue())
-                return false;
-            left -= count.getIntValue();
+            if (before)
+                left -= size;
+            // A node the way passes by: every page it holds must be in its
+            // count. Walked once per document.
+            if ((size == 0 || (before && pagesBefore)) && !walked.count(kid.getObjGen())) {
+                TreeWalk walk(qpdf);
+                if (!walk.walk(kid) || static_cast<long long>(walk.leaves().size()) != size)
+                    return false;
+                walked.insert(kid.getObjGen());
+            }
         }
         if (!next.isInitialized())
             return false;
+        if (!isPageNode(next))
+            return true;
         node = next;
     }
     return false;

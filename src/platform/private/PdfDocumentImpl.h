@@ -141,12 +141,14 @@ std::optional<std::vector<PageTreeKid>> soundKids(QPDFObjectHandle node);
 // sound tree.
 std::optional<QPDFObjectHandle> soundPageAt(QPDF& qpdf, int index);
 
-// Whether a reader walking the tree in order meets page `index` where the
-// counts put it: every node that the way to the page passes by holds exactly
-// the pages its count says (those nodes are walked in full, so this costs a
-// walk of the pages before `index`). soundPageAt checks only the nodes on
-// the way, which is enough when every page of the tree is checked.
-bool soundPagesBefore(QPDF& qpdf, int index);
+// Whether the nodes that the way to page `index` passes by hold exactly the
+// pages their counts say, so that a reader walking the tree in order meets
+// the page where the counts put it: soundPageAt checks only the nodes on the
+// way. Nodes of no pages are always walked in full; with `pagesBefore` every
+// node before the way is too (a walk of the pages before `index`), without
+// it the checks of the other pages must cover them (a job that checks every
+// page). Nodes found sound are put in `walked` and not walked again.
+bool soundNodesBeside(QPDF& qpdf, int index, bool pagesBefore, std::set<QPDFObjGen>& walked);
 
 // The file with a new cross-reference stream over the objects it holds (those
 // inside object streams included), for a file whose own cross-reference data
