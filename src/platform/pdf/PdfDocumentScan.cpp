@@ -4,12 +4,9 @@
 
 #include <qpdf/QPDF.hh>
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <atomic>
 #include <map>
-#include <mutex>
 #include <string_view>
 #include <thread>
 #include <unordered_map>
@@ -209,12 +206,6 @@ template <class Work> void onEveryReader(const std::vector<std::unique_ptr<QPDF>
         thread.join();
 }
 
-void growHeapsInLargeSteps()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { mallopt(M_TOP_PAD, 64 << 20); });
-}
-
 // Where an outline item's destination leads, followed as far as a look-up in
 // the name tree or an object not read yet.
 struct Destination {
@@ -311,8 +302,6 @@ class Scanner {
             }
         };
         std::vector<std::unique_ptr<QPDF>> opened(static_cast<std::size_t>(workers - 1));
-        if (!opened.empty())
-            growHeapsInLargeSteps();
         std::vector<std::thread> pool;
         for (std::size_t i = 0; i < opened.size(); ++i)
             pool.emplace_back([&, i] {

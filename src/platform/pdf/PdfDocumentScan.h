@@ -46,10 +46,6 @@ namespace tanu::platform {
 // kids that are not pages or nodes) gives no scan, and the job opens a
 // PdfDocument, which reads such files the tolerant way.
 //
-// The workers' threads grow their heaps in large steps (a process-wide
-// setting of the allocator, made the first time): with small steps the
-// threads wait on each other in the kernel.
-//
 // Immutable once read: usable from any thread.
 class PdfDocumentScan {
   public:
