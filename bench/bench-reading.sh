@@ -17,6 +17,9 @@ done
 notes_js="$here/tools/notes.js"
 info_js="$here/tools/info.js"
 
+# Start-up: the program printing its version, beside a peer doing the same.
+compare start-up - "'$TANUPDF' version" "pdfinfo -v" "pdfinfo -v"
+
 for f in "$refman" "$exts" "$gnuplot"; do
   name=$(basename "$f" .pdf)
   compare text "$name" "'$TANUPDF' text '$f'" "mutool draw -F txt" "mutool draw -q -F txt -o - '$f'"
