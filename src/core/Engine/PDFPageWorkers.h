@@ -76,7 +76,7 @@ public:
     // Workers for page pictures when none are asked for: one per core up to
     // this many. Each holds its own reader and a page's pixels (20–30 MB at
     // 150–200 dpi); past eight, rendering gained a few per cent on an idle
-    // 15-core machine and lost under load.
+    // 15-core machine and nothing under load.
     static constexpr int maxPictureWorkers = 8;
 
     // Page work whose result is bytes (an encoded picture). Rendering takes
