@@ -17,11 +17,12 @@ namespace tanu::core {
 platform::Size PDFRenderingUtilities::uprightPageSize(const platform::PdfPage& page) { return page.uprightSize(); }
 
 std::unique_ptr<platform::PdfContext> PDFRenderingUtilities::makePDFDataContext(
-    const std::optional<PDFAuxiliaryInfo>& auxiliaryInfo)
+    const std::optional<PDFAuxiliaryInfo>& auxiliaryInfo, bool keepProducerAndDates)
 {
     try {
         platform::PdfContext::Info info;
         if (auxiliaryInfo) info.entries = *auxiliaryInfo;
+        info.keepProducerAndDates = keepProducerAndDates;
         return std::make_unique<platform::PdfContext>(info);
     } catch (const platform::GraphicsError&) {
         throw VORUdovarError::failedToCreatePDFContext();

@@ -49,9 +49,10 @@ public:
     static platform::Size uprightPageSize(const platform::PdfPage& page);
 
     // An in-memory PDF context; each page is begun with its own media box.
+    // Without `keepProducerAndDates` the file carries only `auxiliaryInfo`.
     // Throws VORUdovarError::failedToCreatePDFContext.
     static std::unique_ptr<platform::PdfContext> makePDFDataContext(
-        const std::optional<PDFAuxiliaryInfo>& auxiliaryInfo = std::nullopt);
+        const std::optional<PDFAuxiliaryInfo>& auxiliaryInfo = std::nullopt, bool keepProducerAndDates = true);
 
     // The page's upright crop box at max(dpi, 36) dots per inch on opaque
     // white, then the overlay. Throws VORUdovarError: failedToCreatePDFContext

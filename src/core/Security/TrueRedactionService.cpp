@@ -71,7 +71,9 @@ platform::Bytes TrueRedactionService::redact(const platform::PdfDocument& docume
     // edge only partly covers are black too.
     const double pixel = 72.0 / std::max(std::isnan(rasterDPI) ? 36.0 : rasterDPI, 36.0);
 
-    auto context = PDFRenderingUtilities::makePDFDataContext();
+    // No document information at all, not even the drawing library's
+    // producer and dates.
+    auto context = PDFRenderingUtilities::makePDFDataContext(std::nullopt, false);
     try {
         // The pages to burn in are rendered and encoded on every core; all
         // pages are then placed in page order.

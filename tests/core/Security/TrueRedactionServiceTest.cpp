@@ -91,6 +91,7 @@ TEST(TrueRedactionService, RedactedPageBecomesOnePictureAndOthersStayVector)
     EXPECT_EQ(output->page(1)->text(), "");
     EXPECT_TRUE(output->page(1)->find("bravo").empty());
     EXPECT_FALSE(output->page(2)->find("charlie").empty());
+    EXPECT_TRUE(output->infoKeys().empty());
 
     // The box's whole area is black in a render; the page around it is not.
     auto raster = core::PDFRenderingUtilities::rasterizePage(*output->page(1), 72);
