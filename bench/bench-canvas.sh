@@ -16,9 +16,13 @@ for _ in 1 2 3 4 5; do
   ms=$("$bench" "$refman" | sed -n 's/^first page visible after opening: \([0-9.]*\) ms.*/\1/p')
   best=$(awk -v b="$best" -v d="$ms" 'BEGIN{if(b==""||d<b)print d;else print b}')
 done
-peer=$(hyperfine --warmup 1 --runs 5 --export-json /dev/stdout --style none \
-  "mutool draw -q -r 72 -o /dev/null $refman 1" 2>/dev/null |
-  awk -F: '/"min"/{gsub(/[ ,]/,"",$2); printf "%.1f", $2*1000; exit}')
+# hyperfine's JSON goes to a file of its own: written to a pipe through
+# /dev/stdout it can come out empty.
+json="$(mktemp "${TMPDIR:-/tmp}/tanupdf-bench-canvas.XXXXXX")"
+trap 'rm -f "$json"' EXIT
+hyperfine --warmup 1 --runs 5 --export-json "$json" --style none \
+  "mutool draw -q -r 72 -o /dev/null $refman 1" >/dev/null 2>&1
+peer=$(awk -F: '/"min"/{gsub(/[ ,]/,"",$2); printf "%.1f", $2*1000; exit}' "$json")
 printf '%-40s tanupdf %7.1f ms  mutool %7.1f ms  ratio %5s\n' "first page of refman on screen" "$best" "$peer" \
   "$(awk -v a="$best" -v b="$peer" 'BEGIN{printf "%.2f", (b>0)?a/b:0}')"
 "$bench" "$refman" --scroll 100 --zoom 1.5 --pages-per-second 4 | tail -1
