@@ -1,6 +1,6 @@
 // The compress-and-OCR pane and the compression sheet over a real model on
 // real files, with real compression and real OCR on one small page.
-#include "app/Views/Inspector/CompressionOCRInspectorState.h"
+#include "app/Views/Inspector/OptimizePaneState.h"
 #include "app/Views/InspectorPaneTest.h"
 #include "core/Models/PDFCompressionProfile.h"
 #include "kit-ui/Glass/TanuGlass.h"
@@ -18,7 +18,7 @@
 using namespace tanu;
 using namespace tanu::studio;
 using namespace tanu::studio::test;
-using tanu::app::CompressionOCRInspectorState;
+using tanu::app::OptimizePaneState;
 
 namespace {
 
@@ -101,7 +101,7 @@ TEST_F(InspectorPaneTest, CompressionPaneTextsInBothLanguages)
 {
     open(writePdf("a.pdf", {"Some text"}));
     showPane("CompressionOCRInspectorView");
-    CompressionOCRInspectorState pane;
+    OptimizePaneState pane;
     pane.setModel(model.get());
     EXPECT_EQ(pane.profileOptions(),
               (QStringList{"Web / Email (72 DPI)", "eBook / Balanced (150 DPI)", "Print (300 DPI)", "Custom"}));
@@ -169,7 +169,7 @@ TEST_F(InspectorPaneTest, CompressionPaneRunsCompressionAndShowsTheFigures)
     EXPECT_EQ(QQmlProperty::read(percent, "color").value<QColor>(), expected);
 }
 
-TEST(CompressionOCRInspectorStateTest, PillPercentages)
+TEST(OptimizePaneStateTest, PillPercentages)
 {
     struct Case {
         std::int64_t original, compressed;
@@ -181,13 +181,13 @@ TEST(CompressionOCRInspectorStateTest, PillPercentages)
                  {0, 10, "0.0%"},
                  {1, 1, "0.0%"}};
     for (auto c : cases)
-        EXPECT_EQ(CompressionOCRInspectorState::percentText(c.original, c.compressed).toStdString(), c.text)
+        EXPECT_EQ(OptimizePaneState::percentText(c.original, c.compressed).toStdString(), c.text)
             << c.original << " " << c.compressed;
     EXPECT_EQ(tanu::kit::TanuByteFormatter::format(2'000'000), "2.0 MB");
     EXPECT_EQ(tanu::kit::TanuByteFormatter::format(1'500'000), "1.5 MB");
 }
 
-TEST(CompressionOCRInspectorStateTest, SliderStopsStayInsideTheirRanges)
+TEST(OptimizePaneStateTest, SliderStopsStayInsideTheirRanges)
 {
     struct Case {
         double raw, dpi, quality;
@@ -195,8 +195,8 @@ TEST(CompressionOCRInspectorStateTest, SliderStopsStayInsideTheirRanges)
                  {298.9, 300, 0.95}, {1e9, 300, 0.95},   {NAN, 50, 0.25},  {0.71, 50, 0.7},
                  {0.725, 50, 0.7},   {0.9251, 50, 0.95}, {53.1, 56, 0.95}};
     for (auto c : cases) {
-        EXPECT_EQ(CompressionOCRInspectorState::dpiValue(c.raw), c.dpi) << c.raw;
-        EXPECT_EQ(CompressionOCRInspectorState::qualityValue(c.raw), c.quality) << c.raw;
+        EXPECT_EQ(OptimizePaneState::dpiValue(c.raw), c.dpi) << c.raw;
+        EXPECT_EQ(OptimizePaneState::qualityValue(c.raw), c.quality) << c.raw;
     }
 }
 
@@ -279,7 +279,7 @@ TEST_F(InspectorPaneTest, CompressionSheetProfilesAreTheEngines)
     // Each option names the resolution of the profile the model hands the
     // engine, and a run with it reports that profile.
     auto file = writePdf("p.pdf", {"Profile"});
-    CompressionOCRInspectorState pane;
+    OptimizePaneState pane;
     pane.setModel(model.get());
     for (int index = 0; index < 3; ++index) {
         auto& tab = open(file);

@@ -27,7 +27,7 @@ const char* viewType(PDFPaneTab tab)
     case PDFPaneTab::diff:
         return "DiffInspectorView";
     case PDFPaneTab::aiAssistant:
-        return "AIAssistantPaneView";
+        return "DocumentChatView";
     }
     return "";
 }

@@ -35,7 +35,7 @@ TEST(InspectorPanesTest, ButtonsInOrderWithCaptionsOfTheInterfaceLanguageAndThei
     EXPECT_EQ(icons, QStringList({"pencil.and.outline", "square.grid.2x2", "doc.text.magnifyingglass", "lock.shield",
                                   "arrow.left.arrow.right.square", "sparkles"}));
     EXPECT_EQ(types, QStringList({"EditInspectorView", "OrganizeInspectorView", "CompressionOCRInspectorView",
-                                  "SecurityRedactInspectorView", "DiffInspectorView", "AIAssistantPaneView"}));
+                                  "SecurityRedactInspectorView", "DiffInspectorView", "DocumentChatView"}));
     tanu::kit::TanuLanguage::setCurrent(tanu::kit::TanuLanguage::tr);
     EXPECT_EQ(titles(panes.tabs()),
               QStringList({"Düzenle", "Sayfalar", "Sıkıştır & OCR", "Sansür & Kilit", "Fark", "Yapay Zeka"}));

@@ -1,4 +1,4 @@
-#include "app/Views/Inspector/CompressionOCRInspectorState.h"
+#include "app/Views/Inspector/OptimizePaneState.h"
 
 #include "app/Models/VORUdovarViewModel.h"
 #include "core/Models/PDFCompressionProfile.h"
@@ -18,7 +18,7 @@ long long wholeDPI(const core::PDFCompressionProfile& profile)
 
 } // namespace
 
-QStringList CompressionOCRInspectorState::profileOptions() const
+QStringList OptimizePaneState::profileOptions() const
 {
     auto web = wholeDPI(core::PDFCompressionProfile::web72DPI());
     auto ebook = wholeDPI(core::PDFCompressionProfile::ebook150DPI());
@@ -28,48 +28,48 @@ QStringList CompressionOCRInspectorState::profileOptions() const
             t(fmt::format("Print ({} DPI)", print), fmt::format("Baskı ({} DPI)", print)), t("Custom", "Özel")};
 }
 
-bool CompressionOCRInspectorState::showsCustom() const
+bool OptimizePaneState::showsCustom() const
 {
     return model() && model()->compressionPresetIndex() == 3;
 }
 
-QString CompressionOCRInspectorState::dpiText() const
+QString OptimizePaneState::dpiText() const
 {
     double dpi = model() ? model()->customDPI() : dpiFrom;
     return QString::fromStdString(fmt::format("{}", static_cast<long long>(std::trunc(dpi))));
 }
 
-QString CompressionOCRInspectorState::jpegText() const
+QString OptimizePaneState::jpegText() const
 {
     double quality = model() ? model()->customJPEGQuality() : qualityFrom;
     return QString::fromStdString(fmt::format("{}%", std::llround(quality * 100)));
 }
 
-bool CompressionOCRInspectorState::actionsEnabled() const
+bool OptimizePaneState::actionsEnabled() const
 {
     return hasTab() && !isBusy() && !isLocked();
 }
 
-bool CompressionOCRInspectorState::hasStats() const
+bool OptimizePaneState::hasStats() const
 {
     return hasTab() && tab()->lastCompressionStats().has_value();
 }
 
-QString CompressionOCRInspectorState::statsOriginalText() const
+QString OptimizePaneState::statsOriginalText() const
 {
     return hasStats()
                ? QString::fromStdString(kit::TanuByteFormatter::format(tab()->lastCompressionStats()->originalBytes))
                : QString();
 }
 
-QString CompressionOCRInspectorState::statsCompressedText() const
+QString OptimizePaneState::statsCompressedText() const
 {
     return hasStats()
                ? QString::fromStdString(kit::TanuByteFormatter::format(tab()->lastCompressionStats()->compressedBytes))
                : QString();
 }
 
-QString CompressionOCRInspectorState::percentText(std::int64_t originalBytes, std::int64_t compressedBytes)
+QString OptimizePaneState::percentText(std::int64_t originalBytes, std::int64_t compressedBytes)
 {
     double percent = 0;
     if (originalBytes >= 1)
@@ -78,7 +78,7 @@ QString CompressionOCRInspectorState::percentText(std::int64_t originalBytes, st
     return QString::fromStdString(fmt::format("{:.1f}%", percent));
 }
 
-QString CompressionOCRInspectorState::statsPercentText() const
+QString OptimizePaneState::statsPercentText() const
 {
     if (!hasStats())
         return {};
@@ -86,23 +86,23 @@ QString CompressionOCRInspectorState::statsPercentText() const
     return percentText(stats.originalBytes, stats.compressedBytes);
 }
 
-bool CompressionOCRInspectorState::statsGrew() const
+bool OptimizePaneState::statsGrew() const
 {
     return hasStats() && tab()->lastCompressionStats()->savedBytes() < 0;
 }
 
-QString CompressionOCRInspectorState::ocrDescription() const
+QString OptimizePaneState::ocrDescription() const
 {
     return t("Runs 100% offline Tesseract OCR and embeds an invisible selectable text layer (TR/EN/DE/ES).",
              "%100 çevrimdışı Tesseract OCR çalıştırır ve görünmez seçilebilir metin katmanı gömer (TR/EN/DE/ES).");
 }
 
-bool CompressionOCRInspectorState::hasOCRResult() const
+bool OptimizePaneState::hasOCRResult() const
 {
     return hasTab() && tab()->lastOCRLineCount().has_value();
 }
 
-QString CompressionOCRInspectorState::ocrResultText() const
+QString OptimizePaneState::ocrResultText() const
 {
     if (!hasOCRResult())
         return {};
@@ -110,30 +110,30 @@ QString CompressionOCRInspectorState::ocrResultText() const
     return t(fmt::format("{} text lines embedded", count), fmt::format("{} metin satırı gömüldü", count));
 }
 
-bool CompressionOCRInspectorState::canCopyOCRText() const
+bool OptimizePaneState::canCopyOCRText() const
 {
     return hasOCRResult() && tab()->lastOCRText() && !tab()->lastOCRText()->empty();
 }
 
-void CompressionOCRInspectorState::compress()
+void OptimizePaneState::compress()
 {
     if (model())
         model()->runCompression();
 }
 
-void CompressionOCRInspectorState::showDetails()
+void OptimizePaneState::showDetails()
 {
     if (model())
         model()->setIsCompressionSheetPresented(true);
 }
 
-void CompressionOCRInspectorState::makeSearchable()
+void OptimizePaneState::makeSearchable()
 {
     if (model())
         model()->runSearchableOCR();
 }
 
-void CompressionOCRInspectorState::copyOCRText()
+void OptimizePaneState::copyOCRText()
 {
     if (hasTab())
         copyWithToast(QString::fromStdString(tab()->lastOCRText().value_or("")), "OCR text copied.",

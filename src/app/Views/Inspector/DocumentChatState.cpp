@@ -1,4 +1,4 @@
-#include "app/Views/Inspector/AIAssistantPaneState.h"
+#include "app/Views/Inspector/DocumentChatState.h"
 
 #include "app/Models/VORUdovarViewModel.h"
 #include "platform/unicode/Unicode.h"
@@ -14,12 +14,12 @@ QString qtext(std::string_view text)
 
 } // namespace
 
-QString AIAssistantPaneState::providerName() const
+QString DocumentChatState::providerName() const
 {
     return model() ? QString::fromStdString(kit::displayName(model()->aiConfig().provider)) : QString();
 }
 
-QString AIAssistantPaneState::providerIcon() const
+QString DocumentChatState::providerIcon() const
 {
     if (!model())
         return QStringLiteral("sparkles");
@@ -34,12 +34,12 @@ QString AIAssistantPaneState::providerIcon() const
     return QStringLiteral("sparkles");
 }
 
-QString AIAssistantPaneState::modelName() const
+QString DocumentChatState::modelName() const
 {
     return model() ? QString::fromStdString(model()->aiConfig().model) : QString();
 }
 
-QVariantList AIAssistantPaneState::presets() const
+QVariantList DocumentChatState::presets() const
 {
     QVariantList list;
     for (auto preset : core::allPDFAIPresetActions)
@@ -49,17 +49,17 @@ QVariantList AIAssistantPaneState::presets() const
     return list;
 }
 
-bool AIAssistantPaneState::presetsEnabled() const
+bool DocumentChatState::presetsEnabled() const
 {
     return hasTab() && !isAIBusy() && !isLocked();
 }
 
-bool AIAssistantPaneState::hasMessages() const
+bool DocumentChatState::hasMessages() const
 {
     return hasTab() && !tab()->aiMessages().empty();
 }
 
-QString AIAssistantPaneState::emptyHint() const
+QString DocumentChatState::emptyHint() const
 {
     return t("Ask anything about this PDF or click a 1-click analyst action above. Text is safely chunked within "
              "token budgets.",
@@ -67,7 +67,7 @@ QString AIAssistantPaneState::emptyHint() const
              "parçalara bölünür.");
 }
 
-QVariantList AIAssistantPaneState::messages() const
+QVariantList DocumentChatState::messages() const
 {
     QVariantList list;
     if (!hasTab())
@@ -87,12 +87,12 @@ QVariantList AIAssistantPaneState::messages() const
     return list;
 }
 
-bool AIAssistantPaneState::isAIBusy() const
+bool DocumentChatState::isAIBusy() const
 {
     return model() && model()->isAIBusy();
 }
 
-bool AIAssistantPaneState::sendEnabled() const
+bool DocumentChatState::sendEnabled() const
 {
     if (!hasTab())
         return false;
@@ -101,31 +101,31 @@ bool AIAssistantPaneState::sendEnabled() const
     return !isAIBusy() && !isLocked();
 }
 
-void AIAssistantPaneState::openSettings()
+void DocumentChatState::openSettings()
 {
     if (model())
         model()->setShowAIProviderConfig(true);
 }
 
-void AIAssistantPaneState::closeSettings()
+void DocumentChatState::closeSettings()
 {
     if (model())
         model()->setShowAIProviderConfig(false);
 }
 
-void AIAssistantPaneState::settingsShown()
+void DocumentChatState::settingsShown()
 {
     if (model())
         model()->refreshAIKeyStatus();
 }
 
-void AIAssistantPaneState::runPreset(const QString& id)
+void DocumentChatState::runPreset(const QString& id)
 {
     if (presetsEnabled())
         model()->runAIPresetByName(id);
 }
 
-void AIAssistantPaneState::send()
+void DocumentChatState::send()
 {
     if (!model())
         return;
@@ -141,12 +141,12 @@ void AIAssistantPaneState::send()
     model()->sendAIQuestion(question);
 }
 
-void AIAssistantPaneState::copyMessage(const QString& text)
+void DocumentChatState::copyMessage(const QString& text)
 {
     copyWithToast(text, "Copied to clipboard.", "Panoya kopyalandı.");
 }
 
-void AIAssistantPaneState::exportCSV(const QString& text)
+void DocumentChatState::exportCSV(const QString& text)
 {
     if (model())
         model()->exportCSV(text.toStdString());
