@@ -42,8 +42,8 @@ struct RecognizedLine {
 //
 // One recognizer belongs to one thread at a time; recognizers on different
 // threads are independent. Tesseract's OpenMP threads multiply the cost of
-// several recognizers in one process unless OMP_THREAD_LIMIT=1 is set in the
-// environment before the process starts.
+// several recognizers in one process: a thread that runs one beside others
+// calls useOneEngineThreadOnThisThread() first.
 class TextRecognizer {
 public:
     enum class Level { accurate, fast };
