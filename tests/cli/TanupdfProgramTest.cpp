@@ -1,3 +1,4 @@
+#include "support/PdfFixtures.h"
 #include "support/TestSupport.h"
 
 #include <filesystem>
@@ -95,4 +96,19 @@ TEST(TanupdfProgram, CommandsOnMissingFilesFailInJsonMode)
         EXPECT_EQ(r.exitCode, 1) << args;
         EXPECT_NE(r.out.find("\"ok\":false"), std::string::npos) << args;
     }
+}
+
+// The program loads its Unicode library when a job first needs it; a job
+// that does reads through it as the library itself does.
+TEST(TanupdfProgram, CountsTextThroughTheUnicodeLibraryLoadedOnFirstUse)
+{
+    auto dir = tanu::test::makeTempDir("program");
+    auto file = dir / "ten.pdf";
+    std::ofstream(file, std::ios::binary) << tanu::test::makeNumberedPdf(10);
+    auto r = runCommand(shellQuote(kProgram.string()) + " text " + shellQuote(file.string()) + " --pages 2 --json");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("\"summary\":\"Extracted 6 characters from 1 page(s)\""), std::string::npos) << r.out;
+    r = runCommand(shellQuote(kProgram.string()) + " text " + shellQuote(file.string()) + " --pages \" 3 \"");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "Page 3\n");
 }

@@ -1,5 +1,7 @@
 #include "platform/unicode/NumberFormat.h"
 
+#include "IcuText.h"
+
 #include <memory>
 #include <unicode/decimfmt.h>
 #include <unicode/locid.h>
@@ -21,10 +23,9 @@ std::optional<std::string> formatDecimal(double value, std::string_view localeTa
     format->setMinimumFractionDigits(minimumFractionDigits);
     format->setMaximumFractionDigits(maximumFractionDigits);
     format->setRoundingMode(icu::NumberFormat::kRoundHalfEven);
-    icu::UnicodeString text;
+    icu::UnicodeString text = toIcu("");
     format->format(value, text);
-    std::string out;
-    text.toUTF8String(out);
+    std::string out = toUtf8(text);
     if (out.empty())
         return std::nullopt;
     return out;

@@ -1,16 +1,13 @@
 #include "platform/unicode/Regex.h"
 
+#include "IcuText.h"
+
 #include <unicode/regex.h>
 #include <unicode/unistr.h>
 
 namespace tanu::platform::unicode {
 
 namespace {
-
-icu::UnicodeString toIcu(std::string_view text)
-{
-    return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-}
 
 // The text as UTF-16 with, for each UTF-16 index, the UTF-8 offset of the
 // same position in the (sanitised) UTF-8 form.
@@ -19,9 +16,8 @@ struct IndexedText {
     std::string utf8;
     std::vector<std::size_t> offsets;
 
-    explicit IndexedText(std::string_view text) : u16(toIcu(text))
+    explicit IndexedText(std::string_view text) : u16(toIcu(text)), utf8(toUtf8(u16))
     {
-        u16.toUTF8String(utf8);
         offsets.resize(static_cast<std::size_t>(u16.length()) + 1);
         std::size_t pos = 0;
         for (int32_t i = 0; i < u16.length();) {
@@ -110,9 +106,7 @@ std::string Regex::replaceAll(std::string_view text, std::string_view replacemen
     if (U_FAILURE(status)) throw RegexError(u_errorName(status));
     auto result = m->replaceAll(toIcu(replacement), status);
     if (U_FAILURE(status)) throw RegexError(std::string("replacement failed: ") + u_errorName(status));
-    std::string out;
-    result.toUTF8String(out);
-    return out;
+    return toUtf8(result);
 }
 
 std::string Regex::escapeReplacement(std::string_view literal)

@@ -1,5 +1,6 @@
 #include "platform/unicode/Unicode.h"
 
+#include "IcuText.h"
 #include "platform/unicode/PreferredLanguages.h"
 
 #include <memory>
@@ -9,22 +10,11 @@
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 #include <unicode/ustring.h>
+#include <unicode/utf16.h>
 
 namespace tanu::platform::unicode {
 
 namespace {
-
-icu::UnicodeString toIcu(std::string_view text)
-{
-    return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-}
-
-std::string toUtf8(const icu::UnicodeString& s)
-{
-    std::string out;
-    s.toUTF8String(out);
-    return out;
-}
 
 // Boundaries (UTF-16 offsets) of the grapheme clusters of s, starting with 0.
 std::vector<int32_t> graphemeBoundaries(const icu::UnicodeString& s)
@@ -60,7 +50,8 @@ std::string normalize(std::string_view text, bool composed)
     if (!n)
         return std::string(text);
     UErrorCode status = U_ZERO_ERROR;
-    auto out = n->normalize(toIcu(text), status);
+    icu::UnicodeString out = toIcu("");
+    n->normalize(toIcu(text), out, status);
     return U_SUCCESS(status) ? toUtf8(out) : std::string(text);
 }
 
@@ -230,10 +221,19 @@ std::u32string toUtf32(std::string_view text)
 
 std::string fromUtf32(std::u32string_view text)
 {
-    icu::UnicodeString s;
-    for (char32_t c : text)
-        s.append(static_cast<UChar32>(c));
-    return toUtf8(s);
+    // As UTF-16 first: a code point past U+10FFFF is left out, a surrogate
+    // code point goes in as one unit (and out as U+FFFD when unpaired).
+    std::u16string units;
+    units.reserve(text.size());
+    for (char32_t c : text) {
+        if (c <= 0xFFFF) {
+            units.push_back(static_cast<char16_t>(c));
+        } else if (c <= 0x10FFFF) {
+            units.push_back(static_cast<char16_t>(U16_LEAD(c)));
+            units.push_back(static_cast<char16_t>(U16_TRAIL(c)));
+        }
+    }
+    return toUtf8(units.data(), static_cast<int32_t>(units.size()));
 }
 
 } // namespace tanu::platform::unicode

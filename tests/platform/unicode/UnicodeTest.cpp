@@ -34,6 +34,27 @@ TEST(Unicode, NormalisesAndMapsCaseInTheRootLocale)
     EXPECT_LT(u::compareCaseInsensitive("apple", "Banana"), 0);
 }
 
+TEST(Unicode, ConvertsCodePointsAndIllFormedTextToWellFormedUtf8)
+{
+    // Past the 3-byte forms, with two surrogate code points that pair up,
+    // one that does not, and one past U+10FFFF (left out).
+    EXPECT_EQ(u::fromUtf32(U"a\u00E9\u20AC"), "a\xC3\xA9\xE2\x82\xAC");
+    EXPECT_EQ(u::fromUtf32(std::u32string{0x1F600, 0xD83D, 0xDE00, 0xD800, 0x21, 0x110000}),
+              "\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xEF\xBF\xBD!");
+    EXPECT_EQ(u::fromUtf32(U""), "");
+    EXPECT_EQ(u::toUtf32("x\xF0\x9F\x98\x80"), (std::u32string{U'x', 0x1F600}));
+    // Bad bytes come back as U+FFFD, through every service.
+    EXPECT_EQ(u::nfc("a\xFF!"), "a\xEF\xBF\xBD!");
+    EXPECT_EQ(u::uppercased("\xC3\xA9\xC3"), "\xC3\x89\xEF\xBF\xBD");
+    EXPECT_EQ(u::Regex("z+").replaceAll("\xE2\x82zzz", "-"), "\xEF\xBF\xBD-");
+    EXPECT_EQ(u::graphemeClusters("\xF0\x9F\x98\x80\xFF"),
+              (std::vector<std::string>{"\xF0\x9F\x98\x80", "\xEF\xBF\xBD"}));
+    // A long text, beyond any inline buffer.
+    std::string longText(5000, 'x');
+    longText += "\xC3\xA9";
+    EXPECT_EQ(u::lowercased(u::uppercased(longText)), longText);
+}
+
 TEST(Unicode, TrimsWhiteSpaceWithOrWithoutLineBreaks)
 {
     EXPECT_EQ(u::trimmed(" \t\n tr \u00A0\r\n"), "tr");
