@@ -18,10 +18,9 @@ namespace {
 platform::PdfContext::Info auxiliaryInfo(const platform::PdfDocument& document, bool scrubMetadata)
 {
     platform::PdfContext::Info info;
-    if (scrubMetadata) {
-        info.keepProducerAndDates = false;
+    info.keepProducerAndDates = false;
+    if (scrubMetadata)
         return info;
-    }
     for (const char* key : {platform::PdfInfoKey::title, platform::PdfInfoKey::author, platform::PdfInfoKey::subject,
                             platform::PdfInfoKey::creator, platform::PdfInfoKey::keywords}) {
         auto value = document.info(key);

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 
 using namespace tanu::core;
@@ -81,7 +82,10 @@ TEST(PDFCompressionEngineTest, EveryPageBecomesOneJpegWithProgress)
     EXPECT_EQ(compressed->info("Keywords"), "a, b");
     EXPECT_EQ(compressed->info("Creator"), "Writer");
     EXPECT_FALSE(compressed->info("Subject")); // empty in the source: not written
-    EXPECT_NE(compressed->info("Producer"), "Maker 1");
+    // Neither the source's producer nor the drawing library's, and no dates.
+    auto keys = compressed->infoKeys();
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(keys, (std::vector<std::string>{"Author", "Creator", "Keywords", "Title"}));
     EXPECT_EQ(compressed->page(0)->text(), "");
 }
 
