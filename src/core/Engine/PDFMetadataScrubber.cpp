@@ -73,7 +73,7 @@ std::vector<uint8_t> PDFMetadataScrubber::scrubConsuming(platform::PdfDocument& 
         throw VORUdovarError::failedToCreatePDFContext();
     }
     std::vector<uint8_t> bytes = redrawn(document);
-    if (bytes.empty() || !platform::PdfDocument::open(bytes))
+    if (bytes.empty())
         throw VORUdovarError::failedToCreatePDFContext();
     return bytes;
 }

@@ -21,7 +21,9 @@ class PDFMetadataScrubber {
     // Also failedToLoadDocument("Invalid PDF data") for bytes that are not a PDF.
     static std::vector<uint8_t> scrub(const std::vector<uint8_t>& data);
     // The same from a document the caller owns and gives up: its annotations
-    // are drawn into its pages in place instead of into a copy.
+    // are drawn into its pages in place instead of into a copy. For a caller
+    // that writes the bytes through the output policy, which reads them back:
+    // they are not read back here as well.
     static std::vector<uint8_t> scrubConsuming(platform::PdfDocument& document);
 };
 

@@ -627,11 +627,61 @@ void PdfDocument::removeXmpMetadata()
     }
 }
 
+namespace {
+
+// The data of a stream stored without filters.
+std::optional<std::string> plainData(QPDFObjectHandle stream)
+{
+    if (!stream.isStream() || !stream.getDict().getKey("/Filter").isNull())
+        return std::nullopt;
+    try {
+        auto buffer = stream.getRawStreamData();
+        return std::string(reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize());
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+// Whether `after` is the content `before` only put between a "q" stream and
+// a "Q" stream with nothing drawn after it, as qpdf's flattening leaves a
+// page whose annotations have nothing to draw (links).
+bool onlyWrapped(QPDFObjectHandle after, QPDFObjectHandle before)
+{
+    if (!after.isArray() || !(before.isStream() || before.isArray()))
+        return false;
+    std::vector<QPDFObjectHandle> parts = after.getArrayAsVector();
+    std::vector<QPDFObjectHandle> kept =
+        before.isArray() ? before.getArrayAsVector() : std::vector<QPDFObjectHandle>{before};
+    if (parts.size() != kept.size() + 2)
+        return false;
+    for (size_t i = 0; i < kept.size(); ++i)
+        if (!parts[i + 1].isSameObjectAs(kept[i]))
+            return false;
+    auto first = plainData(parts.front()), last = plainData(parts.back());
+    if (!first || *first != "q\n" || !last)
+        return false;
+    std::string rest = *last;
+    std::erase_if(rest, [](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; });
+    return rest == "Q";
+}
+
+} // namespace
+
 void PdfDocument::flattenAnnotations()
 {
     if (!impl_->qpdf) throw PdfError("the document is locked");
     try {
+        // A page whose annotations draw nothing keeps its content as it is
+        // stored: qpdf would wrap it in q ... Q, and a page drawn elsewhere
+        // would then have its streams joined, decoded and compressed anew.
+        std::vector<std::pair<QPDFObjectHandle, QPDFObjectHandle>> contents;
+        for (QPDFObjectHandle page : impl_->pages())
+            if (page.hasKey("/Annots"))
+                contents.emplace_back(page, page.getKey("/Contents"));
         QPDFPageDocumentHelper(*impl_->qpdf).flattenAnnotations();
+        for (auto& [page, before] : contents)
+            if (onlyWrapped(page.getKey("/Contents"), before))
+                page.replaceKey("/Contents", before);
     } catch (const std::exception& e) {
         throw PdfError(std::string("the annotations could not be flattened: ") + e.what());
     }

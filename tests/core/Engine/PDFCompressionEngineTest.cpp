@@ -209,6 +209,63 @@ TEST(PDFMetadataScrubberTest, AnnotationsStayVisibleWithoutTheirAuthors)
     EXPECT_EQ(document->page(0)->annotations().size(), 1u);
 }
 
+namespace {
+
+// `data` as a zlib stream of one stored (uncompressed) block: its bytes
+// can be seen in the file as long as the stream is copied as it is.
+std::string storedFlate(const std::string& data)
+{
+    std::string out = "\x78\x01\x01";
+    const auto n = static_cast<uint16_t>(data.size());
+    out += {static_cast<char>(n & 0xFF), static_cast<char>(n >> 8), static_cast<char>(~n & 0xFF),
+            static_cast<char>((~n >> 8) & 0xFF)};
+    out += data;
+    uint32_t a = 1, b = 0;
+    for (unsigned char c : data) {
+        a = (a + c) % 65521;
+        b = (b + a) % 65521;
+    }
+    const uint32_t adler = (b << 16) | a;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out += static_cast<char>((adler >> shift) & 0xFF);
+    return out;
+}
+
+} // namespace
+
+TEST(PDFMetadataScrubberTest, APageWhoseNotesDrawNothingKeepsItsContentAsStored)
+{
+    // Page 1: a link (nothing to draw) over content stored as it is; page 2:
+    // a red square comment with an appearance.
+    const std::string content = "BT /F1 12 Tf 72 700 Td (Stored) Tj ET";
+    PdfWriter w;
+    w.add("<< /Type /Catalog /Pages 2 0 R >>");
+    w.add("<< /Type /Pages /Kids [4 0 R 6 0 R] /Count 2 >>");
+    w.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    w.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R >> >> "
+          "/Contents 5 0 R /Annots [<< /Type /Annot /Subtype /Link /Rect [72 690 200 710] /Border [0 0 0] "
+          "/A << /S /URI /URI (https://example.org/) >> >>] >>");
+    w.add(PdfWriter::stream("/Filter /FlateDecode", storedFlate(content)));
+    w.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Contents 7 0 R "
+          "/Annots [<< /Type /Annot /Subtype /Square /Rect [100 100 200 200] /F 4 /AP << /N 8 0 R >> >>] >>");
+    w.add(PdfWriter::stream("", ""));
+    w.add(PdfWriter::stream("/Type /XObject /Subtype /Form /BBox [0 0 100 100]", "1 0 0 rg 0 0 100 100 re f"));
+    auto document = PdfDocument::open(toBytes(w.build(1)));
+    ASSERT_TRUE(document);
+
+    for (bool consuming : {false, true}) {
+        const auto bytes =
+            consuming ? PDFMetadataScrubber::scrubConsuming(*document) : PDFMetadataScrubber::scrub(*document);
+        EXPECT_NE(std::string(bytes.begin(), bytes.end()).find(content), std::string::npos) << consuming;
+        auto scrubbed = PdfDocument::open(bytes);
+        ASSERT_TRUE(scrubbed);
+        EXPECT_NE(scrubbed->page(0)->text().find("Stored"), std::string::npos);
+        auto raster = PDFRenderingUtilities::rasterizePage(*scrubbed->page(1), 72);
+        auto inside = raster.image.surface().pixel(150, raster.image.surface().height() - 150);
+        EXPECT_TRUE(inside.r > 200 && inside.g < 50 && inside.b < 50) << consuming;
+    }
+}
+
 TEST(PDFMetadataScrubberTest, DropsMetadataCarriedByImagesAndPages)
 {
     const std::string xmp = "<x:xmpmeta xmlns:x='adobe:ns:meta/'><dc:creator>Hidden Author</dc:creator></x:xmpmeta>";
