@@ -53,18 +53,32 @@ void keepOutline(platform::PdfDocument& target, const platform::PdfDocument& sou
     }
 }
 
-// Appends every page of `document` and the bookmarks that lead to them.
+// Links between the pages copied (from `first` on, copies of the source's
+// pages `copies`) are kept where they can be, as bookmarks are.
+void keepLinks(platform::PdfDocument& target, const platform::PdfDocument& source, int first,
+               const std::vector<int>& copies)
+{
+    try {
+        target.relinkCopiedPages(source, first, copies);
+    } catch (const platform::PdfError&) {
+    }
+}
+
+// Appends every page of `document`, the links between them and the bookmarks that lead to them.
 void appendPages(platform::PdfDocument& target, const platform::PdfDocument& document)
 {
     if (document.isLocked()) throw VORUdovarError::documentLocked();
     const int count = document.pageCount();
-    std::vector<int> pageFor(static_cast<size_t>(count), -1);
+    const int first = target.pageCount();
+    std::vector<int> pageFor(static_cast<size_t>(count), -1), copies;
     for (int index = 0; index < count; ++index) {
         auto page = document.page(index);
         if (!page) continue;
         pageFor[static_cast<size_t>(index)] = target.pageCount();
+        copies.push_back(index);
         append(target, *page);
     }
+    keepLinks(target, document, first, copies);
     keepOutline(target, document, pageFor);
 }
 
@@ -146,14 +160,16 @@ std::unique_ptr<platform::PdfDocument> PDFPageOperationsService::split(const pla
     requireUnlockedWithPages(document);
     if (pageIndices.empty()) throw VORUdovarError::invalidPageRange("");
     auto result = platform::PdfDocument::createEmpty();
-    // A bookmark leads to the first copy of its page.
-    std::vector<int> pageFor(static_cast<size_t>(document.pageCount()), -1);
+    // A link or bookmark leads to the first copy of its page.
+    std::vector<int> pageFor(static_cast<size_t>(document.pageCount()), -1), copies;
     for (std::int64_t index : pageIndices) {
         requireIndex(document, index);
         int& at = pageFor[static_cast<size_t>(index)];
         if (at < 0) at = result->pageCount();
+        copies.push_back(static_cast<int>(index));
         append(*result, *document.page(static_cast<int>(index)));
     }
+    keepLinks(*result, document, 0, copies);
     keepOutline(*result, document, pageFor);
     return result;
 }

@@ -24,7 +24,8 @@ namespace tanu::core {
 class PDFPageOperationsService {
 public:
     // Copies of every page, in order, into a new document without information;
-    // each document's bookmarks follow, in the same order, leading to the copies.
+    // each document's bookmarks follow, in the same order, leading to the
+    // copies, and its links lead to its own pages' copies.
     // Throws documentLocked, emptyDocument.
     static std::unique_ptr<platform::PdfDocument> merge(const std::vector<const platform::PdfDocument*>& documents);
     // Opens every file first. Throws emptyDocument, failedToLoadDocument(file
@@ -40,8 +41,8 @@ public:
     // Throws documentLocked, emptyDocument, invalidPageRange, invalidPageIndex.
     static std::unique_ptr<platform::PdfDocument> split(const platform::PdfDocument& document,
                                                         const std::string& rangeExpression);
-    // Repeated indices give repeated pages. The bookmarks that lead to kept
-    // pages are kept (leading to the first copy). Throws documentLocked,
+    // Repeated indices give repeated pages. The bookmarks and links that
+    // lead to kept pages are kept (leading to the first copy). Throws documentLocked,
     // emptyDocument, invalidPageRange("") for no indices, invalidPageIndex.
     static std::unique_ptr<platform::PdfDocument> split(const platform::PdfDocument& document,
                                                         const std::vector<std::int64_t>& pageIndices);

@@ -19,6 +19,8 @@
 #include <poppler.h>
 
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <optional>
 #include <regex>
 #include <set>
@@ -811,6 +813,19 @@ private:
 
 namespace {
 
+// An explicit destination to `page` with the view of the explicit destination `array`.
+QPDFObjectHandle destinationTo(QPDFObjectHandle page, QPDFObjectHandle array)
+{
+    QPDFObjectHandle result = QPDFObjectHandle::newArray();
+    result.appendItem(page);
+    for (int i = 1; i < array.getArrayNItems(); ++i) {
+        QPDFObjectHandle view = array.getArrayItem(i);
+        result.appendItem(view.isNumber() || view.isName() || view.isNull() ? QPDFObjectHandle::parse(view.unparse())
+                                                                            : QPDFObjectHandle::newNull());
+    }
+    return result;
+}
+
 // Copies outline items of one document into another whose pages are mapped.
 class OutlineCopier {
   public:
@@ -899,15 +914,7 @@ class OutlineCopier {
                                 ? pageFor_[static_cast<size_t>(resolved.pageIndex)]
                                 : -1;
                 if (index >= 0 && index < static_cast<int>(targetPages_.size())) {
-                    QPDFObjectHandle explicitCopy = QPDFObjectHandle::newArray();
-                    explicitCopy.appendItem(targetPages_[static_cast<size_t>(index)]);
-                    for (int i = 1; i < array.getArrayNItems(); ++i) {
-                        QPDFObjectHandle view = array.getArrayItem(i);
-                        explicitCopy.appendItem(view.isNumber() || view.isName() || view.isNull()
-                                                    ? QPDFObjectHandle::parse(view.unparse())
-                                                    : QPDFObjectHandle::newNull());
-                    }
-                    copy.dictionary.replaceKey("/Dest", explicitCopy);
+                    copy.dictionary.replaceKey("/Dest", destinationTo(targetPages_[static_cast<size_t>(index)], array));
                     target = here;
                 } else {
                     target = leftOut;
@@ -996,6 +1003,122 @@ void dropReferencesTo(const std::set<QPDFObjGen>& gone, const std::vector<QPDFOb
     }
 }
 
+// The annotations of a page that are dictionaries, in their order.
+std::vector<QPDFObjectHandle> annotationsOf(QPDFObjectHandle page)
+{
+    std::vector<QPDFObjectHandle> result;
+    QPDFObjectHandle annots = page.getKey("/Annots");
+    for (int i = 0; annots.isArray() && i < annots.getArrayNItems(); ++i)
+        if (annots.getArrayItem(i).isDictionary())
+            result.push_back(annots.getArrayItem(i));
+    return result;
+}
+
+// Where an annotation leads inside its document: its /Dest, else the /D of its
+// GoTo action; null when neither.
+QPDFObjectHandle linkDestination(QPDFObjectHandle annotation)
+{
+    if (annotation.hasKey("/Dest"))
+        return annotation.getKey("/Dest");
+    QPDFObjectHandle action = annotation.getKey("/A");
+    if (action.isDictionary() && action.getKey("/S").isNameAndEquals("/GoTo"))
+        return action.getKey("/D");
+    return QPDFObjectHandle::newNull();
+}
+
+// The explicit destinations that a document's links stand for. Its named
+// destinations are read once, when the first link names one: a look-up in
+// the name tree per link costs more than reading the whole tree.
+class LinkDestinations {
+  public:
+    explicit LinkDestinations(QPDF& qpdf) : qpdf_(qpdf) {}
+
+    // As explicitDestination(qpdf, dest).
+    QPDFObjectHandle explicitOf(QPDFObjectHandle dest)
+    {
+        if (!dest.isString())
+            return explicitDestination(qpdf_, dest);
+        if (!names_)
+            names_ = readNames();
+        if (!*names_)
+            return explicitDestination(qpdf_, dest);
+        for (const std::string& key : {dest.getUTF8Value(), dest.getStringValue()}) {
+            auto found = (*names_)->find(key);
+            if (found != (*names_)->end())
+                return explicitDestination(qpdf_, found->second, 1);
+        }
+        return QPDFObjectHandle::newNull();
+    }
+
+  private:
+    // None when the tree cannot be read whole: names are then looked up one by one.
+    std::optional<std::map<std::string, QPDFObjectHandle>> readNames()
+    {
+        QPDFObjectHandle names = qpdf_.getRoot().getKey("/Names");
+        QPDFObjectHandle tree = names.isDictionary() ? names.getKey("/Dests") : QPDFObjectHandle::newNull();
+        if (!tree.isDictionary())
+            return std::map<std::string, QPDFObjectHandle>();
+        try {
+            return QPDFNameTreeObjectHelper(tree, qpdf_).getAsMap();
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    }
+
+    QPDF& qpdf_;
+    std::optional<std::optional<std::map<std::string, QPDFObjectHandle>>> names_;
+};
+
+// Makes each link of `copy` (a copy of the page `original` of `source`, the
+// same annotations in the same order) that leads to a page of `source` whose
+// copy `copyOf` gives (by its index in `source`; null for none) lead to that
+// copy by an explicit destination. Copying a page leaves its links to pages
+// not copied yet, and named destinations, leading nowhere. Links already
+// leading there and links to pages without a copy stay as they are. True
+// when a link changed.
+bool relinkAnnotations(QPDF& source, LinkDestinations& destinations, QPDFObjectHandle original, QPDFObjectHandle copy,
+                       const std::function<QPDFObjectHandle(int)>& copyOf)
+{
+    const std::vector<QPDFObjectHandle> originals = annotationsOf(original);
+    const std::vector<QPDFObjectHandle> copies = annotationsOf(copy);
+    if (originals.size() != copies.size())
+        return false;
+    bool changed = false;
+    for (size_t i = 0; i < originals.size(); ++i) {
+        QPDFObjectHandle dest = linkDestination(originals[i]);
+        if (dest.isNull())
+            continue;
+        QPDFObjectHandle array = destinations.explicitOf(dest);
+        if (!array.isArray() || array.getArrayNItems() < 1)
+            continue;
+        PdfDestination resolved = pageInPageList(source, array.getArrayItem(0));
+        if (resolved.kind != PdfDestination::Kind::page)
+            continue;
+        QPDFObjectHandle page = copyOf(resolved.pageIndex);
+        if (!page.isDictionary())
+            continue;
+        QPDFObjectHandle annotation = copies[i];
+        QPDFObjectHandle current = linkDestination(annotation);
+        if (current.isArray() && current.getArrayNItems() >= 1 &&
+            current.getArrayItem(0).getObjGen() == page.getObjGen())
+            continue;
+        // A destination of the document's own that already leads there is shared, not copied.
+        QPDFObjectHandle explicitDest = array.isIndirect() && array.getArrayItem(0).getObjGen() == page.getObjGen()
+                                            ? array
+                                            : destinationTo(page, array);
+        if (annotation.hasKey("/Dest")) {
+            annotation.replaceKey("/Dest", explicitDest);
+        } else {
+            // The action may be shared with other annotations: this one gets its own.
+            QPDFObjectHandle action = annotation.getKey("/A").shallowCopy();
+            action.replaceKey("/D", explicitDest);
+            annotation.replaceKey("/A", action);
+        }
+        changed = true;
+    }
+    return changed;
+}
+
 } // namespace
 
 bool PdfDocument::keepOnlyPages(const std::vector<int>& order)
@@ -1037,6 +1160,19 @@ bool PdfDocument::keepOnlyPages(const std::vector<int>& order)
             } catch (const std::exception&) {
                 items.clear(); // an unreadable outline: the pages without bookmarks
             }
+        }
+        // Links by name lead nowhere without the old catalog: to kept pages they lead by page.
+        auto keptPage = [&](int index) {
+            return pageFor[static_cast<size_t>(index)] >= 0 ? pages[static_cast<size_t>(index)]
+                                                            : QPDFObjectHandle::newNull();
+        };
+        try {
+            LinkDestinations destinations(qpdf);
+            for (size_t i = 0; i < pages.size(); ++i)
+                if (pageFor[i] >= 0)
+                    relinkAnnotations(qpdf, destinations, pages[i], pages[i], keptPage);
+        } catch (const std::exception&) {
+            // unreadable links lead where they led
         }
         // What goes: the pages left out, the old tree and catalog; nothing kept leads there.
         // With every page kept only the old tree and catalog go, which pages do not lead to.
@@ -1116,6 +1252,48 @@ void PdfDocument::appendOutline(const PdfDocument& source, const std::vector<int
         throw PdfError(std::string("the outline could not be copied: ") + e.what());
     }
     impl_->changed();
+}
+
+void PdfDocument::relinkCopiedPages(const PdfDocument& source, int first, const std::vector<int>& copies)
+{
+    if (!impl_->qpdf)
+        throw PdfError("the document is locked");
+    const auto& from = source.impl_;
+    if (!from->qpdf)
+        throw PdfError("the links' document is locked");
+    if (from == impl_)
+        return;
+    try {
+        const std::vector<QPDFObjectHandle>& originals = from->pages();
+        const std::vector<QPDFObjectHandle>& pages = impl_->pages();
+        const int sourceCount = static_cast<int>(originals.size());
+        const int count = static_cast<int>(pages.size());
+        // The first copy of each page of the source.
+        std::vector<int> pageFor(originals.size(), -1);
+        for (size_t k = 0; k < copies.size(); ++k) {
+            const int index = copies[k], at = first + static_cast<int>(k);
+            if (index >= 0 && index < sourceCount && at >= 0 && at < count && pageFor[static_cast<size_t>(index)] < 0)
+                pageFor[static_cast<size_t>(index)] = at;
+        }
+        auto copyOf = [&](int index) {
+            const int at = index >= 0 && index < sourceCount ? pageFor[static_cast<size_t>(index)] : -1;
+            return at >= 0 ? pages[static_cast<size_t>(at)] : QPDFObjectHandle::newNull();
+        };
+        LinkDestinations destinations(*from->qpdf);
+        bool changed = false;
+        for (size_t k = 0; k < copies.size(); ++k) {
+            const int index = copies[k], at = first + static_cast<int>(k);
+            if (index >= 0 && index < sourceCount && at >= 0 && at < count)
+                changed |= relinkAnnotations(*from->qpdf, destinations, originals[static_cast<size_t>(index)],
+                                             pages[static_cast<size_t>(at)], copyOf);
+        }
+        if (changed)
+            impl_->changed();
+    } catch (const PdfError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw PdfError(std::string("the links could not be kept: ") + e.what());
+    }
 }
 
 std::optional<PdfOutlineNode> readOutline(QPDF& qpdf, const DestinationResolver& resolve)

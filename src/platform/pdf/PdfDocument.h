@@ -178,9 +178,20 @@ public:
     // and oversized trees are cut as outlineRoot() cuts them. Throws PdfError.
     void appendOutline(const PdfDocument& source, const std::vector<int>& pageFor);
 
+    // Makes the links on copies of `source`'s pages lead to the copies here:
+    // this document's pages `first`, `first` + 1, ... are copies of the
+    // source's pages `copies[0]`, `copies[1]`, ... (as insertPage made them),
+    // and a link (an annotation's /Dest or GoTo action, named destinations
+    // resolved) to a source page with a copy among them leads to its first
+    // copy. Copying a page alone drops its links to pages copied after it
+    // and to named destinations; links to pages left out stay dropped.
+    // Throws PdfError.
+    void relinkCopiedPages(const PdfDocument& source, int first, const std::vector<int>& copies);
+
     // Makes this document what a new document would be after appending
-    // copies of its pages at `order` (indices, repeats allowed) and
-    // appendOutline(*this, ...), without copying them: pages left out go
+    // copies of its pages at `order` (indices, repeats allowed),
+    // appendOutline(*this, ...) and relinking them as relinkCopiedPages
+    // does, without copying them: pages left out go
     // and whatever the kept pages reach leads no more to them, the catalog
     // holds only the page tree and the outline, the information goes. False,
     // and nothing changed, when the document has a form (its pages are then

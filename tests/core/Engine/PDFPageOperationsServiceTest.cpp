@@ -274,8 +274,7 @@ TEST(PDFPageOperationsService, SplitAndMergeMadeOfTheDocumentItselfGiveWhatCopie
     const std::string bytes = makePdf(source);
     auto open = [&] { return PdfDocument::open(toBytes(bytes)); };
 
-    // Links to kept pages keep working (copies of the pages lose the ones
-    // to pages copied after them); links to pages left out lead nowhere.
+    // Links to kept pages keep working; links to pages left out lead nowhere.
     struct Case {
         const char* name;
         const char* range; // none: merged with a second document
@@ -340,4 +339,99 @@ TEST(PDFPageOperationsService, SplitAndMergeMadeOfTheDocumentItselfGiveWhatCopie
     ASSERT_TRUE(formDoc);
     EXPECT_EQ(texts(*fromCopies), std::vector<std::string>{"Other"});
     EXPECT_EQ(formDoc->pageCount(), 2);
+}
+
+TEST(PDFPageOperationsService, LinksLeadToTheCopiesOfTheirPages)
+{
+    // Page 1 links ahead to page 3 (explicitly, and by a name in the name
+    // tree through a GoTo action) and to page 2 by a name of the catalog's
+    // /Dests; page 3 links back to page 1.
+    auto linked = [](bool withForm) {
+        TestDocument source;
+        for (const char* text : {"First", "Second", "Third"})
+            source.pages.push_back(textPage(300, 300, text));
+        source.pages[0].annots = {"<< /Type /Annot /Subtype /Link /Rect [0 0 50 50] /Dest [PAGE2 /XYZ 0 300 0] >>",
+                                  "<< /Type /Annot /Subtype /Link /Rect [60 0 90 50] /A << /S /GoTo /D (third) >> >>",
+                                  "<< /Type /Annot /Subtype /Link /Rect [100 0 150 50] /Dest /second >>"};
+        source.pages[2].annots = {"<< /Type /Annot /Subtype /Link /Rect [0 0 50 50] /Dest [PAGE0 /Fit] >>"};
+        source.catalog = "/Names << /Dests << /Names [(third) [PAGE2 /Fit]] >> >> /Dests << /second [PAGE1 /Fit] >>";
+        if (withForm)
+            source.catalog += " /AcroForm << /Fields [] >>";
+        return PdfDocument::open(toBytes(makePdf(source)));
+    };
+    const std::string first = "First links 2 2 1 notes 3\n", second = "Second links notes 0\n",
+                      third = "Third links 0 notes 1\n", other = "Page 1 links notes 0\n";
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<PdfDocument>()> make;
+        std::string shows;
+    };
+    const Case cases[] = {
+        {"merged after another",
+         [&] {
+             auto doc = linked(false), page = numbered(1);
+             return Ops::merge(std::vector<const PdfDocument*>{page.get(), doc.get()});
+         },
+         other + "First links 3 3 2 notes 3\n" + second + "Third links 1 notes 1\n"},
+        {"named twice",
+         [&] {
+             auto doc = linked(false);
+             return Ops::merge(std::vector<const PdfDocument*>{doc.get(), doc.get()});
+         },
+         first + second + third + "First links 5 5 4 notes 3\n" + second + "Third links 3 notes 1\n"},
+        {"copied later into a document made of another",
+         [&] {
+             auto doc = linked(false), page = numbered(1);
+             return Ops::mergeInto(page, {page.get(), doc.get()});
+         },
+         other + "First links 3 3 2 notes 3\n" + second + "Third links 1 notes 1\n"},
+        {"first of a merge made of it",
+         [&] {
+             auto doc = linked(false), page = numbered(1);
+             return Ops::mergeInto(doc, {doc.get(), page.get()});
+         },
+         first + second + third + other},
+        {"a form document merged first",
+         [&] {
+             auto doc = linked(true), page = numbered(1);
+             return Ops::mergeInto(doc, {doc.get(), page.get()});
+         },
+         first + second + third + other},
+        {"split from copies",
+         [&] {
+             return Ops::split(*linked(false), std::vector<std::int64_t>{0, 2});
+         },
+         "First links 1 1 -1 notes 3\nThird links 0 notes 1\n"},
+        {"split made of the document",
+         [&] {
+             auto doc = linked(false);
+             return Ops::splitInPlace(doc, "1,3");
+         },
+         "First links 1 1 -1 notes 3\nThird links 0 notes 1\n"},
+        {"a form document split, backwards",
+         [&] {
+             auto doc = linked(true);
+             return Ops::splitInPlace(doc, "3,1");
+         },
+         "Third links 1 notes 1\nFirst links 0 0 -1 notes 3\n"},
+        {"a page repeated",
+         [&] {
+             return Ops::split(*linked(false), std::vector<std::int64_t>{2, 0, 2});
+         },
+         "Third links 1 notes 1\nFirst links 0 0 -1 notes 3\nThird links 1 notes 1\n"},
+    };
+    auto dir = makeTempDir("links");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto result = c.make();
+        ASSERT_TRUE(result);
+        // As written: a sound file whose links the renderer follows to the copies.
+        auto file = dir / "out.pdf";
+        writeFileBytes(file, result->bytes());
+        auto check = runCommand("qpdf --check " + shellQuote(file.string()));
+        EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
+        auto reopened = PdfDocument::openFile(file);
+        ASSERT_TRUE(reopened);
+        EXPECT_EQ(describe(*reopened), c.shows);
+    }
 }
