@@ -43,10 +43,7 @@ bool looksLikePdf(const std::string& bytes)
 
 std::shared_ptr<QPDF> makeQpdf(const std::shared_ptr<const std::string>& bytes, const std::string& password)
 {
-    auto qpdf = std::make_shared<QPDF>();
-    qpdf->setSuppressWarnings(true);
-    qpdf->processMemoryFile("document", bytes->data(), bytes->size(), password.c_str());
-    return qpdf;
+    return openQpdf(*bytes, "document", password.c_str());
 }
 
 bool isPasswordError(const QPDFExc& e) { return e.getErrorCode() == qpdf_e_password; }
@@ -72,6 +69,15 @@ std::optional<std::string> withSynthesizedTrailer(const std::string& bytes)
 }
 
 } // namespace
+
+std::unique_ptr<QPDF> openQpdf(std::string_view bytes, const char* name, const char* password, bool recover)
+{
+    auto qpdf = std::make_unique<QPDF>();
+    qpdf->setSuppressWarnings(true);
+    qpdf->setAttemptRecovery(recover);
+    qpdf->processMemoryFile(name, bytes.data(), bytes.size(), password);
+    return qpdf;
+}
 
 // ---------------------------------------------------------------------------
 // Poppler snapshot

@@ -34,10 +34,7 @@ using PageIndex = std::unordered_map<QPDFObjGen, int, ObjGenHash>;
 
 std::unique_ptr<QPDF> openReader(const std::vector<std::uint8_t>& bytes)
 {
-    auto qpdf = std::make_unique<QPDF>();
-    qpdf->setSuppressWarnings(true);
-    qpdf->processMemoryFile("document", reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    return qpdf;
+    return openQpdf({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, "document");
 }
 
 // Kids `from`...`to` - 1 of a node of the page tree: what a worker reads at a time.

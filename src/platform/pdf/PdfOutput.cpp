@@ -1,5 +1,6 @@
 #include "platform/pdf/PdfOutput.h"
 
+#include "PdfDocumentImpl.h"
 #include "platform/io/FileIO.h"
 
 #include <qpdf/Constants.h>
@@ -26,11 +27,7 @@ std::atomic<bool> leaveReadersAtExit{false};
 
 std::unique_ptr<QPDF> reader(std::string_view written)
 {
-    auto qpdf = std::make_unique<QPDF>();
-    qpdf->setSuppressWarnings(true);
-    qpdf->setAttemptRecovery(false);
-    qpdf->processMemoryFile("output", written.data(), written.size());
-    return qpdf;
+    return openQpdf(written, "output", nullptr, false);
 }
 
 void finish(std::unique_ptr<QPDF> qpdf)

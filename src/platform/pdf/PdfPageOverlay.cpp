@@ -126,10 +126,9 @@ void applyPageOverlays(PdfDocument& document, const std::vector<uint8_t>& overla
         return;
 
     auto overlaySource = std::make_shared<const std::string>(overlayPdf.begin(), overlayPdf.end());
-    auto overlay = std::make_shared<QPDF>();
+    std::shared_ptr<QPDF> overlay;
     try {
-        overlay->setSuppressWarnings(true);
-        overlay->processMemoryFile("overlay", overlaySource->data(), overlaySource->size());
+        overlay = openQpdf(*overlaySource, "overlay");
     } catch (const std::exception& e) {
         throw PdfError(std::string("the overlay is not a PDF: ") + e.what());
     }

@@ -20,6 +20,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 typedef struct _PopplerDocument PopplerDocument;
@@ -81,6 +82,13 @@ struct PdfDocument::Impl {
     // The same, streamed into `sink` as qpdf writes it.
     void serialize(const PdfWriteOptions& options, const ByteSink& sink) const;
 };
+
+// A qpdf model over `bytes`, read in place (they must outlive it), its
+// warnings kept off stderr. `name` is what qpdf's messages call the file;
+// without `recover` a damaged file fails instead of being reconstructed.
+// Throws what qpdf throws.
+std::unique_ptr<QPDF> openQpdf(std::string_view bytes, const char* name, const char* password = nullptr,
+                               bool recover = true);
 
 // The /Info value of `key` as PdfDocument::info() gives it.
 std::optional<std::string> readInfoValue(QPDF& qpdf, const std::string& key);
