@@ -89,16 +89,11 @@ void CanvasRenderer::load(const CanvasDocument& document, int firstPage, double 
                 QMetaObject::invokeMethod(
                     this, [this, key, image] { emit tileReady(key, image); }, Qt::QueuedConnection);
             }
-            bool same = true;
-            for (int i = 0; i < count; ++i) {
-                platform::Size size = pdf.uprightSize(i);
-                same = same && size == sizes[size_t(i)];
-                sizes[size_t(i)] = size;
-            }
-            if (!same)
-                QMetaObject::invokeMethod(
-                    this, [this, document, sizes] { emit sizesRead(document.identity, document.revision, sizes); },
-                    Qt::QueuedConnection);
+            for (int i = 0; i < count; ++i)
+                sizes[size_t(i)] = pdf.uprightSize(i);
+            QMetaObject::invokeMethod(
+                this, [this, document, sizes] { emit sizesRead(document.identity, document.revision, sizes); },
+                Qt::QueuedConnection);
         } catch (const std::exception&) {
             QMetaObject::invokeMethod(
                 this, [this, document] { emit loadFailed(document.identity, document.revision); },

@@ -46,7 +46,8 @@ class CanvasRenderer : public QObject {
     // Opens the document, reports its pages with every size taken as the
     // size of `firstPage` (reading all sizes of a long document takes a
     // while), renders `firstPage` at `pixelsPerPoint`, then reads the real
-    // sizes and reports them; all in one pass of one reader.
+    // sizes and reports them (sizesRead, also when they are all the same);
+    // all in one pass of one reader.
     void load(const CanvasDocument& document, int firstPage, double pixelsPerPoint);
 
     struct Request {

@@ -33,6 +33,9 @@ PdfCanvasItem::PdfCanvasItem(QQuickItem* parent) : QQuickPaintedItem(parent), ov
             [this](quint64 identity, int revision, std::vector<platform::Size> sizes) {
                 if (identity != shownIdentity_ || revision != lastRevision_ || !loaded_)
                     return;
+                hasEveryPageSize_ = true;
+                if (sizes == layout_.pageSizes())
+                    return;
                 layout_.setPageSizes(std::move(sizes));
                 viewChanged();
             });
@@ -64,6 +67,7 @@ void PdfCanvasItem::refresh(const CanvasState& state)
         shownIdentity_ = state.document.identity;
         lastRevision_ = state.document.revision;
         loaded_ = false;
+        hasEveryPageSize_ = false;
         links_.clear();
         linksAsked_.clear();
         selectionText_.clear();

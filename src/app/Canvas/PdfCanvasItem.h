@@ -78,6 +78,9 @@ class PdfCanvasItem : public QQuickPaintedItem {
         return found == links_.end() ? nullptr : &found->second;
     }
     bool isLoaded() const { return loaded_; }
+    // Whether the layout has every page's own size (until then the pages
+    // after the first are placed at its size).
+    bool hasEveryPageSize() const { return hasEveryPageSize_; }
     // Visible pages without any image, sharp or stale, right now.
     int blankVisiblePages() const;
     // Whether the visible page has its image at the current scale.
@@ -141,6 +144,7 @@ class PdfCanvasItem : public QQuickPaintedItem {
     int lastRevision_ = -1;
     std::uint64_t shownIdentity_ = 0;
     bool loaded_ = false;
+    bool hasEveryPageSize_ = false;
     bool isSuppressingPageSync_ = false;
     int reportedPage_ = -1;
     std::optional<std::vector<CanvasPageRects>> appliedMatches_;

@@ -11,6 +11,7 @@ PDFTabDocument::PDFTabDocument(platform::Uuid id, std::string title, std::option
     : id_(id), title_(std::move(title)), sourceURL_(std::move(sourceURL)), document_(std::move(document)),
       byteCount_(byteCount), isDirty_(isDirty)
 {
+    structureNoted_ = !document_ || document_->structureState() == platform::PdfDocument::StructureState::read;
     if (document_ && document_->isEncrypted())
         protectionSource_ = document_;
 }
@@ -181,10 +182,58 @@ void PDFTabDocument::clampActivePage()
         setActivePageIndex(std::max(count - 1, 0));
 }
 
+std::shared_ptr<const platform::Bytes> PDFTabDocument::shownBytes() const
+{
+    if (!document_ || document_->isLocked())
+        return {};
+    bool reading = document_->structureState() == platform::PdfDocument::StructureState::reading;
+    if (shown_.document == document_.get() && shown_.revision == revision_ && shown_.bytes) {
+        if (!shown_.whileReading || reading)
+            return shown_.bytes;
+        // The file's own bytes are shown: they stay unless the tree was mended.
+        shown_.whileReading = false;
+        if (document_->givesOpenedBytes())
+            return shown_.bytes;
+    }
+    shown_ = {document_.get(), revision_, reading, nullptr};
+    try {
+        if (reading && document_->givesOpenedBytes())
+            shown_.bytes = std::make_shared<const platform::Bytes>(document_->openedBytes());
+        else
+            shown_.bytes = std::make_shared<const platform::Bytes>(document_->bytes());
+    } catch (const std::exception&) {
+    }
+    return shown_.bytes;
+}
+
+bool PDFTabDocument::noteStructure()
+{
+    if (structureNoted_)
+        return true;
+    if (!document_) {
+        structureNoted_ = true;
+        return true;
+    }
+    switch (document_->structureState()) {
+    case platform::PdfDocument::StructureState::reading:
+        return true;
+    case platform::PdfDocument::StructureState::unreadable:
+        return false;
+    case platform::PdfDocument::StructureState::read:
+        break;
+    }
+    structureNoted_ = true;
+    clampActivePage();
+    emit changed();
+    return true;
+}
+
 void PDFTabDocument::replaceDocument(std::shared_ptr<platform::PdfDocument> document, std::int64_t byteCount,
                                      bool markDirty)
 {
     document_ = std::move(document);
+    structureNoted_ = false;
+    noteStructure();
     emit changed();
     setByteCount(byteCount);
     bumpRevision(markDirty);

@@ -7,6 +7,7 @@
 #include "core/Models/PDFEditItem.h"
 #include "core/Models/RedactionRegion.h"
 #include "platform/crypto/Uuid.h"
+#include "platform/io/Bytes.h"
 #include "platform/pdf/PdfDocument.h"
 
 #include <QObject>
@@ -34,6 +35,11 @@ namespace tanu::studio {
 // add one to the revision. Every assignment of a published value emits
 // changed(), equal values too. Main thread only: jobs work on copies of the
 // document's bytes.
+//
+// A document opened in the background (PdfDocument::openInBackground) is
+// shown while its page tree is read: the page count is the one the tree
+// declares and the pages shown are the file's own, until noteStructure()
+// finds the tree read. Whatever needs the pages waits for it.
 class PDFTabDocument : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString id READ idText CONSTANT)
@@ -105,7 +111,20 @@ class PDFTabDocument : public QObject {
     const std::shared_ptr<const platform::PdfDocument>& protectionSource() const { return protectionSource_; }
 
     bool isLocked() const { return document_ && document_->isLocked(); }
-    int pageCount() const { return document_ ? document_->pageCount() : 0; }
+    // Does not wait for the page tree (see PdfDocument::knownPageCount).
+    int pageCount() const { return document_ ? document_->knownPageCount() : 0; }
+    // The bytes the canvas and the thumbnails show, made once per document
+    // and revision and shared. While the page tree is read, the file's own
+    // bytes when the document will give them (so that showing a page does
+    // not wait); once it is read, the same object unless the tree was
+    // mended. None for a locked document or bytes that cannot be made.
+    std::shared_ptr<const platform::Bytes> shownBytes() const;
+    // Takes note of the page tree once it is read: the page count and the
+    // active page as it has them (changed() is emitted once). False when
+    // the tree is unreadable: the tab is to be given up, as a file that
+    // does not open.
+    bool noteStructure();
+    bool hasNotedStructure() const { return structureNoted_; }
     bool canUndoEdit() const { return !editUndoStack_.empty(); }
     bool canRedoEdit() const { return !editRedoStack_.empty(); }
     // Dirty, pending edits, or queued redactions (leaving with queued boxes
@@ -180,6 +199,15 @@ class PDFTabDocument : public QObject {
 
   private:
     void clampActivePage();
+
+    struct ShownBytes {
+        const platform::PdfDocument* document = nullptr;
+        int revision = 0;
+        bool whileReading = false;
+        std::shared_ptr<const platform::Bytes> bytes;
+    };
+    mutable ShownBytes shown_;
+    bool structureNoted_ = false;
 
     platform::Uuid id_;
     std::string title_;

@@ -14,8 +14,8 @@ namespace tanu::studio {
 // Drives the studio's model from a script: a JSON list of steps, each one
 // call of the model with its arguments and, before it, the answers the
 // dialogs it opens will give. After each step the harness waits for the
-// job or assistant request it started and reports the state: the tabs with
-// their pages and pending items, the toast and the busy state.
+// job, assistant request or file reading it started and reports the state:
+// the tabs with their pages and pending items, the toast and the busy state.
 //
 //   [{"call": "openURLs", "paths": ["report.pdf"]},
 //    {"call": "addEdit", "tool": "text", "page": 0, "rect": [0.1, 0.8, 0.3, 0.05], "text": "Approved"},

@@ -367,7 +367,8 @@ void VORUdovarViewModel::openURLs(const std::vector<std::filesystem::path>& urls
             continue;
         }
         auto size = static_cast<std::int64_t>(bytes.size());
-        std::shared_ptr<platform::PdfDocument> document = platform::PdfDocument::open(std::move(bytes));
+        std::shared_ptr<platform::PdfDocument> document =
+            platform::PdfDocument::openInBackground(std::move(bytes), documentReader());
         if (!document) {
             showToast(core::VORUdovarError::failedToLoadDocument(url.filename().string()).localizedDescription(), true);
             continue;
@@ -375,6 +376,46 @@ void VORUdovarViewModel::openURLs(const std::vector<std::filesystem::path>& urls
         appendAndActivate(PDFTabDocument::create(platform::Uuid::random(), url.stem().string(), url,
                                                  std::move(document), size, false));
     }
+    noteReadDocuments();
+}
+
+platform::PdfDocument::BackgroundStart VORUdovarViewModel::documentReader()
+{
+    QPointer<VORUdovarViewModel> self(this);
+    return [self, start = services_.startReading](std::function<void()> work) {
+        auto readThenNote = [self, work = std::move(work)] {
+            work();
+            QMetaObject::invokeMethod(
+                self.data(),
+                [self] {
+                    if (self)
+                        self->noteReadDocuments();
+                },
+                Qt::QueuedConnection);
+        };
+        if (start)
+            start(std::move(readThenNote));
+        else
+            QThreadPool::globalInstance()->start(std::move(readThenNote));
+    };
+}
+
+void VORUdovarViewModel::noteReadDocuments()
+{
+    std::vector<TabPointer> unreadable;
+    for (const TabPointer& tab : tabs_)
+        if (!tab->noteStructure())
+            unreadable.push_back(tab);
+    for (const TabPointer& tab : unreadable) {
+        std::string name = tab->sourceURL() ? tab->sourceURL()->filename().string() : tab->title();
+        removeTab(tab->id());
+        showToast(core::VORUdovarError::failedToLoadDocument(name).localizedDescription(), true);
+    }
+}
+
+bool VORUdovarViewModel::isReadingDocuments() const
+{
+    return std::any_of(tabs_.begin(), tabs_.end(), [](const TabPointer& tab) { return !tab->hasNotedStructure(); });
 }
 
 void VORUdovarViewModel::openFilePanel()

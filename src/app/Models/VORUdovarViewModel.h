@@ -138,6 +138,10 @@ class VORUdovarViewModel : public QObject {
         kit::TanuAppVersion appVersion{"1.0.0", "101"};
         // How long a toast stays (the studio's 3.6 seconds unless a test says otherwise).
         int toastMilliseconds = 3600;
+        // Where an opened file's page tree is read (the global thread pool
+        // unless a test says otherwise); must run the work once, off the
+        // main thread.
+        platform::PdfDocument::BackgroundStart startReading;
     };
 
     explicit VORUdovarViewModel(Services services, QObject* parent = nullptr);
@@ -320,7 +324,12 @@ class VORUdovarViewModel : public QObject {
     std::function<void(long long, long long)> makeProgressReporter();
 
     // ---- Tabs -----------------------------------------------------------------
+    // Each file is shown at once; its page tree is read in the background
+    // (see PDFTabDocument), a file whose tree cannot be read is closed again
+    // with the message of a file that does not open.
     void openURLs(const std::vector<std::filesystem::path>& urls);
+    // Whether an open tab's page tree is still being read.
+    bool isReadingDocuments() const;
     Q_INVOKABLE void openFilePanel();
     Q_INVOKABLE void mergeAdditionalPDFs();
     Q_INVOKABLE void createPDFFromImages();
@@ -477,6 +486,9 @@ class VORUdovarViewModel : public QObject {
     void appendAndActivate(TabPointer tab);
     void bindActiveTabChanges();
     void removeTab(const platform::Uuid& id);
+    // Runs the reading of a page tree and then noteReadDocuments().
+    platform::PdfDocument::BackgroundStart documentReader();
+    void noteReadDocuments();
     bool isOpen(const PDFTabDocument* tab) const;
     // Shows the locked-document error when the tab's document is locked.
     bool refuseLocked(const PDFTabDocument& tab);

@@ -36,16 +36,14 @@ CanvasState StudioCanvasBridge::state()
         shownDocument_ = nullptr;
         return state;
     }
-    if (tab->document().get() != shownDocument_ || tab->revision() != shownRevision_) {
+    // New bytes (a new document, a revision, a mended page tree) are loaded anew.
+    std::shared_ptr<const platform::Bytes> bytes = tab->shownBytes();
+    if (tab->document().get() != shownDocument_ || tab->revision() != shownRevision_ || bytes != document_.bytes) {
         shownDocument_ = tab->document().get();
         shownRevision_ = tab->revision();
         document_.identity = nextIdentity_++;
         document_.revision = tab->revision();
-        try {
-            document_.bytes = std::make_shared<const platform::Bytes>(tab->document()->bytes());
-        } catch (const std::exception&) {
-            document_.bytes.reset();
-        }
+        document_.bytes = std::move(bytes);
     }
     state.document = document_;
     state.activePageIndex = tab->activePageIndex();

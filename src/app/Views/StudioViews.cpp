@@ -35,8 +35,8 @@ void StudioViews::install(QQmlEngine& engine, studio::VORUdovarViewModel& model)
     engine.rootContext()->setContextProperty("dialogs", QVariant::fromValue<QObject*>(nullptr));
     engine.addImageProvider("pages", new PageThumbnailProvider([&model](const QString& id, int) {
                                 for (const auto& tab : model.tabs())
-                                    if (tab->idText() == id && tab->document() && !tab->isLocked())
-                                        return std::make_shared<const platform::Bytes>(tab->document()->bytes());
+                                    if (tab->idText() == id)
+                                        return tab->shownBytes();
                                 return std::shared_ptr<const platform::Bytes>();
                             }));
 }

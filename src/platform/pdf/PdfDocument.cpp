@@ -22,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <thread>
 #include <regex>
 #include <set>
 
@@ -47,6 +48,9 @@ std::shared_ptr<QPDF> makeQpdf(const std::shared_ptr<const std::string>& bytes, 
 }
 
 bool isPasswordError(const QPDFExc& e) { return e.getErrorCode() == qpdf_e_password; }
+
+// The keys of the document information, as infoKeys() gives them.
+std::vector<std::string> readInfoKeys(QPDF& qpdf);
 
 // A file cut off before its trailer (an interrupted download) still holds its
 // objects: find the catalog and append a trailer naming it, so that qpdf's
@@ -114,7 +118,7 @@ PopplerPage* PopplerSnapshot::page(int index) const
 const std::vector<QPDFObjectHandle>& PdfDocument::Impl::pages() const
 {
     static const std::vector<QPDFObjectHandle> none;
-    if (!qpdf) return none;
+    if (!awaitStructure() || !qpdf) return none;
     return qpdf->getAllPages();
 }
 
@@ -138,6 +142,7 @@ void PdfDocument::Impl::keepReadable(const Impl& other)
 
 PopplerSnapshot& PdfDocument::Impl::snapshot()
 {
+    awaitStructure();
     if (!poppler) {
         if (locked) throw PdfError("the document is locked");
         // Unchanged plain documents are read from their own bytes; everything
@@ -210,6 +215,7 @@ std::string PdfDocument::Impl::serialize(const PdfWriteOptions& options) const
 
 void PdfDocument::Impl::serialize(const PdfWriteOptions& options, const ByteSink& sink) const
 {
+    awaitStructure();
     if (locked) {
         sink(source->data(), source->size());
         return;
@@ -281,18 +287,23 @@ void readPageTree(QPDF& qpdf)
     }
 }
 
-} // namespace
+// The page tree of a parsed document, mended first when broken. Throws what qpdf throws.
+void readStructure(PdfDocument::Impl& impl)
+{
+    if (rebuildBrokenPageTree(*impl.qpdf)) impl.modified = true;
+    readPageTree(*impl.qpdf);
+}
 
-PdfDocument::PdfDocument(std::shared_ptr<Impl> impl) : impl_(std::move(impl)) {}
-PdfDocument::~PdfDocument() = default;
-
-std::unique_ptr<PdfDocument> PdfDocument::open(std::vector<uint8_t> bytes)
+// The document over the bytes as far as it can be read without its page
+// tree: cross-reference data (repaired when lost), protection. None when
+// the bytes are not a PDF.
+std::shared_ptr<PdfDocument::Impl> parseDocument(std::vector<uint8_t> bytes)
 {
     auto source = std::make_shared<const std::string>(bytes.begin(), bytes.end());
     bytes.clear();
     bytes.shrink_to_fit();
     if (!looksLikePdf(*source)) return nullptr;
-    auto impl = std::make_shared<Impl>();
+    auto impl = std::make_shared<PdfDocument::Impl>();
     impl->source = source;
     try {
         try {
@@ -322,8 +333,6 @@ std::unique_ptr<PdfDocument> PdfDocument::open(std::vector<uint8_t> bytes)
         }
         impl->encrypted = impl->qpdf->isEncrypted();
         impl->ownerMatched = impl->encrypted && impl->qpdf->ownerPasswordMatched();
-        if (rebuildBrokenPageTree(*impl->qpdf)) impl->modified = true;
-        readPageTree(*impl->qpdf);
     } catch (const QPDFExc& e) {
         if (!isPasswordError(e)) return nullptr;
         impl->qpdf.reset();
@@ -332,7 +341,103 @@ std::unique_ptr<PdfDocument> PdfDocument::open(std::vector<uint8_t> bytes)
     } catch (const std::exception&) {
         return nullptr;
     }
+    return impl;
+}
+
+} // namespace
+
+PdfDocument::PdfDocument(std::shared_ptr<Impl> impl) : impl_(std::move(impl)) {}
+PdfDocument::~PdfDocument() = default;
+
+const std::shared_ptr<PdfDocument::Impl>& PlatformInternals::impl(const PdfDocument& document)
+{
+    document.impl_->awaitStructure();
+    return document.impl_;
+}
+
+std::unique_ptr<PdfDocument> PdfDocument::open(std::vector<uint8_t> bytes)
+{
+    std::shared_ptr<Impl> impl = parseDocument(std::move(bytes));
+    if (!impl) return nullptr;
+    if (!impl->locked) {
+        try {
+            readStructure(*impl);
+        } catch (const std::exception&) {
+            return nullptr;
+        }
+    }
     return std::unique_ptr<PdfDocument>(new PdfDocument(impl));
+}
+
+std::unique_ptr<PdfDocument> PdfDocument::openInBackground(std::vector<uint8_t> bytes, const BackgroundStart& start)
+{
+    std::shared_ptr<Impl> impl = parseDocument(std::move(bytes));
+    if (!impl) return nullptr;
+    if (impl->locked) return std::unique_ptr<PdfDocument>(new PdfDocument(impl));
+    impl->repairedOnOpening = impl->modified;
+    QPDF& qpdf = *impl->qpdf;
+    try {
+        QPDFObjectHandle count = qpdf.getRoot().getKey("/Pages").getKey("/Count");
+        // A page is an object of its own: no file holds more pages than objects.
+        if (count.isInteger())
+            impl->declaredPageCount = static_cast<int>(std::clamp<long long>(
+                count.getIntValue(), 0, static_cast<long long>(qpdf.getXRefTable().size())));
+    } catch (const std::exception&) {
+    }
+    for (const std::string& key : readInfoKeys(qpdf))
+        impl->infoAsOpened.emplace_back(key, readInfoValue(qpdf, key));
+    // The reading thread has only the document's own state: its result
+    // reaches the callers through the future alone.
+    auto reading = std::make_shared<std::promise<bool>>();
+    impl->structure = reading->get_future().share();
+    std::function<void()> work = [state = impl.get(), reading] {
+        bool read = true;
+        try {
+            readStructure(*state);
+        } catch (const std::exception&) {
+            read = false;
+        }
+        reading->set_value(read);
+    };
+    try {
+        if (start)
+            start(std::move(work));
+        else
+            std::thread(std::move(work)).detach();
+    } catch (const std::exception&) {
+        // No thread to be had: read it now, as open() does.
+        impl->structure = {};
+        try {
+            readStructure(*impl);
+        } catch (const std::exception&) {
+            return nullptr;
+        }
+    }
+    return std::unique_ptr<PdfDocument>(new PdfDocument(impl));
+}
+
+PdfDocument::StructureState PdfDocument::structureState() const
+{
+    if (!impl_->structureRead()) return StructureState::reading;
+    return impl_->awaitStructure() ? StructureState::read : StructureState::unreadable;
+}
+
+bool PdfDocument::waitForStructure() const { return impl_->awaitStructure(); }
+
+int PdfDocument::knownPageCount() const
+{
+    return impl_->structureRead() ? pageCount() : impl_->declaredPageCount;
+}
+
+std::vector<uint8_t> PdfDocument::openedBytes() const
+{
+    return std::vector<uint8_t>(impl_->source->begin(), impl_->source->end());
+}
+
+bool PdfDocument::givesOpenedBytes() const
+{
+    if (!impl_->structureRead()) return !impl_->repairedOnOpening && !impl_->encrypted;
+    return !impl_->locked && !impl_->modified && !impl_->encrypted && !impl_->qpdf->anyWarnings();
 }
 
 std::unique_ptr<PdfDocument> PdfDocument::openFile(const std::filesystem::path& path)
@@ -412,6 +517,7 @@ std::optional<PdfPage> PdfDocument::page(int index) const
 
 int PdfDocument::indexOf(const PdfPage& page) const
 {
+    impl_->awaitStructure();
     if (!PlatformInternals::impl(page) || PlatformInternals::impl(page)->document != impl_) return -1;
     return page.index();
 }
@@ -435,6 +541,7 @@ void giveAnnotationsTheirOwnObjects(QPDF& qpdf, QPDFObjectHandle page)
 
 void PdfDocument::insertPage(const PdfPage& page, int index)
 {
+    impl_->awaitStructure();
     if (impl_->locked) throw PdfError("the document is locked");
     const auto& source = PlatformInternals::impl(page);
     if (!source || !source->document->qpdf) throw PdfError("the page has no document");
@@ -495,6 +602,7 @@ void PdfDocument::insertPage(const PdfPage& page, int index)
 
 void PdfDocument::removePage(int index)
 {
+    impl_->awaitStructure();
     const auto& pages = impl_->pages();
     if (index < 0 || index >= static_cast<int>(pages.size())) return;
     QPDFObjectHandle object = pages[static_cast<size_t>(index)];
@@ -504,6 +612,7 @@ void PdfDocument::removePage(int index)
 
 void PdfDocument::movePage(int from, int to)
 {
+    impl_->awaitStructure();
     const auto& pages = impl_->pages();
     int count = static_cast<int>(pages.size());
     if (from < 0 || from >= count || to < 0 || to >= count) throw PdfError("page index out of range");
@@ -537,7 +646,8 @@ std::vector<uint8_t> PdfDocument::bytes(const PdfWriteOptions& options) const
 
 void PdfDocument::write(const ByteSink& sink, const PdfWriteOptions& options) const
 {
-    if (!impl_->locked && !impl_->modified && !impl_->encrypted && !impl_->qpdf->anyWarnings() &&
+    impl_->awaitStructure();
+    if (givesOpenedBytes() &&
         (options.protection == PdfWriteOptions::Protection::keepProtection ||
          options.protection == PdfWriteOptions::Protection::removeProtection)) {
         sink(impl_->source->data(), impl_->source->size());
@@ -548,6 +658,7 @@ void PdfDocument::write(const ByteSink& sink, const PdfWriteOptions& options) co
 
 void PdfDocument::writeToFile(const std::filesystem::path& path, const PdfWriteOptions& options) const
 {
+    impl_->awaitStructure();
     PdfOutputPromise promise;
     if (!impl_->locked) promise.pageCount = pageCount();
     writePdfOutput(path, [&](const ByteSink& sink) { impl_->serialize(options, sink); }, promise);
@@ -582,27 +693,46 @@ std::optional<std::string> readInfoValue(QPDF& qpdf, const std::string& key)
     return std::nullopt;
 }
 
-std::optional<std::string> PdfDocument::info(const std::string& key) const
-{
-    if (!impl_->qpdf) return std::nullopt;
-    return readInfoValue(*impl_->qpdf, key);
-}
-
-std::vector<std::string> PdfDocument::infoKeys() const
+namespace {
+std::vector<std::string> readInfoKeys(QPDF& qpdf)
 {
     std::vector<std::string> keys;
-    if (!impl_->qpdf) return keys;
     try {
-        QPDFObjectHandle dict = infoDictionary(*impl_->qpdf, false);
+        QPDFObjectHandle dict = infoDictionary(qpdf, false);
         if (!dict.isDictionary()) return keys;
         for (const auto& key : dict.getKeys()) keys.push_back(key.substr(1));
     } catch (const std::exception&) {
     }
     return keys;
 }
+} // namespace
+
+std::optional<std::string> PdfDocument::info(const std::string& key) const
+{
+    if (!impl_->structureRead()) {
+        // Nothing can have changed it yet: the information as opened.
+        for (const auto& [name, value] : impl_->infoAsOpened)
+            if (name == key) return value;
+        return std::nullopt;
+    }
+    if (!impl_->qpdf) return std::nullopt;
+    return readInfoValue(*impl_->qpdf, key);
+}
+
+std::vector<std::string> PdfDocument::infoKeys() const
+{
+    if (!impl_->structureRead()) {
+        std::vector<std::string> keys;
+        for (const auto& entry : impl_->infoAsOpened) keys.push_back(entry.first);
+        return keys;
+    }
+    if (!impl_->qpdf) return {};
+    return readInfoKeys(*impl_->qpdf);
+}
 
 void PdfDocument::setInfo(const std::string& key, const std::string& value)
 {
+    impl_->awaitStructure();
     if (!impl_->qpdf) throw PdfError("the document is locked");
     infoDictionary(*impl_->qpdf, true).replaceKey("/" + key, QPDFObjectHandle::newUnicodeString(value));
     impl_->changed();
@@ -610,6 +740,7 @@ void PdfDocument::setInfo(const std::string& key, const std::string& value)
 
 void PdfDocument::removeInfo(const std::string& key)
 {
+    impl_->awaitStructure();
     if (!impl_->qpdf) throw PdfError("the document is locked");
     QPDFObjectHandle dict = infoDictionary(*impl_->qpdf, false);
     if (dict.isDictionary() && dict.hasKey("/" + key)) {
@@ -620,6 +751,7 @@ void PdfDocument::removeInfo(const std::string& key)
 
 void PdfDocument::clearInfo()
 {
+    impl_->awaitStructure();
     if (!impl_->qpdf) throw PdfError("the document is locked");
     impl_->qpdf->getTrailer().removeKey("/Info");
     impl_->changed();
@@ -627,6 +759,7 @@ void PdfDocument::clearInfo()
 
 void PdfDocument::removeXmpMetadata()
 {
+    impl_->awaitStructure();
     if (!impl_->qpdf) throw PdfError("the document is locked");
     QPDFObjectHandle root = impl_->qpdf->getRoot();
     if (root.hasKey("/Metadata")) {
@@ -677,6 +810,7 @@ bool onlyWrapped(QPDFObjectHandle after, QPDFObjectHandle before)
 
 void PdfDocument::flattenAnnotations()
 {
+    impl_->awaitStructure();
     if (!impl_->qpdf) throw PdfError("the document is locked");
     try {
         // A page whose annotations draw nothing keeps its content as it is
@@ -698,6 +832,7 @@ void PdfDocument::flattenAnnotations()
 
 void PdfDocument::removeUnreferencedResources()
 {
+    impl_->awaitStructure();
     if (!impl_->qpdf) throw PdfError("the document is locked");
     try {
         QPDFPageDocumentHelper pages(*impl_->qpdf);
@@ -1129,6 +1264,7 @@ bool relinkAnnotations(QPDF& source, LinkDestinations& destinations, QPDFObjectH
 
 bool PdfDocument::keepOnlyPages(const std::vector<int>& order)
 {
+    impl_->awaitStructure();
     if (!impl_->qpdf)
         throw PdfError("the document is locked");
     QPDF& qpdf = *impl_->qpdf;
@@ -1238,6 +1374,8 @@ bool PdfDocument::keepOnlyPages(const std::vector<int>& order)
 
 void PdfDocument::appendOutline(const PdfDocument& source, const std::vector<int>& pageFor)
 {
+    impl_->awaitStructure();
+    source.impl_->awaitStructure();
     if (!impl_->qpdf)
         throw PdfError("the document is locked");
     const auto& from = source.impl_;
@@ -1311,6 +1449,7 @@ std::optional<PdfOutlineNode> readOutline(QPDF& qpdf, const DestinationResolver&
 
 std::optional<PdfOutlineNode> PdfDocument::outlineRoot() const
 {
+    impl_->awaitStructure();
     if (!impl_->qpdf) return std::nullopt;
     QPDF& qpdf = *impl_->qpdf;
     try {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -92,13 +93,45 @@ inline constexpr const char* modDate = "ModDate";
 // there); both give this class's results for the same file.
 //
 // Not thread-safe: one document (and its pages) is used by one thread at a
-// time. Several documents over the same bytes may be used in parallel.
+// time. Several documents over the same bytes may be used in parallel. The
+// only calls that may come from any thread at any time are
+// structureState() and waitForStructure().
 class PdfDocument {
 public:
     // None when the bytes are not a PDF or too damaged to read; never throws
     // for bad input. A file protected by an opening password opens locked.
     static std::unique_ptr<PdfDocument> open(std::vector<uint8_t> bytes);
     static std::unique_ptr<PdfDocument> openFile(const std::filesystem::path& path);
+
+    // Runs a piece of work once, on a thread other than the caller's.
+    using BackgroundStart = std::function<void(std::function<void()> work)>;
+    // As open(), but the page tree (on a long file most of what open() costs:
+    // every page object is read; 550 ms of 2,415 pages) is read and checked
+    // by `start` (a thread of its own when none), so the document is back
+    // as soon as the file is parsed. Every call that needs the pages waits
+    // for it: pages, changes, writing, the outline. These do not:
+    // isEncrypted(), isLocked(), ownerPasswordMatched(), structureState(),
+    // knownPageCount(), openedBytes(), givesOpenedBytes() and the
+    // information (info(), infoKeys()), which is read while opening. A tree that cannot be read
+    // at all, for which open() gives none, leaves a document of no pages
+    // (structureState() unreadable), to be given up. A locked document reads
+    // its tree when unlocked, as open() does.
+    static std::unique_ptr<PdfDocument> openInBackground(std::vector<uint8_t> bytes,
+                                                         const BackgroundStart& start = {});
+
+    enum class StructureState { reading, read, unreadable };
+    StructureState structureState() const;
+    // Blocks until the page tree is read; true unless it is unreadable.
+    bool waitForStructure() const;
+    // pageCount() once the page tree is read; until then the count the tree
+    // declares, which a sound tree holds.
+    int knownPageCount() const;
+    // The bytes the document was opened from (a repaired file's repaired bytes).
+    std::vector<uint8_t> openedBytes() const;
+    // Whether bytes() gives openedBytes(): a plain file, neither repaired
+    // nor changed. While the page tree is read: whether it will, unless the
+    // tree is found broken and mended.
+    bool givesOpenedBytes() const;
     // A new document without pages or information.
     static std::unique_ptr<PdfDocument> createEmpty();
 

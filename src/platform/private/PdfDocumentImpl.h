@@ -14,8 +14,10 @@
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <set>
@@ -56,6 +58,22 @@ struct PdfDocument::Impl {
     bool locked = false;
     bool ownerMatched = false;
     bool modified = false;
+
+    // The page tree being read on another thread (openInBackground): true
+    // once read, false when unreadable. Until it is, that thread owns qpdf
+    // and `modified`: every use of them waits for it first (awaitStructure).
+    std::shared_future<bool> structure;
+    // What openInBackground read before handing qpdf over.
+    bool repairedOnOpening = false;
+    int declaredPageCount = 0;
+    std::vector<std::pair<std::string, std::optional<std::string>>> infoAsOpened;
+    bool awaitStructure() const { return !structure.valid() || structure.get(); }
+    bool structureRead() const
+    {
+        return !structure.valid() || structure.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    }
+    ~Impl() { awaitStructure(); }
+
     // Made anew of its own pages (keepOnlyPages): written as a new document is.
     bool madeOfItsPages = false;
     // Foreign pages copied in (source document, page): a page copied twice

@@ -22,7 +22,8 @@ namespace tanu::platform {
 struct PlatformInternals {
     static _cairo* native(const GraphicsContext& context) { return context.cr_; }
     static _cairo_surface* native(const ImageSurface& surface) { return surface.surface_; }
-    static const std::shared_ptr<PdfDocument::Impl>& impl(const PdfDocument& document) { return document.impl_; }
+    // Once the document's page tree is read (see PdfDocument::openInBackground).
+    static const std::shared_ptr<PdfDocument::Impl>& impl(const PdfDocument& document);
     static const std::shared_ptr<PdfPage::Impl>& impl(const PdfPage& page) { return page.impl_; }
 
     // What PdfContext::close() would serialise, as the qpdf document itself

@@ -92,14 +92,16 @@ class StudioTest : public ::testing::Test {
         return std::make_unique<VORUdovarViewModel>(std::move(services));
     }
 
-    // Runs queued work until no job and no assistant request is running.
+    // Runs queued work until no job, no assistant request and no reading of
+    // an opened file is running.
     void waitIdle(int timeoutMs = 60000)
     {
         QElapsedTimer timer;
         timer.start();
         do {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        } while ((model && (model->isBusy() || model->isAIBusy())) && timer.elapsed() < timeoutMs);
+        } while ((model && (model->isBusy() || model->isAIBusy() || model->isReadingDocuments())) &&
+                 timer.elapsed() < timeoutMs);
         QCoreApplication::processEvents();
     }
 

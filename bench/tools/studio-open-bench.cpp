@@ -1,0 +1,183 @@
+// The studio's window, offscreen, opening one file as a user meets it: the
+// model, the views and the window of the program itself, the file opened as
+// a file given on the command line. Prints, in ms from the open:
+//
+//   returned    the open call gave the main thread back
+//   tab         the tab and its page count are shown
+//   layout      the canvas has its pages placed
+//   first page  page 1 is on screen, sharp
+//   sizes       the canvas has every page's own size
+//   thumbnail   the sidebar shows its first page image
+//   model       the document's structure is ready for changes
+//
+// and the longest time the main thread did not answer, the peak memory and
+// the CPU time.
+//
+//   studio-open-bench FILE [--seconds S]
+
+#include "app/Canvas/PdfCanvasItem.h"
+#include "app/Models/VORUdovarViewModel.h"
+#include "app/Views/StudioViews.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQmlProperty>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <fmt/core.h>
+
+#include <sys/resource.h>
+
+#include <fstream>
+#include <optional>
+#include <string>
+
+using namespace tanu;
+
+namespace {
+
+long peakKilobytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stol(line.substr(6));
+    return 0;
+}
+
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto s = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return s(usage.ru_utime) + s(usage.ru_stime);
+}
+
+QQuickItem* findItem(QQuickItem* item, const QString& name)
+{
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = findItem(child, name))
+            return found;
+    return nullptr;
+}
+
+// Whether an image below `item` has its picture.
+bool anyImageShown(QQuickItem* item)
+{
+    if (std::string(item->metaObject()->className()) == "QQuickImage" &&
+        QQmlProperty::read(item, "status").toInt() == 1)
+        return true;
+    for (QQuickItem* child : item->childItems())
+        if (anyImageShown(child))
+            return true;
+    return false;
+}
+
+std::string ms(const std::optional<double>& t)
+{
+    return t ? fmt::format("{:.1f}", *t) : std::string("-");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
+    qputenv("XDG_CACHE_HOME", (home.path() + "/cache").toUtf8());
+    QGuiApplication app(argc, argv);
+    if (argc < 2) {
+        fmt::print(stderr, "usage: studio-open-bench FILE [--seconds S]\n");
+        return 2;
+    }
+    double seconds = 3;
+    for (int i = 2; i + 1 < argc; i += 2)
+        if (std::string(argv[i]) == "--seconds")
+            seconds = std::atof(argv[i + 1]);
+    std::filesystem::path file = std::filesystem::absolute(argv[1]);
+
+    QQuickStyle::setStyle("Basic");
+    auto& model = studio::VORUdovarViewModel::shared();
+    QQmlApplicationEngine engine;
+    app::StudioViews::install(engine, model);
+    engine.load(QUrl(app::StudioViews::mainWindowUrl()));
+    if (engine.rootObjects().isEmpty())
+        return 1;
+    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    window->resize(1400, 900);
+    window->show();
+    // Let the empty window settle first.
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 300)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    // The canvas and the sidebar are made when a tab is shown.
+    app::PdfCanvasItem* canvas = nullptr;
+    QQuickItem* thumbnails = nullptr;
+
+    std::optional<double> returned, tab, layout, firstPage, sizes, thumbnail, ready;
+    double longestStall = 0, stallAt = 0;
+    QElapsedTimer clock;
+    auto now = [&] { return double(clock.nsecsElapsed()) / 1e6; };
+    double lastTick = 0;
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    tick.setInterval(1);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        double t = now();
+        if (t - lastTick > longestStall) {
+            longestStall = t - lastTick;
+            stallAt = lastTick;
+        }
+        lastTick = t;
+        studio::PDFTabDocument* active = model.activeTab();
+        if (!canvas)
+            canvas = qobject_cast<app::PdfCanvasItem*>(findItem(window->contentItem(), "canvas"));
+        if (!thumbnails)
+            thumbnails = findItem(window->contentItem(), "thumbnails");
+        if (!canvas || !thumbnails)
+            return;
+        if (!tab && active && active->pageCount() > 0)
+            tab = t;
+        if (!layout && canvas->isLoaded())
+            layout = t;
+        if (!firstPage && canvas->isLoaded() && canvas->hasSharpTile(0))
+            firstPage = t;
+        if (!sizes && canvas->hasEveryPageSize())
+            sizes = t;
+        if (!ready && active && active->document() &&
+            active->document()->structureState() != platform::PdfDocument::StructureState::reading)
+            ready = t;
+        if (!thumbnail) {
+            if (anyImageShown(thumbnails))
+                thumbnail = t;
+        }
+    });
+
+    double cpuBefore = cpuSeconds();
+    clock.start();
+    tick.start();
+    QTimer::singleShot(0, &model, [&] {
+        model.openURLs({file});
+        returned = now();
+    });
+    while (now() < seconds * 1000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    tick.stop();
+
+    fmt::print("returned {} tab {} layout {} first page {} sizes {} thumbnail {} model {} ms; "
+               "main thread stalled {:.1f} ms at most (from {:.1f} ms); peak {} MB; cpu {:.2f} s; {} pages\n",
+               ms(returned), ms(tab), ms(layout), ms(firstPage), ms(sizes), ms(thumbnail), ms(ready), longestStall,
+               stallAt, peakKilobytes() / 1024, cpuSeconds() - cpuBefore, model.activeTab() ? model.activeTab()->pageCount() : 0);
+    return 0;
+}
