@@ -3,10 +3,14 @@
 # screen after opening (a fresh process each run) beside `mutool draw` of
 # page 1 of the same file at the same resolution, then scrolling through
 # 100 pages at 150 %: frames that showed a blank page, and the time until a
-# newly visible page is sharp.
+# newly visible page is sharp. Then the studio's own window opening the
+# file as a user does (ours only: no peer opens a file in a studio): page 1
+# sharp, the layout with every page's size, the first thumbnail, the
+# document ready for changes, and the longest the window did not answer.
 set -euo pipefail
 build="$1"
 bench="$build/bench/canvas-bench"
+studio="$build/bench/studio-open-bench"
 refman=/usr/share/R/doc/manual/refman.pdf
 [ -f "$refman" ] || { echo "missing $refman (scripts/install-deps --bench installs r-doc-pdf)"; exit 1; }
 [ -x "$bench" ] || { echo "missing $bench"; exit 1; }
@@ -26,3 +30,14 @@ peer=$(awk -F: '/"min"/{gsub(/[ ,]/,"",$2); printf "%.1f", $2*1000; exit}' "$jso
 printf '%-40s tanupdf %7.1f ms  mutool %7.1f ms  ratio %5s\n' "first page of refman on screen" "$best" "$peer" \
   "$(awk -v a="$best" -v b="$peer" 'BEGIN{printf "%.2f", (b>0)?a/b:0}')"
 "$bench" "$refman" --scroll 100 --zoom 1.5 --pages-per-second 4 | tail -1
+
+[ -x "$studio" ] || { echo "missing $studio"; exit 1; }
+# Best of five for each figure (a fresh process each run).
+runs=$(for _ in 1 2 3 4 5; do "$studio" "$refman" 2>/dev/null | grep '^returned'; done)
+best() { echo "$runs" | sed -n "s/.* $1 \([0-9.]*\) .*/\1/p" | sort -g | head -1; }
+printf '%-40s tanupdf %7.1f ms  mutool %7.1f ms  ratio %5s\n' "refman in the studio: first page" "$(best page)" "$peer" \
+  "$(awk -v a="$(best page)" -v b="$peer" 'BEGIN{printf "%.2f", (b>0)?a/b:0}')"
+printf '%-40s tanupdf %7.1f ms\n' "refman in the studio: every page size" "$(best sizes)"
+printf '%-40s tanupdf %7.1f ms\n' "refman in the studio: first thumbnail" "$(best thumbnail)"
+printf '%-40s tanupdf %7.1f ms\n' "refman in the studio: ready for changes" "$(best model)"
+printf '%-40s tanupdf %7.1f ms\n' "refman in the studio: longest stall" "$(best stalled)"

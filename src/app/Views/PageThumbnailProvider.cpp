@@ -30,11 +30,28 @@ class ThumbnailResponse : public QQuickImageResponse {
     QImage image_;
 };
 
+// The reader of the calling pool thread, kept while its thumbnails come
+// from the same bytes (a document's bytes stay one object per revision):
+// opening a long document's reader costs more than drawing a thumbnail.
+const core::PDFPageRenderer& readerFor(const std::shared_ptr<const platform::Bytes>& bytes)
+{
+    thread_local std::shared_ptr<const platform::Bytes> readBytes;
+    thread_local std::unique_ptr<core::PDFPageRenderer> reader;
+    if (!reader || readBytes != bytes) {
+        reader.reset();
+        readBytes = bytes;
+        reader = std::make_unique<core::PDFPageRenderer>(bytes);
+    }
+    return *reader;
+}
+
 QThreadPool& thumbnailPool()
 {
     static QThreadPool* pool = [] {
         auto* p = new QThreadPool();
         p->setMaxThreadCount(2);
+        // An idle thread goes after a while, and its reader with it.
+        p->setExpiryTimeout(10000);
         return p;
     }();
     return *pool;
@@ -60,7 +77,7 @@ QQuickImageResponse* PageThumbnailProvider::requestImageResponse(const QString& 
         QImage image;
         try {
             if (bytes && index >= 0) {
-                core::PDFPageRenderer renderer(bytes);
+                const core::PDFPageRenderer& renderer = readerFor(bytes);
                 platform::Size size = renderer.reader().uprightSize(index);
                 double dpi = 72.0 * width / std::max(1.0, size.width);
                 core::RasterPage raster = renderer.rasterize(index, dpi);

@@ -386,11 +386,11 @@ std::unique_ptr<PdfDocument> PdfDocument::openInBackground(std::vector<uint8_t> 
     }
     for (const std::string& key : readInfoKeys(qpdf))
         impl->infoAsOpened.emplace_back(key, readInfoValue(qpdf, key));
-    // The reading thread has only the document's own state: its result
-    // reaches the callers through the future alone.
+    // The reading keeps the document's state alive: a document given up
+    // meanwhile goes without waiting, its state when the reading ends.
     auto reading = std::make_shared<std::promise<bool>>();
     impl->structure = reading->get_future().share();
-    std::function<void()> work = [state = impl.get(), reading] {
+    std::function<void()> work = [state = impl, reading] {
         bool read = true;
         try {
             readStructure(*state);

@@ -115,7 +115,8 @@ public:
     // information (info(), infoKeys()), which is read while opening. A tree that cannot be read
     // at all, for which open() gives none, leaves a document of no pages
     // (structureState() unreadable), to be given up. A locked document reads
-    // its tree when unlocked, as open() does.
+    // its tree when unlocked, as open() does. A document may be given up
+    // while its tree is read; `start` must run the work all the same.
     static std::unique_ptr<PdfDocument> openInBackground(std::vector<uint8_t> bytes,
                                                          const BackgroundStart& start = {});
 

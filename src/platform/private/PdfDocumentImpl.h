@@ -72,7 +72,6 @@ struct PdfDocument::Impl {
     {
         return !structure.valid() || structure.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
     }
-    ~Impl() { awaitStructure(); }
 
     // Made anew of its own pages (keepOnlyPages): written as a new document is.
     bool madeOfItsPages = false;

@@ -1,4 +1,5 @@
 #include "StudioTestSupport.h"
+#include "support/HeldWork.h"
 
 #include "platform/graphics/Bitmap.h"
 #include "platform/image/ImageEncoder.h"
@@ -63,6 +64,68 @@ TEST_F(TabsTest, DamagedAndLockedFiles)
     EXPECT_FALSE(active().isLocked());
     EXPECT_FALSE(active().isDirty());
     EXPECT_EQ(active().revision(), revision + 1);
+}
+
+TEST_F(TabsTest, AFileIsShownWhileItsPageTreeIsReadAndPageWorkWaitsForIt)
+{
+    HeldWork reading;
+    VORUdovarViewModel::Services services;
+    services.dialogs = dialogs;
+    services.workspace = workspace;
+    services.assistant = assistant;
+    services.preferences = preferences;
+    services.startReading = reading.start();
+    model = std::make_unique<VORUdovarViewModel>(std::move(services));
+    auto bytesOf = [](const fs::path& file) {
+        auto bytes = readFileBytes(file);
+        return platform::Bytes(bytes.begin(), bytes.end());
+    };
+
+    auto file = writePdf("report.pdf", {"One", "Two", "Three", "Four"}, "/Title (Report)");
+    model->openURLs({file});
+    ASSERT_EQ(model->tabs().size(), 1u);
+    EXPECT_TRUE(model->isReadingDocuments());
+    EXPECT_EQ(active().document()->structureState(), platform::PdfDocument::StructureState::reading);
+    EXPECT_EQ(active().pageCount(), 4);
+    ASSERT_TRUE(active().shownBytes());
+    EXPECT_EQ(*active().shownBytes(), bytesOf(file)) << "the file itself is shown";
+    EXPECT_EQ(model->metadataDraft().title, "Report");
+    // Page work issued as the tree is read waits for it and applies.
+    reading.run();
+    model->rotatePage(2, 90);
+    model->deletePage(0);
+    waitIdle();
+    EXPECT_FALSE(model->isReadingDocuments());
+    ASSERT_EQ(active().pageCount(), 3);
+    EXPECT_EQ(active().document()->page(1)->rotation(), 90);
+    EXPECT_EQ(active().document()->page(0)->text().substr(0, 3), "Two");
+    EXPECT_EQ(*active().shownBytes(), active().document()->bytes());
+
+    // A tree that says five pages for its four: five are shown until it is
+    // read, then the four it holds, from the mended bytes.
+    std::string over = makePdf([] {
+        TestDocument doc;
+        for (const char* text : {"A", "B", "C", "D"})
+            doc.pages.push_back(textPage(612, 792, text));
+        return doc;
+    }());
+    auto mended = dir / "mended.pdf";
+    writeFileBytes(mended, toBytes(replaceAll(over, "/Count 4", "/Count 5")));
+    model->openURLs({mended});
+    EXPECT_EQ(active().pageCount(), 5);
+    active().setActivePageIndex(4);
+    auto shown = active().shownBytes();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(*shown, bytesOf(mended));
+    EXPECT_EQ(active().shownBytes(), shown) << "made once";
+    reading.run();
+    waitIdle();
+    EXPECT_EQ(active().pageCount(), 4);
+    EXPECT_EQ(active().activePageIndex(), 3);
+    ASSERT_TRUE(active().shownBytes());
+    EXPECT_NE(active().shownBytes(), shown);
+    EXPECT_EQ(*active().shownBytes(), active().document()->bytes());
+    EXPECT_FALSE(model->toastIsError()) << toast();
 }
 
 TEST_F(TabsTest, MergeIntoTheActiveTabOrANewOne)

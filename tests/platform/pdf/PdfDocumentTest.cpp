@@ -2,6 +2,7 @@
 
 #include "platform/graphics/Bitmap.h"
 #include "platform/pdf/PdfError.h"
+#include "support/HeldWork.h"
 #include "support/PdfFixtures.h"
 #include "support/TestSupport.h"
 
@@ -431,4 +432,148 @@ TEST(PdfDocument, ChangesReachTheRendererSnapshot)
     doc->removePage(0);
     EXPECT_EQ(copy->pageCount(), 2);
     EXPECT_EQ(doc->pageCount(), 1);
+}
+
+namespace {
+
+// A long file packed into object streams, as long files are: reading its
+// page tree takes a while.
+std::string packedPdf(const std::string& pdf)
+{
+    auto dir = makeTempDir("packed");
+    writeFileBytes(dir / "in.pdf", toBytes(pdf));
+    auto r = runCommand("qpdf --object-streams=generate " + shellQuote((dir / "in.pdf").string()) + " " +
+                        shellQuote((dir / "out.pdf").string()));
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    auto out = readFileBytes(dir / "out.pdf");
+    std::filesystem::remove_all(dir);
+    return {out.begin(), out.end()};
+}
+
+std::string numberedPdfWithInfo(int count)
+{
+    TestDocument doc;
+    for (int i = 1; i <= count; ++i) doc.pages.push_back(textPage(300 + i % 5, 400, "Page " + std::to_string(i)));
+    doc.info = "/Title <FEFF00C700F6> /Author (Someone) /Subject /Named /Keywords 12";
+    return makePdf(doc);
+}
+
+std::string describePages(const PdfDocument& doc)
+{
+    std::string text;
+    for (int i = 0; i < doc.pageCount(); ++i) {
+        Size size = doc.page(i)->uprightSize();
+        text += doc.page(i)->text().substr(0, 9) + " " + std::to_string(size.width) + "x" +
+                std::to_string(size.height) + " " + std::to_string(doc.page(i)->rotation()) + "\n";
+    }
+    return text;
+}
+
+} // namespace
+
+TEST(PdfDocument, OpensInTheBackgroundAsItOpensAtOnce)
+{
+    const int pages = 400;
+    const std::string sound = numberedPdfWithInfo(pages);
+    std::string overCounted = replaceAll(sound, "/Count 400", "/Count 401");
+    // The first page listed a second time: the tree holds one page more than it says.
+    std::string listedTwice = sound;
+    size_t firstKid = listedTwice.find("/Kids [ ") + 8;
+    std::string firstReference = listedTwice.substr(firstKid, listedTwice.find(" R ", firstKid) + 3 - firstKid);
+    listedTwice.insert(listedTwice.find("] /Count 400"), firstReference);
+    auto withOpenPassword = readFileBytes(protectedFile(sound, "", "owner"));
+    struct Case {
+        std::string name;
+        std::string bytes;
+        int declared;            // knownPageCount() while the tree is read
+        bool opensAsIs;          // givesOpenedBytes() while the tree is read
+    } cases[] = {
+        {"sound", sound, pages, true},
+        {"sound, packed", packedPdf(sound), pages, true},
+        {"a tree counting a page too many, packed", packedPdf(overCounted), pages + 1, true},
+        {"a page listed twice", listedTwice, pages, true},
+        {"cut before its cross-reference table", sound.substr(0, sound.find("xref")), pages, false},
+        {"protected without an opening password", std::string(withOpenPassword.begin(), withOpenPassword.end()),
+         pages, false},
+    };
+    for (const auto& c : cases) {
+        auto atOnce = openText(c.bytes);
+        ASSERT_TRUE(atOnce) << c.name;
+        HeldWork reading;
+        auto doc = PdfDocument::openInBackground(toBytes(c.bytes), reading.start());
+        ASSERT_TRUE(doc) << c.name;
+        // Before the tree is read: what needs no tree.
+        EXPECT_EQ(doc->structureState(), PdfDocument::StructureState::reading) << c.name;
+        EXPECT_EQ(doc->knownPageCount(), c.declared) << c.name;
+        EXPECT_EQ(doc->givesOpenedBytes(), c.opensAsIs) << c.name;
+        EXPECT_EQ(doc->isEncrypted(), atOnce->isEncrypted()) << c.name;
+        EXPECT_FALSE(doc->isLocked()) << c.name;
+        EXPECT_EQ(doc->infoKeys(), atOnce->infoKeys()) << c.name;
+        for (const char* key : {"Title", "Author", "Subject", "Keywords", "Creator"})
+            EXPECT_EQ(doc->info(key), atOnce->info(key)) << c.name << " " << key;
+        if (c.opensAsIs) { EXPECT_EQ(doc->openedBytes(), toBytes(c.bytes)) << c.name; }
+
+        // Read on another thread while this one asks for the pages at once.
+        reading.run();
+        EXPECT_EQ(describePages(*doc), describePages(*atOnce)) << c.name;
+        EXPECT_EQ(doc->structureState(), PdfDocument::StructureState::read) << c.name;
+        EXPECT_EQ(doc->knownPageCount(), atOnce->pageCount()) << c.name;
+        EXPECT_EQ(doc->bytes() == doc->openedBytes(), doc->givesOpenedBytes()) << c.name;
+        EXPECT_EQ(doc->givesOpenedBytes(), atOnce->givesOpenedBytes()) << c.name;
+        EXPECT_EQ(pageTexts(*openText(std::string(reinterpret_cast<const char*>(doc->bytes().data()),
+                                                  doc->bytes().size()))),
+                  pageTexts(*atOnce))
+            << c.name;
+        EXPECT_EQ(doc->info("Title"), atOnce->info("Title")) << c.name;
+    }
+
+    // A file that needs its password has no tree to read until unlocked.
+    auto locked = PdfDocument::openInBackground(readFileBytes(protectedFile(sound, "user", "owner")));
+    ASSERT_TRUE(locked);
+    EXPECT_TRUE(locked->isLocked());
+    EXPECT_EQ(locked->structureState(), PdfDocument::StructureState::read);
+    EXPECT_EQ(locked->knownPageCount(), 0);
+    EXPECT_FALSE(locked->givesOpenedBytes());
+    ASSERT_TRUE(locked->unlock("user"));
+    EXPECT_EQ(locked->knownPageCount(), pages);
+
+    // Without a start of its own it reads on a thread of its own; not a PDF is none.
+    auto ownThread = PdfDocument::openInBackground(toBytes(sound));
+    ASSERT_TRUE(ownThread);
+    EXPECT_TRUE(ownThread->waitForStructure());
+    EXPECT_EQ(ownThread->pageCount(), pages);
+    EXPECT_FALSE(PdfDocument::openInBackground(toBytes("not a PDF")));
+}
+
+TEST(PdfDocument, ChangesMadeWhileThePageTreeIsReadWaitForItAndApply)
+{
+    const std::string file = packedPdf(numberedPdfWithInfo(400));
+    auto change = [](PdfDocument& doc) {
+        doc.removePage(1);
+        doc.movePage(0, 2);
+        doc.page(3)->setRotation(90);
+        doc.setInfo("Title", "Changed");
+        doc.insertPage(*doc.page(10), 0);
+    };
+    auto atOnce = openText(file);
+    change(*atOnce);
+    for (int round = 0; round < 3; ++round) {
+        HeldWork reading;
+        auto doc = PdfDocument::openInBackground(toBytes(file), reading.start());
+        ASSERT_TRUE(doc);
+        reading.run();
+        change(*doc);
+        EXPECT_EQ(doc->info("Title"), "Changed");
+        EXPECT_FALSE(doc->givesOpenedBytes());
+        EXPECT_EQ(describePages(*doc), describePages(*atOnce));
+        auto written = doc->bytes();
+        auto reopened = openText(std::string(written.begin(), written.end()));
+        ASSERT_TRUE(reopened);
+        EXPECT_EQ(describePages(*reopened), describePages(*atOnce));
+    }
+    // Given up while its tree is read: the reading ends by itself.
+    HeldWork reading;
+    auto doc = PdfDocument::openInBackground(toBytes(file), reading.start());
+    doc.reset();
+    reading.run();
 }
