@@ -7,6 +7,7 @@
 #include "platform/pdf/PdfContext.h"
 #include "platform/io/FileIO.h"
 #include "platform/pdf/PdfDocument.h"
+#include "platform/pdf/PdfPageReader.h"
 
 namespace tanu::core {
 
@@ -68,11 +69,9 @@ CompressionOutput PDFCompressionEngine::compress(const platform::PdfDocument& do
         PDFPageWorkers::runBytes(
             std::make_shared<const platform::Bytes>(document.bytes()), pages,
             [&](const PDFPageRenderer& renderer, int index) {
-                auto raster = renderer.rasterize(index, profile.dpi());
-                return PDFPageWorkers::withSize(raster.pointSize,
-                                                PDFRenderingUtilities::encodeImage(raster.image.surface(),
-                                                                                   PDFExportFormat::jpeg,
-                                                                                   profile.jpegQuality()));
+                return PDFPageWorkers::withSize(
+                    renderer.reader().uprightSize(index),
+                    renderer.renderEncoded(index, profile.dpi(), PDFExportFormat::jpeg, profile.jpegQuality()));
             },
             [&](std::size_t position, platform::Bytes&& encoded) {
                 const platform::Size pointSize = PDFPageWorkers::sizeOf(encoded);

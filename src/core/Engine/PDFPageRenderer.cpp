@@ -5,10 +5,13 @@
 
 namespace tanu::core {
 
-PDFPageRenderer::PDFPageRenderer(std::shared_ptr<const platform::Bytes> pdfBytes) : bytes_(std::move(pdfBytes))
+PDFPageRenderer::PDFPageRenderer(std::shared_ptr<const platform::Bytes> pdfBytes, bool forWorkerProcesses)
+    : bytes_(std::move(pdfBytes))
 {
     platform::PdfPageReader::Failure failure = platform::PdfPageReader::Failure::none;
-    reader_ = platform::PdfPageReader::open(bytes_, &failure);
+    reader_ = platform::PdfPageReader::open(bytes_, &failure, -1,
+                                            forWorkerProcesses ? platform::PdfPageReader::Opening::onThisThread
+                                                               : platform::PdfPageReader::Opening::alongside);
     if (failure == platform::PdfPageReader::Failure::locked)
         throw VORUdovarError::documentLocked();
     if (!reader_)
@@ -31,10 +34,15 @@ RasterPage PDFPageRenderer::rasterize(int index, double dpi, const PDFOverlayDra
         [this, index](platform::GraphicsContext& context) { reader_->drawUpright(index, context); }, dpi, overlayDraw);
 }
 
-platform::Bytes PDFPageRenderer::renderEncoded(int index, double dpi, PDFExportFormat format, double jpegQuality) const
+platform::Bytes PDFPageRenderer::renderEncoded(int index, double dpi, PDFExportFormat format, double jpegQuality,
+                                               const PDFOverlayDraw& overlayDraw) const
 {
-    RasterPage raster = rasterize(index, dpi);
-    return PDFRenderingUtilities::encodeImage(raster.image.surface(), format, jpegQuality);
+    if (index < 0 || index >= pageCount())
+        throw VORUdovarError::invalidPageIndex(index, pageCount());
+    return PDFRenderingUtilities::encodeUpright(
+        reader_->uprightSize(index), index,
+        [this, index](platform::GraphicsContext& context) { reader_->drawUpright(index, context); }, dpi, overlayDraw,
+        format, jpegQuality);
 }
 
 platform::Bytes PDFPageRenderer::renderPage(std::shared_ptr<const platform::Bytes> pdfBytes, int index, double dpi,

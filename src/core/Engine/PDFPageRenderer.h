@@ -23,7 +23,10 @@ class PDFPageRenderer {
 public:
     // Throws VORUdovarError: failedToLoadDocument("PDF") for bytes that are not
     // a readable PDF, documentLocked for a protected one.
-    explicit PDFPageRenderer(std::shared_ptr<const platform::Bytes> pdfBytes);
+    // `forWorkerProcesses`: everything is read on this thread and the
+    // renderer starts no thread of its own, so that worker processes forked
+    // with it inherit what it has read.
+    explicit PDFPageRenderer(std::shared_ptr<const platform::Bytes> pdfBytes, bool forWorkerProcesses = false);
     ~PDFPageRenderer();
 
     int pageCount() const;
@@ -35,8 +38,11 @@ public:
     // Throws VORUdovarError: invalidPageIndex and the rasteriser's errors.
     RasterPage rasterize(int index, double dpi, const PDFOverlayDraw& overlayDraw = nullptr) const;
 
-    // Rasterises and encodes page `index`.
-    platform::Bytes renderEncoded(int index, double dpi, PDFExportFormat format, double jpegQuality) const;
+    // Rasterises and encodes page `index`, with the overlay drawn on top,
+    // band by band (PDFRenderingUtilities::encodeUpright): the picture's
+    // pixels are never all held at once.
+    platform::Bytes renderEncoded(int index, double dpi, PDFExportFormat format, double jpegQuality,
+                                  const PDFOverlayDraw& overlayDraw = nullptr) const;
 
     // One page of a PDF, from bytes to encoded image.
     static platform::Bytes renderPage(std::shared_ptr<const platform::Bytes> pdfBytes, int index, double dpi,

@@ -93,20 +93,19 @@ public:
         if (options.workers <= 0)
             options.workers = std::min(maxPictureWorkers, workerCount(options, pages.size()));
         const int workers = workerCount(options, pages.size());
-        if (workers > 1) {
-            std::unique_ptr<PDFPageRenderer> here;
+        if (workers > 1 && platform::isSingleThreadedProcess()) {
+            // One reader opened here, which each worker process inherits: what
+            // it has read of the file stays shared with them until they
+            // change it (a reader of each worker's own would hold it once
+            // per worker).
+            const PDFPageRenderer here(bytes, true);
             const bool done = platform::runInWorkerProcesses(
                 pages.size(), workers, options.maxInFlight > 0 ? options.maxInFlight : 2 * workers,
                 [&] {
-                    auto renderer = std::make_shared<PDFPageRenderer>(bytes);
                     return std::function<platform::Bytes(std::size_t)>(
-                        [renderer, &work, &pages](std::size_t item) { return work(*renderer, pages[item]); });
+                        [&here, &work, &pages](std::size_t item) { return work(here, pages[item]); });
                 },
-                [&](std::size_t item) {
-                    if (!here) here = std::make_unique<PDFPageRenderer>(bytes);
-                    return work(*here, pages[item]);
-                },
-                deliver);
+                [&](std::size_t item) { return work(here, pages[item]); }, deliver);
             if (done) return;
         }
         run<platform::Bytes>(std::move(bytes), pages, work, deliver, options);

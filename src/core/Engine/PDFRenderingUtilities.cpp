@@ -1,7 +1,9 @@
 #include "core/Engine/PDFRenderingUtilities.h"
 
 #include "core/Models/VORUdovarError.h"
+#include "platform/graphics/BandedBitmap.h"
 #include "platform/graphics/GraphicsError.h"
+#include "platform/image/ImageBandEncoder.h"
 #include "platform/image/ImageEncoder.h"
 #include "platform/image/ImageError.h"
 #include "platform/pdf/PdfDocument.h"
@@ -37,30 +39,49 @@ RasterPage PDFRenderingUtilities::rasterizePage(const platform::PdfPage& page, d
         [&page](platform::GraphicsContext& context) { page.drawUpright(context); }, dpi, overlayDraw);
 }
 
-RasterPage PDFRenderingUtilities::rasterizeUpright(platform::Size size, int pageIndex,
-                                                   const std::function<void(platform::GraphicsContext&)>& drawPage,
-                                                   double dpi, const PDFOverlayDraw& overlayDraw)
+namespace {
+
+// The raster of a page of upright `size` at `dpi` (at least 36), refused
+// with failedToCreatePDFContext before any memory is asked for when it
+// cannot be a bitmap.
+struct RasterSize {
+    int width, height;
+};
+
+RasterSize rasterSizeFor(platform::Size size, double dpi)
 {
     double scale = (std::isnan(dpi) ? 36.0 : std::max(dpi, 36.0)) / 72.0;
     double w = size.width * scale, h = size.height * scale;
-    // Refuse what cannot be a bitmap before asking for the memory.
     if (!std::isfinite(w) || !std::isfinite(h) || w > platform::ImageSurface::maxSide + 0.5 ||
         h > platform::ImageSurface::maxSide + 0.5)
         throw VORUdovarError::failedToCreatePDFContext();
     long long pixelWidth = std::max(1LL, std::llround(w));
     long long pixelHeight = std::max(1LL, std::llround(h));
-    if (pixelWidth * pixelHeight > maxRasterPixels) throw VORUdovarError::failedToCreatePDFContext();
+    if (pixelWidth * pixelHeight > PDFRenderingUtilities::maxRasterPixels)
+        throw VORUdovarError::failedToCreatePDFContext();
+    return {static_cast<int>(pixelWidth), static_cast<int>(pixelHeight)};
+}
 
-    std::optional<platform::Bitmap> bitmap;
+platform::Bitmap makeBitmap(int width, int height)
+{
     try {
-        bitmap.emplace(static_cast<int>(pixelWidth), static_cast<int>(pixelHeight));
+        return platform::Bitmap(width, height);
     } catch (const platform::GraphicsError&) {
         throw VORUdovarError::failedToCreatePDFContext();
     }
-    platform::GraphicsContext& context = bitmap->context();
-    context.flipVertically(static_cast<double>(pixelHeight));
-    const double sx = static_cast<double>(pixelWidth) / size.width;
-    const double sy = static_cast<double>(pixelHeight) / size.height;
+}
+
+// Draws the page and the overlay into the raster `context` draws on, in
+// pixel space at its identity transform; with `band`, only those rows.
+void drawRaster(platform::GraphicsContext& context, RasterSize raster, platform::Size size, int pageIndex,
+                const std::function<void(platform::GraphicsContext&)>& drawPage, const PDFOverlayDraw& overlayDraw,
+                const std::optional<platform::Rect>& band = std::nullopt)
+{
+    platform::GraphicsStateGuard whole(context);
+    if (band) context.clipToRect(*band);
+    context.flipVertically(static_cast<double>(raster.height));
+    const double sx = static_cast<double>(raster.width) / size.width;
+    const double sy = static_cast<double>(raster.height) / size.height;
     {
         platform::GraphicsStateGuard guard(context);
         context.scale(sx, sy);
@@ -76,7 +97,60 @@ RasterPage PDFRenderingUtilities::rasterizeUpright(platform::Size size, int page
         overlayDraw(context, size);
     }
     context.flush();
-    return RasterPage{std::move(*bitmap), size};
+}
+
+} // namespace
+
+RasterPage PDFRenderingUtilities::rasterizeUpright(platform::Size size, int pageIndex,
+                                                   const std::function<void(platform::GraphicsContext&)>& drawPage,
+                                                   double dpi, const PDFOverlayDraw& overlayDraw)
+{
+    const RasterSize raster = rasterSizeFor(size, dpi);
+    platform::Bitmap bitmap = makeBitmap(raster.width, raster.height);
+    drawRaster(bitmap.context(), raster, size, pageIndex, drawPage, overlayDraw);
+    return RasterPage{std::move(bitmap), size};
+}
+
+platform::Bytes PDFRenderingUtilities::encodeUpright(platform::Size size, int pageIndex,
+                                                     const std::function<void(platform::GraphicsContext&)>& drawPage,
+                                                     double dpi, const PDFOverlayDraw& overlayDraw,
+                                                     PDFExportFormat format, double jpegQuality)
+{
+    const RasterSize raster = rasterSizeFor(size, dpi);
+    // Bands of equal height of at most 4 MiB of pixels, in whole JPEG
+    // blocks of rows. Each band is the whole page drawn clipped to its rows,
+    // so its pixels are the whole picture's. Measured on a 113-page manual
+    // with eight workers: 4 MiB bands cost no time against whole pages (a
+    // page is drawn 3 times at 150 dpi, 9 at 300 dpi) and save 4 and 30 MB
+    // a worker; 2 MiB bands cost 10 % at 150 dpi and 30 % at 300 dpi.
+    constexpr std::int64_t bandBytes = 4 << 20;
+    const std::int64_t pageBytes = std::int64_t{4} * raster.width * raster.height;
+    const std::int64_t bands = (pageBytes + bandBytes - 1) / bandBytes;
+    const int bandRows = std::min(raster.height, static_cast<int>((raster.height + bands - 1) / bands + 15) / 16 * 16);
+    std::optional<platform::BandedBitmap> bitmap;
+    try {
+        bitmap.emplace(raster.width, raster.height);
+    } catch (const platform::GraphicsError&) {
+        throw VORUdovarError::failedToCreatePDFContext();
+    }
+    try {
+        platform::ImageBandEncoder encoder(format == PDFExportFormat::jpeg ? platform::ImageBandEncoder::Format::jpeg
+                                                                           : platform::ImageBandEncoder::Format::png,
+                                           raster.width, raster.height, platform::ImageSurface::Format::rgb24,
+                                           jpegQuality);
+        for (int top = 0; top < raster.height; top += bandRows) {
+            const int rows = std::min(bandRows, raster.height - top);
+            bitmap->clearRows(top, rows);
+            drawRaster(bitmap->context(), raster, size, pageIndex, drawPage, overlayDraw,
+                       platform::Rect{0, static_cast<double>(top), static_cast<double>(raster.width),
+                                      static_cast<double>(rows)});
+            encoder.addRows(bitmap->rows(top, rows), rows);
+            bitmap->releaseRows(top, rows);
+        }
+        return encoder.finish();
+    } catch (const platform::ImageError&) {
+        throw VORUdovarError::failedToEncodeImage();
+    }
 }
 
 platform::Bytes PDFRenderingUtilities::encodeImage(const platform::ImageSurface& image, PDFExportFormat format,

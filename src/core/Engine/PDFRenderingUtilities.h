@@ -3,9 +3,9 @@
 #include "core/Models/PDFExportFormat.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Geometry.h"
-#include "platform/pdf/PdfContext.h"
 #include "platform/image/Image.h"
 #include "platform/io/Bytes.h"
+#include "platform/pdf/PdfContext.h"
 
 #include <cstdint>
 #include <functional>
@@ -65,6 +65,14 @@ public:
     static RasterPage rasterizeUpright(platform::Size uprightSize, int pageIndex,
                                        const std::function<void(platform::GraphicsContext&)>& drawPage, double dpi,
                                        const PDFOverlayDraw& overlayDraw = nullptr);
+
+    // The picture rasterizeUpright gives, encoded as encodeImage encodes it,
+    // drawn and encoded in bands of rows so that only one band's pixels
+    // exist at a time (a page at 300 dpi is 34 MB of pixels, a band 1 MB).
+    // The page is drawn once per band. Throws what both of them throw.
+    static platform::Bytes encodeUpright(platform::Size uprightSize, int pageIndex,
+                                         const std::function<void(platform::GraphicsContext&)>& drawPage, double dpi,
+                                         const PDFOverlayDraw& overlayDraw, PDFExportFormat format, double jpegQuality);
 
     // PNG, or JPEG at the quality clamped to 0.05...1 (ignored for PNG).
     // Throws VORUdovarError::failedToEncodeImage.

@@ -8,6 +8,7 @@
 #include "platform/graphics/GraphicsError.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfError.h"
+#include "platform/pdf/PdfPageReader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -109,16 +110,15 @@ platform::Bytes TrueRedactionService::redact(const platform::PdfDocument& docume
             [&](const PDFPageRenderer& renderer, int i) {
                 if (!burnsIn(i)) return platform::Bytes{};
                 const auto boxes = boxesByPage.find(i);
-                RasterPage raster =
-                    renderer.rasterize(i, rasterDPI, [&](platform::GraphicsContext& gc, platform::Size size) {
+                platform::Bytes burnt = renderer.renderEncoded(
+                    i, rasterDPI, PDFExportFormat::jpeg, jpegQuality,
+                    [&](platform::GraphicsContext& gc, platform::Size size) {
                         if (boxes == boxesByPage.end()) return;
                         gc.setFillColor({0, 0, 0, 1});
                         for (const auto& rect : boxes->second)
                             gc.fillRect(boxInPage(rect, size).standardized().insetBy(-pixel, -pixel));
                     });
-                return PDFPageWorkers::withSize(
-                    raster.pointSize,
-                    PDFRenderingUtilities::encodeImage(raster.image.surface(), PDFExportFormat::jpeg, jpegQuality));
+                return PDFPageWorkers::withSize(renderer.reader().uprightSize(i), burnt);
             },
             place, PDFPageWorkers::fromEnvironment());
         return context->close();

@@ -34,13 +34,14 @@ ImageSurface::ImageSurface(int width, int height, Format format) : width_(width)
     }
 }
 
-ImageSurface::ImageSurface(unsigned char* pixels, int width, int height, int stride)
-    : width_(width), height_(height), format_(Format::argb32)
+ImageSurface::ImageSurface(unsigned char* pixels, int width, int height, int stride, Format format)
+    : width_(width), height_(height), format_(format)
 {
+    const cairo_format_t cairoFormat = format == Format::argb32 ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24;
     if (width < 1 || height < 1 || width > maxSide || height > maxSide || !pixels ||
-        stride < cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width))
+        stride < cairo_format_stride_for_width(cairoFormat, width))
         throw GraphicsError("image size " + std::to_string(width) + "×" + std::to_string(height) + " is out of range");
-    surface_ = cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, width, height, stride);
+    surface_ = cairo_image_surface_create_for_data(pixels, cairoFormat, width, height, stride);
     if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface_);
         surface_ = nullptr;

@@ -26,10 +26,11 @@ public:
 
     // Throws GraphicsError for sides < 1 or > maxSide, or when memory runs out.
     ImageSurface(int width, int height, Format format);
-    // Draws into pixels the caller owns and keeps alive: premultiplied
-    // 32-bit ARGB rows, native-endian, `stride` bytes apart. Throws
-    // GraphicsError for a size out of range or a stride too small.
-    ImageSurface(unsigned char* pixels, int width, int height, int stride);
+    // Draws into pixels the caller owns and keeps alive: 32-bit rows of the
+    // format (premultiplied for argb32), native-endian, `stride` bytes
+    // apart. Throws GraphicsError for a size out of range or a stride too
+    // small.
+    ImageSurface(unsigned char* pixels, int width, int height, int stride, Format format = Format::argb32);
     ~ImageSurface();
     ImageSurface(ImageSurface&& other) noexcept;
     ImageSurface& operator=(ImageSurface&& other) noexcept;

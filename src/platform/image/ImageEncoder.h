@@ -7,7 +7,8 @@
 
 namespace tanu::platform {
 
-// PNG and JPEG encoding of rasters (libpng, TurboJPEG).
+// PNG and JPEG encoding of whole rasters (libpng, libjpeg; ImageBandEncoder
+// encodes a raster given band by band to the same bytes).
 namespace ImageEncoder {
 
 // The quality clamp: min(quality, 1), then at least 0.05; not a number counts as 1.

@@ -14,6 +14,7 @@
 #include <exception>
 #include <future>
 #include <set>
+#include <utility>
 
 namespace tanu::platform {
 
@@ -162,10 +163,17 @@ struct PdfPageReader::Impl {
     // page is first measured.
     std::future<std::unique_ptr<Structure>> reading;
     std::unique_ptr<Structure> structure;
+    // The page drawn last, kept for the next drawing of it: a page drawn in
+    // bands is drawn several times, and poppler lays out the text of a page
+    // object the first time it draws it (for selections), which costs as
+    // much memory as the band and more time.
+    PopplerPage* drawn = nullptr;
+    int drawnIndex = -1;
 
     ~Impl()
     {
         if (reading.valid()) reading.wait();
+        if (drawn) g_object_unref(drawn);
         if (document) g_object_unref(document);
     }
 };
@@ -174,11 +182,11 @@ PdfPageReader::PdfPageReader() : impl_(std::make_unique<Impl>()) {}
 PdfPageReader::~PdfPageReader() = default;
 
 std::unique_ptr<PdfPageReader> PdfPageReader::open(std::shared_ptr<const std::vector<std::uint8_t>> bytes,
-                                                   Failure* failure, int firstPage)
+                                                   Failure* failure, int firstPage, Opening opening)
 {
     const std::uint8_t* data = bytes ? bytes->data() : nullptr;
     std::size_t size = bytes ? bytes->size() : 0;
-    return open(std::move(bytes), data, size, failure, firstPage);
+    return open(std::move(bytes), data, size, failure, firstPage, opening);
 }
 
 std::unique_ptr<PdfPageReader> PdfPageReader::openFile(const std::filesystem::path& path, Failure* failure,
@@ -197,7 +205,7 @@ std::unique_ptr<PdfPageReader> PdfPageReader::openFile(const std::filesystem::pa
 }
 
 std::unique_ptr<PdfPageReader> PdfPageReader::open(std::shared_ptr<const void> owner, const std::uint8_t* data,
-                                                   std::size_t size, Failure* failure, int firstPage)
+                                                   std::size_t size, Failure* failure, int firstPage, Opening opening)
 {
     if (failure) *failure = Failure::unreadable;
     if (!owner || size == 0) return nullptr;
@@ -206,7 +214,10 @@ std::unique_ptr<PdfPageReader> PdfPageReader::open(std::shared_ptr<const void> o
     impl.owner = std::move(owner);
     impl.data = data;
     impl.size = size;
-    impl.reading = std::async(std::launch::async, readStructure, data, size, firstPage);
+    if (opening == Opening::alongside)
+        impl.reading = std::async(std::launch::async, readStructure, data, size, firstPage);
+    else
+        impl.structure = readStructure(data, size, firstPage);
     GBytes* gbytes = g_bytes_new_static(data, size);
     GError* error = nullptr;
     impl.document = poppler_document_new_from_bytes(gbytes, nullptr, &error);
@@ -265,10 +276,16 @@ Size PdfPageReader::uprightSize(int index) const
 
 void PdfPageReader::drawUpright(int index, GraphicsContext& context) const
 {
-    PageRef ref(impl_->document, index);
-    if (!ref.page) throw PdfError("the page cannot be rendered");
-    measure(index);
-    popplerDrawUpright(ref.page, context);
+    Impl& impl = *impl_;
+    if (impl.drawnIndex != index) {
+        PageRef ref(impl.document, index);
+        if (!ref.page) throw PdfError("the page cannot be rendered");
+        measure(index);
+        if (impl.drawn) g_object_unref(impl.drawn);
+        impl.drawn = std::exchange(ref.page, nullptr);
+        impl.drawnIndex = index;
+    }
+    popplerDrawUpright(impl.drawn, context);
 }
 
 std::vector<PdfLink> PdfPageReader::links(int index) const

@@ -29,8 +29,15 @@ public:
     // `firstPage`, when given, is found, checked (readsAsIs) and measured
     // against the content budget while the bytes are opened, so the first
     // page a caller shows or reads is ready as soon as the reader is.
+    //
+    // The document's objects are read `alongside` the renderer's opening,
+    // on a thread of the reader's own, or all `onThisThread`: then the
+    // reader never starts a thread, for a process that forks workers
+    // inheriting it (a process forks only while it runs one thread).
+    enum class Opening { alongside, onThisThread };
     static std::unique_ptr<PdfPageReader> open(std::shared_ptr<const std::vector<std::uint8_t>> bytes,
-                                               Failure* failure = nullptr, int firstPage = -1);
+                                               Failure* failure = nullptr, int firstPage = -1,
+                                               Opening opening = Opening::alongside);
     // The same over the file itself, mapped into memory (see MappedFile):
     // only what the pages read is brought in, so one page of a long file
     // does not pay for reading all of it. None, `failure` unreadable, for a
@@ -79,7 +86,8 @@ private:
     Structure& structure() const;
     static std::unique_ptr<Structure> readStructure(const std::uint8_t* data, std::size_t size, int preparedPage);
     static std::unique_ptr<PdfPageReader> open(std::shared_ptr<const void> owner, const std::uint8_t* data,
-                                               std::size_t size, Failure* failure, int firstPage);
+                                               std::size_t size, Failure* failure, int firstPage,
+                                               Opening opening = Opening::alongside);
     // Throws PdfContentLimitError when the page's content is over the budget.
     void measure(int index) const;
     bool withinBudget(int index) const;

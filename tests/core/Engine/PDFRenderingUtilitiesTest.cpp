@@ -170,3 +170,35 @@ TEST(PDFPageRenderer, RendersOnePageFromBytes)
     EXPECT_EQ(errorOf([&] { PDFPageRenderer bad(std::make_shared<const platform::Bytes>(toBytes("nope"))); }),
               VORUdovarError::Case::failedToLoadDocument);
 }
+
+TEST(PDFPageRenderer, EncodesPagesBandByBandAsTheWholePictureEncodes)
+{
+    // Shapes, curves and text across many band edges, on pages upright and
+    // turned, with an overlay; 150 and 300 dpi give bands of a few hundred
+    // rows, 36 dpi a single band.
+    const std::string drawing = "0.2 0.4 0.9 rg 50 40 m 560 760 l 540 770 l 40 50 l f "
+                                "1 0 0 RG 9 w 306 396 m 306 496 406 596 506 596 c S "
+                                "0 0.6 0 rg 100 300 m 150 600 l 200 300 l f "
+                                "BT /F1 30 Tf 60 395 Td (Bands join without seams) Tj ET";
+    TestDocument document;
+    document.pages = {pageWith(0, "", drawing), pageWith(90, "", drawing)};
+    auto bytes = std::make_shared<const platform::Bytes>(toBytes(makePdf(document)));
+    PDFPageRenderer renderer(bytes);
+    const PDFOverlayDraw overlay = [](platform::GraphicsContext& g, Size size) {
+        g.setFillColor({0, 0, 0, 1});
+        g.fillRect({size.width * 0.1, size.height * 0.45, size.width * 0.3, size.height * 0.1});
+    };
+    for (int page : {0, 1})
+        for (double dpi : {36.0, 150.0, 300.0})
+            for (auto format : {PDFExportFormat::png, PDFExportFormat::jpeg})
+                for (bool withOverlay : {false, true}) {
+                    SCOPED_TRACE(testing::Message() << "page " << page << " dpi " << dpi << " png "
+                                                    << (format == PDFExportFormat::png) << " overlay " << withOverlay);
+                    const PDFOverlayDraw draw = withOverlay ? overlay : nullptr;
+                    auto whole = renderer.rasterize(page, dpi, draw);
+                    EXPECT_EQ(renderer.renderEncoded(page, dpi, format, 0.85, draw),
+                              PDFRenderingUtilities::encodeImage(whole.image.surface(), format, 0.85));
+                }
+    EXPECT_EQ(errorOf([&] { (void)renderer.renderEncoded(2, 72, PDFExportFormat::png, 1); }),
+              VORUdovarError::Case::invalidPageIndex);
+}
