@@ -6,6 +6,8 @@
 #include "platform/pdf/PdfPage.h"
 #include "platform/image/Image.h"
 #include "platform/image/ImageError.h"
+#include "platform/io/FileIO.h"
+#include "platform/io/SpillFile.h"
 
 #include <qpdf/QPDFMatrix.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
@@ -69,19 +71,39 @@ std::string readableContent(QPDFObjectHandle contents)
     return joined;
 }
 
+} // namespace
+
+// A placed JPEG picture's data: set aside in the context's spill file until
+// the file is written (a long document's pictures are not all held in
+// memory), or held here when no spill file can be had.
+struct PdfContext::PlacedJpeg {
+    std::shared_ptr<const SpillFile> file;
+    std::uint64_t offset = 0;
+    std::size_t size = 0;
+    std::shared_ptr<const std::vector<uint8_t>> bytes;
+};
+
+namespace {
+
 // A placed JPEG picture's data, handed to the writer from the one copy the
-// context holds.
+// context keeps (each time the writer asks).
 class JpegData : public QPDFObjectHandle::StreamDataProvider {
   public:
-    explicit JpegData(std::shared_ptr<const std::vector<uint8_t>> bytes) : bytes_(std::move(bytes)) {}
+    explicit JpegData(std::shared_ptr<const PdfContext::PlacedJpeg> jpeg) : jpeg_(std::move(jpeg)) {}
     void provideStreamData(QPDFObjGen const&, Pipeline* pipeline) override
     {
-        pipeline->write(bytes_->data(), bytes_->size());
+        if (jpeg_->bytes) {
+            pipeline->write(jpeg_->bytes->data(), jpeg_->bytes->size());
+        } else {
+            jpeg_->file->read(jpeg_->offset, jpeg_->size, [pipeline](const void* data, std::size_t size) {
+                pipeline->write(static_cast<const unsigned char*>(data), size);
+            });
+        }
         pipeline->finish();
     }
 
   private:
-    std::shared_ptr<const std::vector<uint8_t>> bytes_;
+    std::shared_ptr<const PdfContext::PlacedJpeg> jpeg_;
 };
 
 // Collects the writer's output in the buffer that close() returns.
@@ -103,7 +125,7 @@ struct PdfContext::Placement {
     // Form space (upright page space of the source), or the image's unit
     // square, to PDF space of the output page.
     AffineTransform transform;
-    std::shared_ptr<const std::vector<uint8_t>> jpeg;
+    std::shared_ptr<const PlacedJpeg> jpeg;
     int width = 0, height = 0, components = 0;
 };
 
@@ -117,6 +139,9 @@ struct PdfContext::State {
     int pages = 0;
     bool closed = false;
     std::map<int, std::vector<Placement>> placements;
+    // Where placed JPEG data is set aside, made on the first picture.
+    std::shared_ptr<SpillFile> spill;
+    bool spillTried = false;
 
     ~State()
     {
@@ -190,9 +215,23 @@ void PdfContext::drawJpeg(std::vector<uint8_t> jpeg, const Rect& rect)
     AffineTransform toUser = ctx.isFlipped() ? AffineTransform{r.width, 0, 0, r.height, r.x, r.y}
                                              : AffineTransform{r.width, 0, 0, -r.height, r.x, r.y + r.height};
     AffineTransform toPdf = toUser.then(ctx.currentTransform()).then({1, 0, 0, -1, 0, state_->pageHeight});
-    state_->placements[state_->pages].push_back({std::nullopt, toPdf,
-                                                 std::make_shared<const std::vector<uint8_t>>(std::move(jpeg)),
-                                                 header.width, header.height, header.components});
+    auto placed = std::make_shared<PlacedJpeg>();
+    placed->size = jpeg.size();
+    if (!state_->spillTried) {
+        state_->spillTried = true;
+        state_->spill = SpillFile::create();
+    }
+    if (state_->spill) {
+        try {
+            placed->offset = state_->spill->append(jpeg.data(), jpeg.size());
+            placed->file = state_->spill;
+        } catch (const FileError&) {
+            // A full disk, say: this one stays in memory.
+        }
+    }
+    if (!placed->file) placed->bytes = std::make_shared<const std::vector<uint8_t>>(std::move(jpeg));
+    state_->placements[state_->pages].push_back(
+        {std::nullopt, toPdf, std::move(placed), header.width, header.height, header.components});
 }
 
 void PdfContext::endPage()
@@ -353,7 +392,7 @@ std::vector<uint8_t> PdfContext::close()
         std::size_t expected = composed.source->size() + 4096;
         for (const auto& [index, list] : state_->placements)
             for (const auto& placement : list)
-                if (placement.jpeg) expected += placement.jpeg->size() + 256;
+                if (placement.jpeg) expected += placement.jpeg->size + 256;
         std::vector<uint8_t> result = serialize(*composed.qpdf, expected);
         state_->placements.clear();
         return result;

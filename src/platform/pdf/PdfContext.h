@@ -51,8 +51,10 @@ public:
     // Places a JPEG picture so that it fills `rect` of the current space of
     // context(), beneath what the context draws on the page: the JPEG data
     // goes into the file as it is (grey and colour; CMYK data is decoded and
-    // its pixels drawn as context().drawImage draws them). Throws GraphicsError for bytes
-    // that are not a usable JPEG file.
+    // its pixels drawn as context().drawImage draws them). Until close() the
+    // data waits in a temporary file, not in memory (in memory when no
+    // temporary file can be had). Throws GraphicsError for bytes that are
+    // not a usable JPEG file.
     void drawJpeg(std::vector<uint8_t> jpeg, const Rect& rect);
     void endPage();
     int pageCount() const;
@@ -62,6 +64,7 @@ public:
     std::vector<uint8_t> close();
 
     struct Placement;
+    struct PlacedJpeg;
 
 private:
     friend struct PlatformInternals;
