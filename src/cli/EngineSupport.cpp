@@ -72,13 +72,15 @@ platform::Bytes withProtectionOf(const CommandContext& context, platform::Bytes 
 
 void writeResult(const CommandContext& context, const std::filesystem::path& output,
                  const platform::PdfDocument& result, const std::vector<const platform::PdfDocument*>& sources,
-                 const std::vector<std::filesystem::path>& inputs, int pageCount, const std::string& writeFailure)
+                 const std::vector<std::filesystem::path>& inputs, int pageCount, const std::string& writeFailure,
+                 bool appendChanges)
 {
     const platform::PdfDocument* protectedSource = firstProtected(sources);
     // A document edited in place keeps its own protection.
-    const auto options = !protectedSource            ? platform::PdfWriteOptions::decrypted()
-                         : protectedSource == &result ? platform::PdfWriteOptions::keepingProtection()
-                                                      : platform::PdfWriteOptions::protectedLike(unowned(protectedSource));
+    auto options = !protectedSource             ? platform::PdfWriteOptions::decrypted()
+                   : protectedSource == &result ? platform::PdfWriteOptions::keepingProtection()
+                                                : platform::PdfWriteOptions::protectedLike(unowned(protectedSource));
+    options.appendChanges = appendChanges;
     context.writePdfOutput(
         output,
         [&](const platform::ByteSink& sink) {

@@ -40,10 +40,13 @@ platform::Bytes withProtectionOf(const CommandContext& context, platform::Bytes 
 
 // Writes a result document made from `sources` through the output policy
 // (see CommandContext::writePdfOutput), serialised once straight into the
-// file and protected as withProtectionOf protects bytes.
+// file and protected as withProtectionOf protects bytes. With
+// `appendChanges` a document edited in place may be written as its own file
+// with the changes appended (PdfWriteOptions::appendChanges).
 void writeResult(const CommandContext& context, const std::filesystem::path& output,
                  const platform::PdfDocument& result, const std::vector<const platform::PdfDocument*>& sources,
-                 const std::vector<std::filesystem::path>& inputs, int pageCount, const std::string& writeFailure);
+                 const std::vector<std::filesystem::path>& inputs, int pageCount, const std::string& writeFailure,
+                 bool appendChanges = false);
 
 // Runs an engine operation; its error ends the command with the error's
 // message in the current interface language (a page beyond the content

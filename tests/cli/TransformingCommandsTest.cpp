@@ -259,6 +259,80 @@ TEST(CropCommandTest, CropsRotatedPagesByTheirUprightEdges)
     EXPECT_EQ(cropped->page(0)->rotation(), 90);
 }
 
+TEST(CropCommandTest, AppendsTheChangedPagesToAPlainFileOfOneRevisionOnly)
+{
+    // The file's own bytes with the changes appended only where that writes
+    // the same document: one revision, its cross-reference data a stream,
+    // the information an object of its own (blanked). Every output is the
+    // cropped document without the information.
+    auto dir = makeTempDir();
+    auto document = [](const std::string& info, const std::string& extra = "", const std::string& catalog = "") {
+        TestDocument doc = withOutlineAndLink(3);
+        doc.info = info;
+        doc.catalog += catalog;
+        if (!extra.empty())
+            doc.extraObjects.push_back(extra);
+        doc.crossReferenceStream = true;
+        return doc;
+    };
+    const std::string secret = "/Title (Secret Title) /Author (Secret Author)";
+    auto once = writePdf(dir / "once.pdf", document(secret));
+    auto byQpdf = [&](const std::string& name, const std::string& options) {
+        auto made = runCommand(
+            fillWords("qpdf OPTIONS IN OUT", {{"OPTIONS", options}, {"IN", q(once)}, {"OUT", q(dir / name)}}));
+        EXPECT_EQ(made.exitCode, 0) << made.err;
+        return dir / name;
+    };
+    ASSERT_EQ(tanupdf("crop " + q(once) + " " + q(dir / "twice.pdf")).exitCode, 0);
+    ASSERT_NE(runCommand("qpdf --show-object=trailer " + q(dir / "twice.pdf")).out.find("/Prev"), std::string::npos);
+    TestDocument table = document(secret);
+    table.crossReferenceStream = false;
+    struct Case {
+        std::string name;
+        fs::path input;
+        bool appended;
+    };
+    const std::vector<Case> cases = {
+        {"one revision", once, true},
+        {"two revisions", dir / "twice.pdf", false},
+        {"a table", writePdf(dir / "table.pdf", table), false},
+        // The string is object 12: after the catalog, the page tree, the
+        // font, three pages with their content and the outline's two items.
+        {"information of indirect values", writePdf(dir / "indirect.pdf", document("/Title 12 0 R", "(Secret Title)")),
+         false},
+        {"XMP metadata",
+         writePdf(dir / "xmp.pdf",
+                  document("/Title (T)", PdfWriter::stream("/Type /Metadata /Subtype /XML", "<x>Secret Author</x>"),
+                           " /Metadata OBJ2")),
+         false},
+        {"information packed in an object stream", byQpdf("packed.pdf", "--object-streams=generate"), false},
+        {"linearised", byQpdf("linear.pdf", "--linearize"), false},
+        {"protected", byQpdf("protected.pdf", "--encrypt '' owner 256 --"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path output = dir / ("cropped-" + c.input.filename().string());
+        auto result = tanupdf("crop " + q(c.input) + " " + q(output) + " --top 10");
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        const auto in = readFileBytes(c.input), out = readFileBytes(output);
+        const std::string written(out.begin(), out.end());
+        EXPECT_EQ(out.size() > in.size() &&
+                      std::equal(in.end() - 30, in.end(), out.begin() + (in.end() - in.begin() - 30)),
+                  c.appended);
+        EXPECT_EQ(runCommand("qpdf --check " + q(output)).exitCode, 0);
+        EXPECT_EQ(written.find("Secret"), std::string::npos);
+        std::string sizes = pdfinfo(output, "-f 1 -l 3");
+        EXPECT_NE(sizes.find("Page    1 size:  612 x 712.8 pts"), std::string::npos) << sizes;
+        EXPECT_NE(sizes.find("Page    3 size:  612 x 712.8 pts"), std::string::npos) << sizes;
+        EXPECT_EQ(sizes.find("Title:"), std::string::npos) << sizes;
+        auto cropped = tanu::platform::PdfDocument::openFile(output);
+        ASSERT_TRUE(cropped && cropped->outlineRoot());
+        EXPECT_EQ(cropped->isEncrypted(), c.name == "protected");
+        EXPECT_EQ(cropped->outlineRoot()->children.at(0).label, "Chapter One");
+        EXPECT_EQ(cropped->page(0)->annotations().size(), 1u);
+    }
+}
+
 TEST(CropCommandTest, InvalidRangeFailsWithoutOutput)
 {
     auto dir = makeTempDir();

@@ -50,6 +50,31 @@ public:
         return out;
     }
 
+    // The same objects with a cross-reference stream (uncompressed rows of
+    // 1 + 4 + 2 bytes) instead of a table and trailer.
+    std::string buildWithCrossReferenceStream(int root, const std::string& extraTrailer = "") const
+    {
+        std::string out = "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
+        std::string rows = {0, 0, 0, 0, 0, '\xFF', '\xFF'};
+        auto row = [&](size_t offset) {
+            rows += '\x01';
+            for (int shift = 24; shift >= 0; shift -= 8)
+                rows += static_cast<char>((offset >> shift) & 0xFF);
+            rows += std::string(2, '\0');
+        };
+        for (size_t i = 0; i < objects_.size(); ++i) {
+            row(out.size());
+            out += std::to_string(i + 1) + " 0 obj\n" + objects_[i] + "\nendobj\n";
+        }
+        const size_t xref = out.size();
+        row(xref);
+        const size_t size = objects_.size() + 2;
+        out += std::to_string(size - 1) + " 0 obj\n<< /Type /XRef /Size " + std::to_string(size) + " /Root " +
+               std::to_string(root) + " 0 R /W [1 4 2] " + extraTrailer + " /Length " + std::to_string(rows.size()) +
+               " >>\nstream\n" + rows + "\nendstream\nendobj\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+        return out;
+    }
+
 private:
     std::vector<std::string> objects_;
 };
@@ -92,6 +117,7 @@ struct TestDocument {
     std::string info;     // an /Info dictionary's entries, e.g. "/Title (T)"
     std::string catalog;  // more catalog entries; "PAGE<n>" is replaced by page n's reference (0-based)
     std::vector<std::string> extraObjects; // appended after the pages; referenced as OBJ<n> (0-based)
+    bool crossReferenceStream = false;     // a cross-reference stream instead of a table
 };
 
 inline std::string replaceAll(std::string text, const std::string& from, const std::string& to)
@@ -153,7 +179,7 @@ inline std::string makePdf(const TestDocument& doc)
         int info = w.add("<< " + doc.info + " >>");
         trailer = "/Info " + std::to_string(info) + " 0 R";
     }
-    return w.build(catalog, trailer);
+    return doc.crossReferenceStream ? w.buildWithCrossReferenceStream(catalog, trailer) : w.build(catalog, trailer);
 }
 
 // A document of `count` pages whose page n holds the text "Page n" (1-based).

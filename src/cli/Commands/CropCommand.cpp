@@ -49,11 +49,13 @@ int runCropCommand(CommandContext& context)
 
     const core::PDFCropMargins margins(marginFlag(context.flag("--top")), marginFlag(context.flag("--bottom")),
                                        marginFlag(context.flag("--left")), marginFlag(context.flag("--right")));
-    // The opened document is cropped itself and written once.
+    // The opened document is cropped itself and written once: as its own
+    // bytes with the changed pages appended where that writes the same
+    // document (see PdfWriteOptions::appendChanges).
     callEngine(context, [&] {
         core::PDFBatesCropAndOutlineEngine::cropPagesInPlace(*document, margins, context.flag("--pages"));
     });
-    writeResult(context, output, *document, {document.get()}, {input}, document->pageCount(), {});
+    writeResult(context, output, *document, {document.get()}, {input}, document->pageCount(), {}, true);
 
     if (context.json()) {
         platform::Json result = platform::Json::object();

@@ -220,6 +220,11 @@ void PdfDocument::Impl::serialize(const PdfWriteOptions& options, const ByteSink
         sink(source->data(), source->size());
         return;
     }
+    if (options.appendChanges && !encrypted &&
+        (options.protection == PdfWriteOptions::Protection::keepProtection ||
+         options.protection == PdfWriteOptions::Protection::removeProtection) &&
+        appendChanges(sink))
+        return;
     try {
         SinkPipeline output(sink);
         QPDFWriter writer(*qpdf);
@@ -292,6 +297,7 @@ void readStructure(PdfDocument::Impl& impl)
 {
     if (rebuildBrokenPageTree(*impl.qpdf)) impl.modified = true;
     readPageTree(*impl.qpdf);
+    impl.openedAsStored = !impl.modified;
 }
 
 // The document over the bytes as far as it can be read without its page
@@ -753,8 +759,12 @@ void PdfDocument::clearInfo()
 {
     impl_->awaitStructure();
     if (!impl_->qpdf) throw PdfError("the document is locked");
-    impl_->qpdf->getTrailer().removeKey("/Info");
-    impl_->changed();
+    QPDFObjectHandle trailer = impl_->qpdf->getTrailer();
+    if (trailer.hasKey("/Info") && !impl_->droppedInfo)
+        impl_->droppedInfo = trailer.getKey("/Info");
+    trailer.removeKey("/Info");
+    impl_->modified = true;
+    impl_->poppler.reset();
 }
 
 void PdfDocument::removeXmpMetadata()

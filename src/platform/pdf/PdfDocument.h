@@ -70,6 +70,13 @@ struct PdfWriteOptions {
     {
         return {Protection::protectLike, {}, {}, std::move(source)};
     }
+    // For a plain document opened from an undamaged file of one revision
+    // (its cross-reference data a stream, not linearised) whose only changes
+    // are entries of its objects (page boxes, rotation) and dropped document
+    // information: the file's own bytes with the changed objects appended
+    // (an incremental update), the dropped information blanked where it
+    // stood. Any other document is written whole, as without it.
+    bool appendChanges = false;
 };
 
 // Standard document information keys.

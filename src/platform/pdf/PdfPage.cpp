@@ -118,13 +118,13 @@ Size PdfPage::uprightSize() const
 void PdfPage::setMediaBox(const Rect& box)
 {
     impl_->object.replaceKey("/MediaBox", toBox(box));
-    impl_->document->changed();
+    impl_->document->changedObject(impl_->object);
 }
 
 void PdfPage::setCropBox(const Rect& box)
 {
     impl_->object.replaceKey("/CropBox", toBox(box));
-    impl_->document->changed();
+    impl_->document->changedObject(impl_->object);
 }
 
 int PdfPage::rotation() const
@@ -147,7 +147,7 @@ void PdfPage::setRotation(int degrees)
     int normalised = degrees % 360;
     if (normalised < 0) normalised += 360;
     impl_->object.replaceKey("/Rotate", QPDFObjectHandle::newInteger(normalised));
-    impl_->document->changed();
+    impl_->document->changedObject(impl_->object);
 }
 
 std::string PdfPage::readText() const

@@ -87,17 +87,41 @@ struct PdfDocument::Impl {
     // written; each document is held once, however many pages come from it.
     void keepReadable(const Impl& other);
 
+    // Opened from its bytes as they are stored: no repair, no rebuilt page tree.
+    bool openedAsStored = false;
+    // What changed since opening, for appendChanges: entries of these objects
+    // and the document information dropped (the trailer's /Info as it was);
+    // `changedOtherwise` for any other change.
+    std::set<QPDFObjGen> changedObjects;
+    std::optional<QPDFObjectHandle> droppedInfo;
+    bool changedOtherwise = false;
+
     // Call after every change of the document's content.
     void changed()
     {
         modified = true;
+        changedOtherwise = true;
         poppler.reset();
+    }
+    // The same for a change of the entries of `object` alone.
+    void changedObject(QPDFObjectHandle object)
+    {
+        modified = true;
+        poppler.reset();
+        if (object.isIndirect())
+            changedObjects.insert(object.getObjGen());
+        else
+            changedOtherwise = true;
     }
     const std::vector<QPDFObjectHandle>& pages() const;
     PopplerSnapshot& snapshot();
     std::string serialize(const PdfWriteOptions& options) const;
     // The same, streamed into `sink` as qpdf writes it.
     void serialize(const PdfWriteOptions& options, const ByteSink& sink) const;
+    // The source's bytes with the changes appended, as PdfWriteOptions::
+    // appendChanges says; false, with nothing written, when the document
+    // cannot be written so.
+    bool appendChanges(const ByteSink& sink) const;
 };
 
 // A qpdf model over `bytes`, read in place (they must outlive it), its
