@@ -117,13 +117,15 @@ platform::Bytes PDFRenderingUtilities::encodeUpright(platform::Size size, int pa
                                                      PDFExportFormat format, double jpegQuality)
 {
     const RasterSize raster = rasterSizeFor(size, dpi);
-    // Bands of equal height of at most 4 MiB of pixels, in whole JPEG
+    // Bands of equal height of at most 16 MiB of pixels, in whole JPEG
     // blocks of rows. Each band is the whole page drawn clipped to its rows,
-    // so its pixels are the whole picture's. Measured on a 113-page manual
-    // with eight workers: 4 MiB bands cost no time against whole pages (a
-    // page is drawn 3 times at 150 dpi, 9 at 300 dpi) and save 4 and 30 MB
-    // a worker; 2 MiB bands cost 10 % at 150 dpi and 30 % at 300 dpi.
-    constexpr std::int64_t bandBytes = 4 << 20;
+    // so its pixels are the whole picture's, and the page is drawn once per
+    // band. Measured on a 113-page manual with eight workers: a letter page
+    // is one band up to 200 dpi and three at 300 dpi, where the bands save
+    // 20 MB a worker and the time of asking for a page's memory anew; bands
+    // of 4 or 8 MiB saved a few MB a worker more at 150 and 200 dpi and cost
+    // up to 30 % more time (the page drawn twice or three times).
+    constexpr std::int64_t bandBytes = 16 << 20;
     const std::int64_t pageBytes = std::int64_t{4} * raster.width * raster.height;
     const std::int64_t bands = (pageBytes + bandBytes - 1) / bandBytes;
     const int bandRows = std::min(raster.height, static_cast<int>((raster.height + bands - 1) / bands + 15) / 16 * 16);

@@ -4,6 +4,8 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+#include <mutex>
 #include <string>
 
 #include <sys/mman.h>
@@ -12,6 +14,21 @@
 namespace tanu::platform {
 
 namespace {
+
+// The memory of the last band of a raster gone, kept for the first band of
+// the next one (the pages of a document are drawn one after the other, and
+// memory asked for anew costs a fault and a cleared page each time).
+struct KeptBand {
+    std::mutex lock;
+    void* address = nullptr;
+    std::size_t size = 0;
+};
+
+KeptBand& keptBand()
+{
+    static KeptBand kept;
+    return kept;
+}
 
 void checkRows(int top, int count, int height)
 {
@@ -25,7 +42,10 @@ BandedBitmap::BandedBitmap(int width, int height) : width_(width), height_(heigh
 {
     if (width < 1 || height < 1 || width > ImageSurface::maxSide || height > ImageSurface::maxSide)
         throw GraphicsError("image size " + std::to_string(width) + "×" + std::to_string(height) + " is out of range");
-    stride_ = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, width);
+    // Rows 256 bytes apart at least, so that every 16th row starts a memory
+    // page and bands of whole blocks of 16 rows are whole pages (their
+    // memory can then move from band to band).
+    stride_ = (cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, width) + 255) / 256 * 256;
     // Pages of an anonymous mapping take memory only when first written.
     length_ = static_cast<std::size_t>(stride_) * static_cast<std::size_t>(height);
     void* memory = ::mmap(nullptr, length_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
@@ -47,6 +67,23 @@ BandedBitmap::~BandedBitmap()
 {
     context_.reset();
     surface_.reset();
+    if (spare_.size > 0) {
+        KeptBand& kept = keptBand();
+        std::lock_guard guard(kept.lock);
+        if (!kept.address) {
+            // Moved out into a place of its own (a move to no particular
+            // place may leave it where it is, inside what is unmapped below).
+            void* place = ::mmap(nullptr, spare_.size, PROT_READ | PROT_WRITE,
+                                 MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+            if (place != MAP_FAILED) {
+                if (::mremap(pixels_ + spare_.begin, spare_.size, spare_.size, MREMAP_MAYMOVE | MREMAP_FIXED, place) !=
+                    MAP_FAILED)
+                    kept.address = place, kept.size = spare_.size;
+                else
+                    ::munmap(place, spare_.size);
+            }
+        }
+    }
     ::munmap(pixels_, length_);
 }
 
@@ -54,6 +91,28 @@ void BandedBitmap::clearRows(int top, int count)
 {
     checkRows(top, count, height_);
     context_->flush();
+    surface_->flush();
+    // The memory of the rows released last moves here: no page of it is
+    // given back and asked for again.
+    const Window window = windowOf(top, count);
+    if (spare_.size > 0 && window.size > 0 && (window.begin + window.size <= spare_.begin ||
+                                               spare_.begin + spare_.size <= window.begin)) {
+        void* moved = ::mremap(pixels_ + spare_.begin, spare_.size, window.size, MREMAP_MAYMOVE | MREMAP_FIXED,
+                               pixels_ + window.begin);
+        if (moved != MAP_FAILED)
+            ::mmap(pixels_ + spare_.begin, spare_.size, PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_FIXED, -1, 0);
+        else
+            ::madvise(pixels_ + spare_.begin, spare_.size, MADV_DONTNEED);
+        spare_ = {};
+    } else if (spare_.size == 0 && window.size > 0) {
+        KeptBand& kept = keptBand();
+        std::lock_guard guard(kept.lock);
+        if (kept.address &&
+            ::mremap(kept.address, kept.size, window.size, MREMAP_MAYMOVE | MREMAP_FIXED, pixels_ + window.begin) !=
+                MAP_FAILED)
+            kept.address = nullptr, kept.size = 0;
+    }
     // Drawn as a fill of the whole raster would draw it, so the words are
     // the same.
     cairo_surface_t* surface = cairo_image_surface_create_for_data(pixels_ + static_cast<std::size_t>(top) * stride_,
@@ -77,19 +136,26 @@ ImageSurface BandedBitmap::rows(int top, int count)
                         ImageSurface::Format::rgb24);
 }
 
+BandedBitmap::Window BandedBitmap::windowOf(int top, int count) const
+{
+    // The whole memory pages the rows lie on.
+    const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    std::size_t begin = static_cast<std::size_t>(top) * stride_ / page * page;
+    std::size_t end = std::min((length_ + page - 1) / page * page,
+                               (static_cast<std::size_t>(top + count) * stride_ + page - 1) / page * page);
+    return {begin, end > begin ? end - begin : 0};
+}
+
 void BandedBitmap::releaseRows(int top, int count)
 {
     checkRows(top, count, height_);
     context_->flush();
     surface_->flush();
-    // The whole memory pages the rows lie on; rows sharing a page with them
-    // are undefined too, which callers going down the raster band by band
-    // never see (the rows above are read, the rows below not yet cleared).
-    const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-    std::size_t begin = static_cast<std::size_t>(top) * stride_ / page * page;
-    std::size_t end = std::min(length_, (static_cast<std::size_t>(top + count) * stride_ + page - 1) / page * page);
-    if (end > begin)
-        ::madvise(pixels_ + begin, end - begin, MADV_DONTNEED);
+    // Rows sharing a page with these are undefined too, which callers going
+    // down the raster band by band never see (the rows above are read, the
+    // rows below not yet cleared).
+    if (spare_.size > 0) ::madvise(pixels_ + spare_.begin, spare_.size, MADV_DONTNEED);
+    spare_ = windowOf(top, count);
 }
 
 } // namespace tanu::platform

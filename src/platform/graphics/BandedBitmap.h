@@ -32,16 +32,26 @@ class BandedBitmap {
     void clearRows(int top, int count);
     // Rows top…top+count-1 as drawn so far, for reading while this lives.
     ImageSurface rows(int top, int count);
-    // Gives the memory of rows top…top+count-1 back; they are undefined
-    // until cleared again.
+    // Rows top…top+count-1 are done with: their memory is given back, or
+    // taken over by the next rows cleared. They are undefined until cleared
+    // again.
     void releaseRows(int top, int count);
 
   private:
+    // Bytes of the pixels from `begin`, in whole memory pages.
+    struct Window {
+        std::size_t begin = 0, size = 0;
+    };
+    Window windowOf(int top, int count) const;
+
     int width_, height_, stride_;
     unsigned char* pixels_ = nullptr;
     std::size_t length_ = 0;
     std::unique_ptr<ImageSurface> surface_;
     std::unique_ptr<GraphicsContext> context_;
+    // The memory of the rows released last, until it moves to the next rows
+    // cleared.
+    Window spare_;
 };
 
 } // namespace tanu::platform

@@ -173,9 +173,9 @@ TEST(PDFPageRenderer, RendersOnePageFromBytes)
 
 TEST(PDFPageRenderer, EncodesPagesBandByBandAsTheWholePictureEncodes)
 {
-    // Shapes, curves and text across many band edges, on pages upright and
-    // turned, with an overlay; 150 and 300 dpi give bands of a few hundred
-    // rows, 36 dpi a single band.
+    // Shapes, curves and text across band edges, on pages upright and
+    // turned, with an overlay; a letter page is three bands at 300 dpi, one
+    // at 36 and 150 dpi.
     const std::string drawing = "0.2 0.4 0.9 rg 50 40 m 560 760 l 540 770 l 40 50 l f "
                                 "1 0 0 RG 9 w 306 396 m 306 496 406 596 506 596 c S "
                                 "0 0.6 0 rg 100 300 m 150 600 l 200 300 l f "
