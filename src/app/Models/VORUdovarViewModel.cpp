@@ -379,6 +379,18 @@ void VORUdovarViewModel::openURLs(const std::vector<std::filesystem::path>& urls
     noteReadDocuments();
 }
 
+namespace {
+
+// Page trees are read on threads of their own: queued behind a job on the
+// global pool, a reading could wait for that job, and the job for the reading.
+QThreadPool& readingPool()
+{
+    static QThreadPool pool;
+    return pool;
+}
+
+} // namespace
+
 platform::PdfDocument::BackgroundStart VORUdovarViewModel::documentReader()
 {
     QPointer<VORUdovarViewModel> self(this);
@@ -396,7 +408,7 @@ platform::PdfDocument::BackgroundStart VORUdovarViewModel::documentReader()
         if (start)
             start(std::move(readThenNote));
         else
-            QThreadPool::globalInstance()->start(std::move(readThenNote));
+            readingPool().start(std::move(readThenNote));
     };
 }
 

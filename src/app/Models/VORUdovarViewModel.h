@@ -138,7 +138,7 @@ class VORUdovarViewModel : public QObject {
         kit::TanuAppVersion appVersion{"1.0.0", "101"};
         // How long a toast stays (the studio's 3.6 seconds unless a test says otherwise).
         int toastMilliseconds = 3600;
-        // Where an opened file's page tree is read (the global thread pool
+        // Where an opened file's page tree is read (a thread pool of its own
         // unless a test says otherwise); must run the work once, off the
         // main thread.
         platform::PdfDocument::BackgroundStart startReading;

@@ -59,37 +59,48 @@ QThreadPool& thumbnailPool()
 
 } // namespace
 
+PageThumbnailProvider::PageThumbnailProvider(BytesLookup lookup)
+    : lookup_(std::move(lookup)), mainThread_(std::make_unique<QObject>())
+{
+}
+
+PageThumbnailProvider::~PageThumbnailProvider() = default;
+
 QQuickImageResponse* PageThumbnailProvider::requestImageResponse(const QString& id, const QSize& requestedSize)
 {
     auto* response = new ThumbnailResponse();
     QStringList parts = id.split('/');
-    std::shared_ptr<const platform::Bytes> bytes;
-    int index = -1;
-    if (parts.size() == 3) {
-        // Called on a loader thread: the bytes are read on the main thread.
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [&] { bytes = lookup_(parts[0], parts[1].toInt()); },
-            Qt::BlockingQueuedConnection);
-        index = parts[2].toInt();
-    }
     int width = requestedSize.width() > 0 ? requestedSize.width() : 150;
-    thumbnailPool().start([response, bytes, index, width] {
-        QImage image;
-        try {
-            if (bytes && index >= 0) {
-                const core::PDFPageRenderer& renderer = readerFor(bytes);
-                platform::Size size = renderer.reader().uprightSize(index);
-                double dpi = 72.0 * width / std::max(1.0, size.width);
-                core::RasterPage raster = renderer.rasterize(index, dpi);
-                const platform::ImageSurface& surface = raster.image.surface();
-                image =
-                    QImage(surface.data(), surface.width(), surface.height(), surface.stride(), QImage::Format_RGB32)
-                        .copy();
+    auto render = [response, width](std::shared_ptr<const platform::Bytes> bytes, int index) {
+        thumbnailPool().start([response, bytes = std::move(bytes), index, width] {
+            QImage image;
+            try {
+                if (bytes && index >= 0) {
+                    const core::PDFPageRenderer& renderer = readerFor(bytes);
+                    platform::Size size = renderer.reader().uprightSize(index);
+                    double dpi = 72.0 * width / std::max(1.0, size.width);
+                    core::RasterPage raster = renderer.rasterize(index, dpi);
+                    const platform::ImageSurface& surface = raster.image.surface();
+                    image = QImage(surface.data(), surface.width(), surface.height(), surface.stride(),
+                                   QImage::Format_RGB32)
+                                .copy();
+                }
+            } catch (const std::exception&) {
             }
-        } catch (const std::exception&) {
-        }
-        response->finish(std::move(image));
-    });
+            response->finish(std::move(image));
+        });
+    };
+    // Through the main thread in every case, so that no answer comes before
+    // the asking thread has returned and is listening.
+    QMetaObject::invokeMethod(
+        mainThread_.get(),
+        [lookup = lookup_, render, parts] {
+            if (parts.size() == 3)
+                render(lookup(parts[0], parts[1].toInt()), parts[2].toInt());
+            else
+                render(nullptr, -1);
+        },
+        Qt::QueuedConnection);
     return response;
 }
 
