@@ -15,8 +15,9 @@ namespace tanu::core {
 // Renders pages of one PDF given as bytes. This is the unit of page-rendering
 // work: it holds its own reader over the bytes and shares nothing, so several
 // renderers over the same bytes can run side by side (rasterising text does
-// not scale over threads, so parallel rendering means one renderer per worker
-// process, each given the bytes and a share of the page indices). The reader
+// not scale over threads, so parallel rendering means worker processes, each
+// with its copy of a renderer opened before they start, and a share of the
+// page indices). The reader
 // reads only what showing pages needs, so a renderer opens in milliseconds
 // whatever the page count.
 class PDFPageRenderer {

@@ -74,9 +74,10 @@ public:
     }
 
     // Workers for page pictures when none are asked for: one per core up to
-    // this many. Each holds its own reader and a page's pixels (20–30 MB at
-    // 150–200 dpi); past eight, rendering gained a few per cent on an idle
-    // 15-core machine and nothing under load.
+    // this many. Each holds a copy of the reader's caches, the fonts it
+    // loads and a band of a page's pixels (about 10 MB and up to 16 MB);
+    // past eight, rendering gained a few per cent on an idle 15-core machine
+    // and nothing under load.
     static constexpr int maxPictureWorkers = 8;
 
     // Page work whose result is bytes (an encoded picture). Rendering takes
