@@ -3,14 +3,17 @@
 #include "app/Models/VORUdovarViewModel.h"
 #include "core/Editing/PDFEditCommitEngine.h"
 #include "core/Engine/PDFPageOperationsService.h"
+#include "core/Engine/PDFPageWorkers.h"
 #include "core/Engine/PDFRenderingUtilities.h"
 #include "core/Models/VORUdovarError.h"
 #include "kit/Localization/TanuText.h"
+#include "platform/pdf/PdfPageReader.h"
 #include "platform/unicode/Unicode.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace tanu::studio {
 
@@ -38,6 +41,46 @@ void VORUdovarViewModel::clearSearch()
     emit changed();
 }
 
+namespace {
+
+// Each page's matches of `query`, read on every core from the bytes the tab
+// shows, each worker with its own reader, in page order. A page the readers
+// do not read as the document does (see PdfPageReader::readsAsIs) is left
+// empty, for the document to search; so is every page when the bytes are not
+// at hand or cannot be read.
+std::vector<std::optional<std::vector<platform::Rect>>> findOnEveryCore(const PDFTabDocument& tab, int pageCount,
+                                                                        const std::string& query)
+{
+    using Found = std::optional<std::vector<platform::Rect>>;
+    std::vector<Found> found(static_cast<std::size_t>(pageCount));
+    auto bytes = tab.shownBytes();
+    if (!bytes || pageCount < 1)
+        return found;
+    std::vector<int> pages(found.size());
+    for (int i = 0; i < pageCount; ++i)
+        pages[static_cast<std::size_t>(i)] = i;
+    auto options = core::PDFPageWorkers::fromEnvironment();
+    // Room for runs of consecutive pages (see PDFPageWorkers).
+    options.maxInFlight = 32 * core::PDFPageWorkers::workerCount(options, pages.size());
+    try {
+        core::PDFPageWorkers::run<Found>(
+            std::move(bytes), pages,
+            [&](const core::PDFPageRenderer& renderer, int index) -> Found {
+                const auto& reader = renderer.reader();
+                if (reader.pageCount() != pageCount || !reader.readsAsIs(index))
+                    return std::nullopt;
+                return reader.find(index, query);
+            },
+            [&](std::size_t position, Found&& rects) { found[position] = std::move(rects); }, options);
+    } catch (const std::exception&) {
+        // Bytes a worker could not open: the pages not delivered are left to
+        // the document.
+    }
+    return found;
+}
+
+} // namespace
+
 void VORUdovarViewModel::performSearch()
 {
     PDFTabDocument* tab = activeTab();
@@ -45,13 +88,19 @@ void VORUdovarViewModel::performSearch()
     std::string query = platform::unicode::trimmed(searchQuery_);
     if (tab && !tab->isLocked() && !query.empty()) {
         const auto& document = *tab->document();
-        for (int i = 0; i < document.pageCount(); ++i) {
-            auto page = document.page(i);
-            if (!page)
-                continue;
+        const int pageCount = document.pageCount();
+        auto found = findOnEveryCore(*tab, pageCount, query);
+        for (int i = 0; i < pageCount; ++i) {
+            auto& rects = found[static_cast<std::size_t>(i)];
+            if (!rects) {
+                auto page = document.page(i);
+                if (!page)
+                    continue;
+                rects = page->find(query);
+            }
             // The layer's rectangles are already upright page space (origin at
             // the bottom left of the upright crop box), which the tests pin.
-            for (const auto& rect : page->find(query))
+            for (const auto& rect : *rects)
                 matches.push_back({i, {rect}});
         }
     }

@@ -2,6 +2,8 @@
 
 #include "core/Engine/PDFRenderingUtilities.h"
 
+#include <fmt/format.h>
+
 namespace tanu::studio::test {
 namespace {
 
@@ -84,6 +86,47 @@ TEST_F(PagesTest, SearchInALockedDocumentFindsNothing)
     model->setSearchQuery("Invoice");
     model->performSearch();
     EXPECT_TRUE(model->searchMatches().empty());
+}
+
+// Each page's matches, page by page through the document itself.
+std::vector<PDFSearchMatch> pageByPage(const platform::PdfDocument& document, const std::string& query)
+{
+    std::vector<PDFSearchMatch> matches;
+    for (int i = 0; i < document.pageCount(); ++i)
+        for (const auto& rect : document.page(i)->find(query))
+            matches.push_back({i, {rect}});
+    return matches;
+}
+
+// The search reads pages on every core; what it finds is what the document
+// finds page by page, in page order, each page's rectangles its own (every
+// page holds its matches at other places), also once the document changed
+// and for a page the document reads differently (an empty crop box).
+TEST_F(PagesTest, SearchFindsWhatThePagesFindInPageOrder)
+{
+    TestDocument doc;
+    for (int i = 0; i < 40; ++i) {
+        TestPage page;
+        for (int k = 0; k <= i % 3; ++k)
+            page.content += fmt::format("BT /F1 12 Tf {} {} Td (Invoice) Tj ET ", 72 + 3 * i, 700 - 40 * k - 2 * i);
+        if (i == 7)
+            page.extraEntries = "/CropBox [0 0 0 0]";
+        if (i == 11)
+            page.rotate = 90;
+        doc.pages.push_back(page);
+    }
+    model->openURLs({writePdf("many.pdf", doc)});
+    model->setSearchQuery("invoice");
+    auto check = [&](std::size_t count) {
+        model->performSearch();
+        auto expected = pageByPage(*active().document(), "invoice");
+        ASSERT_EQ(expected.size(), count);
+        EXPECT_EQ(model->searchMatches(), expected);
+    };
+    check(79);
+    model->rotatePage(3, 90);
+    model->deletePage(0);
+    check(78);
 }
 
 // The rectangles are upright page space: origin at the bottom left of the
