@@ -232,13 +232,17 @@ void PdfDocument::Impl::serialize(const PdfWriteOptions& options, const ByteSink
         // Streams are copied as they are, never decoded and compressed anew:
         // faster, and a stream that decodes to gigabytes costs only its size.
         writer.setDecodeLevel(qpdf_dl_none);
-        // An opened file keeps its own scheme; a new one made of pages of
-        // files that pack their objects into object streams packs them too
-        // (half the size of a file of loose objects, for little time).
+        // An opened file keeps its own scheme, also when it is cut down to
+        // some of its pages: its objects stay in the object streams they
+        // came in, which hold neighbouring pages together, so reading the
+        // result back stays as cheap as reading the file (packing anew in
+        // the writer's order scatters pages that links lead to). A new one
+        // made of pages of files that pack their objects into object
+        // streams packs them too (half the size of a file of loose
+        // objects, for little time).
         if ((source->empty() || madeOfItsPages) &&
-            ((madeOfItsPages && usesObjectStreams(*qpdf)) ||
-             std::any_of(foreignDocuments.begin(), foreignDocuments.end(),
-                         [](const std::shared_ptr<QPDF>& q) { return usesObjectStreams(*q); })))
+            std::any_of(foreignDocuments.begin(), foreignDocuments.end(),
+                        [](const std::shared_ptr<QPDF>& q) { return usesObjectStreams(*q); }))
             writer.setObjectStreamMode(qpdf_o_generate);
         switch (options.protection) {
         case PdfWriteOptions::Protection::keepProtection:
