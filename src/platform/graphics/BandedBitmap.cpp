@@ -1,6 +1,7 @@
 #include "platform/graphics/BandedBitmap.h"
 
 #include "platform/graphics/GraphicsError.h"
+#include "platform/process/WorkerProcesses.h"
 
 #include <cairo.h>
 
@@ -71,17 +72,18 @@ BandedBitmap::~BandedBitmap()
         KeptBand& kept = keptBand();
         std::lock_guard guard(kept.lock);
         if (!kept.address) {
-            // Moved out into a place of its own (a move to no particular
-            // place may leave it where it is, inside what is unmapped below).
-            void* place = ::mmap(nullptr, spare_.size, PROT_READ | PROT_WRITE,
-                                 MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-            if (place != MAP_FAILED) {
-                if (::mremap(pixels_ + spare_.begin, spare_.size, spare_.size, MREMAP_MAYMOVE | MREMAP_FIXED, place) !=
-                    MAP_FAILED)
-                    kept.address = place, kept.size = spare_.size;
-                else
-                    ::munmap(place, spare_.size);
-            }
+            // The rows released last stay mapped where they are, and the
+            // rest goes around them: no part of the raster's range is ever
+            // left unmapped while the raster still owns it, where a mapping
+            // another thread makes in the meantime could land and then be
+            // unmapped with the raster.
+            const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+            const std::size_t end = (length_ + page - 1) / page * page;
+            if (spare_.begin > 0) ::munmap(pixels_, spare_.begin);
+            if (spare_.begin + spare_.size < end)
+                ::munmap(pixels_ + spare_.begin + spare_.size, end - spare_.begin - spare_.size);
+            kept.address = pixels_ + spare_.begin, kept.size = spare_.size;
+            return;
         }
     }
     ::munmap(pixels_, length_);
@@ -95,6 +97,13 @@ void BandedBitmap::clearRows(int top, int count)
     // The memory of the rows released last moves here: no page of it is
     // given back and asked for again.
     const Window window = windowOf(top, count);
+    // Moving memory inside the raster leaves its old place unmapped for a
+    // moment, where a mapping of another thread could land and be replaced:
+    // only done while this is the process's one thread (a worker process).
+    if (spare_.size > 0 && !isSingleThreadedProcess()) {
+        ::madvise(pixels_ + spare_.begin, spare_.size, MADV_DONTNEED);
+        spare_ = {};
+    }
     if (spare_.size > 0 && window.size > 0 && (window.begin + window.size <= spare_.begin ||
                                                spare_.begin + spare_.size <= window.begin)) {
         void* moved = ::mremap(pixels_ + spare_.begin, spare_.size, window.size, MREMAP_MAYMOVE | MREMAP_FIXED,
@@ -106,6 +115,8 @@ void BandedBitmap::clearRows(int top, int count)
             ::madvise(pixels_ + spare_.begin, spare_.size, MADV_DONTNEED);
         spare_ = {};
     } else if (spare_.size == 0 && window.size > 0) {
+        // The kept band moves over rows of this raster: the place it leaves
+        // is outside every raster, and the rows' mapping is replaced at once.
         KeptBand& kept = keptBand();
         std::lock_guard guard(kept.lock);
         if (kept.address &&
