@@ -21,13 +21,13 @@ const char* viewType(PDFPaneTab tab)
     case PDFPaneTab::organize:
         return "OrganizeInspectorView";
     case PDFPaneTab::compressOCR:
-        return "CompressionOCRInspectorView";
+        return "OptimizePaneView";
     case PDFPaneTab::securityRedact:
         return "SecurityRedactInspectorView";
     case PDFPaneTab::diff:
-        return "DiffInspectorView";
+        return "ChangesPaneView";
     case PDFPaneTab::aiAssistant:
-        return "DocumentChatView";
+        return "AskPaneView";
     }
     return "";
 }

@@ -70,7 +70,7 @@ Item {
             }
         }
 
-        CompressionOCRInspectorView {
+        OptimizePaneView {
             objectName: "sheetPane"
             visible: sheet.sheetState.hasTab
             width: parent.width

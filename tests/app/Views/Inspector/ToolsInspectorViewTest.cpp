@@ -34,8 +34,8 @@ TEST(InspectorPanesTest, ButtonsInOrderWithCaptionsOfTheInterfaceLanguageAndThei
     EXPECT_EQ(ids, QStringList({"edit", "organize", "compressOCR", "securityRedact", "diff", "aiAssistant"}));
     EXPECT_EQ(icons, QStringList({"pencil.and.outline", "square.grid.2x2", "doc.text.magnifyingglass", "lock.shield",
                                   "arrow.left.arrow.right.square", "sparkles"}));
-    EXPECT_EQ(types, QStringList({"EditInspectorView", "OrganizeInspectorView", "CompressionOCRInspectorView",
-                                  "SecurityRedactInspectorView", "DiffInspectorView", "DocumentChatView"}));
+    EXPECT_EQ(types, QStringList({"EditInspectorView", "OrganizeInspectorView", "OptimizePaneView",
+                                  "SecurityRedactInspectorView", "ChangesPaneView", "AskPaneView"}));
     tanu::kit::TanuLanguage::setCurrent(tanu::kit::TanuLanguage::tr);
     EXPECT_EQ(titles(panes.tabs()),
               QStringList({"Düzenle", "Sayfalar", "Sıkıştır & OCR", "Sansür & Kilit", "Fark", "Yapay Zeka"}));
@@ -64,7 +64,7 @@ TEST_F(InspectorViewTest, ColumnHighlightsTheSelectedPaneAndFollowsClicksAndTheM
     EXPECT_EQ(read("inspectorTabTitle_diff", "color").value<QColor>(), InspectorPanes::accentColor());
     EXPECT_FALSE(read("inspectorTab_edit", "selected").toBool());
     EXPECT_EQ(read("inspectorTab_edit", "color").value<QColor>().alpha(), 0);
-    EXPECT_EQ(read("inspectorPane", "paneType").toString(), "DiffInspectorView");
+    EXPECT_EQ(read("inspectorPane", "paneType").toString(), "ChangesPaneView");
 
     // Clicking the selected button again changes nothing.
     click("inspectorTab_diff");

@@ -21,5 +21,5 @@ Rectangle {
         {"call": "set", "name": "aiQuestionInput", "value": "And the costs?"}
     ], Qt.resolvedUrl("."))
 
-    DocumentChatView { x: 12; y: 12; width: 324 }
+    AskPaneView { x: 12; y: 12; width: 324 }
 }

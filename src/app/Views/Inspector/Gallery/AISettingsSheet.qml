@@ -28,5 +28,5 @@ Rectangle {
         {"call": "set", "name": "showAIProviderConfig", "value": true}
     ], Qt.resolvedUrl("."))
 
-    DocumentChatView { x: 12; y: 12; width: 324; creditsStore: accountStore; catalogStore: catalogStore }
+    AskPaneView { x: 12; y: 12; width: 324; creditsStore: accountStore; catalogStore: catalogStore }
 }

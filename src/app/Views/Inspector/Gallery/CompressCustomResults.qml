@@ -25,5 +25,5 @@ Rectangle {
         {"call": "runSearchableOCR"}
     ], Qt.resolvedUrl("."))
 
-    CompressionOCRInspectorView { x: 12; y: 12; width: 324 }
+    OptimizePaneView { x: 12; y: 12; width: 324 }
 }

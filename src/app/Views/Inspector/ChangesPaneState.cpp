@@ -1,4 +1,4 @@
-#include "app/Views/Inspector/DiffInspectorState.h"
+#include "app/Views/Inspector/ChangesPaneState.h"
 
 #include "app/Models/VORUdovarViewModel.h"
 
@@ -6,7 +6,7 @@
 
 namespace tanu::app {
 
-QVariantList DiffInspectorState::otherTabs() const
+QVariantList ChangesPaneState::otherTabs() const
 {
     QVariantList list;
     if (!hasTab())
@@ -17,12 +17,12 @@ QVariantList DiffInspectorState::otherTabs() const
     return list;
 }
 
-bool DiffInspectorState::hasReport() const
+bool ChangesPaneState::hasReport() const
 {
     return hasTab() && tab()->diffReport().has_value();
 }
 
-QString DiffInspectorState::targetText() const
+QString ChangesPaneState::targetText() const
 {
     if (!hasTab() || !tab()->diffTargetTitle())
         return {};
@@ -30,17 +30,17 @@ QString DiffInspectorState::targetText() const
     return t("vs " + title, "karşılaştırılan: " + title);
 }
 
-QString DiffInspectorState::addedBadge() const
+QString ChangesPaneState::addedBadge() const
 {
     return hasReport() ? QString::fromStdString(fmt::format("+{}", tab()->diffReport()->totalAdded())) : QString();
 }
 
-QString DiffInspectorState::removedBadge() const
+QString ChangesPaneState::removedBadge() const
 {
     return hasReport() ? QString::fromStdString(fmt::format("-{}", tab()->diffReport()->totalRemoved())) : QString();
 }
 
-QString DiffInspectorState::changedPagesBadge() const
+QString ChangesPaneState::changedPagesBadge() const
 {
     if (!hasReport())
         return {};
@@ -48,7 +48,7 @@ QString DiffInspectorState::changedPagesBadge() const
     return t(fmt::format("{} pg changed", n), fmt::format("{} sayfa fark", n));
 }
 
-QVariantList DiffInspectorState::pages() const
+QVariantList ChangesPaneState::pages() const
 {
     QVariantList list;
     if (!hasReport())
@@ -86,19 +86,19 @@ QVariantList DiffInspectorState::pages() const
     return list;
 }
 
-void DiffInspectorState::compareWithFile()
+void ChangesPaneState::compareWithFile()
 {
     if (compareFileEnabled())
         model()->compareWithFile();
 }
 
-void DiffInspectorState::compareWithTab(const QString& id)
+void ChangesPaneState::compareWithTab(const QString& id)
 {
     if (model())
         model()->compareWithTabByID(id);
 }
 
-void DiffInspectorState::goToPage(int pageIndex)
+void ChangesPaneState::goToPage(int pageIndex)
 {
     if (model())
         model()->goToPage(pageIndex);

@@ -48,7 +48,7 @@ struct HeldJob {
 TEST_F(InspectorPaneTest, CompressionPaneShowsTheCustomSettingsAsStored)
 {
     open(writePdf("a.pdf", {"Some text"}));
-    showPane("CompressionOCRInspectorView");
+    showPane("OptimizePaneView");
     EXPECT_FALSE(shown("customSection")) << "the ebook preset is the default";
     auto* picker = item("profilePicker");
     ASSERT_NE(picker, nullptr);
@@ -100,7 +100,7 @@ TEST_F(InspectorPaneTest, CompressionPaneShowsTheCustomSettingsAsStored)
 TEST_F(InspectorPaneTest, CompressionPaneTextsInBothLanguages)
 {
     open(writePdf("a.pdf", {"Some text"}));
-    showPane("CompressionOCRInspectorView");
+    showPane("OptimizePaneView");
     OptimizePaneState pane;
     pane.setModel(model.get());
     EXPECT_EQ(pane.profileOptions(),
@@ -126,7 +126,7 @@ TEST_F(InspectorPaneTest, CompressionPaneTextsInBothLanguages)
 TEST_F(InspectorPaneTest, CompressionPaneActionsWaitForJobsAndLocks)
 {
     open(writePdf("a.pdf", {"Some text"}));
-    showPane("CompressionOCRInspectorView");
+    showPane("OptimizePaneView");
     EXPECT_TRUE(enabled("compressButton"));
     EXPECT_TRUE(enabled("searchableButton"));
     {
@@ -151,7 +151,7 @@ TEST_F(InspectorPaneTest, CompressionPaneActionsWaitForJobsAndLocks)
 TEST_F(InspectorPaneTest, CompressionPaneRunsCompressionAndShowsTheFigures)
 {
     auto& tab = open(writePdf("big.pdf", {"Compress me", "Page two"}, "/Title (Kept)"));
-    showPane("CompressionOCRInspectorView");
+    showPane("OptimizePaneView");
     EXPECT_FALSE(shown("statsPill"));
     click("compressButton");
     waitIdle();
@@ -205,7 +205,7 @@ TEST_F(InspectorPaneTest, OCRPaneRecognisesAPageAndCopiesItsText)
     TestDocument doc;
     doc.pages.push_back(largeText("INVOICE TOTAL"));
     auto& tab = open(writePdf("scan.pdf", doc));
-    showPane("CompressionOCRInspectorView");
+    showPane("OptimizePaneView");
     EXPECT_FALSE(shown("ocrResultRow"));
     click("searchableButton");
     waitIdle();

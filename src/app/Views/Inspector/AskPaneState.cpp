@@ -1,4 +1,4 @@
-#include "app/Views/Inspector/DocumentChatState.h"
+#include "app/Views/Inspector/AskPaneState.h"
 
 #include "app/Models/VORUdovarViewModel.h"
 #include "platform/unicode/Unicode.h"
@@ -14,12 +14,12 @@ QString qtext(std::string_view text)
 
 } // namespace
 
-QString DocumentChatState::providerName() const
+QString AskPaneState::providerName() const
 {
     return model() ? QString::fromStdString(kit::displayName(model()->aiConfig().provider)) : QString();
 }
 
-QString DocumentChatState::providerIcon() const
+QString AskPaneState::providerIcon() const
 {
     if (!model())
         return QStringLiteral("sparkles");
@@ -34,12 +34,12 @@ QString DocumentChatState::providerIcon() const
     return QStringLiteral("sparkles");
 }
 
-QString DocumentChatState::modelName() const
+QString AskPaneState::modelName() const
 {
     return model() ? QString::fromStdString(model()->aiConfig().model) : QString();
 }
 
-QVariantList DocumentChatState::presets() const
+QVariantList AskPaneState::presets() const
 {
     QVariantList list;
     for (auto preset : core::allPDFAIPresetActions)
@@ -49,17 +49,17 @@ QVariantList DocumentChatState::presets() const
     return list;
 }
 
-bool DocumentChatState::presetsEnabled() const
+bool AskPaneState::presetsEnabled() const
 {
     return hasTab() && !isAIBusy() && !isLocked();
 }
 
-bool DocumentChatState::hasMessages() const
+bool AskPaneState::hasMessages() const
 {
     return hasTab() && !tab()->aiMessages().empty();
 }
 
-QString DocumentChatState::emptyHint() const
+QString AskPaneState::emptyHint() const
 {
     return t("Ask anything about this PDF or click a 1-click analyst action above. Text is safely chunked within "
              "token budgets.",
@@ -67,7 +67,7 @@ QString DocumentChatState::emptyHint() const
              "parçalara bölünür.");
 }
 
-QVariantList DocumentChatState::messages() const
+QVariantList AskPaneState::messages() const
 {
     QVariantList list;
     if (!hasTab())
@@ -87,12 +87,12 @@ QVariantList DocumentChatState::messages() const
     return list;
 }
 
-bool DocumentChatState::isAIBusy() const
+bool AskPaneState::isAIBusy() const
 {
     return model() && model()->isAIBusy();
 }
 
-bool DocumentChatState::sendEnabled() const
+bool AskPaneState::sendEnabled() const
 {
     if (!hasTab())
         return false;
@@ -101,31 +101,31 @@ bool DocumentChatState::sendEnabled() const
     return !isAIBusy() && !isLocked();
 }
 
-void DocumentChatState::openSettings()
+void AskPaneState::openSettings()
 {
     if (model())
         model()->setShowAIProviderConfig(true);
 }
 
-void DocumentChatState::closeSettings()
+void AskPaneState::closeSettings()
 {
     if (model())
         model()->setShowAIProviderConfig(false);
 }
 
-void DocumentChatState::settingsShown()
+void AskPaneState::settingsShown()
 {
     if (model())
         model()->refreshAIKeyStatus();
 }
 
-void DocumentChatState::runPreset(const QString& id)
+void AskPaneState::runPreset(const QString& id)
 {
     if (presetsEnabled())
         model()->runAIPresetByName(id);
 }
 
-void DocumentChatState::send()
+void AskPaneState::send()
 {
     if (!model())
         return;
@@ -141,12 +141,12 @@ void DocumentChatState::send()
     model()->sendAIQuestion(question);
 }
 
-void DocumentChatState::copyMessage(const QString& text)
+void AskPaneState::copyMessage(const QString& text)
 {
     copyWithToast(text, "Copied to clipboard.", "Panoya kopyalandı.");
 }
 
-void DocumentChatState::exportCSV(const QString& text)
+void AskPaneState::exportCSV(const QString& text)
 {
     if (model())
         model()->exportCSV(text.toStdString());
