@@ -94,7 +94,72 @@ std::string withDamagedCrossReference(const fs::path& dir, const std::function<v
     return text;
 }
 
+// Runs every writing command on `input` (of `pages` pages): each writes a
+// file qpdf and poppler read with the promised page count.
+void expectEveryWriterWritesSound(const fs::path& input, int pages, const std::string& name)
+{
+    const std::vector<std::string> writing = {"split IN PAGES OUT", "merge OUT IN IN", "crop IN OUT --top 5",
+                                              "bates IN OUT", "scrub-metadata IN OUT"};
+    for (const auto& command : writing) {
+        auto output = input.parent_path() / "out.pdf";
+        fs::remove(output);
+        int promised = pages * (command.rfind("merge", 0) == 0 ? 2 : 1);
+        auto r = tanupdf(
+            fillWords(command, {{"IN", q(input)}, {"OUT", q(output)}, {"PAGES", "1-" + std::to_string(pages)}}));
+        ASSERT_EQ(r.exitCode, 0) << name << " / " << command << ": " << r.err;
+        EXPECT_EQ(pagesByQpdf(output), promised) << name << " / " << command;
+        EXPECT_EQ(pagesByPoppler(output), promised) << name << " / " << command;
+    }
+}
+
+// One page, "Hello page", with `trailer` added to its trailer.
+std::string onePageWithTrailer(const std::string& trailer)
+{
+    TestDocument doc;
+    doc.pages.push_back(textPage(612, 792, "Hello page"));
+    std::string bytes = makePdf(doc);
+    auto at = bytes.rfind("/Root");
+    return bytes.insert(at, trailer + " ");
+}
+
 } // namespace
+
+TEST(DamagedFiles, FilesPeersReadAreReadAndWrittenSound)
+{
+    auto rc4 = [](const std::string& length) {
+        // An RC4 file of 128-bit keys whose dictionary says another /Length:
+        // qpdf reads it with its default, poppler with what it says.
+        auto dir = makeTempDir("rc4");
+        writeFileBytes(dir / "plain.pdf", toBytes(onePageWithTrailer("")));
+        auto r = runCommand("qpdf --allow-weak-crypto --encrypt '' owner 128 --use-aes=n -- " + q(dir / "plain.pdf") +
+                            " " + q(dir / "rc4.pdf"));
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        auto bytes = readFileBytes(dir / "rc4.pdf");
+        std::string text(bytes.begin(), bytes.end());
+        auto at = text.find("/Length 128 /O");
+        EXPECT_NE(at, std::string::npos);
+        return text.replace(at, 11, "/Length " + length);
+    };
+    std::string withoutSize = onePageWithTrailer("");
+    withoutSize.erase(withoutSize.rfind("/Size"), withoutSize.rfind("/Root") - withoutSize.rfind("/Size"));
+    const std::pair<const char*, std::string> cases[] = {
+        {"trailer without /Size", withoutSize},
+        {"/Encrypt a number", onePageWithTrailer("/Encrypt 42")},
+        {"/Encrypt a string", onePageWithTrailer("/Encrypt (none)")},
+        {"encryption /Length 0", rc4("0  ")},
+    };
+    for (const auto& [name, bytes] : cases) {
+        auto dir = makeTempDir("peer");
+        auto input = dir / "in.pdf";
+        writeFileBytes(input, toBytes(bytes));
+        ASSERT_EQ(std::max(pagesByPoppler(input), pagesByQpdf(input)), 1) << name << ": a peer reads it";
+        auto info = tanupdf("info --json " + q(input));
+        EXPECT_NE(info.out.find("\"pageCount\":1"), std::string::npos) << name << ": " << info.out << info.err;
+        auto text = tanupdf("text " + q(input));
+        EXPECT_EQ(text.out, "Hello page\n") << name << ": " << text.err;
+        expectEveryWriterWritesSound(input, 1, name);
+    }
+}
 
 TEST(DamagedFiles, PageTreesThatLieAreReadAsTheirPagesAndWrittenSound)
 {

@@ -49,6 +49,14 @@ std::shared_ptr<QPDF> makeQpdf(const std::shared_ptr<const std::string>& bytes, 
 
 bool isPasswordError(const QPDFExc& e) { return e.getErrorCode() == qpdf_e_password; }
 
+// A trailer's /Encrypt that is not a dictionary encrypts nothing: other
+// readers read such a file as one without encryption, qpdf refuses it.
+bool isEncryptionNotADictionary(const QPDFExc& e)
+{
+    return std::string_view(e.what()).find("/Encrypt in trailer dictionary is not a dictionary") !=
+           std::string_view::npos;
+}
+
 // The keys of the document information, as infoKeys() gives them.
 std::vector<std::string> readInfoKeys(QPDF& qpdf);
 
@@ -226,6 +234,10 @@ void PdfDocument::Impl::serialize(const PdfWriteOptions& options, const ByteSink
         appendChanges(sink))
         return;
     try {
+        // qpdf's writer puts its count in place of the trailer's /Size, and
+        // writes none when the file it read had none.
+        QPDFObjectHandle trailer = qpdf->getTrailer();
+        if (!trailer.hasKey("/Size")) trailer.replaceKey("/Size", QPDFObjectHandle::newInteger(0));
         SinkPipeline output(sink);
         QPDFWriter writer(*qpdf);
         writer.setOutputPipeline(&output);
@@ -320,20 +332,29 @@ std::shared_ptr<PdfDocument::Impl> parseDocument(std::vector<uint8_t> bytes)
             impl->qpdf = makeQpdf(source, "");
         } catch (const QPDFExc& e) {
             if (isPasswordError(e)) throw;
-            // Repairs, in order: a trailer for a file cut short, then a
-            // cross-reference stream rebuilt from the objects themselves.
-            std::optional<std::string> repaired = withSynthesizedTrailer(*source);
-            if (repaired) {
+            // Repairs, in order: an /Encrypt that is no dictionary read as no
+            // encryption, then on those bytes a trailer for a file cut short,
+            // then a cross-reference stream rebuilt from the objects themselves.
+            std::shared_ptr<const std::string> base = source;
+            if (isEncryptionNotADictionary(e))
+                if (std::optional<std::string> plain = withEncryptionHidden(*source))
+                    base = std::make_shared<const std::string>(std::move(*plain));
+            auto attempt = [&](std::shared_ptr<const std::string> candidate) {
                 try {
-                    auto repairedSource = std::make_shared<const std::string>(std::move(*repaired));
-                    impl->qpdf = makeQpdf(repairedSource, "");
-                    source = repairedSource;
-                } catch (const QPDFExc&) {
-                    repaired.reset();
+                    impl->qpdf = makeQpdf(candidate, "");
+                    source = std::move(candidate);
+                    return true;
+                } catch (const QPDFExc& again) {
+                    if (isPasswordError(again)) throw;
+                    return false;
                 }
-            }
-            if (!repaired) {
-                repaired = withRebuiltCrossReference(*source);
+            };
+            bool opened = base != source && attempt(base);
+            if (!opened)
+                if (std::optional<std::string> repaired = withSynthesizedTrailer(*base))
+                    opened = attempt(std::make_shared<const std::string>(std::move(*repaired)));
+            if (!opened) {
+                std::optional<std::string> repaired = withRebuiltCrossReference(*base);
                 if (!repaired) throw;
                 source = std::make_shared<const std::string>(std::move(*repaired));
                 impl->qpdf = makeQpdf(source, "");
@@ -343,6 +364,7 @@ std::shared_ptr<PdfDocument::Impl> parseDocument(std::vector<uint8_t> bytes)
         }
         impl->encrypted = impl->qpdf->isEncrypted();
         impl->ownerMatched = impl->encrypted && impl->qpdf->ownerPasswordMatched();
+        mendEncryptionLength(*impl->qpdf);
     } catch (const QPDFExc& e) {
         if (!isPasswordError(e)) return nullptr;
         impl->qpdf.reset();
@@ -493,6 +515,7 @@ bool PdfDocument::unlock(const std::string& password)
         if (!qpdf->userPasswordMatched() && !qpdf->ownerPasswordMatched()) return false;
         if (rebuildBrokenPageTree(*qpdf)) impl_->modified = true;
         readPageTree(*qpdf);
+        mendEncryptionLength(*qpdf);
         impl_->qpdf = qpdf;
         impl_->locked = false;
         impl_->ownerMatched = qpdf->ownerPasswordMatched();

@@ -204,6 +204,22 @@ bool soundNodesBeside(QPDF& qpdf, int index, bool pagesBefore, std::set<QPDFObjG
 // is lost or unreadable. None when there is nothing to rebuild from.
 std::optional<std::string> withRebuiltCrossReference(const std::string& bytes);
 
+// The bytes with every /Encrypt entry renamed (the same length, so every
+// offset holds), for qpdf to read the file as one without encryption; none
+// when there is no such entry. Only for a file whose encryption is no
+// encryption (a trailer's /Encrypt that is not a dictionary) or where what
+// is read is not encrypted (the page tree's numbers, a file protecting its
+// attachments only).
+std::optional<std::string> withEncryptionHidden(std::string_view bytes);
+// The trailer's encryption dictionary of a file read withEncryptionHidden
+// (null when none).
+QPDFObjectHandle hiddenEncryptionDictionary(QPDF& qpdf);
+// Gives the /Length of an RC4 encryption dictionary the length of the key
+// qpdf read the file with, when it says another (qpdf then reads with a
+// default that other readers do not take): the protection written from the
+// document is then one they read.
+void mendEncryptionLength(QPDF& qpdf);
+
 // What one page's content may make the program process. Past any figure the
 // page fails with PdfContentLimitError instead of exhausting time or memory.
 struct ContentBudget {
