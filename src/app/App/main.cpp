@@ -4,6 +4,7 @@
 //   TanuPDF [FILE...] [--screenshot PNG] [--language en|tr] [--theme standard|sepia|darkInvert]
 
 #include "app/App/StudioInstance.h"
+#include "app/App/StudioProbe.h"
 #include "app/Models/VORUdovarViewModel.h"
 #include "app/Views/StudioViews.h"
 
@@ -64,6 +65,7 @@ int main(int argc, char** argv)
     engine.load(QUrl(tanu::app::StudioViews::mainWindowUrl()));
     if (engine.rootObjects().isEmpty()) return 1;
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    tanu::app::StudioProbe::attach(window, &model);
     open(files);
 
     if (!screenshot.isEmpty()) {

@@ -2,71 +2,56 @@
 # The studio end to end in a real window under Xvfb: open a 12-page file,
 # click a thumbnail, search a word, add a text edit and a redaction box,
 # apply both, save with Ctrl+S, and check the saved file with the PDF tools.
-set -euo pipefail
 studio="$1"
 fixture_maker="$2"
-work="$(mktemp -d "${TMPDIR:-/tmp}/tanu-e2e.XXXXXX")"
-trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
+source "$(dirname "$0")/studio-e2e-lib.sh"
+e2e_setup 1400x900
 "$fixture_maker" "$work/twelve.pdf"
-export XDG_RUNTIME_DIR="$work/run"; mkdir -m 700 -p "$XDG_RUNTIME_DIR"
-export HOME="$work/home"; mkdir -p "$HOME"
-
-# Xvfb picks a free display number itself and writes it to fd 3.
-Xvfb -displayfd 3 -screen 0 1400x900x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xpid=$!
-trap 'kill "$pid" 2>/dev/null || true; kill "$xpid" 2>/dev/null || true; rm -rf "$work"' EXIT
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -1 "$work/display")"
-# A real window, whatever platform the test runner set for the offscreen tests.
-export QT_QPA_PLATFORM=xcb
-unset QT_QUICK_BACKEND
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-
-# Its own session bus, so a studio the developer runs does not take the files.
-dbus-run-session -- "$studio" "$work/twelve.pdf" >"$work/studio.log" 2>&1 &
-pid=$!
-window=$(xdotool search --sync --name "TanuPDF" | head -1)
-xdotool windowmove "$window" 0 0 windowsize "$window" 1360 860
-sleep 2
-click() { xdotool mousemove "$1" "$2" click 1; sleep 0.4; }
-drag() { xdotool mousemove "$1" "$2" mousedown 1 mousemove $((($1 + $3) / 2)) $((($2 + $4) / 2)) mousemove "$3" "$4" mouseup 1; sleep 0.4; }
+e2e_start "$studio" "$work/twelve.pdf"
+e2e_window_size 1360 860
+e2e_wait 'S["pages"] == 12'
 
 # The second thumbnail, then back to the first page through the first one.
-click 98 450
-click 98 240
+e2e_click_item pagePicture-1
+e2e_wait 'S["page"] == 1'
+e2e_click_item pagePicture-0
+e2e_wait 'S["page"] == 0'
 # Search a word.
-xdotool key ctrl+f; sleep 0.3
-xdotool type --delay 20 "Page"; xdotool key Return; sleep 0.6
-xdotool key Escape
+e2e_key ctrl+f
+e2e_wait 'F == "searchField"'
+e2e_type "Page"; e2e_key Return
+e2e_wait 'S["matches"] == 12'
+e2e_key Escape
 # Edit mode, the text tool, the text in the inspector, a click on the page.
-xdotool key ctrl+e; sleep 0.5
-click 302 141            # "Text" in the quick-edit toolbar
-click 1186 495           # the edit pane's content text
-xdotool type --delay 20 "Stamped by the studio"; sleep 0.3
-click 600 420            # on the page
-xdotool key ctrl+shift+e             # apply the edits
-# Applying and saving run as jobs: save until the file shows the result
-# (a save while the job still runs saves the state before it), 60 s at most.
-saved_until() {
-  for _ in $(seq 60); do
-    xdotool key ctrl+s; sleep 1
-    if "$@"; then return 0; fi
-  done
-  return 1
-}
-page1_has_edit() { pdftotext -f 1 -l 1 "$work/twelve.pdf" - 2>/dev/null | grep -q "Stamped by the studio"; }
-page1_is_image() { [ "$(pdfimages -list -f 1 -l 1 "$work/twelve.pdf" 2>/dev/null | tail -n +3 | wc -l)" -ge 1 ]; }
-saved_until page1_has_edit || true
+e2e_key ctrl+e
+e2e_wait 'S["editMode"]'
+e2e_click_item tool-text
+e2e_click_item contentText
+e2e_type "Stamped by the studio"
+e2e_wait 'I["contentText"] and True'
+# shellcheck disable=SC2046
+e2e_click $(e2e_eval '"%d %d" % (I["canvas"][0] + I["canvas"][2] // 2, I["canvas"][1] + I["canvas"][3] // 3)')
+e2e_wait 'S["edits"] == 1'
+e2e_key ctrl+shift+e                 # apply the edits
+e2e_wait 'S["edits"] == 0 and not S["busy"]'
+e2e_key ctrl+s
+e2e_wait 'not S["unsaved"] and not S["busy"]'
 cp "$work/twelve.pdf" "$work/edited.pdf"
-# Redaction mode, a box over the page's own text line, burn it.
-xdotool key ctrl+e; sleep 0.3
-click 531 62             # "Redact"
-drag 380 216 520 246
-sleep 0.5
-click 1214 151           # the inspector's "Redact & Lock" pane
-click 1186 372           # the pane's "Burn Redactions Permanently"
-saved_until page1_is_image || true
-kill "$pid"; wait "$pid" 2>/dev/null || true
+# Out of edit mode; the redaction pane's mode, a box over the page's own text line, burn it.
+e2e_key ctrl+e
+e2e_wait 'not S["editMode"]'
+e2e_click_item inspectorTab_securityRedact
+e2e_click_item modeButton
+e2e_wait 'S["redactionMode"]'
+# The page's text line "Page 1" sits near its top-left corner (MakeTwelvePages).
+# shellcheck disable=SC2046
+set -- $(e2e_eval '"%d %d %d %d" % (I["canvas"][0], I["canvas"][1], I["canvas"][2], I["canvas"][3])')
+e2e_drag $(($1 + $3 / 2 - 260)) $(($2 + 30)) $(($1 + $3 / 2 + 100)) $(($2 + 110))
+e2e_wait 'S["redactions"] == 1'
+e2e_click_item burnButton
+e2e_wait 'S["redactions"] == 0 and not S["busy"]'
+e2e_key ctrl+s
+e2e_wait 'not S["unsaved"] and not S["busy"]'
 
 text=$(pdftotext -f 1 -l 1 "$work/twelve.pdf" - 2>/dev/null || true)
 images=$(pdfimages -list -f 1 -l 1 "$work/twelve.pdf" 2>/dev/null | tail -n +3 | wc -l)

@@ -1,0 +1,103 @@
+#include "app/App/StudioProbe.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSaveFile>
+
+namespace tanu::app {
+
+namespace {
+
+QJsonArray rectOf(const QQuickItem* item)
+{
+    const QPointF topLeft = item->mapToGlobal(QPointF(0, 0));
+    return {qRound(topLeft.x()), qRound(topLeft.y()), qRound(item->width()), qRound(item->height()),
+            item->isVisible(), item->isEnabled()};
+}
+
+bool isButton(const QQuickItem* item)
+{
+    for (const QMetaObject* meta = item->metaObject(); meta; meta = meta->superClass()) {
+        const char* name = meta->className();
+        if (qstrcmp(name, "QQuickAbstractButton") == 0) return true;
+    }
+    return false;
+}
+
+// Visible items only: a hidden page of a stack keeps its names out of the way.
+void collect(const QQuickItem* item, QJsonObject& items, QJsonObject& buttons)
+{
+    if (!item->isVisible()) return;
+    if (!item->objectName().isEmpty()) items.insert(item->objectName(), rectOf(item));
+    if (isButton(item)) {
+        const QString text = item->property("text").toString();
+        if (!text.isEmpty() && !buttons.contains(text)) buttons.insert(text, rectOf(item));
+    }
+    for (const QQuickItem* child : item->childItems()) collect(child, items, buttons);
+}
+
+QString nameOf(const QQuickItem* item)
+{
+    for (; item; item = item->parentItem())
+        if (!item->objectName().isEmpty()) return item->objectName();
+    return {};
+}
+
+} // namespace
+
+StudioProbe::StudioProbe(QQuickWindow* window, QObject* studio, QString path)
+    : QObject(window), window_(window), studio_(studio), path_(std::move(path))
+{
+    timer_.setInterval(100);
+    connect(&timer_, &QTimer::timeout, this, &StudioProbe::write);
+    timer_.start();
+}
+
+void StudioProbe::attach(QQuickWindow* window, QObject* studio)
+{
+    const QString path = qEnvironmentVariable("TANUPDF_PROBE");
+    if (path.isEmpty() || !window) return;
+    new StudioProbe(window, studio, path);
+}
+
+void StudioProbe::write()
+{
+    QJsonObject items, buttons;
+    collect(window_->contentItem(), items, buttons);
+
+    QJsonObject studio;
+    QObject* tab = studio_->property("activeTab").value<QObject*>();
+    studio.insert("tabs", int(studio_->property("tabList").value<QList<QObject*>>().size()));
+    studio.insert("page", tab ? tab->property("activePageIndex").toInt() : -1);
+    studio.insert("pages", tab ? tab->property("pageCount").toInt() : 0);
+    studio.insert("zoom", tab ? tab->property("zoomFactor").toDouble() : 0.0);
+    studio.insert("dirty", tab ? tab->property("isDirty").toBool() : false);
+    studio.insert("unsaved", tab ? tab->property("hasUnsavedChanges").toBool() : false);
+    studio.insert("edits", tab ? tab->property("pendingEditCount").toInt() : 0);
+    studio.insert("redactions", tab ? tab->property("pendingRedactionCount").toInt() : 0);
+    studio.insert("query", studio_->property("searchQuery").toString());
+    studio.insert("matches", studio_->property("searchMatchCount").toInt());
+    studio.insert("match", studio_->property("activeMatchIndex").toInt());
+    studio.insert("busy", studio_->property("isBusy").toBool());
+    studio.insert("toast", studio_->property("toastMessage").toString());
+    studio.insert("editMode", studio_->property("isEditMode").toBool());
+    studio.insert("redactionMode", studio_->property("isRedactionMode").toBool());
+
+    const QRect frame = window_->geometry();
+    QJsonObject state{{"window", QJsonArray{frame.x(), frame.y(), frame.width(), frame.height()}},
+                      {"focus", nameOf(window_->activeFocusItem())},
+                      {"studio", studio},
+                      {"items", items},
+                      {"buttons", buttons}};
+    QByteArray bytes = QJsonDocument(state).toJson(QJsonDocument::Compact);
+    if (bytes == last_) return;
+    QSaveFile file(path_);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) return;
+    last_ = std::move(bytes);
+}
+
+} // namespace tanu::app

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+class QQuickWindow;
+
+namespace tanu::app {
+
+// What the window shows, written for the end-to-end tests that drive the
+// studio with real input: with TANUPDF_PROBE=FILE in the environment the
+// studio keeps FILE up to date (every 100 ms, replaced whole, only when it
+// changed) with a JSON object
+//
+//   {"window": [x, y, w, h], "focus": "canvas", "popups": 1,
+//    "studio": {"tabs": 1, "page": 0, "pages": 12, "query": "Page", ...},
+//    "items": {"searchField": [x, y, w, h, visible, enabled], ...},
+//    "buttons": {"Open PDF…": [x, y, w, h, visible, enabled], ...}}
+//
+// Rectangles are in screen coordinates; "items" are the named items,
+// "buttons" the buttons and menu items by their text.
+class StudioProbe : public QObject {
+    Q_OBJECT
+
+  public:
+    // Nothing when TANUPDF_PROBE is not set.
+    static void attach(QQuickWindow* window, QObject* studio);
+
+  private:
+    StudioProbe(QQuickWindow* window, QObject* studio, QString path);
+    void write();
+
+    QQuickWindow* window_;
+    QObject* studio_;
+    QString path_;
+    QByteArray last_;
+    QTimer timer_;
+};
+
+} // namespace tanu::app
