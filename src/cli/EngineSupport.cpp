@@ -18,6 +18,15 @@ std::unique_ptr<platform::PdfDocument> openDocument(const CommandContext& contex
     return document;
 }
 
+std::unique_ptr<platform::PdfDocument> openReadableDocument(const CommandContext& context,
+                                                            const std::filesystem::path& path)
+{
+    auto document = openDocument(context, path);
+    if (document->isLocked())
+        context.fail(core::VORUdovarError::documentLocked().localizedDescription());
+    return document;
+}
+
 std::shared_ptr<const platform::PdfDocumentScan> scanDocument(const CommandContext& context,
                                                               const std::filesystem::path& path, bool outline,
                                                               bool annotations)

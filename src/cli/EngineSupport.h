@@ -22,6 +22,12 @@ namespace tanu::cli {
 // PDF at " and the path. A document locked by a password is returned locked.
 std::unique_ptr<platform::PdfDocument> openDocument(const CommandContext& context, const std::filesystem::path& path);
 
+// openDocument() for a job that reads what the file holds (its text, its
+// outline, its notes): a document locked by a password ends the command
+// with the locked error.
+std::unique_ptr<platform::PdfDocument> openReadableDocument(const CommandContext& context,
+                                                            const std::filesystem::path& path);
+
 // The reading jobs' fast way in: the file at `path` read on every core
 // (platform::PdfDocumentScan), with or without its outline and annotations;
 // none when it cannot be read so (a file that needs a repair or a password,

@@ -15,7 +15,7 @@ int runBookmarksCommand(CommandContext& context)
     if (auto scan = scanDocument(context, context.path(1), true, false)) {
         items = core::PDFBatesCropAndOutlineEngine::extractBookmarks(*scan);
     } else {
-        auto document = openDocument(context, context.path(1));
+        auto document = openReadableDocument(context, context.path(1));
         items = core::PDFBatesCropAndOutlineEngine::extractBookmarks(*document);
         context.keepUntilExit(std::move(document));
     }

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include <optional>
 #include <system_error>
 
 namespace tanu::cli::commands {
@@ -17,7 +18,7 @@ int runInfoCommand(CommandContext& context)
     std::string title, author;
     std::vector<core::PDFOutlineItem> bookmarks;
     std::vector<core::PDFExtractedAnnotationNote> notes;
-    int pageCount = 0;
+    std::optional<int> pageCount;
     bool encrypted = false, locked = false;
     auto read = [&](const auto& source) {
         title = source.info(platform::PdfInfoKey::title).value_or("");
@@ -31,29 +32,41 @@ int runInfoCommand(CommandContext& context)
         read(*scan);
     } else {
         auto document = openDocument(context, path);
-        read(*document);
         encrypted = document->isEncrypted();
         locked = document->isLocked();
+        // A locked file's information, outline and notes are not known
+        // without the password; its page count may be.
+        if (locked)
+            pageCount = document->pageCountWithoutPassword();
+        else
+            read(*document);
         context.keepUntilExit(std::move(document));
     }
     std::error_code ec;
     auto size = std::filesystem::file_size(path, ec);
     long long byteSize = ec ? 0 : static_cast<long long>(size);
 
-    std::string summary = fmt::format("{}: {} page(s), {} bytes, {} bookmark(s), {} note(s)", path.filename().string(),
-                                      pageCount, byteSize, bookmarks.size(), notes.size());
+    std::string summary =
+        !locked ? fmt::format("{}: {} page(s), {} bytes, {} bookmark(s), {} note(s)", path.filename().string(),
+                              pageCount.value_or(0), byteSize, bookmarks.size(), notes.size())
+        : pageCount ? fmt::format("{}: locked by a password, {} page(s), {} bytes", path.filename().string(),
+                                  *pageCount, byteSize)
+                    : fmt::format("{}: locked by a password, {} bytes", path.filename().string(), byteSize);
+    auto countOrNull = [](std::optional<long long> count) {
+        return count ? platform::Json(*count) : platform::Json();
+    };
     if (context.json()) {
         platform::Json result = platform::Json::object();
         result.set("ok", true);
         result.set("file", path.string());
-        result.set("pageCount", pageCount);
+        result.set("pageCount", countOrNull(pageCount));
         result.set("byteSize", byteSize);
         result.set("isEncrypted", encrypted);
         result.set("isLocked", locked);
         result.set("title", title);
         result.set("author", author);
-        result.set("bookmarkCount", static_cast<long long>(bookmarks.size()));
-        result.set("annotationNoteCount", static_cast<long long>(notes.size()));
+        result.set("bookmarkCount", countOrNull(locked ? std::nullopt : std::optional<long long>(bookmarks.size())));
+        result.set("annotationNoteCount", countOrNull(locked ? std::nullopt : std::optional<long long>(notes.size())));
         result.set("summary", summary);
         context.emitJSON(result);
     } else {

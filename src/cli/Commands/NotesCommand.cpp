@@ -22,7 +22,7 @@ int runNotesCommand(CommandContext& context)
     if (auto scan = scanDocument(context, context.path(1), false, true)) {
         read(*scan);
     } else {
-        auto document = openDocument(context, context.path(1));
+        auto document = openReadableDocument(context, context.path(1));
         read(*document);
         context.keepUntilExit(std::move(document));
     }

@@ -114,7 +114,7 @@ std::optional<PageTexts> readAsIs(const CommandContext& context, const std::file
 // Through the document: for files read from a repaired copy.
 PageTexts readThroughDocument(const CommandContext& context, const std::filesystem::path& path)
 {
-    auto document = openDocument(context, path);
+    auto document = openReadableDocument(context, path);
     PageTexts result;
     result.indices = chosenPages(context, document->pageCount());
     for (std::int64_t index : result.indices) {

@@ -538,6 +538,24 @@ int PdfDocument::pageCount() const
     }
 }
 
+std::optional<int> PdfDocument::pageCountWithoutPassword() const
+{
+    if (!impl_->locked) return pageCount();
+    std::optional<std::string> plain = withEncryptionHidden(*impl_->source);
+    if (!plain) return std::nullopt;
+    try {
+        // Read as a file without encryption, every string and stream is
+        // noise: only a tree of objects that qpdf reads without a warning counts.
+        auto qpdf = openQpdf(*plain, "document", nullptr, false);
+        std::optional<long long> count = soundPageCount(*qpdf);
+        if (!count || qpdf->anyWarnings() || *count > static_cast<long long>(qpdf->getXRefTable().size()))
+            return std::nullopt;
+        return static_cast<int>(*count);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
 std::optional<PdfPage> PdfDocument::page(int index) const
 {
     const auto& pages = impl_->pages();

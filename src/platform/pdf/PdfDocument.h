@@ -161,6 +161,11 @@ public:
     bool ownerPasswordMatched() const;
 
     int pageCount() const;
+    // pageCount(), also of a locked document where its page tree can be
+    // read without the password (the numbers of a file's objects are not
+    // encrypted, unless they are inside its object streams); none for a
+    // locked document whose tree cannot be read so.
+    std::optional<int> pageCountWithoutPassword() const;
     // None for an index out of range.
     std::optional<PdfPage> page(int index) const;
     // The 0-based index of a page of this document; -1 when not found.

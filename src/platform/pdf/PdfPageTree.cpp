@@ -176,6 +176,32 @@ std::optional<std::vector<PageTreeKid>> soundKids(QPDFObjectHandle node)
     return result;
 }
 
+std::optional<long long> soundPageCount(QPDF& qpdf)
+{
+    QPDFObjectHandle top = qpdf.getRoot().getKey("/Pages");
+    if (!top.isDictionary() || !top.isIndirect() || !top.getKey("/Type").isNameAndEquals("/Pages"))
+        return std::nullopt;
+    std::set<QPDFObjGen> seen{top.getObjGen()};
+    std::vector<std::pair<QPDFObjectHandle, int>> pending{{top, 0}};
+    long long pages = 0;
+    while (!pending.empty()) {
+        auto [node, depth] = pending.back();
+        pending.pop_back();
+        auto kids = soundKids(node);
+        if (!kids || depth >= kMaxTreeDepth)
+            return std::nullopt;
+        for (const PageTreeKid& kid : *kids) {
+            if (!seen.insert(kid.object.getObjGen()).second)
+                return std::nullopt;
+            if (kid.isNode)
+                pending.emplace_back(kid.object, depth + 1);
+            else
+                ++pages;
+        }
+    }
+    return pages;
+}
+
 std::optional<QPDFObjectHandle> soundPageAt(QPDF& qpdf, int index)
 {
     QPDFObjectHandle node = qpdf.getRoot().getKey("/Pages");

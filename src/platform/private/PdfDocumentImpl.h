@@ -183,6 +183,10 @@ std::optional<PageTreeKid> soundKid(QPDFObjectHandle node, QPDFObjectHandle kid)
 // page reached twice, is one qpdf reads as it is.
 std::optional<std::vector<PageTreeKid>> soundKids(QPDFObjectHandle node);
 
+// The number of pages of a page tree whose nodes all hold together (as
+// soundKids wants them), nothing reached twice; none for any other tree.
+std::optional<long long> soundPageCount(QPDF& qpdf);
+
 // The page at `index` by the counts of the page tree, when every node on the
 // way holds together as rebuildBrokenPageTree wants it (kids that are pages
 // or nodes naming their node as /Parent, each listed once, the node's count

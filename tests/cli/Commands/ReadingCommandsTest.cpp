@@ -90,12 +90,56 @@ TEST(InfoCommand, ReportsLockedFilesAndUnreadableOnes)
     auto j = r.json();
     EXPECT_TRUE(j["isEncrypted"].asBool());
     EXPECT_TRUE(j["isLocked"].asBool());
+    // Its page tree is read without the password; its outline and notes are not.
+    EXPECT_EQ(j["pageCount"].asInt(), 2);
+    EXPECT_TRUE(j["bookmarkCount"].isNull());
+    EXPECT_TRUE(j["annotationNoteCount"].isNull());
+    EXPECT_EQ(runCli({"info", locked.string()}).out,
+              "locked.pdf: locked by a password, 2 page(s), " + std::to_string(std::filesystem::file_size(locked)) +
+                  " bytes\n");
+    // A tree inside encrypted object streams gives no count.
+    auto packed = files.dir / "packed.pdf";
+    ASSERT_EQ(runCommand("qpdf --object-streams=generate --encrypt secret owner 256 -- " +
+                         shellQuote(plain.string()) + " " + shellQuote(packed.string()))
+                  .exitCode,
+              0);
+    auto p = runCli({"info", packed.string(), "--json"});
+    EXPECT_EQ(p.status, 0);
+    EXPECT_TRUE(p.json()["pageCount"].isNull()) << p.out;
+    EXPECT_TRUE(p.json()["isLocked"].asBool());
+    EXPECT_EQ(runCli({"info", packed.string()}).out,
+              "packed.pdf: locked by a password, " + std::to_string(std::filesystem::file_size(packed)) + " bytes\n");
 
     auto garbage = files.write("g.pdf", "%PDF-1.4\ngarbage");
     auto bad = runCli({"info", garbage.string()});
     EXPECT_EQ(bad.status, 1);
     EXPECT_EQ(bad.err, "Error: Could not open PDF at " + garbage.string() + "\n");
     EXPECT_EQ(runCli({"info"}).err, "Error: Usage: tanupdf info <file.pdf> [--json]\n");
+}
+
+TEST(ReadingCommands, FailOnALockedFileWithTheLockedError)
+{
+    Files files;
+    TestDocument d;
+    d.pages.push_back(textPage(612, 792, "Secret words"));
+    d.pages[0].annots = {"<< /Type /Annot /Subtype /Text /Rect [0 0 1 1] /Contents (A note) >>"};
+    d.catalog = "/Outlines OBJ0";
+    d.extraObjects = {"<< /First OBJ1 /Last OBJ1 >>", "<< /Title (Chapter) /Dest [PAGE0 /Fit] >>"};
+    auto plain = files.write("p.pdf", makePdf(d));
+    auto locked = files.dir / "locked.pdf";
+    ASSERT_EQ(runCommand("qpdf --encrypt secret owner 256 -- " + shellQuote(plain.string()) + " " +
+                         shellQuote(locked.string()))
+                  .exitCode,
+              0);
+    for (const char* command : {"text", "bookmarks", "notes"}) {
+        auto r = runCli({command, locked.string()});
+        EXPECT_EQ(r.status, 1) << command << ": " << r.out;
+        EXPECT_EQ(r.out, "") << command;
+        EXPECT_EQ(r.err, "Error: This PDF is password-protected. Unlock it before editing.\n") << command;
+        auto j = runCli({command, locked.string(), "--json"});
+        EXPECT_EQ(j.status, 1) << command;
+        EXPECT_FALSE(j.json()["ok"].asBool()) << command;
+    }
 }
 
 TEST(TextCommand, ExtractsChosenPagesInOrder)
