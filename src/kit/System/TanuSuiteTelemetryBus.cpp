@@ -2,7 +2,7 @@
 
 #include "kit/Utilities/TanuMainExecutor.h"
 #include "platform/io/FileIO.h"
-#include "platform/notify/DistributedNotifications.h"
+#include "platform/notify/SessionBus.h"
 #include "platform/paths/Paths.h"
 #include "platform/unicode/Unicode.h"
 
@@ -36,7 +36,7 @@ TanuSuiteTelemetryBus::TanuSuiteTelemetryBus(std::optional<fs::path> baseDirecto
 {
     if (!poster_) {
         poster_ = [](const std::string& name, const std::optional<std::string>& object) {
-            platform::DistributedNotifications::post(name, object);
+            platform::SessionBus::post(name, object);
         };
     }
 }
@@ -307,9 +307,8 @@ TanuVirtualMemorySummary TanuSuiteTelemetryBus::readVirtualMemorySummary(TanuDat
 TanuSuiteTelemetryBus::ObserverToken TanuSuiteTelemetryBus::observeTelemetryUpdates(std::function<void()> handler) const
 {
     auto shared = std::make_shared<std::function<void()>>(std::move(handler));
-    return platform::DistributedNotifications::observe(
-        telemetryUpdatedNotification,
-        [shared](std::optional<std::string>) { TanuMainExecutor::post([shared] { (*shared)(); }); });
+    return platform::SessionBus::observe(telemetryUpdatedNotification,
+                                         [shared] { TanuMainExecutor::post([shared] { (*shared)(); }); });
 }
 
 void TanuSuiteTelemetryBus::postFocusDockHoverTarget(const std::optional<std::string>& target) const
@@ -321,7 +320,7 @@ TanuSuiteTelemetryBus::ObserverToken
 TanuSuiteTelemetryBus::observeFocusDockHover(std::function<void(std::optional<std::string>)> handler) const
 {
     auto shared = std::make_shared<std::function<void(std::optional<std::string>)>>(std::move(handler));
-    return platform::DistributedNotifications::observe(
+    return platform::SessionBus::observeWithObject(
         focusDockHoverNotification, [shared](std::optional<std::string> object) {
             std::optional<std::string> value;
             if (object && (*object == "mini" || *object == "studio")) {

@@ -25,7 +25,7 @@
 #include "kit/System/TanuScreenRect.h"
 #include "kit/System/TanuTaskLiveStatus.h"
 #include "kit/System/TanuVirtualMemorySummary.h"
-#include "platform/notify/DistributedNotifications.h"
+#include "platform/notify/SessionBus.h"
 
 #include <filesystem>
 #include <functional>
@@ -45,7 +45,8 @@ class TanuSuiteTelemetryBus {
 
     // How notifications leave the bus; tests count them.
     using Poster = std::function<void(const std::string& name, const std::optional<std::string>& object)>;
-    using ObserverToken = std::unique_ptr<platform::DistributedNotificationObserver>;
+    // Null when the session bus cannot be reached.
+    using ObserverToken = std::unique_ptr<platform::SessionBus::Observer>;
 
     // The given folder, or the default one.
     explicit TanuSuiteTelemetryBus(std::optional<std::filesystem::path> baseDirectory = std::nullopt,

@@ -86,14 +86,25 @@ std::string objectPathOf(const std::string& busName)
 }
 
 struct Subscription {
-    std::function<void()> handler;
+    std::function<void(std::optional<std::string>)> handler;
 };
 
-void onSignal(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant*, gpointer data)
+// "(s)" is a notification without object, "(ss)" one with; a signal of any
+// other shape is not ours and is dropped.
+void onSignal(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant* parameters,
+              gpointer data)
 {
     auto* subscription = static_cast<Subscription*>(data);
+    std::optional<std::string> object;
+    if (g_variant_is_of_type(parameters, G_VARIANT_TYPE("(ss)"))) {
+        const gchar* text = nullptr;
+        g_variant_get_child(parameters, 1, "&s", &text);
+        object = text;
+    } else if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(s)"))) {
+        return;
+    }
     if (subscription->handler)
-        subscription->handler();
+        subscription->handler(std::move(object));
 }
 
 class SignalObserver final : public SessionBus::Observer {
@@ -151,14 +162,21 @@ class OwnedName final : public SessionBus::NameOwnership {
 
 } // namespace
 
-bool SessionBus::post(const std::string& name)
+bool SessionBus::post(const std::string& name, const std::optional<std::string>& object)
 {
+    // A D-Bus string is UTF-8 without NUL characters.
+    auto isBusString = [](const std::string& text) {
+        return g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr);
+    };
+    if (!isBusString(name) || (object && !isBusString(*object)))
+        return false;
     auto bus = connection();
     if (!bus)
         return false;
+    GVariant* arguments = object ? g_variant_new("(ss)", name.c_str(), object->c_str())
+                                 : g_variant_new("(s)", name.c_str());
     GError* raw = nullptr;
-    gboolean sent = g_dbus_connection_emit_signal(bus->get(), nullptr, kPath, kInterface, kMember,
-                                                  g_variant_new("(s)", name.c_str()), &raw);
+    gboolean sent = g_dbus_connection_emit_signal(bus->get(), nullptr, kPath, kInterface, kMember, arguments, &raw);
     ErrorPtr error(raw);
     if (!sent)
         return false;
@@ -167,6 +185,14 @@ bool SessionBus::post(const std::string& name)
 }
 
 std::unique_ptr<SessionBus::Observer> SessionBus::observe(const std::string& name, std::function<void()> handler)
+{
+    if (!handler)
+        return observeWithObject(name, nullptr);
+    return observeWithObject(name, [handler = std::move(handler)](std::optional<std::string>) { handler(); });
+}
+
+std::unique_ptr<SessionBus::Observer>
+SessionBus::observeWithObject(const std::string& name, std::function<void(std::optional<std::string>)> handler)
 {
     auto bus = connection();
     if (!bus)

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,9 +12,11 @@ namespace tanu::platform {
 // notifications by name, bus-name ownership and the running programs' names.
 //
 // Notifications are broadcast signals: interface "com.tanuforge.Notification",
-// member "Posted", object path "/com/tanuforge/Notification", one string
-// argument that is the notification's name. Observers match on that argument,
-// so any name (dots included) can be posted and observed.
+// member "Posted", object path "/com/tanuforge/Notification", the
+// notification's name as the first string argument and, only for a
+// notification that carries an object (a short text), that text as a second
+// one. Observers match on the first argument, so any name (dots included) can
+// be posted and observed. Every notification of the suite travels this way.
 //
 // One connection per process, opened on first use from the address in the
 // environment at that moment; its signals are dispatched on a thread of its
@@ -30,13 +33,18 @@ class SessionBus {
         virtual ~Observer() = default;
     };
 
-    // Broadcasts the notification; false when the bus cannot be reached.
-    static bool post(const std::string& name);
+    // Broadcasts the notification, with its object when there is one; false
+    // when the bus cannot be reached.
+    static bool post(const std::string& name, const std::optional<std::string>& object = std::nullopt);
 
     // Calls `handler` on the bus thread for every notification of this name
     // (posted by this or any other process of the session). Nothing when the
     // bus cannot be reached.
     static std::unique_ptr<Observer> observe(const std::string& name, std::function<void()> handler);
+    // The same, handing over the notification's object (none when it came
+    // without one).
+    static std::unique_ptr<Observer> observeWithObject(const std::string& name,
+                                                       std::function<void(std::optional<std::string>)> handler);
 
     // The well-known names that currently have an owner on the bus.
     static std::vector<std::string> ownedNames();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -321,9 +322,7 @@ TEST(TanuSuiteTelemetryBusTest, DockHoverTravelsOverTheSessionBus)
         seen.push_back(value);
         arrived.notify_all();
     });
-    if (!token->isListening()) {
-        GTEST_SKIP() << "no session bus";
-    }
+    ASSERT_TRUE(token) << "no session bus";
     bus.postFocusDockHoverTarget(std::string("mini"));
     bus.postFocusDockHoverTarget(std::nullopt);
     bus.postFocusDockHoverTarget(std::string("elsewhere"));
@@ -331,4 +330,45 @@ TEST(TanuSuiteTelemetryBusTest, DockHoverTravelsOverTheSessionBus)
     std::unique_lock lock(mutex);
     ASSERT_TRUE(arrived.wait_for(lock, 5s, [&] { return seen.size() >= 4; }));
     EXPECT_EQ(seen, (std::vector<std::optional<std::string>>{"mini", std::nullopt, std::nullopt, "studio"}));
+}
+
+// Another program posts in the one documented form (signal Posted of
+// com.tanuforge.Notification, the name first, an object second): the kit's
+// observers hear it. Other tests share the bus, so the names are this test's
+// own where it can choose them, and the telemetry update is counted at least.
+TEST(TanuSuiteTelemetryBusTest, NotificationsInTheDocumentedFormReachTheObservers)
+{
+    using tanu::platform::SessionBus;
+    const std::string own = "com.tanuforge.test.documented" + std::to_string(::getpid());
+    TanuSuiteTelemetryBus bus(tanu::test::makeTempDir("documented"));
+    std::mutex mutex;
+    std::condition_variable arrived;
+    int updates = 0;
+    std::vector<std::optional<std::string>> objects, bare;
+    auto updateToken = bus.observeTelemetryUpdates([&] {
+        std::lock_guard lock(mutex);
+        ++updates;
+        arrived.notify_all();
+    });
+    auto objectToken = SessionBus::observeWithObject(own + ".object", [&](std::optional<std::string> object) {
+        std::lock_guard lock(mutex);
+        objects.push_back(object);
+        arrived.notify_all();
+    });
+    auto bareToken = SessionBus::observeWithObject(own + ".bare", [&](std::optional<std::string> object) {
+        std::lock_guard lock(mutex);
+        bare.push_back(object);
+        arrived.notify_all();
+    });
+    ASSERT_TRUE(updateToken && objectToken && bareToken) << "no session bus";
+    const std::string emit =
+        "gdbus emit --session --object-path /com/tanuforge/Notification --signal com.tanuforge.Notification.Posted ";
+    ASSERT_EQ(std::system((emit + "com.tanuforge.suite.telemetryUpdated").c_str()), 0);
+    ASSERT_EQ(std::system((emit + own + ".object studio").c_str()), 0);
+    ASSERT_EQ(std::system((emit + own + ".bare").c_str()), 0);
+    std::unique_lock lock(mutex);
+    ASSERT_TRUE(arrived.wait_for(lock, 5s, [&] { return updates >= 1 && objects.size() == 1 && bare.size() == 1; }))
+        << updates << " updates, " << objects.size() << " with object, " << bare.size() << " without";
+    EXPECT_EQ(objects[0], "studio");
+    EXPECT_EQ(bare[0], std::nullopt);
 }
