@@ -2,11 +2,11 @@
 
 #include "kit/Localization/TanuText.h"
 #include "kit/System/TanuSuiteCLIBridge.h"
+#include "kit/System/TanuSuiteTelemetryBus.h"
 #include "kit/Utilities/TanuAppLogger.h"
 #include "kit/Utilities/TanuMainExecutor.h"
 #include "platform/io/FileIO.h"
 #include "platform/notify/SessionBus.h"
-#include "platform/paths/Paths.h"
 #include "platform/workspace/DesktopApplications.h"
 
 #include <algorithm>
@@ -114,14 +114,12 @@ TanuSuiteCommandBus& TanuSuiteCommandBus::shared()
     return bus;
 }
 
+// The folder depends on nothing a session sets for some of its programs and
+// not for others (a service or an ssh login has no runtime folder): sender and
+// receiver of one user always meet in the same place.
 fs::path TanuSuiteCommandBus::defaultCommandsDirectory()
 {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    std::error_code error;
-    fs::path base = runtime && *runtime == '/' && fs::is_directory(runtime, error)
-                        ? fs::path(runtime)
-                        : platform::paths::applicationSupportDirectory();
-    return base / "Tanuforge" / "SuiteTelemetry" / "Commands";
+    return TanuSuiteTelemetryBus::defaultDirectory() / "Commands";
 }
 
 std::string TanuSuiteCommandBus::notificationName(TanuSuiteApp app)

@@ -35,8 +35,8 @@ class TanuSuiteCommandBus {
     // The process-wide bus on the default folder, made on first use.
     static TanuSuiteCommandBus& shared();
 
-    // $XDG_RUNTIME_DIR/Tanuforge/SuiteTelemetry/Commands, else the same below
-    // the application-support folder.
+    // "Commands" in the telemetry folder:
+    // $XDG_DATA_HOME (default ~/.local/share)/Tanuforge/SuiteTelemetry/Commands.
     static std::filesystem::path defaultCommandsDirectory();
     const std::filesystem::path& commandsDirectory() const { return commandsDirectory_; }
 

@@ -147,14 +147,14 @@ TEST(TanuSuiteCommandBusMailboxTest, EveryEnvelopeIsAFileOfItsOwnInAPrivateFolde
     EXPECT_TRUE(filesIn(bus.commandsDirectory()).empty());
 }
 
-TEST(TanuSuiteCommandBusMailboxTest, DefaultFolderIsBelowTheRuntimeFolder)
+TEST(TanuSuiteCommandBusMailboxTest, DefaultFolderIsTheTelemetryFoldersCommandsWithOrWithoutARuntimeFolder)
 {
+    const fs::path expected = fs::path(std::getenv("XDG_DATA_HOME")) / "Tanuforge/SuiteTelemetry/Commands";
     auto runtime = makeTempDir("runtime");
     setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-    EXPECT_EQ(TanuSuiteCommandBus::defaultCommandsDirectory(), runtime / "Tanuforge/SuiteTelemetry/Commands");
+    EXPECT_EQ(TanuSuiteCommandBus::defaultCommandsDirectory(), expected);
     unsetenv("XDG_RUNTIME_DIR");
-    EXPECT_EQ(TanuSuiteCommandBus::defaultCommandsDirectory(),
-              fs::path(std::getenv("XDG_DATA_HOME")) / "Tanuforge/SuiteTelemetry/Commands");
+    EXPECT_EQ(TanuSuiteCommandBus::defaultCommandsDirectory(), expected);
     EXPECT_EQ(TanuSuiteCommandBus::notificationName(TanuSuiteApp::rodaZAZ), "com.tanuforge.suite.command.rodazaz");
 }
 

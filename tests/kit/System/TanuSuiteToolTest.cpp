@@ -36,6 +36,24 @@ TEST(TanuSuiteToolTest, AListenerProcessReceivesWhatAnotherProcessSends)
     EXPECT_NE(text.find("\"payload\":\"Milch kaufen\""), std::string::npos) << text;
 }
 
+// A sender without a runtime folder (a service, an ssh login) reaches a
+// listener that has one: both use the default mailbox.
+TEST(TanuSuiteToolTest, ASenderWithoutARuntimeFolderReachesTheListener)
+{
+    auto runtime = makeTempDir("runtime");
+    auto out = runtime / "listener.out";
+    const std::string listen = "XDG_RUNTIME_DIR=" + shellQuote(runtime.string()) + " " +
+                               tool("listen TanuTask --count 1 --timeout 10") + " > " + shellQuote(out.string()) +
+                               " 2>&1 &";
+    const std::string send = "sleep 1; env -u XDG_RUNTIME_DIR " + tool("enqueue taskQuickAdd --payload from-a-service") +
+                             " > /dev/null";
+    auto result = runCommand(listen + " " + send + "; wait $!");
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    std::ifstream log(out);
+    std::string text((std::istreambuf_iterator<char>(log)), {});
+    EXPECT_NE(text.find("\"payload\":\"from-a-service\""), std::string::npos) << text;
+}
+
 TEST(TanuSuiteToolTest, ExecuteReportsTheToolsResult)
 {
     auto tools = makeTempDir("tools");
