@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <fmt/format.h>
 #include <mutex>
+#include <set>
 #include <thread>
 
 namespace tanu::kit {
@@ -200,20 +201,51 @@ std::optional<PathAndSQL> parsePathAndSQL(const std::optional<std::string>& payl
     return std::nullopt;
 }
 
+// Names that may stand before "(" in a statement that only reads: words of
+// the language itself, and the functions that compute a value from their
+// arguments (aggregates, window, text, number, date and JSON functions).
+// Every other call is refused, above all those that load code or touch files
+// (load_extension, readfile, writefile, edit, fts3_tokenizer, fsdir, ...).
+bool mayCall(std::string_view name)
+{
+    static const std::set<std::string_view> allowed{
+        // Words of the statement.
+        "SELECT", "FROM", "WHERE", "AND", "OR", "NOT", "IN", "EXISTS", "AS", "VALUES", "OVER", "FILTER", "USING", "ON",
+        "JOIN", "WHEN", "THEN", "ELSE", "CASE", "BY", "HAVING", "UNION", "ALL", "DISTINCT", "EXCEPT", "INTERSECT",
+        "IS", "LIKE", "GLOB", "BETWEEN", "CAST", "RECURSIVE", "MATERIALIZED", "LIMIT", "OFFSET", "ESCAPE", "WITH",
+        // Aggregates and window functions.
+        "COUNT", "SUM", "TOTAL", "AVG", "MIN", "MAX", "GROUP_CONCAT", "STRING_AGG", "ROW_NUMBER", "RANK",
+        "DENSE_RANK", "NTILE", "LAG", "LEAD", "FIRST_VALUE", "LAST_VALUE", "NTH_VALUE", "PERCENT_RANK", "CUME_DIST",
+        // Values.
+        "ABS", "CHAR", "COALESCE", "CONCAT", "CONCAT_WS", "FORMAT", "PRINTF", "HEX", "IFNULL", "IIF", "INSTR",
+        "LENGTH", "LOWER", "UPPER", "LTRIM", "RTRIM", "TRIM", "NULLIF", "OCTET_LENGTH", "QUOTE", "ROUND", "SIGN",
+        "SUBSTR", "SUBSTRING", "TYPEOF", "UNHEX", "UNICODE", "LIKELY", "UNLIKELY", "CEIL", "CEILING", "FLOOR",
+        "TRUNC", "MOD", "POW", "POWER", "SQRT", "EXP", "LN", "LOG", "LOG2", "LOG10", "PI",
+        "DATE", "TIME", "DATETIME", "JULIANDAY", "UNIXEPOCH", "STRFTIME", "TIMEDIFF",
+        "JSON", "JSON_ARRAY", "JSON_ARRAY_LENGTH", "JSON_EXTRACT", "JSON_OBJECT", "JSON_QUOTE", "JSON_TYPE",
+        "JSON_VALID", "JSON_EACH", "JSON_TREE", "JSON_GROUP_ARRAY", "JSON_GROUP_OBJECT"};
+    return allowed.contains(name);
+}
+
 // One statement that only reads: it starts with SELECT, WITH, EXPLAIN or
-// VALUES and names no statement that writes, outside quoted text.
+// VALUES, names no statement that writes and calls nothing but the plain
+// functions of mayCall, outside quoted text.
 bool isReadOnlySQL(std::string_view sql)
 {
+    // Quoted text becomes blank; a quoted name ("x", `x`, [x]) becomes the
+    // placeholder word QUOTED, which is no function one may call.
     std::string bare;
     char quote = 0;
     for (char c : sql) {
         if (quote) {
             if (c == quote)
                 quote = 0;
-            bare += ' ';
-        } else if (c == '\'' || c == '"' || c == '`') {
+        } else if (c == '\'') {
             quote = c;
             bare += ' ';
+        } else if (c == '"' || c == '`' || c == '[') {
+            quote = c == '[' ? ']' : c;
+            bare += " QUOTED ";
         } else {
             bare += c;
         }
@@ -227,27 +259,39 @@ bool isReadOnlySQL(std::string_view sql)
         return false;
     if (upper.find("--") != std::string::npos || upper.find("/*") != std::string::npos)
         return false;
-    std::vector<std::string> tokens;
+    // Words, each with whether "(" follows it.
+    std::vector<std::pair<std::string, bool>> tokens;
     std::string token;
-    for (char c : upper + " ") {
-        if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_') {
+    auto isWordByte = [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$' ||
+               static_cast<unsigned char>(c) >= 0x80;
+    };
+    for (std::size_t i = 0; i <= upper.size(); ++i) {
+        const char c = i < upper.size() ? upper[i] : ' ';
+        if (isWordByte(c)) {
             token += c;
-        } else if (!token.empty()) {
-            tokens.push_back(token);
-            token.clear();
+            continue;
         }
+        if (token.empty())
+            continue;
+        const std::size_t next = upper.find_first_not_of(" \t\r\n", i);
+        tokens.emplace_back(std::move(token), next != std::string::npos && upper[next] == '(');
+        token.clear();
     }
     if (tokens.empty())
         return false;
-    const std::string& first = tokens.front();
+    const std::string& first = tokens.front().first;
     if (first != "SELECT" && first != "WITH" && first != "EXPLAIN" && first != "VALUES")
         return false;
-    for (const auto& word : tokens)
+    for (const auto& [word, called] : tokens) {
+        if (called && !mayCall(word))
+            return false;
         for (const char* writer : {"INSERT", "UPDATE", "DELETE",  "DROP",     "ALTER",   "CREATE", "REPLACE", "ATTACH",
                                    "DETACH", "VACUUM", "REINDEX", "TRUNCATE", "GRANT",   "REVOKE", "MERGE",   "UPSERT",
                                    "COPY",   "PRAGMA", "CALL",    "EXEC",     "EXECUTE", "LOAD",   "INTO"})
             if (word == writer)
                 return false;
+    }
     return true;
 }
 
