@@ -444,7 +444,7 @@ TanuAgentChatEngine::runAgentLoop(const std::string& systemPrompt, const std::ve
                                   ? unicode::graphemePrefix(result.output, fedOutputCharacters) + "\n\u2026[truncated]"
                                   : result.output;
             TanuAgentStepRecord step{platform::Uuid::random(), call.name, summarizeCall(call), result.ok,
-                                     std::chrono::system_clock::now()};
+                                     TanuAgentStepRecord::now()};
             if (onToolStep)
                 onToolStep(step);
             if (native) {

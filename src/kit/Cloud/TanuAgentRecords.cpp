@@ -25,6 +25,15 @@ std::chrono::system_clock::time_point dateFromReferenceSeconds(double seconds)
     return std::chrono::system_clock::time_point(std::chrono::round<std::chrono::microseconds>(since));
 }
 
+} // namespace
+
+std::chrono::system_clock::time_point TanuAgentStepRecord::now()
+{
+    return std::chrono::round<std::chrono::microseconds>(std::chrono::system_clock::now());
+}
+
+namespace {
+
 const Json& member(const Json& object, const char* key, const std::string& path)
 {
     const Json* value = object.find(key);
@@ -141,7 +150,8 @@ std::optional<TanuAgentChatMessage::Role> TanuAgentChatMessage::roleFromRawValue
 TanuAgentChatMessage::TanuAgentChatMessage(platform::Uuid id, Role role, std::string text,
                                            std::vector<TanuAgentStepRecord> steps, bool isError,
                                            std::chrono::system_clock::time_point timestamp)
-    : text(std::move(text)), steps(std::move(steps)), isError(isError), id_(id), role_(role), timestamp_(timestamp)
+    : text(std::move(text)), steps(std::move(steps)), isError(isError), id_(id), role_(role),
+      timestamp_(std::chrono::round<std::chrono::microseconds>(timestamp))
 {
 }
 

@@ -51,15 +51,22 @@ struct TanuAgentStepRecord {
     std::chrono::system_clock::time_point timestamp;
 
     // {"id", "toolName", "summary", "ok", "timestamp"}; the timestamp in
-    // seconds since 2001-01-01 00:00:00 UTC. Reading throws TanuAgentCodingError.
+    // seconds since 2001-01-01 00:00:00 UTC, which keeps microseconds.
+    // Reading throws TanuAgentCodingError.
     platform::Json encoded() const;
     static TanuAgentStepRecord decode(const platform::Json& coded);
+
+    // The clock's time to the microsecond, as the coded form keeps it: a step
+    // stamped with it reads back equal.
+    static std::chrono::system_clock::time_point now();
 
     friend bool operator==(const TanuAgentStepRecord&, const TanuAgentStepRecord&) = default;
 };
 
 // One message of an agent conversation as the host keeps it. `text`, `steps`
-// and `isError` may change while a turn is in progress.
+// and `isError` may change while a turn is in progress. The timestamp is kept
+// to the microsecond, as the coded form keeps it, so a stored conversation
+// reads back equal.
 class TanuAgentChatMessage {
   public:
     enum class Role { user, assistant };

@@ -104,6 +104,13 @@ TEST(TanuAgentLoopTest, NativeCallsRunInOrderAndTheirResultsGoBack)
     EXPECT_EQ(loop.host.steps[0].toolName, "click");
     EXPECT_EQ(loop.host.steps[0].summary, "click(target=@e1)");
     EXPECT_TRUE(loop.host.steps[1].ok);
+    // Stamped with the real clock, the steps and a conversation holding them
+    // read back equal from their coded form.
+    for (const auto& step : loop.host.steps)
+        EXPECT_EQ(TanuAgentStepRecord::decode(Json::parse(step.encoded().dump())), step);
+    TanuAgentChatMessage answer(Uuid::random(), TanuAgentChatMessage::Role::assistant, "All done.", loop.host.steps,
+                                false, std::chrono::system_clock::now());
+    EXPECT_EQ(TanuAgentChatMessage::decode(Json::parse(answer.encoded().dump())), answer);
     auto second = loop.messagesOf(1);
     ASSERT_EQ(second.size(), 5u);
     EXPECT_EQ(*second[0].stringMember("role"), "system");

@@ -58,6 +58,12 @@ TEST(TanuAgentRecordsTest, CodedStepsAndMessages)
     back.text = "changed";
     EXPECT_NE(back, message);
 
+    // Real clock times, whatever their sub-microsecond digits.
+    for (int i = 0; i < 1000; ++i) {
+        TanuAgentStepRecord now{Uuid::random(), "read", "read()", true, TanuAgentStepRecord::now()};
+        ASSERT_EQ(TanuAgentStepRecord::decode(Json::parse(now.encoded().dump())), now) << i;
+    }
+
     auto extra = coded;
     extra.set("more", 1);
     EXPECT_EQ(TanuAgentStepRecord::decode(extra), step);
