@@ -1,5 +1,6 @@
 #include "platform/time/InternetDateTime.h"
 
+#include <cstdint>
 #include <ctime>
 #include <fmt/format.h>
 
@@ -28,7 +29,7 @@ std::string internetDateTime(std::chrono::system_clock::time_point time)
                        utc.tm_hour, utc.tm_min, utc.tm_sec);
 }
 
-std::optional<std::chrono::system_clock::time_point> parseInternetDateTime(std::string_view text)
+std::optional<std::chrono::sys_seconds> parseInternetDateTimeSeconds(std::string_view text)
 {
     // yyyy-MM-ddTHH:mm:ssZ
     if (text.size() != 20)
@@ -62,7 +63,20 @@ std::optional<std::chrono::system_clock::time_point> parseInternetDateTime(std::
     gmtime_r(&whole, &check);
     if (check.tm_mday != day || check.tm_mon != month - 1)
         return std::nullopt;
-    return std::chrono::system_clock::from_time_t(whole);
+    return std::chrono::sys_seconds(std::chrono::seconds(whole));
+}
+
+std::optional<std::chrono::system_clock::time_point> parseInternetDateTime(std::string_view text)
+{
+    auto seconds = parseInternetDateTimeSeconds(text);
+    if (!seconds)
+        return std::nullopt;
+    using Limit = std::chrono::duration<std::int64_t, std::ratio<1>>;
+    constexpr auto limit = std::chrono::duration_cast<Limit>(std::chrono::system_clock::duration::max());
+    const auto count = seconds->time_since_epoch().count();
+    if (count >= limit.count() || count <= -limit.count())
+        return std::nullopt;
+    return std::chrono::time_point_cast<std::chrono::system_clock::duration>(*seconds);
 }
 
 } // namespace tanu::platform

@@ -28,4 +28,12 @@ TEST(InternetDateTimeTest, WholeSecondsRoundTripAndOtherFormsAreRefused)
     for (const char* other : {"2026-01-31T14:05:09.123Z", "2026-01-31T14:05:09+00:00", "2026-02-30T00:00:00Z",
                               "2026-01-31 14:05:09Z", "", "2026-13-01T00:00:00Z"})
         EXPECT_FALSE(tanu::platform::parseInternetDateTime(other)) << other;
+    // Every four-digit year reads in seconds; a clock time only within its range.
+    EXPECT_EQ(tanu::platform::parseInternetDateTimeSeconds("2999-01-01T00:00:00Z"),
+              sys_seconds{sys_days{year{2999} / 1 / 1}});
+    EXPECT_EQ(tanu::platform::parseInternetDateTimeSeconds("0001-01-01T00:00:00Z"),
+              sys_seconds{sys_days{year{1} / 1 / 1}});
+    EXPECT_FALSE(tanu::platform::parseInternetDateTime("2999-01-01T00:00:00Z"));
+    EXPECT_EQ(tanu::platform::parseInternetDateTime("2261-12-31T23:59:59Z"),
+              sys_days{year{2261} / 12 / 31} + hours{23} + minutes{59} + seconds{59});
 }

@@ -1,6 +1,7 @@
 #include "kit/Cloud/Catalog/TanuAIModelRegistry.h"
 
 #include "kit/Cloud/TanuURLOrigin.h"
+#include "kit/Utilities/TanuSourceResources.h"
 #include "platform/bundle/Bundle.h"
 #include "platform/http/HttpClient.h"
 #include "platform/io/FileIO.h"
@@ -12,10 +13,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-
-#ifndef TANU_KIT_SOURCE_RESOURCES
-#define TANU_KIT_SOURCE_RESOURCES ""
-#endif
 
 namespace tanu::kit {
 
@@ -142,8 +139,8 @@ std::vector<fs::path> TanuAIModelRegistry::resourceFolders()
     std::vector<fs::path> folders;
     if (auto resources = platform::Bundle::main().existingResourcesDirectory())
         folders.push_back(*resources);
-    if (*TANU_KIT_SOURCE_RESOURCES)
-        folders.emplace_back(TANU_KIT_SOURCE_RESOURCES);
+    if (auto source = TanuSourceResources::directory())
+        folders.push_back(*source);
     return folders;
 }
 
@@ -216,8 +213,10 @@ TanuAIModelRegistry::SyncResult TanuAIModelRegistry::syncIfNeeded(bool force)
         // A record made for another address says nothing about this one.
         const bool sameSource = current.meta.sourceUrl == address;
         if (!force && sameSource && current.meta.lastCheckedAt)
-            if (auto checked = platform::parseInternetDateTime(*current.meta.lastCheckedAt)) {
-                auto age = std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - *checked).count();
+            if (auto checked = platform::parseInternetDateTimeSeconds(*current.meta.lastCheckedAt)) {
+                // In whole seconds, which hold any year the decoder reads; a
+                // check time in the future counts as fresh.
+                const auto age = (std::chrono::floor<std::chrono::seconds>(Clock::now()) - *checked).count();
                 if (age < std::max<std::int64_t>(current.document.ttlSeconds, 300))
                     return {current.document, current.meta, false};
             }
