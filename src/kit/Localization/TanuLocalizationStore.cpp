@@ -1,6 +1,7 @@
 #include "kit/Localization/TanuLocalizationStore.h"
 
 #include "kit/Localization/TanuLocalizationPack.h"
+#include "kit/Utilities/TanuSourceResources.h"
 #include "platform/bundle/Bundle.h"
 #include "platform/io/FileIO.h"
 #include "platform/lzfse/Lzfse.h"
@@ -11,10 +12,6 @@
 #include <charconv>
 #include <stdexcept>
 #include <system_error>
-
-#ifndef TANU_KIT_SOURCE_RESOURCES
-#define TANU_KIT_SOURCE_RESOURCES ""
-#endif
 
 namespace tanu::kit {
 
@@ -226,8 +223,9 @@ std::vector<fs::path> TanuLocalizationStore::candidateDirectories() const
         if (auto resources = platform::Bundle::main().existingResourcesDirectory())
             dirs.push_back(*resources / "Localizations");
     dirs.push_back(sharedSuiteLocalizationsDirectory());
-    if (includeProgramFolders_ && *TANU_KIT_SOURCE_RESOURCES)
-        dirs.push_back(fs::path(TANU_KIT_SOURCE_RESOURCES) / "Localizations");
+    if (includeProgramFolders_)
+        if (auto source = TanuSourceResources::directory())
+            dirs.push_back(*source / "Localizations");
     return dirs;
 }
 
