@@ -30,8 +30,9 @@ TanuBackgroundAtmosphere TanuBackdropEngine::resolvedAtmosphere() const
 bool TanuBackdropEngine::shouldRunMotion() const
 {
     return config_.motion == TanuBackgroundMotion::oceanDrift && !config_.reduceMotion && !visibility_.screenAsleep &&
-           !visibility_.applicationHidden && !visibility_.lowPowerMode && visibility_.inWindow &&
-           visibility_.windowVisible && !visibility_.windowMinimized && !visibility_.windowOccluded;
+           !visibility_.applicationHidden && !visibility_.lowPowerMode && !visibility_.softwareRenderer &&
+           visibility_.inWindow && visibility_.windowVisible && !visibility_.windowMinimized &&
+           !visibility_.windowOccluded;
 }
 
 bool TanuBackdropEngine::isAnimating() const

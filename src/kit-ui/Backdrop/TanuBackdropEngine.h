@@ -44,6 +44,9 @@ class TanuBackdropEngine {
         bool applicationHidden = false;
         bool screenAsleep = false;
         bool lowPowerMode = false;
+        // The window is drawn on the CPU (no graphics processor): every frame
+        // of the drift would be a full redraw of the window in software.
+        bool softwareRenderer = false;
         friend bool operator==(const Visibility&, const Visibility&) = default;
     };
 
@@ -58,6 +61,10 @@ class TanuBackdropEngine {
         // Set while the ocean animations are attached.
         std::optional<TanuOceanAnimation> animation;
     };
+
+    // The drift is slow and the glows are soft: this many frames a second
+    // look continuous, and the window draws nothing more often for it.
+    static constexpr int motionFramesPerSecond = 15;
 
     // 0 or less gives 0, more than 1.35 gives 1.35 (not a number: 0).
     static double clampedIntensity(double intensity);

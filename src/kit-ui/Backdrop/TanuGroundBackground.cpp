@@ -8,19 +8,43 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QPainter>
 #include <QQuickWindow>
 #include <QRadialGradient>
+#include <QRunnable>
 #include <QSGClipNode>
 #include <QSGImageNode>
 #include <QSGOpacityNode>
 #include <QSGTransformNode>
-#include <QTimer>
+
+#include <cstring>
 
 namespace tanu::kit::ui {
 namespace {
 
 constexpr int textureSide = 256;
+
+// Set on a window once its renderer is known: true when it draws in software.
+constexpr const char* softwareRendererProperty = "tanuSoftwareRenderer";
+constexpr const char* rendererAskedProperty = "tanuSoftwareRendererAsked";
+
+// On the render thread, with the window's OpenGL context current: whether
+// that context is a software rasteriser (Mesa's llvmpipe, softpipe, swrast).
+bool currentContextIsSoftware()
+{
+    QOpenGLContext* context = QOpenGLContext::currentContext();
+    if (!context)
+        return false;
+    const auto* name = reinterpret_cast<const char*>(context->functions()->glGetString(GL_RENDERER));
+    if (!name)
+        return false;
+    for (const char* software : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (std::strstr(name, software))
+            return true;
+    return false;
+}
 
 std::optional<std::string> mainBundleIdentifier()
 {
@@ -73,6 +97,8 @@ TanuGroundBackground::TanuGroundBackground(QQuickItem* parent)
     : QQuickItem(parent), engine_({}, mainBundleIdentifier(), [this] { return clock_.elapsed() / 1000.0; })
 {
     clock_.start();
+    frames_.setInterval(1000 / TanuBackdropEngine::motionFramesPerSecond);
+    connect(&frames_, &QTimer::timeout, this, [this] { update(); });
     setFlag(ItemHasContents, true);
     setAcceptedMouseButtons(Qt::NoButton);
     setAcceptHoverEvents(false);
@@ -179,6 +205,15 @@ void TanuGroundBackground::setFocalShift(const QSizeF& shift)
     apply(config);
 }
 
+void TanuGroundBackground::setMotionInSoftware(bool moves)
+{
+    if (moves == motionInSoftware_)
+        return;
+    motionInSoftware_ = moves;
+    emit configurationChanged();
+    refreshVisibility();
+}
+
 QString TanuGroundBackground::resolvedAtmosphere() const
 {
     return QString::fromUtf8(rawValue(engine_.resolvedAtmosphere()));
@@ -201,7 +236,45 @@ void TanuGroundBackground::afterEngineChange(bool wasRunning)
 {
     if (wasRunning != engine_.isAnimating())
         emit motionRunningChanged();
+    if (engine_.isAnimating() && !frames_.isActive())
+        frames_.start();
+    else if (!engine_.isAnimating())
+        frames_.stop();
     update();
+}
+
+void TanuGroundBackground::noteRenderer()
+{
+    if (!window_)
+        return;
+    if (QQuickWindow::sceneGraphBackend() == QLatin1String("software") ||
+        (window_->rendererInterface() &&
+         window_->rendererInterface()->graphicsApi() == QSGRendererInterface::Software)) {
+        softwareRenderer_ = true;
+        return;
+    }
+    const QVariant known = window_->property(softwareRendererProperty);
+    if (known.isValid()) {
+        softwareRenderer_ = known.toBool();
+        return;
+    }
+    softwareRenderer_ = false;
+    if (window_->property(rendererAskedProperty).toBool())
+        return;
+    // Asked once per window, on its render thread while a frame is drawn;
+    // the answer comes back as the window's property (see eventFilter).
+    window_->setProperty(rendererAskedProperty, true);
+    QQuickWindow* window = window_;
+    window->scheduleRenderJob(
+        QRunnable::create([window] {
+            const auto* renderer = window->rendererInterface();
+            const bool software =
+                (renderer && renderer->graphicsApi() == QSGRendererInterface::Software) || currentContextIsSoftware();
+            QMetaObject::invokeMethod(
+                window, [window, software] { window->setProperty(softwareRendererProperty, software); },
+                Qt::QueuedConnection);
+        }),
+        QQuickWindow::BeforeRenderingStage);
 }
 
 void TanuGroundBackground::refreshVisibility()
@@ -220,6 +293,7 @@ void TanuGroundBackground::refreshVisibility()
     v.applicationHidden = QGuiApplication::applicationState() == Qt::ApplicationHidden;
     v.screenAsleep = TanuMotionConditions::shared().screenAsleep();
     v.lowPowerMode = TanuMotionConditions::shared().lowPowerMode();
+    v.softwareRenderer = softwareRenderer_ && !motionInSoftware_;
     engine_.setVisibility(v);
     afterEngineChange(wasRunning);
 }
@@ -237,6 +311,7 @@ void TanuGroundBackground::watchWindow(QQuickWindow* window)
         connect(window_, &QWindow::windowStateChanged, this, &TanuGroundBackground::refreshVisibility);
         connect(window_, &QWindow::activeChanged, this, &TanuGroundBackground::refreshVisibility);
     }
+    noteRenderer();
     refreshVisibility();
     const bool wasRunning = engine_.isAnimating();
     engine_.movedToWindow(width(), height());
@@ -259,6 +334,15 @@ void TanuGroundBackground::watchWindow(QQuickWindow* window)
 
 bool TanuGroundBackground::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == window_ && event->type() == QEvent::DynamicPropertyChange &&
+        static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == softwareRendererProperty) {
+        const bool before = softwareRenderer_;
+        noteRenderer();
+        if (before != softwareRenderer_) {
+            emit motionRunningChanged();
+            refreshVisibility();
+        }
+    }
     if (watched == window_ && (event->type() == QEvent::Expose || event->type() == QEvent::Show ||
                                event->type() == QEvent::Hide || event->type() == QEvent::WindowStateChange))
         QMetaObject::invokeMethod(this, &TanuGroundBackground::refreshVisibility, Qt::QueuedConnection);
@@ -353,9 +437,6 @@ QSGNode* TanuGroundBackground::updatePaintNode(QSGNode* old, UpdatePaintNodeData
         node->opacities[i]->setOpacity(s.opacity);
         node->glows[i]->setRect(QRectF(-layer.width / 2, -layer.height / 2, layer.width, layer.height));
     }
-    // The lobes move only while animations are attached: then every frame.
-    if (engine_.isAnimating())
-        update();
     return node;
 }
 

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QSizeF>
+#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -18,8 +19,12 @@ namespace tanu::kit::ui {
 // dark base gradient with four soft glow lobes that drift, stretch and
 // breathe. It never takes a click. The lobes hold still whenever nobody can
 // see them: the window hidden, minimised or not exposed, the application
-// hidden, the screen asleep, low-power mode, reduced motion, or `motion`
-// "static".
+// hidden, the screen asleep, low-power mode, reduced motion, `motion`
+// "static", or a window drawn in software (Qt Quick's software renderer or a
+// software OpenGL rasteriser), unless `motionInSoftware` is set. While they
+// move, the background asks for a new frame 15 times a second, not at every
+// frame the window draws; its textures stay and only the lobes' transforms
+// and opacities change.
 //
 // QML: `TanuGroundBackground { anchors.fill: parent; palette: "deepIndigo" }`;
 // `atmosphere` is a raw value ("automatic", "sidebarBloom", …), `motion`
@@ -32,6 +37,8 @@ class TanuGroundBackground : public QQuickItem {
     Q_PROPERTY(QString motion READ motion WRITE setMotion NOTIFY configurationChanged)
     Q_PROPERTY(double intensity READ intensity WRITE setIntensity NOTIFY configurationChanged)
     Q_PROPERTY(bool showGrain READ showGrain WRITE setShowGrain NOTIFY configurationChanged)
+    Q_PROPERTY(bool motionInSoftware READ motionInSoftware WRITE setMotionInSoftware NOTIFY configurationChanged)
+    Q_PROPERTY(bool softwareRenderer READ softwareRenderer NOTIFY motionRunningChanged)
     Q_PROPERTY(QSizeF focalShift READ focalShift WRITE setFocalShift NOTIFY configurationChanged)
     Q_PROPERTY(QString resolvedAtmosphere READ resolvedAtmosphere NOTIFY configurationChanged)
     Q_PROPERTY(bool motionRunning READ motionRunning NOTIFY motionRunningChanged)
@@ -54,6 +61,10 @@ class TanuGroundBackground : public QQuickItem {
     QSizeF focalShift() const;
     void setFocalShift(const QSizeF& shift);
     QString resolvedAtmosphere() const;
+    bool motionInSoftware() const { return motionInSoftware_; }
+    void setMotionInSoftware(bool moves);
+    // Whether the window draws in software, as far as it is known yet.
+    bool softwareRenderer() const { return softwareRenderer_; }
     bool motionRunning() const { return engine_.isAnimating(); }
     int layoutCount() const { return engine_.layoutCount(); }
 
@@ -78,12 +89,16 @@ class TanuGroundBackground : public QQuickItem {
     void refreshVisibility();
     void watchWindow(QQuickWindow* window);
     void afterEngineChange(bool wasRunning);
+    void noteRenderer();
 
     QElapsedTimer clock_;
     TanuBackdropEngine engine_;
     QPointer<QQuickWindow> window_;
     QString palette_ = QStringLiteral("deepIndigo");
     int drawnRebuild_ = -1;
+    bool motionInSoftware_ = false;
+    bool softwareRenderer_ = false;
+    QTimer frames_;
     QMetaObject::Connection conditions_;
 };
 

@@ -57,6 +57,7 @@ TEST(TanuBackdropEngineTest, MotionRunsOnlyWhileSomeoneCanSee)
         {"screen asleep", [](Visibility& v, Config&) { v.screenAsleep = true; }, false},
         {"application hidden", [](Visibility& v, Config&) { v.applicationHidden = true; }, false},
         {"low-power mode", [](Visibility& v, Config&) { v.lowPowerMode = true; }, false},
+        {"software renderer", [](Visibility& v, Config&) { v.softwareRenderer = true; }, false},
         {"not in a window", [](Visibility& v, Config&) { v.inWindow = false; }, false},
         {"window hidden", [](Visibility& v, Config&) { v.windowVisible = false; }, false},
         {"window minimised", [](Visibility& v, Config&) { v.windowMinimized = true; }, false},

@@ -40,6 +40,8 @@ TEST(TanuMotionConditionsTest, ScreenSaverSignalPausesTheBackdrop)
     window.resize(300, 200);
     TanuGroundBackground backdrop(window.contentItem());
     backdrop.setSize({300, 200});
+    // Drawn in software here, where the lobes otherwise hold still.
+    backdrop.setMotionInSoftware(true);
     window.show();
     ASSERT_TRUE(waitFor([&] { return backdrop.motionRunning(); }));
 

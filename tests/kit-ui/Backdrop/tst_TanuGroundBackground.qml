@@ -20,6 +20,9 @@ Item {
         anchors.fill: parent
         palette: "deepIndigo"
         atmosphere: "sidebarBloom"
+        // These tests draw with the software renderer, where the lobes
+        // otherwise hold still.
+        motionInSoftware: true
     }
 
     Window {
@@ -27,7 +30,7 @@ Item {
         width: 200
         height: 150
         visible: false
-        TanuGroundBackground { id: inOther; anchors.fill: parent }
+        TanuGroundBackground { id: inOther; anchors.fill: parent; motionInSoftware: true }
     }
 
     TestCase {
@@ -60,6 +63,15 @@ Item {
             compare(TanuMotion.reduceMotion, true)
             compare(backdrop.motionRunning, false)
             TanuMotion.reduceMotionPreference = false
+            compare(backdrop.motionRunning, true)
+        }
+
+        function test_softwareRendererHoldsTheLobesStill() {
+            compare(backdrop.softwareRenderer, true)
+            backdrop.motionInSoftware = false
+            compare(backdrop.motionRunning, false)
+            compare(backdrop.lobe(1).animating, false)
+            backdrop.motionInSoftware = true
             compare(backdrop.motionRunning, true)
         }
 
