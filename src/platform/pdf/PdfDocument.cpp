@@ -91,6 +91,12 @@ std::unique_ptr<QPDF> openQpdf(std::string_view bytes, const char* name, const c
     return qpdf;
 }
 
+int objectStreamOf(const std::map<QPDFObjGen, QPDFXRefEntry>& xref, const QPDFObjGen& object)
+{
+    auto entry = xref.find(object);
+    return entry != xref.end() && entry->second.getType() == 2 ? entry->second.getObjStreamNumber() : 0;
+}
+
 // ---------------------------------------------------------------------------
 // Poppler snapshot
 

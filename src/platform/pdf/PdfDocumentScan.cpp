@@ -464,12 +464,7 @@ class Scanner {
             destination.result = pageOf(array.getArrayItem(0));
     }
 
-    // The object stream holding `object`; 0 for none.
-    int streamOf(const QPDFObjGen& object) const
-    {
-        auto entry = xref_.find(object);
-        return entry != xref_.end() && entry->second.getType() == 2 ? entry->second.getObjStreamNumber() : 0;
-    }
+    int streamOf(const QPDFObjGen& object) const { return objectStreamOf(xref_, object); }
 
     PdfDocumentScan::Impl& scan_;
     PdfDocumentScan::Parts parts_;

@@ -17,6 +17,7 @@
 #include <set>
 #include <system_error>
 #include <thread>
+#include <map>
 #include <memory>
 
 namespace tanu::platform {
@@ -75,12 +76,18 @@ std::optional<int> walkParts(QPDF& qpdf, const std::vector<QPDFObjGen>& parts, s
 // qpdf's page count of the written bytes (getAllPages). Reading every page
 // object parses nearly the whole file when the objects are in object
 // streams: a tree of indirect nodes and pages met once each, as this
-// program writes them, is walked by several readers at once, each over
+// program writes them, is walked by several threads at once, each over
 // its own part, which gives the same count; any other tree, and any read
-// that fails, is left to getAllPages itself.
+// that fails, is left to getAllPages itself. A thread reads its part a few
+// subtrees at a time, those of the same object streams together, each time
+// with a reader of its own that goes when they are counted, so that the
+// objects of a whole file are never held at once (the document that was
+// written is most often still held).
 int qpdfPageCount(QPDF& qpdf, std::string_view written)
 {
     constexpr size_t kParts = 64;
+    // Readers one after the other on each thread: each counts a 64th of the file.
+    constexpr size_t kReadersPerThread = 16;
     auto whole = [&] { return static_cast<int>(qpdf.getAllPages().size()); };
     const unsigned readers = std::min(4u, std::thread::hardware_concurrency());
     QPDFObjectHandle root = qpdf.getRoot().getKey("/Pages");
@@ -116,6 +123,14 @@ int qpdfPageCount(QPDF& qpdf, std::string_view written)
         if (level.empty())
             return whole();
     }
+    // The parts by the object stream they lie in (the count does not depend
+    // on their order), so that one stream is mostly read by one reader.
+    {
+        const std::map<QPDFObjGen, QPDFXRefEntry> xref = qpdf.getXRefTable();
+        std::stable_sort(parts.begin(), parts.end(), [&](const QPDFObjGen& a, const QPDFObjGen& b) {
+            return objectStreamOf(xref, a) < objectStreamOf(xref, b);
+        });
+    }
     struct Part {
         std::optional<int> pages;
         std::vector<QPDFObjGen> met;
@@ -125,14 +140,25 @@ int qpdfPageCount(QPDF& qpdf, std::string_view written)
     try {
         for (unsigned r = 0; r < readers; ++r) {
             threads.emplace_back([&, r] {
+                Part& part = results[r];
                 try {
-                    auto own = reader(written);
-                    std::vector<QPDFObjGen> mine(parts.begin() + static_cast<long>(parts.size() * r / readers),
-                                                 parts.begin() + static_cast<long>(parts.size() * (r + 1) / readers));
-                    results[r].pages = walkParts(*own, mine, results[r].met);
-                    finish(std::move(own));
+                    const auto end = parts.begin() + static_cast<long>(parts.size() * (r + 1) / readers);
+                    const long step = static_cast<long>(std::max<size_t>(1, parts.size() / (readers * kReadersPerThread)));
+                    part.pages = 0;
+                    for (auto from = parts.begin() + static_cast<long>(parts.size() * r / readers); from < end;) {
+                        const auto to = end - from > step ? from + step : end;
+                        std::vector<QPDFObjGen> met;
+                        std::optional<int> pages = walkParts(*reader(written), {from, to}, met);
+                        if (!pages) {
+                            part.pages.reset();
+                            return;
+                        }
+                        *part.pages += *pages;
+                        part.met.insert(part.met.end(), met.begin(), met.end());
+                        from = to;
+                    }
                 } catch (const std::exception&) {
-                    results[r].pages.reset();
+                    part.pages.reset();
                 }
             });
         }

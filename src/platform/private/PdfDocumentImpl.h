@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <future>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -130,6 +131,10 @@ struct PdfDocument::Impl {
 // Throws what qpdf throws.
 std::unique_ptr<QPDF> openQpdf(std::string_view bytes, const char* name, const char* password = nullptr,
                                bool recover = true);
+
+// The object stream holding `object` by a reader's cross-reference table
+// (QPDF::getXRefTable); 0 for an object of its own in the file, or none.
+int objectStreamOf(const std::map<QPDFObjGen, QPDFXRefEntry>& xref, const QPDFObjGen& object);
 
 // The /Info value of `key` as PdfDocument::info() gives it.
 std::optional<std::string> readInfoValue(QPDF& qpdf, const std::string& key);
