@@ -7,10 +7,10 @@
 #include "platform/unicode/Utf8.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 namespace tanu::kit {
@@ -22,27 +22,52 @@ namespace unicode = platform::unicode;
 
 namespace {
 
-// The token file's text when it is the user's own regular file that nobody
-// else may read or write.
-std::optional<std::string> readPrivateFile(const std::filesystem::path& path)
-{
-    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return std::nullopt;
-    struct stat info {};
+// A token file's text when it is the user's own regular file that nobody
+// else may read or write; otherwise none, with why it was refused (a missing
+// file needs no reason).
+struct TokenFile {
     std::optional<std::string> text;
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::getuid() && (info.st_mode & 077) == 0 &&
-        info.st_size <= 64 * 1024) {
+    std::optional<std::string> refusal;
+};
+
+TokenFile readPrivateFile(const std::filesystem::path& path)
+{
+    TokenFile file;
+    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ELOOP)
+            file.refusal = path.string() + " is a symbolic link";
+        else if (error != ENOENT && error != ENOTDIR)
+            file.refusal = fmt::format("{} could not be read ({})", path.string(), std::strerror(error));
+        return file;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        file.refusal = path.string() + " is not a regular file";
+    } else if (info.st_uid != ::getuid()) {
+        file.refusal = path.string() + " belongs to another user";
+    } else if ((info.st_mode & 077) != 0) {
+        file.refusal = fmt::format("{} may be read or written by other users (mode {:04o}); only its owner may have "
+                                   "access (chmod 600)",
+                                   path.string(), info.st_mode & 07777);
+    } else if (info.st_size > 64 * 1024) {
+        file.refusal = path.string() + " is larger than 64 KiB";
+    } else {
         std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
         ssize_t n = ::read(fd, bytes.data(), bytes.size());
-        if (n >= 0) {
+        if (n < 0) {
+            file.refusal = fmt::format("{} could not be read ({})", path.string(), std::strerror(errno));
+        } else {
             bytes.resize(static_cast<std::size_t>(n));
             if (unicode::isValidUtf8(bytes))
-                text = std::move(bytes);
+                file.text = std::move(bytes);
+            else
+                file.refusal = path.string() + " is not UTF-8 text";
         }
     }
     ::close(fd);
-    return text;
+    return file;
 }
 
 std::chrono::milliseconds milliseconds(double seconds)
@@ -75,19 +100,28 @@ QuillscopeBridge& QuillscopeBridge::shared()
     return bridge;
 }
 
-std::optional<std::string> QuillscopeBridge::readToken() const
+QuillscopeBridge::TokenSearch QuillscopeBridge::findToken() const
 {
+    TokenSearch search;
     std::vector<std::filesystem::path> candidates{tokenFileURL()};
     if (fallback_)
         candidates.push_back(*fallback_ / "token");
-    for (const auto& candidate : candidates)
-        if (auto text = readPrivateFile(candidate)) {
-            std::string token = unicode::trimmed(*text);
-            if (unicode::graphemeCount(token) > 15)
-                return token;
+    for (const auto& candidate : candidates) {
+        auto file = readPrivateFile(candidate);
+        if (file.refusal)
+            search.refusals.push_back(*file.refusal);
+        if (!file.text)
+            continue;
+        std::string token = unicode::trimmed(*file.text);
+        if (unicode::graphemeCount(token) > 15) {
+            search.token = std::move(token);
+            return search;
         }
-    return std::nullopt;
+    }
+    return search;
 }
+
+std::optional<std::string> QuillscopeBridge::readToken() const { return findToken().token; }
 
 QuillscopeBridge::Health QuillscopeBridge::checkHealth() const
 {
@@ -116,13 +150,21 @@ QuillscopeBridge::Health QuillscopeBridge::checkHealth() const
 Json QuillscopeBridge::call(const std::string& path, const std::string& method, const std::optional<Json>& body,
                             double timeoutSeconds) const
 {
-    auto token = readToken();
-    if (!token) {
+    auto search = findToken();
+    if (!search.token) {
+        // A file that is there but was refused is named with the reason.
+        if (!search.refusals.empty()) {
+            std::string reasons;
+            for (const auto& refusal : search.refusals)
+                reasons += (reasons.empty() ? "" : "; ") + refusal;
+            throw QuillscopeBridgeError(401, "Quillscope API token not usable: " + reasons + ".");
+        }
         std::string searched = tokenFileURL().string();
         if (fallback_)
             searched += ", " + (*fallback_ / "token").string();
         throw QuillscopeBridgeError(401, "Quillscope API token not found (" + searched + ").");
     }
+    const std::string* token = &*search.token;
     const std::string route = !path.empty() && path.front() == '/' ? path : "/" + path;
     for (unsigned char c : route)
         if (c <= 0x20 || c >= 0x7F || c == '#' || c == '\\')
@@ -141,7 +183,14 @@ Json QuillscopeBridge::call(const std::string& path, const std::string& method, 
     request.headers.add("Content-Type", "application/json");
     if (body && method != "GET")
         request.body = body->dump({.sortKeys = false, .escapeSlashes = false});
-    auto response = HttpClient::send(request);
+    platform::HttpResponse response;
+    try {
+        response = HttpClient::send(request);
+    } catch (const platform::HttpError& error) {
+        if (error.kind() == platform::HttpErrorKind::notHttp)
+            throw QuillscopeBridgeError(502, "No HTTP response from Quillscope.");
+        throw;
+    }
     Json object = Json::object();
     try {
         auto parsed = Json::parse(response.body);
@@ -178,21 +227,21 @@ std::string QuillscopeBridge::ephemeralWebLookup(const std::string& url, const s
     open.set("aiClient", "rezurodo");
     Json opened = call("/api/agent/open", "POST", open, 30);
 
-    // Whatever happens next, the throw-away agent is released afterwards.
+    // Whatever happens next, the throw-away agent is released before the
+    // lookup returns (within the release's own time limit), so a program that
+    // ends right after the lookup leaves no agent behind.
     struct Release {
-        QuillscopeBridge bridge;
-        std::string agentId;
+        const QuillscopeBridge& bridge;
+        const std::string& agentId;
         ~Release()
         {
-            std::thread([bridge = bridge, agentId = agentId] {
-                try {
-                    Json body = Json::object();
-                    body.set("agentId", agentId);
-                    body.set("deleteProfile", true);
-                    bridge.call("/api/agent/release", "POST", body, 30);
-                } catch (const std::exception&) {
-                }
-            }).detach();
+            try {
+                Json body = Json::object();
+                body.set("agentId", agentId);
+                body.set("deleteProfile", true);
+                bridge.call("/api/agent/release", "POST", body, 30);
+            } catch (const std::exception&) {
+            }
         }
     } release{*this, agentId};
 

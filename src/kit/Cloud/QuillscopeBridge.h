@@ -6,11 +6,12 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace tanu::kit {
 
 // A failure of the agent browser bridge: domain "QuillscopeBridge", a code
-// (401 no token, 400 bad path or address, 403 the port belongs to another
+// (401 no usable token, 400 bad path or address, 403 the port belongs to another
 // user, 502 no HTTP answer, else the answer's HTTP status) and an English text.
 class QuillscopeBridgeError : public std::runtime_error {
   public:
@@ -60,7 +61,8 @@ class QuillscopeBridge {
                         double timeoutSeconds) const;
 
     // Opens the page in a throw-away agent and returns its compact text; the
-    // agent is released (and its profile deleted) afterwards in the background.
+    // agent is released (and its profile deleted) before the call returns,
+    // whatever its outcome.
     std::string ephemeralWebLookup(const std::string& url, const std::string& agentId) const;
 
     // Hands an external link to the running browser; false when it is not
@@ -71,6 +73,13 @@ class QuillscopeBridge {
     static bool isOpenableAddress(const std::string& url);
 
   private:
+    // The token, or why each token file that is there was refused.
+    struct TokenSearch {
+        std::optional<std::string> token;
+        std::vector<std::string> refusals;
+    };
+    TokenSearch findToken() const;
+
     int port_;
     std::filesystem::path base_;
     std::optional<std::filesystem::path> fallback_;

@@ -196,6 +196,8 @@ HttpErrorKind kindOf(CURLcode code)
     case CURLE_HTTP2:
     case CURLE_HTTP2_STREAM:
         return HttpErrorKind::connectionLost;
+    case CURLE_WEIRD_SERVER_REPLY:
+        return HttpErrorKind::notHttp;
     case CURLE_URL_MALFORMAT:
     case CURLE_UNSUPPORTED_PROTOCOL:
         return HttpErrorKind::invalidUrl;
@@ -315,7 +317,15 @@ HttpResponseHead perform(Transfer& transfer)
     }
     if (code != CURLE_OK) {
         const std::string detail = errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(code);
-        throw HttpError(kindOf(code), host, fmt::format("HTTP request to {} failed: {}", host, detail));
+        HttpErrorKind kind = kindOf(code);
+        // An http(s) address answered without a status line (curl takes it
+        // for HTTP/0.9, which it refuses as an unsupported protocol).
+        if (code == CURLE_UNSUPPORTED_PROTOCOL && effective != nullptr) {
+            const std::string used = effective;
+            if (used.rfind("http://", 0) == 0 || used.rfind("https://", 0) == 0)
+                kind = HttpErrorKind::notHttp;
+        }
+        throw HttpError(kind, host, fmt::format("HTTP request to {} failed: {}", host, detail));
     }
     transfer.deliverHead(); // an answer without a body
     return transfer.head;

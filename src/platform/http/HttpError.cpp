@@ -17,6 +17,8 @@ std::string HttpError::summary() const
         return "The server's answer is too large.";
     case HttpErrorKind::connectionLost:
         return "The network connection was lost.";
+    case HttpErrorKind::notHttp:
+        return "The server's answer is not HTTP.";
     case HttpErrorKind::invalidUrl:
         return "unsupported URL";
     case HttpErrorKind::other:

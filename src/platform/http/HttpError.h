@@ -14,6 +14,7 @@ enum class HttpErrorKind {
     cancelled,         // the request's cancellation check said stop
     tooLarge,          // the answer passed the request's byte cap
     connectionLost,    // the connection broke in the middle of the answer
+    notHttp,           // the other side answered, but not in HTTP
     invalidUrl,        // the address could not be parsed or names an unsupported scheme
     other,
 };

@@ -6,7 +6,11 @@
 
 #include <fstream>
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace tanu::kit;
@@ -59,6 +63,17 @@ TEST(QuillscopeBridgeTest, TokensMustBeLongEnoughAndPrivate)
     // Readable by others: not a secret any more.
     writeToken(base, token16, 0644);
     EXPECT_FALSE(bridge.readToken());
+    // ...and the error says which file was refused and why.
+    try {
+        bridge.call("/api/agent/open", "POST", std::nullopt, 1);
+        ADD_FAILURE();
+    } catch (const QuillscopeBridgeError& error) {
+        EXPECT_EQ(error.code(), 401);
+        EXPECT_EQ(std::string(error.what()), "Quillscope API token not usable: " + (base / "token").string() +
+                                                 " may be read or written by other users (mode 0644); only its "
+                                                 "owner may have access (chmod 600).");
+    }
+    fs::remove(base / "token");
 
     // The default folders, with the older one as fallback.
     auto home = fs::path(std::getenv("HOME"));
@@ -133,8 +148,9 @@ TEST(QuillscopeBridgeTest, LookupReleasesItsAgent)
 
     server.script({reply(200, R"({"snapshot":{"compactText":"PAGE: Example"}})"), reply(200, "{}")});
     EXPECT_EQ(bridge.ephemeralWebLookup("https://example.org/", "agent-1"), "PAGE: Example");
-    ASSERT_TRUE(server.waitForRequests(2));
+    // Released before the lookup returned: a program may end right after it.
     auto seen = server.requests();
+    ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(Json::parse(seen[0].body),
               Json::parse(R"({"agentId":"agent-1","url":"https://example.org/","ephemeral":true,"snapshot":true,)"
                           R"("tokenMode":"max","focus":false,"aiClient":"rezurodo"})"));
@@ -146,7 +162,7 @@ TEST(QuillscopeBridgeTest, LookupReleasesItsAgent)
     QuillscopeBridge other(second.port(), base);
     second.script({reply(200, "{}"), reply(200, R"({"text":""})"), reply(200, "{}")});
     EXPECT_EQ(other.ephemeralWebLookup("http://a.test/", "b"), "Loaded http://a.test/ via Quillscope.");
-    ASSERT_TRUE(second.waitForRequests(3));
+    ASSERT_EQ(second.requestCount(), 3u);
     EXPECT_EQ(Json::parse(second.requests()[1].body), Json::parse(R"({"agentId":"b","format":"compact"})"));
 
     // A failed open sends no release; a failed snapshot still releases.
@@ -156,12 +172,74 @@ TEST(QuillscopeBridgeTest, LookupReleasesItsAgent)
         {reply(500, R"({"error":"busy"})"), reply(200, "{}"), reply(502, R"({"error":"gone"})"), reply(200, "{}")});
     EXPECT_EQ(codeOf([&] { failing.ephemeralWebLookup("https://a.test/", "c"); }), 500);
     EXPECT_EQ(codeOf([&] { failing.ephemeralWebLookup("https://a.test/", "c"); }), 502);
-    ASSERT_TRUE(third.waitForRequests(4));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     auto paths = third.requests();
     ASSERT_EQ(paths.size(), 4u);
     EXPECT_EQ(paths[1].path, "/api/agent/open");
     EXPECT_EQ(paths[3].path, "/api/agent/release");
+}
+
+namespace {
+
+// A listener on 127.0.0.1 that answers every connection with `answer` and
+// closes it: something that is not an HTTP server.
+class RawListener {
+  public:
+    explicit RawListener(std::string answer) : answer_(std::move(answer))
+    {
+        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(fd_, 4) != 0 ||
+            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            throw std::runtime_error("no loopback listener");
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] {
+            for (;;) {
+                int client = ::accept(fd_, nullptr, nullptr);
+                if (client < 0)
+                    return;
+                char request[4096];
+                (void)::recv(client, request, sizeof request, 0);
+                (void)::send(client, answer_.data(), answer_.size(), MSG_NOSIGNAL);
+                ::close(client);
+            }
+        });
+    }
+    ~RawListener()
+    {
+        ::shutdown(fd_, SHUT_RDWR);
+        thread_.join();
+        ::close(fd_);
+    }
+    int port() const { return port_; }
+
+  private:
+    std::string answer_;
+    int fd_ = -1;
+    int port_ = 0;
+    std::thread thread_;
+};
+
+} // namespace
+
+TEST(QuillscopeBridgeTest, AListenerThatDoesNotSpeakHTTPIsA502)
+{
+    auto base = makeTempDir("qs");
+    writeToken(base, token16);
+    for (const std::string answer : {std::string("SSH-2.0-OpenSSH_9.2\r\n"), std::string("\x16\x03\x01\x00\x05hello\r\n\r\n", 14)}) {
+        RawListener listener(answer);
+        QuillscopeBridge bridge(listener.port(), base);
+        try {
+            bridge.call("/api/agent/open", "POST", Json::object(), 5);
+            ADD_FAILURE() << answer;
+        } catch (const QuillscopeBridgeError& error) {
+            EXPECT_EQ(error.code(), 502) << answer;
+            EXPECT_STREQ(error.what(), "No HTTP response from Quillscope.");
+        }
+        EXPECT_FALSE(bridge.checkHealth().running);
+    }
 }
 
 TEST(QuillscopeBridgeTest, OnlyWebAddressesReachTheBrowser)
