@@ -397,8 +397,8 @@ TanuDevicePollResult TanuCreditsAccountManager::pollDeviceSignIn(const std::stri
     throw TanuCreditsError::serverError(response.status, bodyText(response));
 }
 
-std::string TanuCreditsAccountManager::redeemConnectCode(const std::string& code, const std::string& codeVerifier,
-                                                         std::stop_token stop)
+std::string TanuCreditsAccountManager::exchangeConnectCode(const std::string& code, const std::string& codeVerifier,
+                                                           std::stop_token stop)
 {
     Json body = Json::object();
     body.set("code", code);
@@ -407,13 +407,19 @@ std::string TanuCreditsAccountManager::redeemConnectCode(const std::string& code
     if (isSuccess(response)) {
         if (auto answer = parsedObject(response.body)) {
             const auto* token = answer->stringMember("access_token");
-            if (token && !token->empty() && TanuAccountTokenFile::acceptableToken(*token)) {
-                storeSignInToken(*token);
+            if (token && !token->empty() && TanuAccountTokenFile::acceptableToken(*token))
                 return *token;
-            }
         }
     }
     throw TanuCreditsError::serverError(response.status, bodyText(response));
+}
+
+std::string TanuCreditsAccountManager::redeemConnectCode(const std::string& code, const std::string& codeVerifier,
+                                                         std::stop_token stop)
+{
+    std::string token = exchangeConnectCode(code, codeVerifier, stop);
+    storeSignInToken(token);
+    return token;
 }
 
 std::optional<std::string> TanuCreditsAccountManager::connectURL(std::string_view portalBase, std::uint16_t port,
@@ -464,7 +470,7 @@ std::string TanuCreditsAccountManager::startOneClickSignIn(
     auto text = [&](const char* en, const char* tr) { return tanuText(en, tr, language); };
     std::string token;
     try {
-        token = redeemConnectCode(hit.code, verifier, stop);
+        token = exchangeConnectCode(hit.code, verifier, stop);
     } catch (...) {
         TanuLoopbackHTTP::writeRawResponse(
             hit.client.fd(), TanuLoopbackHTTP::pageResponse(
@@ -473,6 +479,20 @@ std::string TanuCreditsAccountManager::startOneClickSignIn(
                                  text("Please return to your Tanuforge app and click Connect again.",
                                       "Lütfen Tanuforge uygulamanıza dönüp yeniden Bağlan düğmesine tıklayın."),
                                  TanuLoopbackHTTP::failureAccent));
+        throw;
+    }
+    // The portal approved; only this computer failed (the token file).
+    try {
+        storeSignInToken(token);
+    } catch (...) {
+        TanuLoopbackHTTP::writeRawResponse(
+            hit.client.fd(),
+            TanuLoopbackHTTP::pageResponse(
+                500, "Internal Server Error",
+                text("Sign-in could not be completed on this computer", "Oturum açma bu bilgisayarda tamamlanamadı"),
+                text("The account token could not be saved. Please return to your Tanuforge app.",
+                     "Hesap jetonu kaydedilemedi. Lütfen Tanuforge uygulamanıza dönün."),
+                TanuLoopbackHTTP::failureAccent));
         throw;
     }
     TanuLoopbackHTTP::writeRawResponse(

@@ -139,6 +139,8 @@ class TanuCreditsAccountManager {
                                           const std::stop_token& stop) const;
     platform::HttpResponse signInCall(const char* path, std::string body, const std::stop_token& stop) const;
     void storeSignInToken(const std::string& token);
+    // POST /v1/connect/token; the token, not yet stored.
+    std::string exchangeConnectCode(const std::string& code, const std::string& codeVerifier, std::stop_token stop);
 
     TanuAccountTokenFile tokenFile_;
     std::optional<std::string> gatewayURLOverride_;

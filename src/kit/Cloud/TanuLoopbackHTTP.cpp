@@ -16,6 +16,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <vector>
 
 namespace tanu::kit {
 
@@ -161,19 +162,13 @@ Listener bindEphemeralLoopback()
     return listener;
 }
 
-std::optional<std::string> readRequestTarget(int fd)
+namespace {
+
+constexpr std::size_t requestLineCapacity = 8192;
+
+// The target of the request line held so far; none when it is not a request line.
+std::optional<std::string> requestTargetOf(const std::string& held)
 {
-    constexpr std::size_t capacity = 8192;
-    std::string held;
-    char buffer[capacity];
-    while (held.size() < capacity) {
-        auto n = ::recv(fd, buffer, capacity - held.size(), 0);
-        if (n <= 0)
-            break;
-        held.append(buffer, static_cast<std::size_t>(n));
-        if (held.find("\r\n") != std::string::npos)
-            break;
-    }
     if (!platform::unicode::isValidUtf8(held))
         return std::nullopt;
     auto line = std::string_view(held).substr(0, held.find("\r\n"));
@@ -191,6 +186,26 @@ std::optional<std::string> readRequestTarget(int fd)
     if (count < 2)
         return std::nullopt;
     return std::string(pieces[1]);
+}
+
+bool requestLineIsComplete(const std::string& held)
+{
+    return held.size() >= requestLineCapacity || held.find("\r\n") != std::string::npos;
+}
+
+} // namespace
+
+std::optional<std::string> readRequestTarget(int fd)
+{
+    std::string held;
+    char buffer[requestLineCapacity];
+    while (!requestLineIsComplete(held)) {
+        auto n = ::recv(fd, buffer, requestLineCapacity - held.size(), 0);
+        if (n <= 0)
+            break;
+        held.append(buffer, static_cast<std::size_t>(n));
+    }
+    return requestTargetOf(held);
 }
 
 void writeRawResponse(int fd, std::string_view response)
@@ -251,29 +266,112 @@ std::string pageResponse(int status, std::string_view reason, std::string_view t
            body;
 }
 
-std::variant<TanuLoopbackCallbackHit, TanuCreditsError>
-blockingAcceptLoop(int listenFD, const std::string& expectedState, double timeoutSeconds,
-                   TanuLoopbackCancelSignal& cancelSignal, double connectionTimeoutSeconds)
+namespace {
+
+using Outcome = std::variant<TanuLoopbackCallbackHit, TanuCreditsError>;
+
+// Answers one request of the browser; the outcome when it ends the sign-in.
+std::optional<Outcome> serve(TanuSocket& client, const std::string& target, const std::string& expectedState,
+                             TanuLanguage language)
+{
+    auto text = [&](const char* en, const char* tr) { return tanuText(en, tr, language); };
+    auto url = platform::Url::parse("http://127.0.0.1" + target);
+    auto items = url ? platform::parseQueryItems(url->query.value_or("")) : std::nullopt;
+    if (!url || !items) {
+        answer(client, {400, "Bad Request", text("Invalid request", "Geçersiz istek"),
+                        text("You can close this tab and try again.", "Bu sekmeyi kapatıp yeniden deneyebilirsiniz."),
+                        failureAccent});
+        return std::nullopt;
+    }
+    if (url->path == "/favicon.ico" || url->path == "/robots.txt") {
+        writeRawResponse(client.fd(), "HTTP/1.1 204 No Content\r\nConnection: close\r\n\r\n");
+        client.reset();
+        return std::nullopt;
+    }
+    std::map<std::string, std::string> params;
+    for (auto& [name, value] : *items)
+        if (value)
+            params[name] = *value;
+    auto param = [&](const char* name) -> std::optional<std::string> {
+        auto it = params.find(name);
+        if (it == params.end())
+            return std::nullopt;
+        return it->second;
+    };
+    const auto state = platform::unicode::trimmed(param("state").value_or(""));
+    const auto code = platform::unicode::trimmed(param("code").value_or(""));
+    const auto error = param("error").value_or("");
+    if (state.empty() || state != expectedState) {
+        // Only the portal knows the state: anything else is turned away
+        // without ending the sign-in.
+        answer(client, {400, "Bad Request", text("Connection verification failed", "Bağlantı doğrulanamadı"),
+                        text("Security state mismatch. Please close this tab and try again.",
+                             "Güvenlik durumu uyuşmadı. Bu sekmeyi kapatıp yeniden deneyebilirsiniz."),
+                        failureAccent});
+        return std::nullopt;
+    }
+    if (!error.empty()) {
+        const auto message = param("error_description").value_or(error);
+        answer(client, {400, "Bad Request", text("Connection declined", "Bağlantı reddedildi"), message, failureAccent});
+        return TanuCreditsError::signInFailed(message);
+    }
+    if (code.empty()) {
+        answer(client, {400, "Bad Request", text("Missing authorization code", "Yetkilendirme kodu eksik"),
+                        text("You can close this tab and try connecting again.",
+                             "Bu sekmeyi kapatıp yeniden bağlanmayı deneyebilirsiniz."),
+                        missingCodeAccent});
+        return std::nullopt;
+    }
+    return TanuLoopbackCallbackHit{code, std::move(client)};
+}
+
+// A connection whose request line is still arriving.
+struct PendingConnection {
+    TanuSocket socket;
+    std::string held;
+    std::chrono::steady_clock::time_point deadline;
+};
+
+// Connections read side by side; beyond this many the oldest is dropped.
+constexpr std::size_t maxPendingConnections = 16;
+
+} // namespace
+
+Outcome blockingAcceptLoop(int listenFD, const std::string& expectedState, double timeoutSeconds,
+                           TanuLoopbackCancelSignal& cancelSignal, double connectionTimeoutSeconds)
 {
     using Clock = std::chrono::steady_clock;
+    auto later = [](double seconds) {
+        return Clock::now() +
+               std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(std::min(seconds, 1e9)));
+    };
     const double wait = std::isnan(timeoutSeconds) ? 1.0 : std::max(timeoutSeconds, 1.0);
-    const auto deadline =
-        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(std::min(wait, 1e9)));
+    const auto deadline = later(wait);
+    const double perConnection = connectionTimeoutSeconds > 0 ? connectionTimeoutSeconds : 0.001;
     const TanuLanguage language = TanuLanguage::current();
-    auto text = [&](const char* en, const char* tr) { return tanuText(en, tr, language); };
 
+    // Every connection is read without blocking, side by side, so neither a
+    // silent one nor a slow one holds up the browser, a cancel or the deadline.
+    std::vector<PendingConnection> pending;
     if (cancelSignal.isCancelled())
         return TanuCreditsError::signInCancelled();
     for (;;) {
-        const double remaining = std::chrono::duration<double>(deadline - Clock::now()).count();
-        if (remaining <= 0)
+        const auto now = Clock::now();
+        if (now >= deadline)
             return TanuCreditsError::signInTimedOut();
+        std::erase_if(pending, [&](const PendingConnection& c) { return c.deadline <= now; });
+        auto wake = deadline;
+        for (const auto& c : pending)
+            wake = std::min(wake, c.deadline);
 
         const int pipeFD = cancelSignal.readFD();
-        pollfd fds[2] = {{listenFD, POLLIN, 0}, {pipeFD, POLLIN, 0}};
-        const nfds_t count = pipeFD >= 0 ? 2 : 1;
-        const int waitMs = static_cast<int>(std::clamp(remaining * 1000, 100.0, 60000.0));
-        const int ready = ::poll(fds, count, waitMs);
+        std::vector<pollfd> fds{{listenFD, POLLIN, 0}, {pipeFD, POLLIN, 0}};
+        for (const auto& c : pending)
+            fds.push_back({c.socket.fd(), POLLIN, 0});
+        const double untilWake = std::chrono::duration<double, std::milli>(wake - now).count();
+        const int waitMs = static_cast<int>(std::clamp(std::ceil(untilWake), 1.0, 60000.0));
+        // A negative descriptor (no pipe) is skipped by poll.
+        const int ready = ::poll(fds.data(), fds.size(), waitMs);
         if (ready < 0) {
             if (errno == EINTR) {
                 if (cancelSignal.isCancelled())
@@ -282,68 +380,52 @@ blockingAcceptLoop(int listenFD, const std::string& expectedState, double timeou
             }
             return TanuCreditsError::signInFailed(fmt::format("Loopback poll error ({}).", errno));
         }
-        if (cancelSignal.isCancelled() || (count == 2 && (fds[1].revents & (POLLIN | POLLERR | POLLHUP))))
+        if (cancelSignal.isCancelled() || (pipeFD >= 0 && (fds[1].revents & (POLLIN | POLLERR | POLLHUP))))
             return TanuCreditsError::signInCancelled();
+        if (ready == 0)
+            continue;
 
-        if (ready > 0 && (fds[0].revents & POLLIN)) {
-            TanuSocket client(::accept4(listenFD, nullptr, nullptr, SOCK_CLOEXEC));
-            if (!client.isOpen()) {
-                if (!isTransientAcceptError(errno))
+        // Read what arrived; a request line that is complete (or a connection
+        // that ended) is served below, in the order the connections came.
+        std::vector<PendingConnection> complete;
+        for (std::size_t i = 0; i < pending.size(); ++i) {
+            if (!(fds[i + 2].revents & (POLLIN | POLLERR | POLLHUP)))
+                continue;
+            auto& c = pending[i];
+            char buffer[requestLineCapacity];
+            const auto n = ::recv(c.socket.fd(), buffer, requestLineCapacity - c.held.size(), MSG_DONTWAIT);
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+                continue;
+            if (n > 0)
+                c.held.append(buffer, static_cast<std::size_t>(n));
+            if (n <= 0 || requestLineIsComplete(c.held))
+                complete.push_back(std::move(c));
+        }
+        std::erase_if(pending, [](const PendingConnection& c) { return !c.socket.isOpen(); });
+
+        if (fds[0].revents & POLLIN) {
+            for (;;) {
+                TanuSocket client(::accept4(listenFD, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+                if (!client.isOpen()) {
+                    if (isTransientAcceptError(errno))
+                        break;
                     return TanuCreditsError::signInFailed(fmt::format("Loopback accept error ({}).", errno));
-            } else {
-                setTimeouts(client.fd(), connectionTimeoutSeconds);
-                auto target = readRequestTarget(client.fd());
-                if (target) {
-                    auto url = platform::Url::parse("http://127.0.0.1" + *target);
-                    auto items = url ? platform::parseQueryItems(url->query.value_or("")) : std::nullopt;
-                    if (!url || !items) {
-                        answer(client, {400, "Bad Request", text("Invalid request", "Geçersiz istek"),
-                                        text("You can close this tab and try again.",
-                                             "Bu sekmeyi kapatıp yeniden deneyebilirsiniz."),
-                                        failureAccent});
-                    } else if (url->path == "/favicon.ico" || url->path == "/robots.txt") {
-                        writeRawResponse(client.fd(), "HTTP/1.1 204 No Content\r\nConnection: close\r\n\r\n");
-                        client.reset();
-                    } else {
-                        std::map<std::string, std::string> params;
-                        for (auto& [name, value] : *items)
-                            if (value)
-                                params[name] = *value;
-                        auto param = [&](const char* name) -> std::optional<std::string> {
-                            auto it = params.find(name);
-                            if (it == params.end())
-                                return std::nullopt;
-                            return it->second;
-                        };
-                        const auto state = platform::unicode::trimmed(param("state").value_or(""));
-                        const auto code = platform::unicode::trimmed(param("code").value_or(""));
-                        const auto error = param("error").value_or("");
-                        if (state.empty() || state != expectedState) {
-                            // Only the portal knows the state: anything else is
-                            // turned away without ending the sign-in.
-                            answer(client, {400, "Bad Request",
-                                            text("Connection verification failed", "Bağlantı doğrulanamadı"),
-                                            text("Security state mismatch. Please close this tab and try again.",
-                                                 "Güvenlik durumu uyuşmadı. Bu sekmeyi kapatıp yeniden "
-                                                 "deneyebilirsiniz."),
-                                            failureAccent});
-                        } else if (!error.empty()) {
-                            const auto message = param("error_description").value_or(error);
-                            answer(client, {400, "Bad Request", text("Connection declined", "Bağlantı reddedildi"),
-                                            message, failureAccent});
-                            return TanuCreditsError::signInFailed(message);
-                        } else if (code.empty()) {
-                            answer(client,
-                                   {400, "Bad Request", text("Missing authorization code", "Yetkilendirme kodu eksik"),
-                                    text("You can close this tab and try connecting again.",
-                                         "Bu sekmeyi kapatıp yeniden bağlanmayı deneyebilirsiniz."),
-                                    missingCodeAccent});
-                        } else {
-                            return TanuLoopbackCallbackHit{code, std::move(client)};
-                        }
-                    }
                 }
+                if (pending.size() >= maxPendingConnections)
+                    pending.erase(pending.begin());
+                pending.push_back({std::move(client), {}, later(perConnection)});
             }
+        }
+
+        for (auto& c : complete) {
+            auto target = requestTargetOf(c.held);
+            if (!target)
+                continue; // closed unanswered
+            // Answers are small; they are written with the connection's time limit.
+            ::fcntl(c.socket.fd(), F_SETFL, ::fcntl(c.socket.fd(), F_GETFL) & ~O_NONBLOCK);
+            setTimeouts(c.socket.fd(), perConnection);
+            if (auto outcome = serve(c.socket, *target, expectedState, language))
+                return std::move(*outcome);
         }
         if (cancelSignal.isCancelled())
             return TanuCreditsError::signInCancelled();

@@ -385,6 +385,35 @@ TEST_F(TanuCreditsAccountManagerTest, BrowserSignInFailures)
         EXPECT_EQ(e, TanuCreditsError::serverError(400, "code used"));
     }
 
+    // Approved, but the token cannot be stored here: the browser is told so.
+    gateway.route("POST", "/v1/connect/token", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(R"({"access_token":"unstorable"})", "application/json");
+    });
+    std::filesystem::remove(manager->primaryAccountFile());
+    std::filesystem::create_directories(manager->primaryAccountFile());
+    for (auto language : {TanuLanguage::en, TanuLanguage::tr}) {
+        TanuLanguage::setCurrent(language);
+        std::promise<std::string> unstorableAddress;
+        auto unstorable = std::async(std::launch::async, [&] {
+            return manager->startOneClickSignIn("https://portal.example", 30, false, false,
+                                                [&](const std::string& url) { unstorableAddress.set_value(url); });
+        });
+        auto q = queryOf(unstorableAddress.get_future().get());
+        httplib::Client here("127.0.0.1", *tanu::platform::Url::parse(q["redirect_uri"])->port);
+        auto answer = here.Get(("/?code=c&state=" + q["state"]).c_str());
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->status, 500);
+        EXPECT_NE(answer->body.find(language == TanuLanguage::en ? "Sign-in could not be completed on this computer"
+                                                                 : "Oturum açma bu bilgisayarda tamamlanamadı"),
+                  std::string::npos)
+            << answer->body;
+        EXPECT_EQ(answer->body.find(language == TanuLanguage::en ? "Connection code expired or invalid"
+                                                                 : "Bağlantı kodu geçersiz"),
+                  std::string::npos);
+        EXPECT_EQ(creditsErrorOf([&] { unstorable.get(); }).errorCase(), TanuCreditsError::Case::signInFailed);
+    }
+    TanuLanguage::setCurrent(TanuLanguage::en);
+
     // Stopping the caller ends the wait at once.
     std::stop_source stop;
     std::promise<void> ready;

@@ -172,6 +172,34 @@ TEST(TanuLoopbackHTTPTest, CancelEndsTheWaitAtOnce)
     EXPECT_EQ(during.signal.readFD(), -1);
 }
 
+// A connection that never speaks holds up neither the browser, nor a cancel,
+// nor the deadline (each took its 5-second receive time before).
+TEST(TanuLoopbackHTTPTest, SilentConnectionsHoldNothingUp)
+{
+    Server cancelled;
+    auto done = cancelled.run(30, 5);
+    int silent = rawConnect(cancelled.listener.port);
+    auto favicon = browse(cancelled.listener.port, "/favicon.ico");
+    ASSERT_TRUE(favicon);
+    EXPECT_EQ(favicon->status, 204);
+    const auto start = std::chrono::steady_clock::now();
+    cancelled.signal.cancel();
+    EXPECT_EQ(errorOf(done.get()), TanuCreditsError::signInCancelled());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
+    ::close(silent);
+
+    Server timed;
+    const auto began = std::chrono::steady_clock::now();
+    auto expired = timed.run(1, 5);
+    std::vector<int> quiet;
+    for (int i = 0; i < 3; ++i)
+        quiet.push_back(rawConnect(timed.listener.port));
+    EXPECT_EQ(errorOf(expired.get()), TanuCreditsError::signInTimedOut());
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(3500));
+    for (int fd : quiet)
+        ::close(fd);
+}
+
 TEST(TanuLoopbackHTTPTest, PageEscapesAndCountsUtf8Bytes)
 {
     auto page = TanuLoopbackHTTP::pageResponse(400, "Bad Request", "A & <B>", "\"ş\"", "#ff647c");
