@@ -2,6 +2,7 @@
 
 #include "PlatformInternals.h"
 #include "PdfDocumentImpl.h"
+#include "PopplerPageQueries.h"
 #include "platform/io/FileIO.h"
 #include "platform/pdf/PdfError.h"
 #include "platform/pdf/PdfOutput.h"
@@ -119,6 +120,17 @@ PopplerSnapshot::~PopplerSnapshot()
 }
 
 int PopplerSnapshot::pageCount() const { return poppler_document_get_n_pages(document_); }
+
+std::string PopplerSnapshot::text(int index)
+{
+    if (!text_) text_ = std::make_unique<PopplerPageText>(bytes_->data(), bytes_->size());
+    if (std::optional<std::string> text = text_->text(index)) return *text;
+    PopplerPage* page = this->page(index);
+    if (!page) return {};
+    std::string text = popplerText(page);
+    g_object_unref(page);
+    return text;
+}
 
 PopplerPage* PopplerSnapshot::page(int index) const
 {

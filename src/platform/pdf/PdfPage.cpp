@@ -153,15 +153,12 @@ void PdfPage::setRotation(int degrees)
 std::string PdfPage::readText() const
 {
     measurePageContent(impl_->object);
-    PopplerPageRef holder;
-    PopplerPage* page = nullptr;
     try {
-        page = popplerPage(*impl_, holder);
+        auto& document = *impl_->document;
+        return document.snapshot().text(document.qpdf->findPage(impl_->object.getObjGen()));
     } catch (const std::exception& e) {
         throw PdfError(std::string("the page cannot be read: ") + e.what());
     }
-    if (!page) return {};
-    return popplerText(page);
 }
 
 std::string PdfPage::text() const

@@ -2,6 +2,7 @@
 
 #include "PdfDocumentImpl.h"
 #include "PopplerPageQueries.h"
+#include "PopplerPageText.h"
 #include "platform/io/FileIO.h"
 #include "platform/io/MappedFile.h"
 #include "platform/pdf/PdfError.h"
@@ -169,6 +170,15 @@ struct PdfPageReader::Impl {
     // much memory as the band and more time.
     PopplerPage* drawn = nullptr;
     int drawnIndex = -1;
+    std::unique_ptr<PopplerPageText> text;
+
+    std::string textOf(int index)
+    {
+        if (!text) text = std::make_unique<PopplerPageText>(data, size);
+        if (std::optional<std::string> read = text->text(index)) return *read;
+        PageRef ref(document, index);
+        return ref.page ? popplerText(ref.page) : std::string();
+    }
 
     ~Impl()
     {
@@ -311,8 +321,11 @@ std::vector<Rect> PdfPageReader::selectionAreas(int index, Point from, Point to)
 std::string PdfPageReader::text(int index) const
 {
     if (!withinBudget(index)) return {};
-    PageRef ref(impl_->document, index);
-    return ref.page ? popplerText(ref.page) : std::string();
+    try {
+        return impl_->textOf(index);
+    } catch (const PdfError&) {
+        return {};
+    }
 }
 
 std::vector<Rect> PdfPageReader::find(int index, const std::string& needle, bool caseSensitive) const
@@ -325,8 +338,7 @@ std::vector<Rect> PdfPageReader::find(int index, const std::string& needle, bool
 std::string PdfPageReader::readText(int index) const
 {
     measure(index);
-    PageRef ref(impl_->document, index);
-    return ref.page ? popplerText(ref.page) : std::string();
+    return impl_->textOf(index);
 }
 
 bool PdfPageReader::readsAsIs(int index) const

@@ -8,6 +8,7 @@
 // PdfDocument and PdfPage.
 
 #include "platform/pdf/PdfDocument.h"
+#include "PopplerPageText.h"
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjGen.hh>
@@ -45,10 +46,13 @@ public:
     // A new reference (caller unrefs), or null.
     PopplerPage* page(int index) const;
     PopplerDocument* document() const { return document_; }
+    // The text of page `index` (see PopplerPageText).
+    std::string text(int index);
 
 private:
     std::shared_ptr<const std::string> bytes_;
     PopplerDocument* document_ = nullptr;
+    std::unique_ptr<PopplerPageText> text_;
 };
 
 struct PdfDocument::Impl {

@@ -7,7 +7,10 @@
 #include "support/PdfFixtures.h"
 #include "support/TestSupport.h"
 
+#include <fmt/format.h>
 #include <sys/stat.h>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -44,7 +47,97 @@ void expectNear(const Rect& a, const Rect& b)
     EXPECT_NEAR(a.height, b.height, 0.01);
 }
 
+std::vector<char32_t> codePoints(const std::string& utf8)
+{
+    std::vector<char32_t> out;
+    for (size_t i = 0; i < utf8.size();) {
+        auto c = static_cast<unsigned char>(utf8[i]);
+        int extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
+        char32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+        for (int k = 1; k <= extra; ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        out.push_back(cp);
+        i += 1 + extra;
+    }
+    return out;
+}
+
+bool isRightToLeft(char32_t c)
+{
+    return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFEFC);
+}
+
+// A page of `lines`, a line of right-to-left letters drawn as such files
+// draw it: from its left end, its last letter first. The font is an
+// unembedded Type0 font whose ToUnicode map gives each code its letter.
+std::string linesPdf(const std::vector<std::string>& lines)
+{
+    std::vector<char32_t> letters;
+    auto code = [&](char32_t c) {
+        auto at = std::find(letters.begin(), letters.end(), c);
+        if (at == letters.end())
+            at = letters.insert(letters.end(), c);
+        return static_cast<int>(at - letters.begin()) + 1;
+    };
+    std::string content = "BT /F1 14 Tf\n";
+    int y = 700;
+    for (const auto& line : lines) {
+        std::vector<char32_t> shown = codePoints(line);
+        if (std::any_of(shown.begin(), shown.end(), isRightToLeft))
+            std::reverse(shown.begin(), shown.end());
+        content += "1 0 0 1 72 " + std::to_string(y) + " Tm <";
+        for (char32_t c : shown)
+            content += fmt::format("{:04X}", code(c));
+        content += "> Tj\n";
+        y -= 20;
+    }
+    content += "ET";
+    std::string cmap = "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /Letters def "
+                       "1 begincodespacerange <0000> <FFFF> endcodespacerange\n" +
+                       std::to_string(letters.size()) + " beginbfchar\n";
+    for (size_t i = 0; i < letters.size(); ++i)
+        cmap += fmt::format("<{:04X}> <{:04X}>\n", i + 1, static_cast<unsigned>(letters[i]));
+    cmap += "endbfchar endcmap CMapName currentdict /CMap defineresource pop end end";
+    test::PdfWriter w;
+    w.add("<< /Type /Catalog /Pages 2 0 R >>");
+    w.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    w.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 5 0 R >> >> "
+          "/Contents 4 0 R >>");
+    w.add(test::PdfWriter::stream("", content));
+    w.add("<< /Type /Font /Subtype /Type0 /BaseFont /DejaVuSans /Encoding /Identity-H /DescendantFonts [6 0 R] "
+          "/ToUnicode 7 0 R >>");
+    w.add("<< /Type /Font /Subtype /CIDFontType2 /BaseFont /DejaVuSans /CIDSystemInfo << /Registry (Adobe) "
+          "/Ordering (Identity) /Supplement 0 >> /DW 600 /FontDescriptor 8 0 R >>");
+    w.add(test::PdfWriter::stream("", cmap));
+    w.add("<< /Type /FontDescriptor /FontName /DejaVuSans /Flags 32 /FontBBox [0 -200 1000 900] /ItalicAngle 0 "
+          "/Ascent 900 /Descent -200 /CapHeight 700 /StemV 80 >>");
+    return w.build(1);
+}
+
 } // namespace
+
+TEST(PdfPage, RightToLeftLinesAreReadInLogicalOrder)
+{
+    const std::vector<std::vector<std::string>> pages = {
+        {"שלום עולם זה קובץ לבדיקה", "אני סתם כותב משהו כאן עכשיו", "אין שמש גשם יש רק צל היום",
+         "השורה האחרונה של הדף הזה"},
+        {"مرحبا بالعالم هذا ملف", "نص عربي للاختبار فقط", "السطر الثالث من الصفحة", "وهذا هو السطر الأخير"},
+        {"Hello world in English", "שלום עולם זה קובץ", "More English text here", "السطر الأخير هنا"},
+    };
+    for (const auto& lines : pages) {
+        std::string expected;
+        for (const auto& line : lines)
+            expected += (expected.empty() ? "" : "\n") + line;
+        auto bytes = test::toBytes(linesPdf(lines));
+        auto document = platform::PdfDocument::open(bytes);
+        ASSERT_TRUE(document);
+        EXPECT_EQ(document->page(0)->readText(), expected);
+        auto reader = platform::PdfPageReader::open(std::make_shared<const platform::Bytes>(bytes));
+        ASSERT_TRUE(reader);
+        EXPECT_EQ(reader->readText(0), expected);
+        EXPECT_EQ(reader->text(0), expected);
+    }
+}
 
 TEST(PdfPage, LinkAreasAreUprightFromTheCropBoxCornerForEveryRotation)
 {

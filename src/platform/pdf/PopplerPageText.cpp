@@ -1,0 +1,69 @@
+#include "PopplerPageText.h"
+
+#include "platform/pdf/PdfError.h"
+
+#include <poppler/cpp/poppler-document.h>
+#include <poppler/cpp/poppler-page.h>
+
+#include <climits>
+#include <string_view>
+
+namespace tanu::platform {
+
+namespace {
+
+// The page's text as the text output lays it out, made into lines as the
+// renderer's text gives them: the embedding marks the output puts around
+// right-to-left lines and the runs inside them (U+202A, U+202B, U+202C) go,
+// the blank lines between blocks and the page's closing break too.
+std::string asLines(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 2, "\xE2\x80") == 0 && i + 2 < text.size() &&
+            (text[i + 2] == '\xAA' || text[i + 2] == '\xAB' || text[i + 2] == '\xAC')) {
+            i += 2;
+            continue;
+        }
+        char c = text[i];
+        if (c == '\f')
+            c = '\n';
+        if (c == '\n' && (out.empty() || out.back() == '\n'))
+            continue;
+        out += c;
+    }
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' '))
+        out.pop_back();
+    return out;
+}
+
+} // namespace
+
+PopplerPageText::PopplerPageText(const void* data, std::size_t size)
+    : data_(static_cast<const char*>(data)), size_(size)
+{
+}
+
+PopplerPageText::~PopplerPageText() = default;
+
+std::optional<std::string> PopplerPageText::text(int index)
+{
+    if (size_ > static_cast<std::size_t>(INT_MAX))
+        return std::nullopt;
+    if (!document_) {
+        document_.reset(poppler::document::load_from_raw_data(data_, static_cast<int>(size_)));
+        if (!document_)
+            throw PdfError("the text of the document cannot be read");
+    }
+    if (index < 0 || index >= document_->pages())
+        return std::string();
+    std::unique_ptr<poppler::page> source(document_->create_page(index));
+    if (!source)
+        return std::string();
+    poppler::byte_array utf8 =
+        source->text(poppler::rectf(), poppler::page::non_raw_non_physical_layout).to_utf8();
+    return asLines(std::string_view(utf8.data(), utf8.size()));
+}
+
+} // namespace tanu::platform
