@@ -7,6 +7,7 @@
 #include "platform/paths/Paths.h"
 #include "platform/unicode/Unicode.h"
 #include "platform/workspace/DesktopApplications.h"
+#include "platform/workspace/ProcessWindows.h"
 
 #include <utility>
 
@@ -145,20 +146,21 @@ std::optional<std::string> ownedBusName(const TanuSuiteApp& app)
     return std::nullopt;
 }
 
-bool hasNamedProcess(const TanuSuiteApp& app)
-{
-    for (const auto& process : platform::desktop::userProcesses())
-        if (platform::unicode::equalsCaseInsensitive(process.programName, app.rawValue()) ||
-            platform::unicode::equalsCaseInsensitive(process.command, app.rawValue()))
-            return true;
-    return false;
-}
-
 } // namespace
+
+std::vector<int> TanuSuiteApp::runningProcessIDs() const
+{
+    std::vector<int> pids;
+    for (const auto& process : platform::desktop::userProcesses())
+        if (platform::unicode::equalsCaseInsensitive(process.programName, rawValue()) ||
+            platform::unicode::equalsCaseInsensitive(process.command, rawValue()))
+            pids.push_back(process.pid);
+    return pids;
+}
 
 bool TanuSuiteApp::isRunning() const
 {
-    return ownedBusName(*this).has_value() || hasNamedProcess(*this);
+    return ownedBusName(*this).has_value() || !runningProcessIDs().empty();
 }
 
 bool TanuSuiteApp::launch() const
@@ -167,10 +169,10 @@ bool TanuSuiteApp::launch() const
         platform::SessionBus::activateApplication(*name);
         return true;
     }
-    // A process without a bus name cannot be asked to come forward, but it
-    // is running: no second instance is started.
-    if (hasNamedProcess(*this))
-        return true;
+    // A process without a bus name is asked forward through its window; it
+    // is running, so no second instance is started either way.
+    if (auto pids = runningProcessIDs(); !pids.empty())
+        return platform::desktop::activateWindowOfProcesses(pids);
     auto entry = installedURL();
     return entry && platform::desktop::launchDesktopEntry(*entry);
 }

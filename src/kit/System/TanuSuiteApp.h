@@ -108,9 +108,15 @@ class TanuSuiteApp {
     bool isInstalled() const { return installedURL().has_value(); }
     // Read anew on every call; nothing is cached.
     bool isRunning() const;
+    // The user's processes whose argv[0] file name or kernel name is the raw
+    // value, compared ignoring case.
+    std::vector<int> runningProcessIDs() const;
     // Brings a running instance forward (the desktop's application interface
-    // on its bus name) or starts the installed one; never a second instance.
-    // True when an activation or a start was issued, not when it has finished.
+    // on its bus name; for one that runs only as a process, its window through
+    // the window manager) or starts the installed one; never a second
+    // instance. True when an activation or a start was issued, not when it has
+    // finished; false for a process whose window cannot be brought forward
+    // (none, or a display that does not allow it).
     bool launch() const;
 
     // The file names of the application's command-line tool, in search order.

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Activation and panel dragging in real windows: a private X server (Xvfb)
 # with a window manager (openbox), then the window-manager tests of the kit's
-# Qt module on the xcb platform.
+# Qt module on the xcb platform (or the tests the second argument names).
 set -euo pipefail
 tests="$1"
+filter="${2:-TanuWindowManagerTest.*}"
 work="$(mktemp -d "${TMPDIR:-/tmp}/tanu-wm.XXXXXX")"
 xpid=""; wmpid=""
 cleanup() {
@@ -26,4 +27,4 @@ for _ in $(seq 100); do
 done
 export QT_QPA_PLATFORM=xcb TANU_WINDOW_MANAGER_TESTS=1
 unset QT_QUICK_BACKEND
-"$tests" --gtest_filter='TanuWindowManagerTest.*'
+"$tests" --gtest_filter="$filter"

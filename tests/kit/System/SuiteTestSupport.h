@@ -28,11 +28,12 @@ inline std::filesystem::path writeScript(const std::filesystem::path& path, cons
 // A process whose argv[0] is `name` (bash's exec -a), killed when the object goes.
 class NamedProcess {
   public:
-    explicit NamedProcess(const std::string& name)
+    // `command` is what runs under that name (by default a 30-second sleep).
+    explicit NamedProcess(const std::string& name, const std::string& command = "sleep 30")
     {
         pid_ = ::fork();
         if (pid_ == 0) {
-            ::execl("/bin/bash", "bash", "-c", ("exec -a " + name + " sleep 30").c_str(), static_cast<char*>(nullptr));
+            ::execl("/bin/bash", "bash", "-c", ("exec -a " + name + " " + command).c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
         }
         // Wait until the exec has happened.
@@ -51,6 +52,7 @@ class NamedProcess {
         int status = 0;
         ::waitpid(pid_, &status, 0);
     }
+    pid_t pid() const { return pid_; }
 
   private:
     pid_t pid_;

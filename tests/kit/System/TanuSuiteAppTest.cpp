@@ -3,7 +3,9 @@
 
 #include "SuiteTestSupport.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
@@ -105,15 +107,70 @@ TEST(TanuSuiteAppTest, RunningByBusNameIgnoringCaseAndLaunchActivatesIt)
     EXPECT_TRUE(eventually([&] { return !pulse.isRunning(); }));
 }
 
+// Other programs of the machine may carry any name at any moment: the test
+// looks only for the process it started.
 TEST(TanuSuiteAppTest, RunningByProcessNameIgnoringCase)
 {
     TanuSuiteApp clean = TanuSuiteApp::tanuClean;
-    EXPECT_FALSE(clean.isRunning());
+    auto has = [](const std::vector<int>& pids, pid_t pid) {
+        return std::find(pids.begin(), pids.end(), pid) != pids.end();
+    };
+    pid_t started = 0;
     {
         NamedProcess process("TANUCLEAN");
+        started = process.pid();
+        EXPECT_TRUE(has(clean.runningProcessIDs(), started));
         EXPECT_TRUE(clean.isRunning());
-        EXPECT_TRUE(clean.launch()); // running without a bus name: no second start
-        EXPECT_FALSE(TanuSuiteApp(TanuSuiteApp::tanuSync).isRunning());
+        EXPECT_FALSE(has(TanuSuiteApp(TanuSuiteApp::tanuSync).runningProcessIDs(), started));
+        // Running without a bus name and without a window: nothing can be
+        // brought forward, and no second instance is started.
+        if (!std::getenv("TANU_WINDOW_MANAGER_TESTS"))
+            EXPECT_FALSE(clean.launch());
     }
-    EXPECT_FALSE(clean.isRunning());
+    EXPECT_FALSE(has(clean.runningProcessIDs(), started));
+}
+
+namespace {
+
+std::string run(const std::string& command)
+{
+    auto result = runCommand(command);
+    while (!result.out.empty() && (result.out.back() == '\n' || result.out.back() == ' '))
+        result.out.pop_back();
+    return result.out;
+}
+
+} // namespace
+
+// A suite application that runs only as a process is brought forward through
+// its window: run by tests/kit-ui/Windows/window-manager-check.sh under Xvfb
+// with openbox; skipped everywhere else.
+TEST(TanuSuiteAppWindowTest, AProcessOnlyApplicationIsFrontedThroughItsWindow)
+{
+    if (!std::getenv("TANU_WINDOW_MANAGER_TESTS") || !std::getenv("DISPLAY"))
+        GTEST_SKIP() << "needs Xvfb with a window manager (window-manager-check.sh)";
+    // xmessage announces no process id: the test gives its window one, as
+    // toolkits do for their windows.
+    NamedProcess clean("TanuClean", "xmessage -title tanu-clean-window 'TanuClean'");
+    NamedProcess other("TanuOther", "xmessage -title tanu-other-window 'Other'");
+    std::string cleanWindow, otherWindow;
+    ASSERT_TRUE(eventually([&] {
+        cleanWindow = run("xdotool search --name tanu-clean-window");
+        otherWindow = run("xdotool search --name tanu-other-window");
+        return !cleanWindow.empty() && !otherWindow.empty();
+    })) << "the windows did not appear";
+    ASSERT_EQ(runCommand("xprop -id " + cleanWindow + " -f _NET_WM_PID 32c -set _NET_WM_PID " +
+                         std::to_string(clean.pid()))
+                  .exitCode,
+              0);
+    runCommand("xdotool windowactivate " + otherWindow);
+    ASSERT_TRUE(eventually([&] { return run("xdotool getactivewindow") == otherWindow; }));
+
+    EXPECT_TRUE(TanuSuiteApp(TanuSuiteApp::tanuClean).launch());
+    EXPECT_TRUE(eventually([&] { return run("xdotool getactivewindow") == cleanWindow; }))
+        << "active: " << run("xdotool getactivewindow") << ", wanted " << cleanWindow;
+
+    // A process of the application without a window: nothing to bring forward.
+    NamedProcess windowless("TanuSync");
+    EXPECT_FALSE(TanuSuiteApp(TanuSuiteApp::tanuSync).launch());
 }
