@@ -241,6 +241,60 @@ TEST(DamagedFiles, LostCrossReferenceDataIsRebuiltFromTheObjects)
     }
 }
 
+TEST(DamagedFiles, LinearizedFilesWhoseFirstSectionMisleadsAreRebuilt)
+{
+    // A linearized file's first cross-reference section lists the first
+    // page's objects and the catalog; peers read these files from their objects.
+    auto linearized = [](const fs::path& dir, const std::string& options) {
+        writeFileBytes(dir / "plain.pdf", toBytes(makeNumberedPdf(2)));
+        auto r = runCommand("qpdf --linearize " + options + " " + q(dir / "plain.pdf") + " " + q(dir / "lin.pdf"));
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        auto bytes = readFileBytes(dir / "lin.pdf");
+        return std::string(bytes.begin(), bytes.end());
+    };
+    auto firstSection = [](std::string& t, const std::function<void(std::string& entry)>& change) {
+        size_t at = t.find("\n", t.find("xref\n") + 5) + 1;
+        for (size_t end = t.find("trailer", at); at + 20 <= end; at += 20) {
+            std::string entry = t.substr(at, 20);
+            change(entry);
+            t.replace(at, 20, entry);
+        }
+    };
+    struct Case {
+        const char* name;
+        std::string options;
+        std::function<void(std::string&)> damage;
+    };
+    const Case cases[] = {
+        {"first section of free entries", "",
+         [&](std::string& t) { firstSection(t, [](std::string& e) { e[17] = 'f'; }); }},
+        {"first section of offsets 0", "",
+         [&](std::string& t) { firstSection(t, [](std::string& e) { e.replace(0, 10, "0000000000"); }); }},
+        {"startxref pointing nowhere, objects in object streams", "--object-streams=generate",
+         [](std::string& t) {
+             auto at = t.rfind("startxref") + 10;
+             t.replace(at, t.find('\n', at) - at, "99999");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto dir = makeTempDir("linearized");
+        auto input = dir / "in.pdf";
+        std::string bytes = linearized(dir, c.options);
+        c.damage(bytes);
+        writeFileBytes(input, toBytes(bytes));
+        ASSERT_EQ(pagesByPoppler(input), 2) << "poppler reads it";
+        ASSERT_NE(runCommand("qpdf --check " + q(input)).exitCode, 0) << "qpdf reads it as it is";
+        auto info = tanupdf("info --json " + q(input));
+        EXPECT_NE(info.out.find("\"pageCount\":2"), std::string::npos) << info.out << info.err;
+        auto text = tanupdf("text " + q(input));
+        EXPECT_EQ(text.out, "Page 1\n\nPage 2\n") << text.err;
+        auto split = tanupdf("split " + q(input) + " 2 " + q(dir / "out.pdf"));
+        ASSERT_EQ(split.exitCode, 0) << split.err;
+        EXPECT_EQ(runCommand("pdftotext " + q(dir / "out.pdf") + " -").out, "Page 2\n\n\f");
+    }
+}
+
 TEST(DamagedFiles, ScrubbingKeepsUnreadableContentAsItIs)
 {
     // The page cannot be redrawn from what it stores: it is carried over as

@@ -45,7 +45,12 @@ bool looksLikePdf(const std::string& bytes)
 
 std::shared_ptr<QPDF> makeQpdf(const std::shared_ptr<const std::string>& bytes, const std::string& password)
 {
-    return openQpdf(*bytes, "document", password.c_str());
+    std::shared_ptr<QPDF> qpdf = openQpdf(*bytes, "document", password.c_str());
+    // A catalog the cross-reference data does not lead to (a linearized
+    // file whose first section lists nothing) fails here, where the file
+    // can still be repaired, rather than when its pages are read.
+    (void)qpdf->getRoot();
+    return qpdf;
 }
 
 bool isPasswordError(const QPDFExc& e) { return e.getErrorCode() == qpdf_e_password; }
@@ -367,16 +372,22 @@ std::shared_ptr<PdfDocument::Impl> parseDocument(std::vector<uint8_t> bytes)
                     return false;
                 }
             };
+            auto rebuilt = [&] {
+                std::optional<std::string> repaired = withRebuiltCrossReference(*base);
+                return repaired && attempt(std::make_shared<const std::string>(std::move(*repaired)));
+            };
             bool opened = base != source && attempt(base);
+            // qpdf's own reconstruction, which reads the file behind a
+            // synthesized trailer, finds only the objects stored loose: a
+            // file that keeps objects in object streams is rebuilt from
+            // them first (a linearized one would get the wrong objects).
+            const bool packed = base->find("/ObjStm") != std::string::npos;
+            if (!opened && packed) opened = rebuilt();
             if (!opened)
                 if (std::optional<std::string> repaired = withSynthesizedTrailer(*base))
                     opened = attempt(std::make_shared<const std::string>(std::move(*repaired)));
-            if (!opened) {
-                std::optional<std::string> repaired = withRebuiltCrossReference(*base);
-                if (!repaired) throw;
-                source = std::make_shared<const std::string>(std::move(*repaired));
-                impl->qpdf = makeQpdf(source, "");
-            }
+            if (!opened && !packed) opened = rebuilt();
+            if (!opened) throw;
             impl->source = source;
             impl->modified = true;
         }
