@@ -122,10 +122,6 @@ TEST(TanuSuiteAppTest, RunningByProcessNameIgnoringCase)
         EXPECT_TRUE(has(clean.runningProcessIDs(), started));
         EXPECT_TRUE(clean.isRunning());
         EXPECT_FALSE(has(TanuSuiteApp(TanuSuiteApp::tanuSync).runningProcessIDs(), started));
-        // Running without a bus name and without a window: nothing can be
-        // brought forward, and no second instance is started.
-        if (!std::getenv("TANU_WINDOW_MANAGER_TESTS"))
-            EXPECT_FALSE(clean.launch());
     }
     EXPECT_FALSE(has(clean.runningProcessIDs(), started));
 }
@@ -170,7 +166,8 @@ TEST(TanuSuiteAppWindowTest, AProcessOnlyApplicationIsFrontedThroughItsWindow)
     EXPECT_TRUE(eventually([&] { return run("xdotool getactivewindow") == cleanWindow; }))
         << "active: " << run("xdotool getactivewindow") << ", wanted " << cleanWindow;
 
-    // A process of the application without a window: nothing to bring forward.
+    // A process of the application without a window: nothing to bring
+    // forward, and no second instance is started.
     NamedProcess windowless("TanuSync");
     EXPECT_FALSE(TanuSuiteApp(TanuSuiteApp::tanuSync).launch());
 }
