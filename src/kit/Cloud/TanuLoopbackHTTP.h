@@ -83,8 +83,10 @@ Listener bindEphemeralLoopback();
 // code, the portal reports an error (with the expected state), the deadline
 // (at least 1 s) passes or the signal is cancelled. A request with another
 // state is answered with the verification page and the wait goes on, so no
-// other page or program can end the sign-in. Each connection gets
-// `connectionTimeoutSeconds` to send its request line. Never throws.
+// other page or program can end the sign-in. Connections are read side by
+// side without blocking (at most 16 at a time, the oldest dropped first), each
+// with `connectionTimeoutSeconds` to send its request line, so no connection
+// holds up another, a cancel or the deadline. Never throws.
 std::variant<TanuLoopbackCallbackHit, TanuCreditsError>
 blockingAcceptLoop(int listenFD, const std::string& expectedState, double timeoutSeconds,
                    TanuLoopbackCancelSignal& cancelSignal, double connectionTimeoutSeconds = 5);
