@@ -28,8 +28,8 @@ std::unique_ptr<platform::PdfDocument> openReadableDocument(const CommandContext
 }
 
 std::shared_ptr<const platform::PdfDocumentScan> scanDocument(const CommandContext& context,
-                                                              const std::filesystem::path& path, bool outline,
-                                                              bool annotations)
+                                                              const std::filesystem::path& path,
+                                                              platform::PdfDocumentScan::Parts parts)
 {
     std::shared_ptr<const platform::Bytes> bytes;
     try {
@@ -38,8 +38,7 @@ std::shared_ptr<const platform::PdfDocumentScan> scanDocument(const CommandConte
         return nullptr;
     }
     std::shared_ptr<const platform::PdfDocumentScan> scan =
-        platform::PdfDocumentScan::read(bytes, {.annotations = annotations, .outline = outline},
-                                        core::PDFPageWorkers::fromEnvironment().workers);
+        platform::PdfDocumentScan::read(bytes, parts, core::PDFPageWorkers::fromEnvironment().workers);
     context.keepUntilExit(scan);
     context.keepUntilExit(std::move(bytes));
     return scan;

@@ -3,6 +3,7 @@
 #include "cli/CommandContext.h"
 #include "core/Models/VORUdovarError.h"
 #include "platform/io/Bytes.h"
+#include "platform/pdf/PdfDocumentScan.h"
 #include "platform/pdf/PdfError.h"
 
 #include <filesystem>
@@ -13,7 +14,6 @@
 
 namespace tanu::platform {
 class PdfDocument;
-class PdfDocumentScan;
 }
 
 namespace tanu::cli {
@@ -29,13 +29,12 @@ std::unique_ptr<platform::PdfDocument> openReadableDocument(const CommandContext
                                                             const std::filesystem::path& path);
 
 // The reading jobs' fast way in: the file at `path` read on every core
-// (platform::PdfDocumentScan), with or without its outline and annotations;
-// none when it cannot be read so (a file that needs a repair or a password,
-// or no PDF), and the job then opens it with openDocument. Kept until the
-// program ends.
+// (platform::PdfDocumentScan), with the `parts` the job needs; none when it
+// cannot be read so (a file that needs a repair or a password, or no PDF),
+// and the job then opens it with openDocument. Kept until the program ends.
 std::shared_ptr<const platform::PdfDocumentScan> scanDocument(const CommandContext& context,
-                                                              const std::filesystem::path& path, bool outline,
-                                                              bool annotations);
+                                                              const std::filesystem::path& path,
+                                                              platform::PdfDocumentScan::Parts parts);
 
 // The bytes of a result made from `sources`, protected as the first
 // protected source is (same passwords, same permissions: a file opened

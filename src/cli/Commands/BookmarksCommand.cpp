@@ -12,7 +12,7 @@ namespace tanu::cli::commands {
 int runBookmarksCommand(CommandContext& context)
 {
     std::vector<core::PDFOutlineItem> items;
-    if (auto scan = scanDocument(context, context.path(1), true, false)) {
+    if (auto scan = scanDocument(context, context.path(1), {.annotations = false})) {
         items = core::PDFBatesCropAndOutlineEngine::extractBookmarks(*scan);
     } else {
         auto document = openReadableDocument(context, context.path(1));

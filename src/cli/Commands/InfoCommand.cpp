@@ -27,8 +27,9 @@ int runInfoCommand(CommandContext& context)
         notes = core::PDFBatesCropAndOutlineEngine::extractAnnotationNotes(source);
         pageCount = source.pageCount();
     };
-    // A scanned file is one that needs no password.
-    if (auto scan = scanDocument(context, path, true, true)) {
+    // A scanned file is one that needs no password. Counting the bookmarks
+    // needs no destinations.
+    if (auto scan = scanDocument(context, path, {.destinations = false})) {
         read(*scan);
     } else {
         auto document = openDocument(context, path);

@@ -19,7 +19,7 @@ int runNotesCommand(CommandContext& context)
         notes = core::PDFBatesCropAndOutlineEngine::extractAnnotationNotes(source);
         markdown = core::PDFBatesCropAndOutlineEngine::exportNotesAsMarkdown(source, title);
     };
-    if (auto scan = scanDocument(context, context.path(1), false, true)) {
+    if (auto scan = scanDocument(context, context.path(1), {.outline = false})) {
         read(*scan);
     } else {
         auto document = openReadableDocument(context, context.path(1));

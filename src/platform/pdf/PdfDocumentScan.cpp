@@ -23,6 +23,15 @@ constexpr int kMaxTreeDepth = 64;
 constexpr long long kRunsPerWorker = 16;
 // A worker per this many pages at most: small files are read here alone.
 constexpr long long kPagesPerWorker = 32;
+// When no reader is kept for the destinations: the runs one reader reads
+// before it goes (the workers' readers then hold half the file's objects at
+// most), and the workers at most, each reader holding its own
+// cross-reference table (3.7 MB for 59,470 objects). On R's reference
+// manual 8 workers read it as fast as 15 kept readers did, in half the
+// memory; more, each opening readers anew, were slower, and readers of
+// fewer runs saved little memory for more time.
+constexpr int kRunsPerReader = kRunsPerWorker / 2;
+constexpr long long kMaxWorkersWithoutKeptReaders = 8;
 
 struct ObjGenHash {
     std::size_t operator()(const QPDFObjGen& object) const noexcept
@@ -256,7 +265,9 @@ class Scanner {
     // in the name tree or an object not read yet.
     bool readPageTree(long long cores)
     {
-        const long long workers = std::clamp(declared_ / kPagesPerWorker, 1LL, cores);
+        const bool keepReaders = parts_.outline && parts_.destinations;
+        const long long workers = std::clamp(declared_ / kPagesPerWorker, 1LL,
+                                             keepReaders ? cores : std::min(cores, kMaxWorkersWithoutKeptReaders));
         TreeCutter cutter(declared_ / (workers * kRunsPerWorker));
         if (!cutter.cut(root_, 0))
             return false;
@@ -264,15 +275,31 @@ class Scanner {
         results_.resize(runs.size());
         std::atomic<bool> failed{false};
         WorkQueue queue(runs.size(), static_cast<std::size_t>(workers));
-        auto readRuns = [&](QPDF& reader, int index) {
+        // With `reader` kept for the destinations, or else with readers of
+        // the worker's own, a few runs each.
+        auto readRuns = [&](QPDF* reader, int index) {
+            std::unique_ptr<QPDF> own;
+            // A reader that warned reads no file as it is.
+            auto drop = [&] {
+                if (own && own->anyWarnings())
+                    failed = true;
+                own.reset();
+            };
             try {
-                RunReader runReader(reader, parts_.annotations);
+                int runsRead = 0;
                 for (std::size_t from, to; !failed && queue.take(from, to);)
-                    for (std::size_t i = from; i < to; ++i) {
+                    for (std::size_t i = from; i < to && !failed; ++i) {
+                        if (!keepReaders && (!own || runsRead == kRunsPerReader)) {
+                            drop();
+                            own = openReader(*scan_.bytes);
+                            runsRead = 0;
+                        }
                         results_[i].reader = index;
-                        if (!runReader.read(runs[i], results_[i]))
+                        if (!RunReader(keepReaders ? *reader : *own, parts_.annotations).read(runs[i], results_[i]))
                             failed = true;
+                        ++runsRead;
                     }
+                drop();
             } catch (const std::exception&) {
                 failed = true;
             }
@@ -303,18 +330,22 @@ class Scanner {
         for (std::size_t i = 0; i < opened.size(); ++i)
             pool.emplace_back([&, i] {
                 try {
-                    opened[i] = openReader(*scan_.bytes);
+                    if (keepReaders)
+                        opened[i] = openReader(*scan_.bytes);
                 } catch (const std::exception&) {
                     failed = true;
                     return;
                 }
-                readRuns(*opened[i], static_cast<int>(i + 1));
-                readNames(*opened[i]);
+                readRuns(opened[i].get(), static_cast<int>(i + 1));
+                if (keepReaders)
+                    readNames(*opened[i]);
             });
         QPDF& qpdf = *scan_.readers.front();
         if (parts_.outline) {
             try {
                 scan_.outline = readOutline(qpdf, [&](QPDFObjectHandle dest) {
+                    if (!keepReaders)
+                        return PdfDestination{};
                     Destination& destination = destinations_.emplace_back();
                     destination.pending.stopAtNames = true;
                     destination.array = explicitDestination(qpdf, dest, 0, &destination.pending);
@@ -333,7 +364,7 @@ class Scanner {
         namesReady = true;
         namesReady.notify_all();
         readNames(qpdf);
-        readRuns(qpdf, 0);
+        readRuns(&qpdf, 0);
         for (std::thread& thread : pool)
             thread.join();
         for (auto& reader : opened)
@@ -347,7 +378,7 @@ class Scanner {
     // reader's thread.
     bool readDestinations()
     {
-        if (!scan_.outline)
+        if (!scan_.outline || !parts_.destinations)
             return true;
         for (Destination& destination : destinations_)
             finish(destination, destination.array);

@@ -38,7 +38,11 @@ namespace tanu::platform {
 // rebuild; meanwhile this thread reads the outline's items and the name tree
 // and leaves the destination arrays, which the workers then read by object
 // stream. The results are put together in page order and are exactly
-// PdfDocument's for the same file.
+// PdfDocument's for the same file. A scan without the destinations keeps
+// no reader past a few runs of pages (a fresh one reads the next few), so
+// that the objects of the whole file are never held at once: a reader
+// keeps everything it read, the objects of a whole file take nearly 30
+// times its size, and only the destinations' step needs them afterwards.
 //
 // Only for files PdfDocument reads as they are: a repair, a password, a
 // missing header, any warning of a reader, or a page tree that does not
@@ -52,6 +56,10 @@ class PdfDocumentScan {
     struct Parts {
         bool annotations = true; // every page's annotations
         bool outline = true;
+        // Where the outline's items lead. Without it an item has its
+        // destination and action as in the file, both leading nowhere
+        // (PdfDestination::Kind::none): enough to count or list the items.
+        bool destinations = true;
     };
 
     // None when the bytes are not read as they are (see above); never throws.

@@ -207,19 +207,35 @@ std::shared_ptr<const std::vector<std::uint8_t>> shared(const std::string& bytes
     return std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end());
 }
 
-// Everything the scan reads equals what PdfDocument reads of the same bytes.
-void expectScanReadsAsTheDocument(const std::string& bytes, int threads, const std::string& label)
+// The outline with every destination and action there leading nowhere.
+platform::PdfOutlineNode leadingNowhere(platform::PdfOutlineNode node)
+{
+    if (node.destination)
+        node.destination = platform::PdfDestination{};
+    if (node.goToAction)
+        node.goToAction = platform::PdfDestination{};
+    for (auto& child : node.children)
+        child = leadingNowhere(std::move(child));
+    return node;
+}
+
+// Everything the scan reads equals what PdfDocument reads of the same bytes
+// (a scan without the destinations: the outline's items as the document's,
+// leading nowhere).
+void expectScanReadsAsTheDocument(const std::string& bytes, int threads, const std::string& label,
+                                  PdfDocumentScan::Parts parts = {})
 {
     auto document = platform::PdfDocument::open(test::toBytes(bytes));
     ASSERT_TRUE(document) << label;
-    auto scan = PdfDocumentScan::read(shared(bytes), {}, threads);
+    auto scan = PdfDocumentScan::read(shared(bytes), parts, threads);
     ASSERT_TRUE(scan) << label;
     ASSERT_EQ(scan->pageCount(), document->pageCount()) << label;
     for (const char* key : {"Title", "Author", "Subject", "Keywords"})
         EXPECT_EQ(scan->info(key), document->info(key)) << label << " " << key;
     auto outline = document->outlineRoot();
     ASSERT_TRUE(outline && scan->outlineRoot()) << label;
-    EXPECT_EQ(describe(*scan->outlineRoot()), describe(*outline)) << label;
+    EXPECT_EQ(describe(*scan->outlineRoot()), describe(parts.destinations ? *outline : leadingNowhere(*outline)))
+        << label;
     for (int i = 0; i < document->pageCount(); ++i)
         ASSERT_EQ(describe(scan->annotations(i)), describe(document->page(i)->annotations())) << label << " page " << i;
 }
@@ -233,6 +249,9 @@ TEST(PdfDocumentScan, ReadsALongDeepDocumentAsTheDocumentDoesOnAnyNumberOfThread
     for (int threads : {1, 3, 16}) {
         expectScanReadsAsTheDocument(plain, threads, fmt::format("plain, {} threads", threads));
         expectScanReadsAsTheDocument(inStreams, threads, fmt::format("object streams, {} threads", threads));
+        // Without the destinations every reader goes after a few runs of pages.
+        expectScanReadsAsTheDocument(inStreams, threads, fmt::format("no destinations, {} threads", threads),
+                                     {.destinations = false});
     }
     // The pages come in page order: page n's first note is "Note n+1", and
     // the outline's targets are the pages named.
@@ -314,8 +333,20 @@ TEST(PdfDocumentScan, LeavesFilesThatAreNotReadAsTheyAreToTheDocument)
         c.damage(damaged);
         for (const std::string& bytes : {build(damaged), packed(build(damaged))}) {
             EXPECT_FALSE(PdfDocumentScan::read(shared(bytes), {}, 4)) << c.name;
+            EXPECT_FALSE(PdfDocumentScan::read(shared(bytes), {.destinations = false}, 4)) << c.name;
             EXPECT_TRUE(platform::PdfDocument::open(test::toBytes(bytes))) << c.name;
         }
+    }
+    // A page near the end that qpdf reads with a warning: what a reader that
+    // is gone by the end of the scan warned of still counts.
+    {
+        Objects damaged = sound;
+        pageBody(damaged, 290) = replaceAll(pageBody(damaged, 290), "/MediaBox", "/Odd ) /MediaBox");
+        const std::string bytes = build(damaged);
+        for (PdfDocumentScan::Parts parts : {PdfDocumentScan::Parts{}, PdfDocumentScan::Parts{.destinations = false}})
+            for (int threads : {1, 4})
+                EXPECT_FALSE(PdfDocumentScan::read(shared(bytes), parts, threads)) << threads;
+        EXPECT_TRUE(platform::PdfDocument::open(test::toBytes(bytes)));
     }
 
     // Files that need a repair, a password or are no PDF at all.
