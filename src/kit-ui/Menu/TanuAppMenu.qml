@@ -86,7 +86,9 @@ Menu {
             action: Action {
                 // "&" marks a mnemonic in Qt's action texts; the titles mean it literally.
                 text: description.title.replace(/&/g, "&&")
-                shortcut: description.shortcut
+                // Only while the menu is open: then the window's own shortcut for
+                // the key waits (TanuAppMenuBar), so one of them answers.
+                shortcut: menu && menu.opened ? description.shortcut : ""
                 enabled: description.enabled
                 onTriggered: menu.controller.trigger(description.id)
             }

@@ -299,6 +299,7 @@ void TanuAppMenuController::menuNeedsUpdate(Id id)
         discardItems(id);
         const auto elements = builder->second();
         appendElements(elements, id);
+        emit keyEquivalentsChanged();
         return;
     }
     for (const Id itemId : menus_.at(id).items) {
@@ -393,6 +394,30 @@ QVariantList TanuAppMenuController::open(int menuId)
                             {"submenu", item.submenu}};
     }
     return list;
+}
+
+QVariantList TanuAppMenuController::keyEquivalents() const
+{
+    QVariantList list;
+    QStringList taken;
+    collectKeyEquivalents(mainMenu_, list, taken);
+    return list;
+}
+
+void TanuAppMenuController::collectKeyEquivalents(Id menu, QVariantList& list, QStringList& taken) const
+{
+    for (const Id id : menus_.at(menu).items) {
+        const Item& item = items_.at(id);
+        if (item.submenu) {
+            collectKeyEquivalents(item.submenu, list, taken);
+            continue;
+        }
+        const QString shortcut = shortcutText(item.keyEquivalent, item.modifiers);
+        if (shortcut.isEmpty() || taken.contains(shortcut))
+            continue;
+        taken << shortcut;
+        list << QVariantMap{{"id", id}, {"shortcut", shortcut}};
+    }
 }
 
 void TanuAppMenuController::trigger(int id)

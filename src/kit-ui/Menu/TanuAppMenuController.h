@@ -4,6 +4,7 @@
 #include "kit/Localization/TanuLanguage.h"
 
 #include <QObject>
+#include <QStringList>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -27,7 +28,9 @@ namespace tanu::kit::ui {
 // TanuStandardActions. Main thread only.
 //
 // QML (TanuAppMenuBar): `menuBar()` lists the top-level menus; `open(menu)`
-// refreshes a menu as it opens and describes its items; `trigger(item)`.
+// refreshes a menu as it opens and describes its items; `trigger(item)`;
+// `keyEquivalents()` lists the shortcuts the window answers while every menu
+// is closed (`keyEquivalentsChanged()` when a dynamic submenu was rebuilt).
 class TanuAppMenuController : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -96,6 +99,13 @@ class TanuAppMenuController : public QObject {
     Q_INVOKABLE QVariantList open(int menu);
     Q_INVOKABLE QString menuTitle(int menu) const;
     Q_INVOKABLE void trigger(int item);
+    // Maps of `id` and `shortcut` for every item with a key equivalent, in
+    // menu order (the bar's menus, each with its submenus as they were last
+    // built); a shortcut already taken by an earlier item is left out.
+    Q_INVOKABLE QVariantList keyEquivalents() const;
+
+  signals:
+    void keyEquivalentsChanged();
 
   private:
     struct ItemBinding {
@@ -119,6 +129,7 @@ class TanuAppMenuController : public QObject {
     void populateEditMenu(Id menu);
     void unregisterBindings(Id menu);
     void discardItems(Id menu);
+    void collectKeyEquivalents(Id menu, QVariantList& list, QStringList& taken) const;
 
     Options options_;
     Id nextId_ = 1;

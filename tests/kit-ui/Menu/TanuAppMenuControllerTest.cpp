@@ -5,6 +5,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -256,4 +257,39 @@ TEST(TanuAppMenuControllerTest, EditOverridesYieldToAFocusedTextField)
     EXPECT_EQ(field->property("text").toString(), "abc") << "the text field undid its typing";
     controller.trigger(duplicate);
     EXPECT_EQ(duplicates, 1) << "duplicate runs even while a text field has the focus";
+}
+
+// The shortcuts a window answers while its menus are closed: every keyed item
+// of every menu, dynamic submenus as last made, the first of two on one key.
+TEST(TanuAppMenuControllerTest, KeyEquivalentsCoverEveryMenuAndFollowDynamicSubmenus)
+{
+    Fixture f;
+    int generation = 0;
+    auto recent = TanuMenuElement::submenu([] { return std::string("Recent"); }, [&] {
+        ++generation;
+        return std::vector<TanuMenuElement>{TanuMenuElement::item([] { return std::string("Last"); },
+                                                                  generation == 1 ? "l" : "k", Qt::ControlModifier,
+                                                                  {}, {}, false, [] {})};
+    });
+    auto sameKey = TanuMenuElement::item([] { return std::string("Other Undo"); }, "z", Qt::ControlModifier, {}, {},
+                                         false, [] {});
+    auto open = TanuMenuElement::item([] { return std::string("Open"); }, "o", Qt::ControlModifier, {}, {}, false,
+                                      [] {});
+    C controller(f.options({open, recent, sameKey}));
+    QSignalSpy changed(&controller, &C::keyEquivalentsChanged);
+    auto shortcuts = [&] {
+        QStringList list;
+        for (const auto& entry : controller.keyEquivalents())
+            list << entry.toMap()["shortcut"].toString();
+        return list;
+    };
+    EXPECT_EQ(shortcuts(), (QStringList{"Ctrl+H", "Ctrl+Q", "Ctrl+O", "Ctrl+L", "Ctrl+Z", "Ctrl+Shift+Z", "Ctrl+X",
+                                        "Ctrl+C", "Ctrl+V", "Ctrl+A", "Ctrl+M", "Ctrl+W"}));
+    const C::Id file = topLevel(controller, 1);
+    const auto ctrlZ = controller.keyEquivalents().at(4).toMap()["id"].toInt();
+    EXPECT_EQ(controller.item(ctrlZ).title, "Other Undo") << "the File menu comes before Edit";
+
+    controller.open(controller.item(controller.menu(file).items.at(1)).submenu);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(shortcuts().at(3), "Ctrl+K") << "the submenu's new items";
 }

@@ -1,10 +1,9 @@
 #include "kit-ui/TanuKitUi.h"
 #include "kit-ui/Windows/TanuAppActivationDelegate.h"
 #include "kit-ui/Windows/TanuDraggableFloatingPanel.h"
+#include "kit-ui/Windows/WindowManagerSupport.h"
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -19,34 +18,11 @@
 
 using namespace tanu::kit::ui;
 
-// Real windows of a real window manager: run by window-manager-check.sh
-// under Xvfb with openbox; skipped everywhere else.
-namespace {
-
-bool underWindowManager()
-{
-    return qEnvironmentVariableIsSet("TANU_WINDOW_MANAGER_TESTS") &&
-           QGuiApplication::platformName() == QLatin1String("xcb");
-}
-
-bool waitUntil(const std::function<bool()>& condition, int milliseconds = 8000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < milliseconds)
-        QTest::qWait(20);
-    return condition();
-}
-
-QString xdotool(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral("xdotool"), arguments);
-    process.waitForFinished(5000);
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
-
-} // namespace
+// Real windows of a real window manager (window-manager-check.sh).
+using tanu::test::underWindowManager;
+using tanu::test::waitFor;
+using tanu::test::xdotool;
+using tanu::test::xy;
 
 TEST(TanuWindowManagerTest, LaunchFrontsTheMinimisedMainWindowNotThePanel)
 {
@@ -63,11 +39,11 @@ TEST(TanuWindowManagerTest, LaunchFrontsTheMinimisedMainWindowNotThePanel)
     panel.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
     main.showMinimized();
-    ASSERT_TRUE(waitUntil([&] { return !main.isExposed(); })) << "the window manager iconified it";
+    ASSERT_TRUE(waitFor([&] { return !main.isExposed(); })) << "the window manager iconified it";
 
     TanuAppActivationDelegate delegate;
     delegate.applicationDidFinishLaunching();
-    ASSERT_TRUE(waitUntil([&] { return main.isExposed() && QGuiApplication::focusWindow() == &main; }))
+    ASSERT_TRUE(waitFor([&] { return main.isExposed() && QGuiApplication::focusWindow() == &main; }))
         << "restored and given the keyboard";
     EXPECT_FALSE(main.windowStates().testFlag(Qt::WindowMinimized));
     EXPECT_EQ(xdotool({QStringLiteral("getactivewindow")}).toULongLong(), main.winId())
@@ -75,9 +51,9 @@ TEST(TanuWindowManagerTest, LaunchFrontsTheMinimisedMainWindowNotThePanel)
 
     // A reopen with the window shown fronts it again after another window took the focus.
     panel.requestActivate();
-    waitUntil([&] { return QGuiApplication::focusWindow() == &panel; }, 2000);
+    waitFor([&] { return QGuiApplication::focusWindow() == &panel; }, 2000);
     EXPECT_TRUE(delegate.applicationShouldHandleReopen(TanuAppActivationDelegate::hasVisibleWindows()));
-    EXPECT_TRUE(waitUntil([&] { return QGuiApplication::focusWindow() == &main; }));
+    EXPECT_TRUE(waitFor([&] { return QGuiApplication::focusWindow() == &main; }));
 }
 
 TEST(TanuWindowManagerTest, ThePanelFollowsTheRealPointerAndItsButtonDoesNotFire)
@@ -105,29 +81,28 @@ TEST(TanuWindowManagerTest, ThePanelFollowsTheRealPointerAndItsButtonDoesNotFire
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
     QSignalSpy ended(&panel, &TanuDraggableFloatingPanel::dragEnded);
     // Where the window manager put it.
-    waitUntil([&] { return panel.position() != QPoint(0, 0); }, 1000);
+    waitFor([&] { return panel.position() != QPoint(0, 0); }, 1000);
     QTest::qWait(200);
     const QPoint start = panel.position();
     const QPoint onButton = start + QPoint(40, 30);
 
-    auto at = [](QPoint p) { return QStringList{QString::number(p.x()), QString::number(p.y())}; };
-    xdotool(QStringList{"mousemove"} + at(onButton));
+    xdotool(QStringList{"mousemove"} + xy(onButton));
     xdotool({"mousedown", "1"});
     QTest::qWait(100);
-    xdotool(QStringList{"mousemove"} + at(onButton + QPoint(10, 5)));
+    xdotool(QStringList{"mousemove"} + xy(onButton + QPoint(10, 5)));
     QTest::qWait(100);
-    xdotool(QStringList{"mousemove"} + at(onButton + QPoint(60, 40)));
+    xdotool(QStringList{"mousemove"} + xy(onButton + QPoint(60, 40)));
     QTest::qWait(100);
     xdotool({"mouseup", "1"});
-    ASSERT_TRUE(waitUntil([&] { return ended.count() == 1; })) << "the drag ended";
-    EXPECT_TRUE(waitUntil([&] { return panel.position() == start + QPoint(60, 40); }))
+    ASSERT_TRUE(waitFor([&] { return ended.count() == 1; })) << "the drag ended";
+    EXPECT_TRUE(waitFor([&] { return panel.position() == start + QPoint(60, 40); }))
         << panel.position().x() << "," << panel.position().y();
     QTest::qWait(200);
     EXPECT_EQ(content->property("clicks").toInt(), 0) << "a press that became a drag is no click";
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 
     // A plain click on the moved button still clicks.
-    xdotool(QStringList{"mousemove"} + at(panel.position() + QPoint(40, 30)));
+    xdotool(QStringList{"mousemove"} + xy(panel.position() + QPoint(40, 30)));
     xdotool({"click", "1"});
-    EXPECT_TRUE(waitUntil([&] { return content->property("clicks").toInt() == 1; }));
+    EXPECT_TRUE(waitFor([&] { return content->property("clicks").toInt() == 1; }));
 }
