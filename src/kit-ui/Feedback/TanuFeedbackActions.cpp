@@ -129,12 +129,6 @@ QColor TanuFeedbackActions::accent(const QString& palette) const
     return qColor(accentColor(paletteOf(palette)));
 }
 
-QVariantList TanuFeedbackActions::groundColors(const QString& palette) const
-{
-    const auto stops = groundStops(paletteOf(palette));
-    return {qColor(stops.topLeft), qColor(stops.middle), qColor(stops.bottomRight)};
-}
-
 QFont TanuFeedbackActions::font(const QString& style, int weight, bool monospacedDigits) const
 {
     QFont font = TanuTextStyle::fontFor(style.toStdString(), monospacedDigits);

@@ -52,8 +52,6 @@ class TanuFeedbackActions : public QObject {
     Q_INVOKABLE QString identityFor(const QString& appName) const;
     // The palette's accent; an unknown palette gives deepViolet's.
     Q_INVOKABLE QColor accent(const QString& palette) const;
-    // The palette's three ground colours, top left to bottom right.
-    Q_INVOKABLE QVariantList groundColors(const QString& palette) const;
     // A text style at another weight (QML's Font.Medium …), tabular digits on request.
     Q_INVOKABLE QFont font(const QString& style, int weight, bool monospacedDigits = false) const;
     // The system font at a size and weight, with tabular digits on request.

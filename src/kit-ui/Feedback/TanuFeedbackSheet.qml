@@ -44,7 +44,15 @@ Item {
         onActivated: root.closed()
     }
 
-    FeedbackGround { palette: root.palette }
+    TanuGroundBackground {
+        objectName: "ground"
+        anchors.fill: parent
+        palette: root.palette
+        atmosphere: "automatic"
+        motion: "oceanDrift"
+        intensity: 1
+        showGrain: false
+    }
 
     FileDialog {
         id: openPanel

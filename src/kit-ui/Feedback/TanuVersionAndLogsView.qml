@@ -46,7 +46,14 @@ Item {
     Loader {
         anchors.fill: parent
         active: root.closable
-        sourceComponent: FeedbackGround { palette: root.palette }
+        sourceComponent: TanuGroundBackground {
+            objectName: "ground"
+            palette: root.palette
+            atmosphere: "automatic"
+            motion: "oceanDrift"
+            intensity: 1
+            showGrain: false
+        }
     }
 
     ScrollView {

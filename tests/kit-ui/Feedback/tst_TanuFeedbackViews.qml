@@ -9,6 +9,7 @@ Item {
     TanuFeedbackSheet { id: plain; width: 600; height: 700; appName: "TanuPDF"; shortVersion: "1.4.0"; language: "en" }
     TanuFeedbackSheet { id: arabic; width: 600; height: 700; appName: "TanuPDF"; language: "ar"; closable: true; visible: false }
     TanuVersionAndLogsView { id: hosted; width: 720; height: 560; appName: "ViewsSample"; shortVersion: "1.0.0"; buildNumber: "3"; visible: false }
+    TanuVersionAndLogsView { id: closableLogs; width: 720; height: 560; appName: "ViewsSample"; palette: "deepCobalt"; closable: true; visible: false }
     TanuFeedbackButton { id: compact; x: 650; style: "compactIcon"; appName: "TanuPDF"; language: "tr" }
     TanuFeedbackButton { id: pill; x: 400; y: 850; style: "labeledPill"; appName: "TanuPDF"; language: "tr" }
 
@@ -42,6 +43,23 @@ Item {
 
         function test_hostedLogsViewHasNoHeader() {
             compare(findNamed(hosted, "header").visible, false)
+        }
+
+        function test_theSheetAndTheClosableLogsViewLieOnTheKitsGround() {
+            var cases = [{view: plain, palette: "deepViolet"}, {view: closableLogs, palette: "deepCobalt"}]
+            for (var i = 0; i < cases.length; ++i) {
+                var ground = findNamed(cases[i].view, "ground")
+                verify(ground, "a ground under view " + i)
+                compare(ground.palette, cases[i].palette)
+                compare(ground.atmosphere, "automatic")
+                compare(ground.motion, "oceanDrift")
+                compare(ground.intensity, 1)
+                compare(ground.showGrain, false)
+                compare(ground.focalShift, Qt.size(0, 0))
+                compare(ground.width, cases[i].view.width)
+                compare(ground.height, cases[i].view.height)
+            }
+            compare(findNamed(hosted, "ground"), null, "a hosted logs view draws no ground of its own")
         }
 
         function test_buttonTextsAndTheCompactCapsule() {
