@@ -15,6 +15,11 @@ namespace tanu::kit::ui {
 // the top edge, dark), the window buttons are the kit's TanuWindowButtons,
 // and the titlebar metrics follow the buttons' geometry and full screen.
 // The metrics change (and `metricsChanged()` fires) only when a value moves.
+// The window stays resizable from every edge and corner (the window
+// manager's resize, started from a band `resizeMargin` wide along the
+// edges), and the first time it becomes active in each showing a control
+// that took the focus on its own loses it to the window's
+// TanuInitialFocusSink; focus in text stays.
 // QML: `TanuUnifiedTitlebar { id: titlebar; window: root }`, then
 // `TanuWindowButtons { titlebar: titlebar }` and
 // `TanuUnifiedHeaderBar { titlebar: titlebar }`. Main thread only.
@@ -51,6 +56,12 @@ class TanuUnifiedTitlebar : public QObject {
     bool isFullScreen() const { return metrics_.isFullScreen; }
     double standardHeight() const { return TanuUnifiedTitlebarMetrics::standardHeight; }
 
+    // The band along the edges that resizes the window.
+    static constexpr double resizeMargin = 6;
+    // The edges a press at `position` resizes in a window of `size`: a
+    // corner within twice the margin of it, none for a maximised or full-screen window.
+    static Qt::Edges resizeEdges(QPointF position, QSizeF size, Qt::WindowStates states);
+
     // The shown window buttons' rectangles in the window (y down from the
     // top edge); hidden or empty ones are left out by the caller or by size.
     Q_INVOKABLE void reportButtons(const QVariantList& rects);
@@ -58,9 +69,16 @@ class TanuUnifiedTitlebar : public QObject {
   signals:
     void windowChanged();
     void metricsChanged();
+    // The window manager took over a resize from an edge.
+    void resizeStarted();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void measure();
+    void clearSpuriousInitialFocusIfNeeded();
+    void showResizeCursor(Qt::Edges edges);
 
     QPointer<QQuickWindow> window_;
     Mode mode_ = UnifiedHeader;
@@ -68,7 +86,9 @@ class TanuUnifiedTitlebar : public QObject {
     double trafficLightGap_ = TanuUnifiedTitlebarMetrics::trafficLightGap;
     QList<QRectF> buttons_;
     TanuUnifiedTitlebarMetrics metrics_;
-    QMetaObject::Connection visibility_;
+    QList<QMetaObject::Connection> connections_;
+    bool hasClearedInitialFocus_ = false;
+    bool resizeCursorShown_ = false;
 };
 
 } // namespace tanu::kit::ui

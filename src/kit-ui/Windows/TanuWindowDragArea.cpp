@@ -1,5 +1,7 @@
 #include "kit-ui/Windows/TanuWindowDragArea.h"
 
+#include "platform/system/DesktopSession.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
@@ -16,6 +18,9 @@ TanuWindowDragArea::SettingReader& settingReader()
     return reader;
 }
 
+constexpr const char* schema = "org.gnome.desktop.wm.preferences";
+constexpr const char* key = "action-double-click-titlebar";
+
 // The desktop's value through the settings portal, which answers for the
 // GNOME keys; no portal, no answer.
 std::optional<QString> portalSetting()
@@ -26,7 +31,7 @@ std::optional<QString> portalSetting()
     auto message = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/org/freedesktop/portal/desktop"),
         QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("Read"));
-    message << QStringLiteral("org.gnome.desktop.wm.preferences") << QStringLiteral("action-double-click-titlebar");
+    message << QString::fromLatin1(schema) << QString::fromLatin1(key);
     const QDBusMessage reply = session.call(message, QDBus::Block, 300);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return std::nullopt;
@@ -36,6 +41,14 @@ std::optional<QString> portalSetting()
     if (value.typeId() != QMetaType::QString)
         return std::nullopt;
     return value.toString();
+}
+
+// Without a portal (plain X11 desktops) the desktop's settings themselves.
+std::optional<QString> desktopSetting()
+{
+    if (auto value = platform::desktop::settingText(schema, key))
+        return QString::fromStdString(*value);
+    return std::nullopt;
 }
 
 } // namespace
@@ -52,7 +65,11 @@ void TanuWindowDragArea::setSettingReader(SettingReader reader)
 
 std::optional<QString> TanuWindowDragArea::readSetting()
 {
-    return settingReader() ? settingReader()() : portalSetting();
+    if (settingReader())
+        return settingReader()();
+    if (auto value = portalSetting())
+        return value;
+    return desktopSetting();
 }
 
 TanuWindowDragArea::DoubleClickAction TanuWindowDragArea::actionFor(const std::optional<QString>& value)

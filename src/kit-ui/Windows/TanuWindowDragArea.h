@@ -12,8 +12,8 @@ namespace tanu::kit::ui {
 // A part of a window that moves the window: pressing and dragging hands the
 // move to the window manager; a double click does what the desktop's
 // titlebar double-click setting says (org.gnome.desktop.wm.preferences
-// action-double-click-titlebar, read through the settings portal; missing:
-// toggle-maximize). Main thread only.
+// action-double-click-titlebar, read through the settings portal, else from
+// the desktop's settings; missing: toggle-maximize). Main thread only.
 class TanuWindowDragArea : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT

@@ -135,4 +135,23 @@ std::optional<bool> portalPermission(const std::string& table, const std::string
     return granted;
 }
 
+std::optional<std::string> settingText(const std::string& schema, const std::string& key)
+{
+    // GSettings ends the process for a schema or key it does not know: look both up first.
+    GSettingsSchemaSource* source = g_settings_schema_source_get_default();
+    if (!source)
+        return std::nullopt;
+    struct SchemaUnref {
+        void operator()(GSettingsSchema* schema) const { g_settings_schema_unref(schema); }
+    };
+    std::unique_ptr<GSettingsSchema, SchemaUnref> found(g_settings_schema_source_lookup(source, schema.c_str(), TRUE));
+    if (!found || !g_settings_schema_has_key(found.get(), key.c_str()))
+        return std::nullopt;
+    std::unique_ptr<GSettings, Unref> settings(g_settings_new_full(found.get(), nullptr, nullptr));
+    std::unique_ptr<GVariant, VariantUnref> value(g_settings_get_value(settings.get(), key.c_str()));
+    if (!value || !g_variant_is_of_type(value.get(), G_VARIANT_TYPE_STRING))
+        return std::nullopt;
+    return std::string(g_variant_get_string(value.get(), nullptr));
+}
+
 } // namespace tanu::platform::desktop

@@ -7,7 +7,7 @@
 // What the desktop session tells about the privacy of this program: the kind
 // of display server (X11 lets every client read the screen and send input to
 // other windows; Wayland lets none), the Flatpak sandbox it may run in, and
-// the desktop portal's stored permissions.
+// the desktop portal's stored permissions; and the desktop's own settings.
 namespace tanu::platform::desktop {
 
 enum class SessionType { x11, wayland, none };
@@ -28,5 +28,10 @@ std::optional<Sandbox> sandbox(const std::filesystem::path& infoFile = "/.flatpa
 // holds "yes", false when the store answers without one, none when no
 // permission store answers on the session bus.
 std::optional<bool> portalPermission(const std::string& table, const std::string& id);
+
+// A text value of the desktop's settings (GSettings: `schema`, `key`), as
+// the user's desktop stores it (its default when the user never set it).
+// None when the schema or the key is not installed or the value is no text.
+std::optional<std::string> settingText(const std::string& schema, const std::string& key);
 
 } // namespace tanu::platform::desktop

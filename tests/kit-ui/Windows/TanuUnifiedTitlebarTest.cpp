@@ -1,6 +1,7 @@
 #include "kit-ui/Windows/TanuUnifiedTitlebar.h"
 #include "kit-ui/TanuKitUi.h"
 #include "kit-ui/Windows/TanuDesktopWindowSizing.h"
+#include "kit-ui/Windows/TanuInitialFocusSink.h"
 #include "kit-ui/Windows/TanuUnifiedTitlebarMetrics.h"
 #include "kit-ui/Windows/TanuWindowDragArea.h"
 
@@ -10,6 +11,7 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -121,4 +123,105 @@ TEST(TanuUnifiedTitlebarTest, DoubleClickFollowsTheDesktopSetting)
     QTest::mouseDClick(&window, Qt::LeftButton, {}, QPoint(50, 10));
     EXPECT_TRUE(window.windowStates().testFlag(Qt::WindowMinimized));
     TanuWindowDragArea::setSettingReader(nullptr);
+}
+
+TEST(TanuUnifiedTitlebarTest, EveryEdgeAndCornerResizes)
+{
+    const QSizeF size(400, 300);
+    const Qt::WindowStates normal = Qt::WindowNoState;
+    struct Case {
+        QPointF at;
+        Qt::Edges edges;
+    } cases[] = {
+        {{200, 150}, {}},
+        {{0, 150}, Qt::LeftEdge},
+        {{399, 150}, Qt::RightEdge},
+        {{200, 0}, Qt::TopEdge},
+        {{200, 295}, Qt::BottomEdge},
+        {{2, 2}, Qt::LeftEdge | Qt::TopEdge},
+        {{10, 298}, Qt::LeftEdge | Qt::BottomEdge}, // on the bottom edge, near the corner
+        {{397, 9}, Qt::RightEdge | Qt::TopEdge},
+        {{390, 296}, Qt::RightEdge | Qt::BottomEdge},
+        {{13, 298}, Qt::BottomEdge},
+        {{400, 150}, {}}, // outside
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TanuUnifiedTitlebar::resizeEdges(c.at, size, normal), c.edges) << c.at.x() << "," << c.at.y();
+    EXPECT_EQ(TanuUnifiedTitlebar::resizeEdges({0, 150}, size, Qt::WindowMaximized), Qt::Edges());
+    EXPECT_EQ(TanuUnifiedTitlebar::resizeEdges({0, 150}, size, Qt::WindowFullScreen), Qt::Edges());
+}
+
+// A control that took the focus on its own gives it to the sink the first
+// time the window is active in each showing; text keeps it; Tab goes on.
+TEST(TanuUnifiedTitlebarTest, SpuriousInitialFocusGoesToTheSink)
+{
+    QQmlEngine engine;
+    TanuKitUi::initialize(engine);
+    auto load = [&](const char* control) {
+        QQmlComponent component(&engine);
+        component.setData(QByteArray(R"(
+            import QtQuick
+            import QtQuick.Controls
+            import TanuKit
+            Window {
+                id: root
+                width: 300; height: 200
+                TanuUnifiedTitlebar { window: root }
+                )") + control + "\n}",
+                          QUrl());
+        std::unique_ptr<QObject> root(component.create());
+        EXPECT_TRUE(root) << component.errorString().toStdString();
+        return root;
+    };
+    auto showActive = [](QQuickWindow* window) {
+        window->show();
+        window->requestActivate();
+        return QTest::qWaitForWindowActive(window);
+    };
+    auto focusName = [](QQuickWindow* window) {
+        QQuickItem* focus = window->activeFocusItem();
+        return focus ? QString::fromLatin1(focus->metaObject()->className()) + ":" + focus->objectName() : QString();
+    };
+    auto settled = [&](QQuickWindow* window, const QString& name) {
+        return QTest::qWaitFor([&] { return focusName(window).endsWith(name); }, 2000);
+    };
+    // A turn of the event loop after the work the activation queued.
+    auto nextTurn = [] {
+        bool done = false;
+        QTimer::singleShot(0, [&] { done = true; });
+        return QTest::qWaitFor([&] { return done; }, 2000);
+    };
+
+    auto buttonRoot = load(R"(Button { objectName: "go"; text: "Go"; focus: true }
+                              Button { objectName: "next"; y: 60; text: "Next" })");
+    auto* window = qobject_cast<QQuickWindow*>(buttonRoot.get());
+    ASSERT_TRUE(showActive(window));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focusName(window).contains("TanuInitialFocusSink"); }, 2000))
+        << focusName(window).toStdString();
+    EXPECT_EQ(window->contentItem()->findChildren<TanuInitialFocusSink*>().size(), 1);
+    QTest::keyClick(window, Qt::Key_Tab);
+    EXPECT_TRUE(settled(window, ":go")) << "Tab goes on to the first control: " << focusName(window).toStdString();
+
+    // Active again while shown: the focus stays where the user put it.
+    window->findChild<QQuickItem*>("next")->forceActiveFocus();
+    QWindow other;
+    other.show();
+    other.requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(nextTurn());
+    EXPECT_TRUE(focusName(window).endsWith(":next")) << focusName(window).toStdString();
+
+    // Shown anew: cleared again.
+    window->hide();
+    ASSERT_TRUE(showActive(window));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focusName(window).contains("TanuInitialFocusSink"); }, 2000))
+        << focusName(window).toStdString();
+
+    auto fieldRoot = load(R"(TextField { objectName: "name"; focus: true })");
+    auto* fieldWindow = qobject_cast<QQuickWindow*>(fieldRoot.get());
+    ASSERT_TRUE(showActive(fieldWindow));
+    ASSERT_TRUE(nextTurn());
+    EXPECT_TRUE(focusName(fieldWindow).endsWith(":name")) << "focus in text stays: " << focusName(fieldWindow).toStdString();
 }

@@ -1,9 +1,12 @@
 #include "kit-ui/TanuKitUi.h"
 #include "kit-ui/Windows/TanuAppActivationDelegate.h"
 #include "kit-ui/Windows/TanuDraggableFloatingPanel.h"
+#include "kit-ui/Windows/TanuUnifiedTitlebar.h"
+#include "kit-ui/Windows/TanuWindowDragArea.h"
 #include "kit-ui/Windows/WindowManagerSupport.h"
 
 #include <QGuiApplication>
+#include <QProcess>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -105,4 +108,111 @@ TEST(TanuWindowManagerTest, ThePanelFollowsTheRealPointerAndItsButtonDoesNotFire
     xdotool(QStringList{"mousemove"} + xy(panel.position() + QPoint(40, 30)));
     xdotool({"click", "1"});
     EXPECT_TRUE(waitFor([&] { return content->property("clicks").toInt() == 1; }));
+}
+
+namespace {
+
+// A styled window (the kit's titlebar, buttons and header bar), shown where
+// the window manager placed it; none when it could not be shown.
+std::unique_ptr<QObject> styledWindow(QQmlEngine& engine)
+{
+    TanuKitUi::initialize(engine);
+    QQmlComponent component(&engine);
+    component.setData(R"(
+        import QtQuick
+        import TanuKit
+        Window {
+            id: root
+            x: 200; y: 150; width: 500; height: 320; visible: true
+            title: "Styled"
+            property alias titlebar: titlebar
+            TanuUnifiedTitlebar { id: titlebar; window: root }
+            TanuUnifiedHeaderBar { width: parent.width; titlebar: titlebar }
+            TanuWindowButtons { titlebar: titlebar; z: 2 }
+        })",
+                      QUrl());
+    std::unique_ptr<QObject> root(component.create());
+    EXPECT_TRUE(root) << component.errorString().toStdString();
+    auto* window = qobject_cast<QQuickWindow*>(root.get());
+    if (!window || !QTest::qWaitForWindowExposed(window) || !waitFor([&] { return window->position() != QPoint(0, 0); }))
+        return nullptr;
+    return root;
+}
+
+} // namespace
+
+// A window without the window manager's frame still resizes from its edges
+// and corners, dragged with the real pointer.
+TEST(TanuWindowManagerTest, AStyledWindowResizesFromItsEdgesAndCorners)
+{
+    if (!underWindowManager())
+        GTEST_SKIP() << "needs Xvfb with a window manager (window-manager-check.sh)";
+    QQmlEngine engine;
+    auto root = styledWindow(engine);
+    ASSERT_TRUE(root);
+    auto* window = qobject_cast<QQuickWindow*>(root.get());
+    auto* titlebar = qvariant_cast<TanuUnifiedTitlebar*>(root->property("titlebar"));
+    QSignalSpy started(titlebar, &TanuUnifiedTitlebar::resizeStarted);
+
+    // Presses the edge point `from` (window coordinates) and drags it by `by`;
+    // true once the window reached `expected`.
+    auto drag = [&](QPoint from, QPoint by, const std::function<bool(QRect)>& expected) {
+        const int before = started.count();
+        const QRect start = window->geometry();
+        const QPoint press = start.topLeft() + from;
+        xdotool(QStringList{"mousemove"} + xy(press));
+        xdotool({"mousedown", "1"});
+        if (!waitFor([&] { return started.count() == before + 1; }))
+            return false;
+        // The window manager follows the pointer while the button is held.
+        xdotool(QStringList{"mousemove"} + xy(press + by / 2));
+        const bool followed = waitFor([&] { return window->geometry() != start; });
+        xdotool(QStringList{"mousemove"} + xy(press + by));
+        const bool reached = waitFor([&] { return expected(window->geometry()); });
+        xdotool({"mouseup", "1"});
+        return followed && reached;
+    };
+
+    const QRect first = window->geometry();
+    EXPECT_TRUE(drag({first.width() - 2, first.height() / 2}, {80, 0}, [&](QRect r) {
+        return r.width() == first.width() + 80 && r.height() == first.height() && r.x() == first.x();
+    })) << "the right edge";
+
+    const QRect second = window->geometry();
+    EXPECT_TRUE(drag({1, second.height() - 2}, {-40, 30}, [&](QRect r) {
+        return r.width() == second.width() + 40 && r.height() == second.height() + 30 && r.x() == second.x() - 40 &&
+               r.y() == second.y();
+    })) << "the bottom-left corner";
+
+    const QRect third = window->geometry();
+    EXPECT_TRUE(drag({third.width() / 2, 1}, {0, -25}, [&](QRect r) {
+        return r.height() == third.height() + 25 && r.y() == third.y() - 25 && r.width() == third.width();
+    })) << "the top edge";
+}
+
+// With no settings portal (plain X11 desktops), the desktop's own setting
+// says what a double click on the header does.
+TEST(TanuWindowManagerTest, ADoubleClickOnTheHeaderFollowsTheDesktopsSetting)
+{
+    if (!underWindowManager())
+        GTEST_SKIP() << "needs Xvfb with a window manager (window-manager-check.sh)";
+    QProcess set;
+    set.start(QStringLiteral("gsettings"), {"set", "org.gnome.desktop.wm.preferences", "action-double-click-titlebar",
+                                            "minimize"});
+    ASSERT_TRUE(set.waitForFinished(10000) && set.exitCode() == 0) << set.readAllStandardError().toStdString();
+    ASSERT_TRUE(waitFor([] { return TanuWindowDragArea::readSetting() == QStringLiteral("minimize"); }));
+
+    QQmlEngine engine;
+    auto root = styledWindow(engine);
+    ASSERT_TRUE(root);
+    auto* window = qobject_cast<QQuickWindow*>(root.get());
+    // The header's empty middle.
+    xdotool(QStringList{"mousemove"} + xy(window->position() + QPoint(300, 26)));
+    xdotool({"click", "--repeat", "2", "--delay", "60", "1"});
+    EXPECT_TRUE(waitFor([&] { return window->windowStates().testFlag(Qt::WindowMinimized) || !window->isExposed(); }))
+        << "minimised, as the setting says";
+
+    QProcess reset;
+    reset.start(QStringLiteral("gsettings"), {"reset", "org.gnome.desktop.wm.preferences", "action-double-click-titlebar"});
+    reset.waitForFinished(10000);
 }

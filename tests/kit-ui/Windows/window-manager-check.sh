@@ -25,6 +25,8 @@ for _ in $(seq 100); do
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
   sleep 0.05
 done
+# The desktop settings in a file of the test's own configuration folder.
+export GSETTINGS_BACKEND=keyfile
 export QT_QPA_PLATFORM=xcb TANU_WINDOW_MANAGER_TESTS=1
 unset QT_QUICK_BACKEND
 "$tests" --gtest_filter="$filter"
