@@ -44,9 +44,9 @@ std::string twoPagesUnder(const std::string& pagesNode, const std::vector<std::s
     return w.build(1);
 }
 
-int pagesByQpdf(const fs::path& file)
+int pagesByQpdf(const fs::path& file, const std::string& password = "")
 {
-    auto r = runCommand("qpdf --show-npages " + q(file));
+    auto r = runCommand("qpdf --password=" + shellQuote(password) + " --show-npages " + q(file));
     return r.exitCode == 0 ? std::stoi(r.out) : -1;
 }
 
@@ -95,8 +95,10 @@ std::string withDamagedCrossReference(const fs::path& dir, const std::function<v
 }
 
 // Runs every writing command on `input` (of `pages` pages): each writes a
-// file qpdf and poppler read with the promised page count.
-void expectEveryWriterWritesSound(const fs::path& input, int pages, const std::string& name)
+// file qpdf (given `password`, where it asks for one) and poppler read with
+// the promised page count.
+void expectEveryWriterWritesSound(const fs::path& input, int pages, const std::string& name,
+                                  const std::string& password = "")
 {
     const std::vector<std::string> writing = {"split IN PAGES OUT", "merge OUT IN IN", "crop IN OUT --top 5",
                                               "bates IN OUT", "scrub-metadata IN OUT"};
@@ -107,7 +109,7 @@ void expectEveryWriterWritesSound(const fs::path& input, int pages, const std::s
         auto r = tanupdf(
             fillWords(command, {{"IN", q(input)}, {"OUT", q(output)}, {"PAGES", "1-" + std::to_string(pages)}}));
         ASSERT_EQ(r.exitCode, 0) << name << " / " << command << ": " << r.err;
-        EXPECT_EQ(pagesByQpdf(output), promised) << name << " / " << command;
+        EXPECT_EQ(pagesByQpdf(output, password), promised) << name << " / " << command;
         EXPECT_EQ(pagesByPoppler(output), promised) << name << " / " << command;
     }
 }
@@ -158,6 +160,37 @@ TEST(DamagedFiles, FilesPeersReadAreReadAndWrittenSound)
         auto text = tanupdf("text " + q(input));
         EXPECT_EQ(text.out, "Hello page\n") << name << ": " << text.err;
         expectEveryWriterWritesSound(input, 1, name);
+    }
+}
+
+TEST(DamagedFiles, FilesEncryptedForTheirAttachmentsOnlyOpenWithoutAPassword)
+{
+    // Made by tests/fixtures/pdf/make-attachments-only.py: two plain pages,
+    // one attachment encrypted behind the user password "attach".
+    const auto input = fixturePath("pdf/attachments-only.pdf");
+    auto bytes = readFileBytes(input);
+    const std::string source(bytes.begin(), bytes.end());
+    const size_t data = source.find("stream\n", source.find("/Type /EmbeddedFile")) + 7;
+    const std::string attachment = source.substr(data, source.find("\nendstream", data) - data);
+    ASSERT_EQ(pagesByPoppler(input), 2);
+
+    auto info = tanupdf("info --json " + q(input));
+    EXPECT_NE(info.out.find("\"pageCount\":2"), std::string::npos) << info.out << info.err;
+    EXPECT_NE(info.out.find("\"isLocked\":false"), std::string::npos) << info.out;
+    EXPECT_EQ(tanupdf("text " + q(input)).out, "Open page one\n\nOpen page two\n");
+    // qpdf asks for the password that opens the attachment.
+    expectEveryWriterWritesSound(input, 2, "attachments only", "attach");
+    // What keeps the attachment keeps it as it is, under its own encryption.
+    auto dir = makeTempDir("attachments");
+    for (const std::string command : {"bates IN OUT", "crop IN OUT --top 5"}) {
+        auto output = dir / "out.pdf";
+        auto r = tanupdf(fillWords(command, {{"IN", q(input)}, {"OUT", q(output)}}));
+        ASSERT_EQ(r.exitCode, 0) << command << ": " << r.err;
+        auto written = readFileBytes(output);
+        EXPECT_NE(std::string(written.begin(), written.end()).find(attachment), std::string::npos) << command;
+        auto encryption = runCommand("qpdf --password=attach --show-encryption " + q(output));
+        EXPECT_NE(encryption.out.find("file encryption method: AESv2"), std::string::npos) << command;
+        EXPECT_NE(encryption.out.find("stream encryption method: none"), std::string::npos) << command;
     }
 }
 

@@ -256,58 +256,74 @@ void PdfDocument::Impl::serialize(const PdfWriteOptions& options, const ByteSink
          options.protection == PdfWriteOptions::Protection::removeProtection) &&
         appendChanges(sink))
         return;
-    try {
-        // qpdf's writer puts its count in place of the trailer's /Size, and
-        // writes none when the file it read had none.
-        QPDFObjectHandle trailer = qpdf->getTrailer();
-        if (!trailer.hasKey("/Size")) trailer.replaceKey("/Size", QPDFObjectHandle::newInteger(0));
-        SinkPipeline output(sink);
-        QPDFWriter writer(*qpdf);
-        writer.setOutputPipeline(&output);
-        // Streams are copied as they are, never decoded and compressed anew:
-        // faster, and a stream that decodes to gigabytes costs only its size.
-        writer.setDecodeLevel(qpdf_dl_none);
-        // An opened file keeps its own scheme, also when it is cut down to
-        // some of its pages: its objects stay in the object streams they
-        // came in, which hold neighbouring pages together, so reading the
-        // result back stays as cheap as reading the file (packing anew in
-        // the writer's order scatters pages that links lead to). A new one
-        // made of pages of files that pack their objects into object
-        // streams packs them too (half the size of a file of loose
-        // objects, for little time).
-        if ((source->empty() || madeOfItsPages) &&
-            std::any_of(foreignDocuments.begin(), foreignDocuments.end(),
-                        [](const std::shared_ptr<QPDF>& q) { return usesObjectStreams(*q); }))
-            writer.setObjectStreamMode(qpdf_o_generate);
-        switch (options.protection) {
-        case PdfWriteOptions::Protection::keepProtection:
-            writer.setPreserveEncryption(true);
-            break;
-        case PdfWriteOptions::Protection::removeProtection:
-            writer.setPreserveEncryption(false);
-            break;
-        case PdfWriteOptions::Protection::protectLike: {
-            const PdfDocument* source = options.protectionSource.get();
-            if (!source || !source->isEncrypted() || source->isLocked() || !PlatformInternals::impl(*source)->qpdf)
-                throw PdfError("no unlocked protected document to take the protection from");
-            writer.copyEncryptionParameters(*PlatformInternals::impl(*source)->qpdf);
-            break;
+    auto writeWithQpdf = [&](const ByteSink& sink) {
+        try {
+            // qpdf's writer puts its count in place of the trailer's /Size, and
+            // writes none when the file it read had none.
+            QPDFObjectHandle trailer = qpdf->getTrailer();
+            if (!trailer.hasKey("/Size")) trailer.replaceKey("/Size", QPDFObjectHandle::newInteger(0));
+            SinkPipeline output(sink);
+            QPDFWriter writer(*qpdf);
+            writer.setOutputPipeline(&output);
+            // Streams are copied as they are, never decoded and compressed anew:
+            // faster, and a stream that decodes to gigabytes costs only its size.
+            writer.setDecodeLevel(qpdf_dl_none);
+            // An opened file keeps its own scheme, also when it is cut down to
+            // some of its pages: its objects stay in the object streams they
+            // came in, which hold neighbouring pages together, so reading the
+            // result back stays as cheap as reading the file (packing anew in
+            // the writer's order scatters pages that links lead to). A new one
+            // made of pages of files that pack their objects into object
+            // streams packs them too (half the size of a file of loose
+            // objects, for little time).
+            if ((source->empty() || madeOfItsPages) &&
+                std::any_of(foreignDocuments.begin(), foreignDocuments.end(),
+                            [](const std::shared_ptr<QPDF>& q) { return usesObjectStreams(*q); }))
+                writer.setObjectStreamMode(qpdf_o_generate);
+            switch (options.protection) {
+            case PdfWriteOptions::Protection::keepProtection:
+                writer.setPreserveEncryption(true);
+                break;
+            case PdfWriteOptions::Protection::removeProtection:
+                writer.setPreserveEncryption(false);
+                break;
+            case PdfWriteOptions::Protection::protectLike: {
+                const PdfDocument* source = options.protectionSource.get();
+                if (!source || !source->isEncrypted() || source->isLocked() || !PlatformInternals::impl(*source)->qpdf)
+                    throw PdfError("no unlocked protected document to take the protection from");
+                writer.copyEncryptionParameters(*PlatformInternals::impl(*source)->qpdf);
+                break;
+            }
+            case PdfWriteOptions::Protection::encrypt: {
+                if (options.userPassword.empty() && options.ownerPassword.empty())
+                    throw PdfError("no password to encrypt with");
+                const std::string& owner = options.ownerPassword.empty() ? options.userPassword : options.ownerPassword;
+                writer.setR6EncryptionParameters(options.userPassword.c_str(), owner.c_str(), true, true, true, true, true,
+                                                 true, qpdf_r3p_full, true);
+                break;
+            }
+            }
+            writer.write();
+        } catch (const PdfError&) {
+            throw;
+        } catch (const std::exception& e) {
+            throw PdfError(std::string("could not write the PDF: ") + e.what());
         }
-        case PdfWriteOptions::Protection::encrypt: {
-            if (options.userPassword.empty() && options.ownerPassword.empty())
-                throw PdfError("no password to encrypt with");
-            const std::string& owner = options.ownerPassword.empty() ? options.userPassword : options.ownerPassword;
-            writer.setR6EncryptionParameters(options.userPassword.c_str(), owner.c_str(), true, true, true, true, true,
-                                             true, qpdf_r3p_full, true);
-            break;
-        }
-        }
-        writer.write();
-    } catch (const PdfError&) {
-        throw;
-    } catch (const std::exception& e) {
-        throw PdfError(std::string("could not write the PDF: ") + e.what());
+    };
+    if (!attachmentsEncrypted) {
+        writeWithQpdf(sink);
+        return;
     }
+    // The attachments' bytes are encrypted by a password this document was
+    // not opened with: they are written as they are, under their own
+    // encryption dictionary, and can take no other protection.
+    if (options.protection == PdfWriteOptions::Protection::encrypt ||
+        options.protection == PdfWriteOptions::Protection::protectLike)
+        throw PdfError("the document's attachments are encrypted by a password of their own");
+    std::string written;
+    writeWithQpdf([&](const void* data, std::size_t size) { written.append(static_cast<const char*>(data), size); });
+    restoreHiddenEncryption(written);
+    sink(written.data(), written.size());
 }
 
 // ---------------------------------------------------------------------------
@@ -337,6 +353,28 @@ void readStructure(PdfDocument::Impl& impl)
     if (rebuildBrokenPageTree(*impl.qpdf)) impl.modified = true;
     readPageTree(*impl.qpdf);
     impl.openedAsStored = !impl.modified;
+}
+
+// A file whose encryption protects its embedded files alone stores its
+// pages and strings as they are: it is read without the password, as a
+// file without encryption whose attachments stay encrypted. False, and
+// nothing changed, for any other file.
+bool openProtectingOnlyAttachments(PdfDocument::Impl& impl)
+{
+    std::optional<std::string> plain = withEncryptionHidden(*impl.source);
+    if (!plain) return false;
+    auto source = std::make_shared<const std::string>(std::move(*plain));
+    try {
+        std::shared_ptr<QPDF> qpdf = makeQpdf(source, "");
+        if (!protectsOnlyAttachments(hiddenEncryptionDictionary(*qpdf))) return false;
+        impl.qpdf = std::move(qpdf);
+        impl.source = std::move(source);
+        impl.modified = true;
+        impl.attachmentsEncrypted = true;
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 // The document over the bytes as far as it can be read without its page
@@ -397,6 +435,7 @@ std::shared_ptr<PdfDocument::Impl> parseDocument(std::vector<uint8_t> bytes)
     } catch (const QPDFExc& e) {
         if (!isPasswordError(e)) return nullptr;
         impl->qpdf.reset();
+        if (openProtectingOnlyAttachments(*impl)) return impl;
         impl->encrypted = true;
         impl->locked = true;
     } catch (const std::exception&) {

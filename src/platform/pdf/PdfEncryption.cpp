@@ -42,6 +42,33 @@ QPDFObjectHandle hiddenEncryptionDictionary(QPDF& qpdf)
     return qpdf.getTrailer().getKey(std::string(kHiddenEncryptKey));
 }
 
+bool protectsOnlyAttachments(QPDFObjectHandle encrypt)
+{
+    try {
+        if (!encrypt.isDictionary() || !encrypt.getKey("/Filter").isNameAndEquals("/Standard"))
+            return false;
+        QPDFObjectHandle version = encrypt.getKey("/V");
+        if (!version.isInteger() || (version.getIntValue() != 4 && version.getIntValue() != 5))
+            return false;
+        auto identity = [&](const char* key) {
+            QPDFObjectHandle filter = encrypt.getKey(key);
+            return filter.isNull() || filter.isNameAndEquals("/Identity");
+        };
+        QPDFObjectHandle files = encrypt.getKey("/EFF");
+        return identity("/StmF") && identity("/StrF") && files.isName() && !files.isNameAndEquals("/Identity");
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void restoreHiddenEncryption(std::string& written)
+{
+    // The trailer (or the cross-reference stream holding it) comes last.
+    size_t at = written.rfind(kHiddenEncryptKey);
+    if (at != std::string::npos)
+        written.replace(at, kHiddenEncryptKey.size(), kEncryptKey);
+}
+
 void mendEncryptionLength(QPDF& qpdf)
 {
     try {

@@ -62,6 +62,11 @@ struct PdfDocument::Impl {
     bool encrypted = false;
     bool locked = false;
     bool ownerMatched = false;
+    // Read without the password from a file whose encryption protects its
+    // embedded files alone (protectsOnlyAttachments), its encryption
+    // dictionary hidden from qpdf: what is written from it carries that
+    // dictionary again, the attachments' bytes as they are.
+    bool attachmentsEncrypted = false;
     bool modified = false;
 
     // The page tree being read on another thread (openInBackground): true
@@ -227,6 +232,14 @@ std::optional<std::string> withEncryptionHidden(std::string_view bytes);
 // The trailer's encryption dictionary of a file read withEncryptionHidden
 // (null when none).
 QPDFObjectHandle hiddenEncryptionDictionary(QPDF& qpdf);
+// Whether an encryption dictionary protects only a file's embedded files:
+// the standard handler's crypt filters of version 4 or 5, /StmF and /StrF
+// the identity (pages, streams and strings stored as they are), /EFF a
+// crypt filter of its own.
+bool protectsOnlyAttachments(QPDFObjectHandle encrypt);
+// The bytes qpdf wrote from a document read withEncryptionHidden, with the
+// trailer's encryption entry named /Encrypt again.
+void restoreHiddenEncryption(std::string& written);
 // Gives the /Length of an RC4 encryption dictionary the length of the key
 // qpdf read the file with, when it says another (qpdf then reads with a
 // default that other readers do not take): the protection written from the
