@@ -167,8 +167,10 @@ TEST(DamagedFiles, FilesEncryptedForTheirAttachmentsOnlyOpenWithoutAPassword)
 {
     // Made by tests/fixtures/pdf/make-attachments-only.py: two plain pages,
     // one attachment encrypted behind the user password "attach".
-    const auto input = fixturePath("pdf/attachments-only.pdf");
-    auto bytes = readFileBytes(input);
+    auto dir = makeTempDir("attachments");
+    const auto input = dir / "in.pdf";
+    auto bytes = readFileBytes(fixturePath("pdf/attachments-only.pdf"));
+    writeFileBytes(input, bytes);
     const std::string source(bytes.begin(), bytes.end());
     const size_t data = source.find("stream\n", source.find("/Type /EmbeddedFile")) + 7;
     const std::string attachment = source.substr(data, source.find("\nendstream", data) - data);
@@ -181,7 +183,6 @@ TEST(DamagedFiles, FilesEncryptedForTheirAttachmentsOnlyOpenWithoutAPassword)
     // qpdf asks for the password that opens the attachment.
     expectEveryWriterWritesSound(input, 2, "attachments only", "attach");
     // What keeps the attachment keeps it as it is, under its own encryption.
-    auto dir = makeTempDir("attachments");
     for (const std::string command : {"bates IN OUT", "crop IN OUT --top 5"}) {
         auto output = dir / "out.pdf";
         auto r = tanupdf(fillWords(command, {{"IN", q(input)}, {"OUT", q(output)}}));
