@@ -149,6 +149,9 @@ TEST(DamagedFiles, FilesPeersReadAreReadAndWrittenSound)
         {"/Encrypt a number", onePageWithTrailer("/Encrypt 42")},
         {"/Encrypt a string", onePageWithTrailer("/Encrypt (none)")},
         {"encryption /Length 0", rc4("0  ")},
+        {"damaged header", "%PDF1.7" + onePageWithTrailer("").substr(8)},
+        {"no header", onePageWithTrailer("").substr(8)},
+        {"2 KB before the header", std::string(2048, 'x') + onePageWithTrailer("")},
     };
     for (const auto& [name, bytes] : cases) {
         auto dir = makeTempDir("peer");

@@ -385,14 +385,17 @@ std::shared_ptr<PdfDocument::Impl> parseDocument(std::vector<uint8_t> bytes)
     auto source = std::make_shared<const std::string>(bytes.begin(), bytes.end());
     bytes.clear();
     bytes.shrink_to_fit();
-    if (!looksLikePdf(*source)) return nullptr;
+    // Bytes with no PDF header (a damaged or missing one, junk in front)
+    // are a PDF where qpdf reads them as one by itself, as other readers
+    // do; only those with one are repaired.
+    const bool header = looksLikePdf(*source);
     auto impl = std::make_shared<PdfDocument::Impl>();
     impl->source = source;
     try {
         try {
             impl->qpdf = makeQpdf(source, "");
         } catch (const QPDFExc& e) {
-            if (isPasswordError(e)) throw;
+            if (isPasswordError(e) || !header) throw;
             // Repairs, in order: an /Encrypt that is no dictionary read as no
             // encryption, then on those bytes a trailer for a file cut short,
             // then a cross-reference stream rebuilt from the objects themselves.
