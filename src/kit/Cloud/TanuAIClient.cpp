@@ -48,6 +48,19 @@ std::optional<std::string> stringMember(const Json* object, std::string_view key
     return std::nullopt;
 }
 
+// The provider's own error for a transfer that found nobody at its address;
+// nothing for other transport failures.
+std::optional<TanuAIClientError> unreachable(const HttpError& error, const std::string& endpointURL)
+{
+    if (error.kind() != HttpErrorKind::cannotConnect && error.kind() != HttpErrorKind::cannotResolveHost)
+        return std::nullopt;
+    auto origin = TanuURLOrigin::parse(endpointURL);
+    if (!origin)
+        return std::nullopt;
+    std::string host = origin->host.find(':') != std::string::npos ? "[" + origin->host + "]" : origin->host;
+    return TanuAIClientError::providerUnreachable(host + ":" + std::to_string(origin->port), origin->isLoopback());
+}
+
 } // namespace
 
 TanuAIClient::TanuAIClient(TanuAIAccountAccess account, BillingCallback onBillingUpdate)
@@ -161,6 +174,8 @@ std::string TanuAIClient::complete(const std::string& systemPrompt, const std::s
     } catch (const HttpError& error) {
         if (error.kind() == HttpErrorKind::tooLarge)
             throw TanuAIClientError::responseTooLarge(static_cast<std::int64_t>(maxReplyBytes));
+        if (auto mapped = unreachable(error, config.endpointURL))
+            throw *mapped;
         throw;
     }
     if (!isSuccess(response.status))
@@ -394,6 +409,8 @@ TanuAIStream TanuAIClient::completeStreaming(const std::string& systemPrompt, co
             // Only the consumer's own stop is a normal end; a broken transfer is an error.
             if (error.kind() == HttpErrorKind::cancelled && state->stopped)
                 return state->finish();
+            if (auto mapped = unreachable(error, config.endpointURL))
+                return state->finish(std::make_exception_ptr(*mapped));
             state->finish(std::current_exception());
         } catch (...) {
             state->finish(std::current_exception());

@@ -73,6 +73,17 @@ std::string TanuAIClientError::localizedDescription(TanuLanguage language) const
         return tanuText("Provider response is larger than " + mb + " MB and was not read.",
                         "Sağlayıcı yanıtı " + mb + " MB'tan büyük olduğu için okunmadı.", language);
     }
+    case Case::providerUnreachable:
+        if (number_ != 0)
+            return tanuText("Could not reach your local AI server (Ollama / LM Studio) at " + message_ +
+                                ": it is not running. Start it or switch to Tanuforge Credits in AI Settings.",
+                            message_ +
+                                " adresindeki yerel AI motoruna (Ollama / LM Studio) ulaşılamadı: çalışmıyor. "
+                                "Uygulamanın açık olduğundan emin olun veya AI Ayarları'ndan Tanuforge Kredisi seçin.",
+                            language);
+        return tanuText("Could not reach the AI provider at " + message_ + ". Check your internet connection.",
+                        message_ + " adresindeki AI sağlayıcısına ulaşılamadı. İnternet bağlantınızı kontrol edin.",
+                        language);
     }
     return {};
 }

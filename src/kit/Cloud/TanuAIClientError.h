@@ -22,6 +22,9 @@ class TanuAIClientError : public std::exception {
         emptyResponse,
         // The reply body passed the client's size limit (payload: the limit in bytes).
         responseTooLarge,
+        // Nobody answered at the provider's address (payload: "host:port", and
+        // whether it is this machine, where it means the server is not running).
+        providerUnreachable,
     };
 
     static TanuAIClientError appBudgetExceeded(std::optional<std::string> app, std::optional<std::string> detail)
@@ -40,10 +43,15 @@ class TanuAIClientError : public std::exception {
     static TanuAIClientError missingAPIKey() { return {Case::missingAPIKey}; }
     static TanuAIClientError emptyResponse() { return {Case::emptyResponse}; }
     static TanuAIClientError responseTooLarge(std::int64_t limitBytes) { return {Case::responseTooLarge, limitBytes}; }
+    static TanuAIClientError providerUnreachable(std::string address, bool local)
+    {
+        return {Case::providerUnreachable, local ? 1 : 0, std::move(address)};
+    }
 
     Case errorCase() const { return case_; }
-    // httpError's status code; responseTooLarge's limit.
+    // httpError's status code; responseTooLarge's limit; providerUnreachable: 1 for this machine.
     std::int64_t statusCode() const { return number_; }
+    // httpError's message; providerUnreachable's address.
     const std::string& message() const { return message_; }
     const std::optional<std::string>& app() const { return app_; }
     const std::optional<std::string>& detail() const { return detail_; }

@@ -3,6 +3,7 @@
 #include "kit/Cloud/TanuAIClientError.h"
 #include "platform/json/Json.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/RefusingPort.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -255,3 +256,28 @@ TEST_F(TanuAIClientTest, WithoutACallbackTheBalanceGoesToTheInstalledSink)
 }
 
 } // namespace
+
+TEST_F(TanuAIClientTest, AServerThatIsNotRunningIsNamedWithItsAddress)
+{
+    tanu::test::RefusingPort closed;
+    const std::string address = "127.0.0.1:" + std::to_string(closed.port());
+    auto local = TanuAIConfig::make(TanuAIProvider::ollamaLocal, "http://" + address + "/api/chat", "llama3.2");
+    TanuAIClient client;
+    try {
+        client.complete("s", "u", local, std::nullopt);
+        FAIL() << "no error";
+    } catch (const TanuAIClientError& error) {
+        EXPECT_EQ(error, TanuAIClientError::providerUnreachable(address, true));
+        EXPECT_EQ(error.localizedDescription(tanu::kit::TanuLanguage::en),
+                  "Could not reach your local AI server (Ollama / LM Studio) at " + address +
+                      ": it is not running. Start it or switch to Tanuforge Credits in AI Settings.");
+        EXPECT_NE(error.localizedDescription(tanu::kit::TanuLanguage::tr).find(address + " adresindeki yerel"),
+                  std::string::npos);
+    }
+    auto stream = client.completeStreaming("s", "u", local, std::nullopt);
+    EXPECT_EQ(caseOf([&] { stream.next(); }), Case::providerUnreachable) << "streamed replies say the same";
+
+    auto remote = TanuAIClientError::providerUnreachable("llm.example.com:443", false);
+    EXPECT_EQ(remote.localizedDescription(tanu::kit::TanuLanguage::en),
+              "Could not reach the AI provider at llm.example.com:443. Check your internet connection.");
+}
