@@ -222,6 +222,9 @@ bool PDFTabDocument::noteStructure()
     case platform::PdfDocument::StructureState::read:
         break;
     }
+    if (firstDocument_ && !document_->isLocked() &&
+        (document_->pageCount() == 0 || !document_->pagesAreReadable()))
+        return false;
     structureNoted_ = true;
     clampActivePage();
     emit changed();
@@ -233,6 +236,7 @@ void PDFTabDocument::replaceDocument(std::shared_ptr<platform::PdfDocument> docu
 {
     document_ = std::move(document);
     structureNoted_ = false;
+    firstDocument_ = false;
     noteStructure();
     emit changed();
     setByteCount(byteCount);

@@ -121,8 +121,9 @@ class PDFTabDocument : public QObject {
     std::shared_ptr<const platform::Bytes> shownBytes() const;
     // Takes note of the page tree once it is read: the page count and the
     // active page as it has them (changed() is emitted once). False when
-    // the tree is unreadable: the tab is to be given up, as a file that
-    // does not open.
+    // the tree is unreadable, or when the document the tab was made with
+    // has no pages or pages that cannot be read (a file cut off after its
+    // page tree): the tab is to be given up, as a file that does not open.
     bool noteStructure();
     bool hasNotedStructure() const { return structureNoted_; }
     bool canUndoEdit() const { return !editUndoStack_.empty(); }
@@ -208,6 +209,9 @@ class PDFTabDocument : public QObject {
     };
     mutable ShownBytes shown_;
     bool structureNoted_ = false;
+    // Until the document is replaced: the tab's first document, whose pages
+    // noteStructure() checks.
+    bool firstDocument_ = true;
 
     platform::Uuid id_;
     std::string title_;

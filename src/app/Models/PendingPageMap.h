@@ -15,6 +15,8 @@ namespace tanu::studio {
 struct PendingPageMap {
     std::function<std::optional<std::int64_t>(std::int64_t)> newIndex;
     std::function<int(std::int64_t)> quarterTurns; // of the old page index; may be empty
+    // The upright size in points of the turned page before its turn (rotation only).
+    platform::Size turnedPageSize;
 
     // Pages from `at` on move up by one (a page was inserted at `at`).
     static PendingPageMap insertion(std::int64_t at);
@@ -22,8 +24,11 @@ struct PendingPageMap {
     static PendingPageMap deletion(std::int64_t removed);
     // The page at `from` now stands at `to`.
     static PendingPageMap move(std::int64_t from, std::int64_t to);
-    // Page `index` was turned clockwise by `quarterTurns` × 90 degrees.
-    static PendingPageMap rotation(std::int64_t index, int quarterTurns);
+    // Page `index`, `uprightSize` points upright before, was turned
+    // clockwise by `quarterTurns` × 90 degrees. Redaction boxes, marks and
+    // drawings turn with the content; text, stamp and image items keep their
+    // upright size and reading direction, and only their centre follows.
+    static PendingPageMap rotation(std::int64_t index, int quarterTurns, platform::Size uprightSize);
 
     // Applies the map: false when the item's page is gone.
     bool apply(core::PDFEditItem& item) const;

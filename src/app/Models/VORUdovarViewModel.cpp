@@ -307,11 +307,26 @@ void VORUdovarViewModel::bindActiveTabChanges()
 {
     disconnect(tabChangeConnection_);
     disconnect(tabRevisionConnection_);
-    if (PDFTabDocument* tab = activeTab()) {
+    PDFTabDocument* tab = activeTab();
+    if (tab) {
         tabChangeConnection_ = connect(tab, &PDFTabDocument::changed, this, &VORUdovarViewModel::changed);
         tabRevisionConnection_ =
             connect(tab, &PDFTabDocument::revisionChanged, this, &VORUdovarViewModel::onActiveTabRevision);
     }
+    std::optional<platform::Uuid> bound = tab ? std::optional(tab->id()) : std::nullopt;
+    // Passwords typed for one document are not offered for another.
+    if (bound != boundTabID_)
+        clearEncryptPasswords();
+    boundTabID_ = bound;
+}
+
+void VORUdovarViewModel::clearEncryptPasswords()
+{
+    if (encryptUserPassword_.empty() && encryptOwnerPassword_.empty())
+        return;
+    encryptUserPassword_.clear();
+    encryptOwnerPassword_.clear();
+    emit changed();
 }
 
 void VORUdovarViewModel::onActiveTabRevision()
@@ -638,7 +653,17 @@ void VORUdovarViewModel::writeDocument(const TabPointer& tab, const std::filesys
     std::string time = timeText();
     tab->setLastEditStatus(tanuText(fmt::format("✓ Saved {} ({})", name, time),
                                     fmt::format("✓ {} kaydedildi ({})", name, time), language_));
-    showToast(tanuText("Saved " + name, name + " kaydedildi"), false);
+    // Saving does not burn in queued redaction boxes: say so, or the user
+    // would take the saved file for a redacted one.
+    if (std::size_t queued = tab->pendingRedactions().size())
+        showToast(tanuText(fmt::format("Saved {} without the {} queued redaction box(es): they were not applied and "
+                                       "are still queued.",
+                                       name, queued),
+                           fmt::format("{} kaydedildi, sıradaki {} sansür kutusu uygulanmadan: kutular hâlâ sırada.",
+                                       name, queued)),
+                  true);
+    else
+        showToast(tanuText("Saved " + name, name + " kaydedildi"), false);
 }
 
 void VORUdovarViewModel::unlockActiveDocument(const std::string& password)

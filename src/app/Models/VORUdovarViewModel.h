@@ -485,6 +485,8 @@ class VORUdovarViewModel : public QObject {
     void activate(const TabPointer& tab);
     void appendAndActivate(TabPointer tab);
     void bindActiveTabChanges();
+    // Empties both password fields of the protection pane.
+    void clearEncryptPasswords();
     void removeTab(const platform::Uuid& id);
     // Runs the reading of a page tree and then noteReadDocuments().
     platform::PdfDocument::BackgroundStart documentReader();
@@ -582,6 +584,8 @@ class VORUdovarViewModel : public QObject {
     QTimer toastTimer_;
     QMetaObject::Connection tabChangeConnection_;
     QMetaObject::Connection tabRevisionConnection_;
+    // The tab whose changes are forwarded now (none: no tab).
+    std::optional<platform::Uuid> boundTabID_;
 };
 
 } // namespace tanu::studio

@@ -159,9 +159,12 @@ void VORUdovarViewModel::rotatePage(int index, int degrees)
     if (!tab)
         return;
     int before = 0;
+    platform::Size upright;
     try {
-        if (auto page = tab->document()->page(index))
+        if (auto page = tab->document()->page(index)) {
             before = page->rotation();
+            upright = page->uprightSize();
+        }
         core::PDFPageOperationsService::rotatePage(*tab->document(), index, degrees);
     } catch (...) {
         showToast(errorText(std::current_exception()), true);
@@ -170,7 +173,7 @@ void VORUdovarViewModel::rotatePage(int index, int degrees)
     int after = tab->document()->page(index) ? tab->document()->page(index)->rotation() : before;
     int turns = (((after - before) % 360 + 360) % 360) / 90;
     if (turns != 0)
-        tab->remapPendingPages(PendingPageMap::rotation(index, turns));
+        tab->remapPendingPages(PendingPageMap::rotation(index, turns, upright));
     tab->bumpRevision(true);
     emit changed();
 }

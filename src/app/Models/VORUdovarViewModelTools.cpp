@@ -86,6 +86,18 @@ void VORUdovarViewModel::runCompression()
             if (!document)
                 throw core::VORUdovarError::failedToCreatePDFContext();
             return [self, document, stats = output.stats](PDFTabDocument& tab) {
+                // The user asked for a smaller file: a copy that is not smaller
+                // does not replace the document.
+                if (stats.compressedBytes >= stats.originalBytes) {
+                    std::string would = kit::TanuByteFormatter::format(stats.compressedBytes);
+                    std::string now = kit::TanuByteFormatter::format(stats.originalBytes);
+                    self->showToast(tanuText("Already compact: the compressed copy would be " + would + " (now " +
+                                                 now + "). The document is unchanged.",
+                                             "Belge zaten sıkışık: sıkıştırılmış hali " + would + " olurdu (şu an " +
+                                                 now + "). Belge değiştirilmedi."),
+                                    false);
+                    return;
+                }
                 tab.setLastCompressionStats(stats);
                 tab.replaceDocument(document, stats.compressedBytes, true);
                 emit self->changed();
@@ -248,6 +260,8 @@ void VORUdovarViewModel::encryptAndSave(const std::string& userPassword, const s
                 self->showToast(errorText(std::current_exception()), true);
                 return;
             }
+            // The passwords have done their work: they do not stay on screen.
+            self->clearEncryptPasswords();
             std::string name = file->filename().string();
             self->showToast(tanuText("Encrypted PDF saved to " + name + ".", "Şifreli PDF kaydedildi: " + name + "."),
                             false);

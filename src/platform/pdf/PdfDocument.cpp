@@ -627,6 +627,16 @@ std::optional<int> PdfDocument::pageCountWithoutPassword() const
     }
 }
 
+bool PdfDocument::pagesAreReadable() const
+{
+    try {
+        const auto& pages = impl_->pages();
+        return std::all_of(pages.begin(), pages.end(), [](QPDFObjectHandle page) { return page.isDictionary(); });
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 std::optional<PdfPage> PdfDocument::page(int index) const
 {
     const auto& pages = impl_->pages();

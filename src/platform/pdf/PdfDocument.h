@@ -166,6 +166,10 @@ public:
     // encrypted, unless they are inside its object streams); none for a
     // locked document whose tree cannot be read so.
     std::optional<int> pageCountWithoutPassword() const;
+    // Whether every page of the tree is a page object. A page whose object
+    // is missing (a file cut off after its page tree) or is not a
+    // dictionary shows nothing and cannot be written.
+    bool pagesAreReadable() const;
     // None for an index out of range.
     std::optional<PdfPage> page(int index) const;
     // The 0-based index of a page of this document; -1 when not found.

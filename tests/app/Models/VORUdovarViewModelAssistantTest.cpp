@@ -1,8 +1,11 @@
 #include "StudioTestSupport.h"
+#include "support/RefusingPort.h"
 
 #include "support/LoopbackHttpServer.h"
+#include "support/QtEventWait.h"
 
-#include <QThread>
+#include <condition_variable>
+#include <mutex>
 
 namespace tanu::studio::test {
 namespace {
@@ -10,18 +13,38 @@ namespace {
 using AssistantTest = StudioTest;
 
 // An assistant whose answers wait until the test lets them through, one by one.
+// Answers only as many requests as the test has released, in the order
+// they arrived; counts the requests that are waiting.
 class GatedAssistant : public FakeAssistant {
   public:
     std::string ask(const std::string& q, const std::string& t, const TanuAIConfig& c,
                     const std::optional<std::string>& k, kit::TanuLanguage l) override
     {
-        int ticket = tickets++;
-        while (ticket >= allowed)
-            QThread::msleep(2);
+        {
+            std::unique_lock lock(gate);
+            int ticket = entered++;
+            opened.wait(lock, [&] { return ticket < released; });
+        }
         return FakeAssistant::ask(q, t, c, k, l);
     }
-    std::atomic<int> tickets{0};
-    std::atomic<int> allowed{0};
+    int waiting()
+    {
+        std::lock_guard lock(gate);
+        return entered - released;
+    }
+    void release(int count)
+    {
+        {
+            std::lock_guard lock(gate);
+            released += count;
+        }
+        opened.notify_all();
+    }
+  private:
+    std::mutex gate;
+    std::condition_variable opened;
+    int entered = 0;
+    int released = 0;
 };
 
 TEST_F(AssistantTest, QuestionsAndPresetsAppendTheConversation)
@@ -73,6 +96,8 @@ TEST_F(AssistantTest, ErrorsBecomeErrorMessagesNotToasts)
 TEST_F(AssistantTest, TwoRequestsKeepTheBusyFlagUntilBothEnd)
 {
     auto gated = std::make_shared<GatedAssistant>();
+    // A run that stops early lets every request end.
+    std::shared_ptr<void> openAtTheEnd(nullptr, [gated](void*) { gated->release(1 << 20); });
     VORUdovarViewModel::Services services;
     services.dialogs = dialogs;
     services.workspace = workspace;
@@ -85,15 +110,14 @@ TEST_F(AssistantTest, TwoRequestsKeepTheBusyFlagUntilBothEnd)
     auto tab = model->activeTabPointer();
     // Answers land in the tab that asked, whichever is active.
     model->openURLs({writePdf("other.pdf", {"Other"})});
-    gated->allowed = 1;
-    QElapsedTimer timer;
-    timer.start();
-    while (tab->aiMessages().size() < 3 && timer.elapsed() < 10000)
-        QCoreApplication::processEvents();
+    // Each step waits for what the test itself lets happen; the bounds only
+    // end a broken run.
+    ASSERT_TRUE(waitUntil([&] { return gated->waiting() >= 1; }, std::chrono::minutes(2)));
+    gated->release(1);
+    ASSERT_TRUE(waitUntil([&] { return tab->aiMessages().size() == 3; }, std::chrono::minutes(2)));
     EXPECT_TRUE(model->isAIBusy()) << "one answer in, one request still running";
-    gated->allowed = 2;
-    waitIdle();
-    EXPECT_FALSE(model->isAIBusy());
+    gated->release(1);
+    ASSERT_TRUE(waitUntil([&] { return !model->isAIBusy(); }, std::chrono::minutes(2)));
     EXPECT_EQ(tab->aiMessages().size(), 4u);
     EXPECT_TRUE(active().aiMessages().empty());
 }
@@ -128,6 +152,18 @@ TEST_F(AssistantTest, TheDocumentAssistantTalksToTheConfiguredServer)
     waitIdle();
     EXPECT_EQ(active().aiMessages().back().text, "No readable text found in this PDF. Run OCR first.");
     EXPECT_EQ(server.requests().size(), 1u);
+    // A local server that is not running is named, with its address, not
+    // described in the transport's words.
+    RefusingPort closed;
+    std::string address = "127.0.0.1:" + std::to_string(closed.port());
+    model->updateAIConfig(TanuAIConfig::make(TanuAIProvider::ollamaLocal, "http://" + address + "/api/chat", "llama3.2"));
+    model->selectTab(model->tabs().front()->id());
+    model->sendAIQuestion("Anyone there?");
+    waitIdle();
+    EXPECT_EQ(active().aiMessages().back().role, AIChatMessage::Role::error);
+    EXPECT_EQ(active().aiMessages().back().text,
+              "Could not reach your local AI server (Ollama / LM Studio) at " + address +
+                  ": it is not running. Start it or switch to Tanuforge Credits in AI Settings.");
 }
 
 TEST_F(AssistantTest, ExportsTheCSVOfAnAnswer)

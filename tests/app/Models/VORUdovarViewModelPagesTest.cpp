@@ -207,6 +207,47 @@ TEST_F(PagesTest, RotatingTurnsThePageAndWhatIsPendingOnIt)
     EXPECT_EQ(toast(), "Page index 6 is out of bounds (total pages: 2).");
 }
 
+TEST_F(PagesTest, RotatingKeepsTextStampAndImageItemsUprightAtTheirSize)
+{
+    model->openURLs({writePdf("upright.pdf", {"Page"})});
+    waitIdle();
+    const platform::Rect box{0.1, 0.8, 0.6, 0.06}; // 367.2 × 47.52 points on 612 × 792
+    const std::string line = "One wide line of burnt in text";
+    for (auto kind : {core::PDFEditItemKind::text, core::PDFEditItemKind::stamp, core::PDFEditItemKind::image}) {
+        SCOPED_TRACE(std::string(core::rawValue(kind)));
+        core::PDFEditItem item(platform::Uuid::random(), 0, kind, box, line, "Helvetica", 14, false, false,
+                               core::PDFEditColor::black, std::nullopt, 2, 1, {}, std::nullopt, std::nullopt,
+                               std::nullopt, false);
+        active().setPendingEdits({item});
+        active().setPendingRedactions({region(0, box)});
+        model->rotatePage(0, 90);
+        const auto& rect = active().pendingEdits().at(0).normalizedRect;
+        // The same points on the turned page of 792 × 612 ...
+        EXPECT_NEAR(rect.width * 792, 0.6 * 612, 1e-6);
+        EXPECT_NEAR(rect.height * 612, 0.06 * 792, 1e-6);
+        // ... centred where the page took its centre (0.4, 0.83) → (0.83, 0.6),
+        // moved left just enough to stay on the page.
+        EXPECT_NEAR(rect.x, 1 - rect.width, 1e-9);
+        EXPECT_NEAR(rect.y + rect.height / 2, 0.6, 1e-9);
+        // A redaction box covers the same content, so it turns with it.
+        const auto& covered = active().pendingRedactions().at(0).normalizedRect;
+        EXPECT_NEAR(covered.width, 0.06, 1e-9);
+        EXPECT_NEAR(covered.height, 0.6, 1e-9);
+        model->rotatePage(0, -90);
+    }
+    // Burnt in after the turn, the text still reads as one line.
+    core::PDFEditItem text(platform::Uuid::random(), 0, core::PDFEditItemKind::text, box, line, "Helvetica", 14,
+                           false, false, core::PDFEditColor::black, std::nullopt, 2, 1, {}, std::nullopt, std::nullopt,
+                           std::nullopt, false);
+    active().setPendingEdits({text});
+    active().setPendingRedactions({});
+    model->rotatePage(0, 90);
+    auto saved = dir / "upright-saved.pdf";
+    dialogs->answerFile(saved);
+    model->saveActiveDocumentAs();
+    EXPECT_NE(pdftotext(saved).find(line), std::string::npos) << pdftotext(saved);
+}
+
 TEST_F(PagesTest, MovingCarriesPendingItemsWithTheirPages)
 {
     model->openURLs({writePdf("m.pdf", {"A", "B", "C"})});

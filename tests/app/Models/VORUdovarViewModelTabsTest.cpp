@@ -42,6 +42,20 @@ TEST_F(TabsTest, OneFileOpensOnceEvenThroughALink)
     EXPECT_EQ(active().title(), "a");
 }
 
+TEST_F(TabsTest, AFileWhosePagesAreCutOffOpensNoTab)
+{
+    // The catalog and the page tree of three pages, and then the file ends:
+    // every page object is cut off.
+    auto truncated = dir / "truncated.pdf";
+    writeFileBytes(truncated, toBytes("%PDF-1.4\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n"
+                                      "2 0 obj\n<< /Type /Pages /Kids [3 0 R 5 0 R 7 0 R] /Count 3 >>\nendobj\n"));
+    model->openURLs({truncated});
+    waitIdle();
+    EXPECT_TRUE(model->tabs().empty());
+    EXPECT_EQ(toast(), "Could not open PDF document: truncated.pdf");
+    EXPECT_TRUE(model->toastIsError());
+}
+
 TEST_F(TabsTest, DamagedAndLockedFiles)
 {
     auto damaged = dir / "damaged.pdf";
@@ -250,6 +264,24 @@ TEST_F(TabsTest, SaveBurnsInEditsAndNamesTheTabAfterTheFile)
     auto asked = dialogs->requests().size();
     model->saveActiveDocument();
     EXPECT_EQ(dialogs->requests().size(), asked);
+}
+
+TEST_F(TabsTest, SavingWithQueuedRedactionsSaysTheyWereNotApplied)
+{
+    model->openURLs({writePdf("Queued.pdf", {"SECRET-LINE"})});
+    model->addRedaction(core::RedactionRegion(platform::Uuid::random(), 0, {0.0, 0.0, 1.0, 1.0}));
+    model->addRedaction(core::RedactionRegion(platform::Uuid::random(), 0, {0.1, 0.1, 0.2, 0.2}));
+    auto out = dir / "Queued-copy.pdf";
+    dialogs->answerFile(out);
+    model->saveActiveDocumentAs();
+    EXPECT_EQ(toast(), "Saved Queued-copy.pdf without the 2 queued redaction box(es): they were not applied and are "
+                       "still queued.");
+    EXPECT_TRUE(model->toastIsError());
+    EXPECT_EQ(active().pendingRedactions().size(), 2u);
+    EXPECT_NE(pdftotext(out).find("SECRET-LINE"), std::string::npos) << "written as it is";
+    kit::TanuLanguage::setCurrent(kit::TanuLanguage::tr);
+    model->saveActiveDocument();
+    EXPECT_EQ(toast(), "Queued-copy.pdf kaydedildi, sıradaki 2 sansür kutusu uygulanmadan: kutular hâlâ sırada.");
 }
 
 TEST_F(TabsTest, AFailedWriteLeavesTheTabAsItWas)

@@ -55,9 +55,20 @@ TEST_F(ToolsTest, LockedDocumentsAreRefusedBeforeAJob)
     EXPECT_EQ(toast(), "This PDF is password-protected. Unlock it before editing.");
 }
 
-TEST_F(ToolsTest, CompressionReportsTheSaving)
+TEST_F(ToolsTest, CompressionReportsTheSavingAndKeepsADocumentItCannotShrink)
 {
-    model->openURLs({writePdf("c.pdf", {"Compress me", "Page two"}, "/Title (Kept)")});
+    // Thousands of little squares: far more bytes than a picture of the page.
+    TestDocument heavy;
+    std::string squares;
+    for (int i = 0; i < 20000; ++i)
+        squares += fmt::format("{} {} 2 2 re f\n", 36 + (i * 7) % 540, 36 + (i * 13) % 720);
+    for (int page = 0; page < 2; ++page) {
+        TestPage p = textPage(612, 792, "");
+        p.content = squares;
+        heavy.pages.push_back(p);
+    }
+    heavy.info = "/Title (Kept)";
+    model->openURLs({writePdf("c.pdf", heavy)});
     active().setByteCount(0); // measured from the current bytes instead
     model->setCompressionPresetIndex(0);
     model->setScrubMetadataOnCompress(true);
@@ -66,7 +77,7 @@ TEST_F(ToolsTest, CompressionReportsTheSaving)
     waitIdle();
     ASSERT_TRUE(active().lastCompressionStats()) << toast();
     const auto& stats = *active().lastCompressionStats();
-    EXPECT_GT(stats.originalBytes, 0);
+    EXPECT_GT(stats.originalBytes, stats.compressedBytes);
     EXPECT_EQ(stats.profile.kind(), core::PDFCompressionProfile::Kind::web72DPI);
     EXPECT_TRUE(stats.metadataScrubbed);
     EXPECT_EQ(active().byteCount(), stats.compressedBytes);
@@ -77,6 +88,26 @@ TEST_F(ToolsTest, CompressionReportsTheSaving)
     model->saveActiveDocumentAs();
     EXPECT_EQ(pdfinfo(dir / "small.pdf").find("Kept"), std::string::npos);
     EXPECT_THAT(pdfinfo(dir / "small.pdf"), ::testing::ContainsRegex("Pages: +2\n"));
+
+    // A small text file would only grow as page pictures: it stays as it was.
+    auto text = writePdf("text.pdf", {"Already small", "Page two"});
+    model->openURLs({text});
+    waitIdle();
+    auto before = active().document()->bytes();
+    int revision = active().revision();
+    model->runCompression();
+    waitIdle();
+    EXPECT_FALSE(active().lastCompressionStats());
+    EXPECT_FALSE(active().isDirty());
+    EXPECT_EQ(active().revision(), revision);
+    EXPECT_EQ(active().document()->bytes(), before);
+    EXPECT_FALSE(model->toastIsError());
+    EXPECT_THAT(toast(), ::testing::MatchesRegex("Already compact: the compressed copy would be .+ \\(now .+\\)\\. "
+                                                 "The document is unchanged\\."));
+    kit::TanuLanguage::setCurrent(kit::TanuLanguage::tr);
+    model->runCompression();
+    waitIdle();
+    EXPECT_THAT(toast(), ::testing::HasSubstr("Belge değiştirilmedi."));
 }
 
 TEST_F(ToolsTest, ScrubStripsTheInformation)
@@ -175,6 +206,34 @@ TEST_F(ToolsTest, EncryptionWritesAProtectedCopyWithThePendingEdits)
     EXPECT_EQ(active().revision(), revision);
     EXPECT_FALSE(active().document()->isEncrypted());
     EXPECT_EQ(active().pendingEdits().size(), 1u);
+}
+
+TEST_F(ToolsTest, ThePasswordFieldsEmptyOnceTheCopyIsWrittenAndOnAnotherTab)
+{
+    model->openURLs({writePdf("One.pdf", {"One"}), writePdf("Two.pdf", {"Two"})});
+    auto fill = [&] {
+        model->setEncryptUserPassword("user-secret");
+        model->setEncryptOwnerPassword("owner-secret");
+    };
+    fill();
+    dialogs->answerCancel();
+    model->encryptAndSave(model->encryptUserPassword(), model->encryptOwnerPassword());
+    EXPECT_EQ(model->encryptUserPassword(), "user-secret") << "cancelled: the user may still save";
+    dialogs->answerFile(dir / "Two-encrypted.pdf");
+    model->encryptAndSave(model->encryptUserPassword(), model->encryptOwnerPassword());
+    EXPECT_EQ(toast(), "Encrypted PDF saved to Two-encrypted.pdf.");
+    EXPECT_EQ(model->encryptUserPassword(), "");
+    EXPECT_EQ(model->encryptOwnerPassword(), "");
+
+    fill();
+    model->selectTab(model->tabs().front()->id());
+    EXPECT_EQ(model->encryptUserPassword(), "");
+    EXPECT_EQ(model->encryptOwnerPassword(), "");
+    fill();
+    model->selectTab(model->tabs().front()->id());
+    EXPECT_EQ(model->encryptUserPassword(), "user-secret") << "the same tab again is no change";
+    model->closeTab(model->tabs().front()->id());
+    EXPECT_EQ(model->encryptUserPassword(), "") << "closing the tab made another one active";
 }
 
 TEST_F(ToolsTest, EncryptionRefusesWhileRedactionsAreQueued)
