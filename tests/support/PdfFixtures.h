@@ -112,6 +112,18 @@ inline TestPage textPage(double width, double height, std::string text, int rota
     return page;
 }
 
+// A page drawn as thousands of little squares: far more bytes than a
+// picture of it, so that compressing the page to an image shrinks it.
+inline TestPage heavyPage(double width = 612, double height = 792)
+{
+    TestPage page;
+    page.width = width;
+    page.height = height;
+    for (int i = 0; i < 20000; ++i)
+        page.content += std::to_string(36 + (i * 7) % 540) + " " + std::to_string(36 + (i * 13) % 720) + " 2 2 re f\n";
+    return page;
+}
+
 struct TestDocument {
     std::vector<TestPage> pages;
     std::string info;     // an /Info dictionary's entries, e.g. "/Title (T)"

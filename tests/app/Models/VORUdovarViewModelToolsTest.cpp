@@ -57,16 +57,8 @@ TEST_F(ToolsTest, LockedDocumentsAreRefusedBeforeAJob)
 
 TEST_F(ToolsTest, CompressionReportsTheSavingAndKeepsADocumentItCannotShrink)
 {
-    // Thousands of little squares: far more bytes than a picture of the page.
     TestDocument heavy;
-    std::string squares;
-    for (int i = 0; i < 20000; ++i)
-        squares += fmt::format("{} {} 2 2 re f\n", 36 + (i * 7) % 540, 36 + (i * 13) % 720);
-    for (int page = 0; page < 2; ++page) {
-        TestPage p = textPage(612, 792, "");
-        p.content = squares;
-        heavy.pages.push_back(p);
-    }
+    heavy.pages = {heavyPage(), heavyPage()};
     heavy.info = "/Title (Kept)";
     model->openURLs({writePdf("c.pdf", heavy)});
     active().setByteCount(0); // measured from the current bytes instead

@@ -150,7 +150,10 @@ TEST_F(InspectorPaneTest, CompressionPaneActionsWaitForJobsAndLocks)
 
 TEST_F(InspectorPaneTest, CompressionPaneRunsCompressionAndShowsTheFigures)
 {
-    auto& tab = open(writePdf("big.pdf", {"Compress me", "Page two"}, "/Title (Kept)"));
+    TestDocument big;
+    big.pages = {heavyPage(), heavyPage()};
+    big.info = "/Title (Kept)";
+    auto& tab = open(writePdf("big.pdf", big));
     showPane("OptimizePaneView");
     EXPECT_FALSE(shown("statsPill"));
     click("compressButton");
@@ -246,7 +249,9 @@ TEST_F(InspectorPaneTest, CompressionSheetHeaderPaneAndBusyRow)
     click("doneButton");
     EXPECT_FALSE(model->isCompressionSheetPresented());
 
-    auto& tab = open(writePdf("Report.pdf", {"Quarterly report", "Two"}));
+    TestDocument report;
+    report.pages = {heavyPage(), heavyPage()};
+    auto& tab = open(writePdf("Report.pdf", report));
     tab.setByteCount(2'400'000);
     settle(10);
     EXPECT_EQ(textOf("sheetSubtitle"), "Report — 2.4 MB");
@@ -278,11 +283,12 @@ TEST_F(InspectorPaneTest, CompressionSheetProfilesAreTheEngines)
 {
     // Each option names the resolution of the profile the model hands the
     // engine, and a run with it reports that profile.
-    auto file = writePdf("p.pdf", {"Profile"});
+    TestDocument heavy;
+    heavy.pages = {heavyPage(144, 144)}; // small enough to shrink even at 300 dpi
     OptimizePaneState pane;
     pane.setModel(model.get());
     for (int index = 0; index < 3; ++index) {
-        auto& tab = open(file);
+        auto& tab = open(writePdf(fmt::format("p{}.pdf", index), heavy));
         model->setCompressionPresetIndex(index);
         auto profile = model->currentCompressionProfile();
         std::smatch match;

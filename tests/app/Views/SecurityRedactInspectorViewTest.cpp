@@ -163,8 +163,12 @@ TEST_F(InspectorPaneTest, LockPaneEncryptsACopyWithTheTypedPasswords)
     EXPECT_EQ(dialogs->requests().back().detail, "contract-encrypted.pdf");
     EXPECT_EQ(toast(), "Encrypted PDF saved to contract-encrypted.pdf.");
     EXPECT_NE(encryption(copy, "sesame").find("owner password"), std::string::npos) << encryption(copy, "sesame");
-    EXPECT_EQ(model->encryptUserPassword(), "sesame") << "the fields keep their text";
+    // Written: the passwords do not stay on screen.
+    EXPECT_EQ(model->encryptUserPassword(), "");
+    EXPECT_EQ(QQmlProperty::read(item("userPasswordField"), "text").toString(), "");
+    EXPECT_EQ(QQmlProperty::read(item("ownerPasswordField"), "text").toString(), "");
 
+    type("userPasswordField", "sesame");
     type("ownerPasswordField", "boss");
     auto second = dir / "second.pdf";
     dialogs->answerFile(second);
