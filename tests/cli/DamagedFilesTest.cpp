@@ -25,8 +25,10 @@ std::string q(const fs::path& path)
 }
 
 // Two pages, "Page 1" and "Page 2", under the given page tree root (object 2);
-// objects 4 and 6 are the pages, 8 and on are `extra`.
-std::string twoPagesUnder(const std::string& pagesNode, const std::vector<std::string>& extra = {})
+// objects 4 and 6 are the pages (the first with `firstPageEntries` too), 8
+// and on are `extra`.
+std::string twoPagesUnder(const std::string& pagesNode, const std::vector<std::string>& extra = {},
+                          const std::string& firstPageEntries = "")
 {
     PdfWriter w;
     w.add("<< /Type /Catalog /Pages 2 0 R >>");
@@ -36,7 +38,7 @@ std::string twoPagesUnder(const std::string& pagesNode, const std::vector<std::s
         int content = 5 + 2 * (i - 1);
         w.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R >> >> "
               "/Contents " +
-              std::to_string(content) + " 0 R >>");
+              std::to_string(content) + " 0 R " + (i == 1 ? firstPageEntries : "") + " >>");
         w.add(PdfWriter::stream("", "BT /F1 12 Tf 72 700 Td (Page " + std::to_string(i) + ") Tj ET"));
     }
     for (const auto& e : extra)
@@ -78,6 +80,9 @@ std::vector<Damaged> damagedTrees()
         {"untyped nodes", twoPagesUnder("<< /Kids [8 0 R] /Count 2 >>", {"<< /Parent 2 0 R /Kids [4 0 R 6 0 R] >>"}),
          2},
         {"no page tree", twoPagesUnder("<< /Type /Pages /Kids 5 /Count 2 >>"), 2},
+        {"a page with kids that are not an array",
+         twoPagesUnder("<< /Type /Pages /Kids [4 0 R 6 0 R] /Count 2 >>", {}, "/Kids 5"), 2},
+        {"a page with no kids", twoPagesUnder("<< /Type /Pages /Kids [4 0 R 6 0 R] /Count 2 >>", {}, "/Kids []"), 2},
     };
 }
 

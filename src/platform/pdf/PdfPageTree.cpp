@@ -71,7 +71,8 @@ class TreeWalk {
                 count += visit(kid, inherited, depth + 1);
                 continue;
             }
-            if (!kid.getKey("/Type").isNameAndEquals("/Page"))
+            // qpdf reads a page with kids of any kind as a node of pages.
+            if (!kid.getKey("/Type").isNameAndEquals("/Page") || kid.hasKey("/Kids"))
                 consistent_ = false;
             if (!kid.isIndirect() || !pages_.insert(kid.getObjGen()).second) {
                 // The same page listed twice is shown twice, as its own copy.
@@ -123,6 +124,7 @@ bool rebuildBrokenPageTree(QPDF& qpdf)
         if (!leaf.page.hasKey("/MediaBox"))
             leaf.page.replaceKey("/MediaBox", QPDFObjectHandle::newFromRectangle({0, 0, 612, 792}));
         leaf.page.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
+        leaf.page.removeKey("/Kids");
         leaf.page.replaceKey("/Parent", flat);
         kids.appendItem(leaf.page);
     }
