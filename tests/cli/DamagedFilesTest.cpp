@@ -283,6 +283,32 @@ TEST(DamagedFiles, LostCrossReferenceDataIsRebuiltFromTheObjects)
     }
 }
 
+TEST(DamagedFiles, AnEncryptedFileWhoseCrossReferenceIsLostIsNotReadAsItsEncryptedBytes)
+{
+    // Its objects sit in encrypted object streams: nothing can be rebuilt
+    // from them without the encryption, and a trailer made up without it
+    // read an object stream as the catalog (a document of no pages).
+    auto dir = makeTempDir("encrypted-xref");
+    writeFileBytes(dir / "plain.pdf", toBytes(makeNumberedPdf(2)));
+    ASSERT_EQ(runCommand("qpdf --object-streams=generate --encrypt '' owner 256 -- " + q(dir / "plain.pdf") + " " +
+                         q(dir / "in.pdf"))
+                  .exitCode,
+              0);
+    auto bytes = readFileBytes(dir / "in.pdf");
+    std::string text(bytes.begin(), bytes.end());
+    auto at = text.find("stream", text.rfind("/Type /XRef")) + 7;
+    for (size_t i = at; i < at + 12; ++i)
+        text[i] = static_cast<char>(text[i] ^ 0x55);
+    writeFileBytes(dir / "in.pdf", toBytes(text));
+    for (const std::string command : {"info", "text", "bookmarks", "split IN 1 OUT"}) {
+        auto r = tanupdf(fillWords(command.find("IN") == std::string::npos ? command + " IN" : command,
+                                   {{"IN", q(dir / "in.pdf")}, {"OUT", q(dir / "out.pdf")}}));
+        EXPECT_EQ(r.exitCode, 1) << command << ": " << r.out;
+        EXPECT_EQ(r.err, "Error: Could not open PDF at " + (dir / "in.pdf").string() + "\n") << command;
+    }
+    EXPECT_FALSE(fs::exists(dir / "out.pdf"));
+}
+
 TEST(DamagedFiles, LinearizedFilesWhoseFirstSectionMisleadsAreRebuilt)
 {
     // A linearized file's first cross-reference section lists the first

@@ -68,9 +68,13 @@ std::vector<std::string> readInfoKeys(QPDF& qpdf);
 
 // A file cut off before its trailer (an interrupted download) still holds its
 // objects: find the catalog and append a trailer naming it, so that qpdf's
-// reconstruction can read the rest. None when there is no catalog.
+// reconstruction can read the rest. None when there is no catalog, and for
+// an encrypted file: a trailer without its encryption would read its
+// encrypted objects as they are stored (an object stream taken for the
+// catalog gave a document of no pages).
 std::optional<std::string> withSynthesizedTrailer(const std::string& bytes)
 {
+    if (bytes.find("/Encrypt") != std::string::npos) return std::nullopt;
     static const std::regex header(R"((\d+)\s+(\d+)\s+obj\b)");
     size_t at = bytes.find("/Catalog");
     if (at == std::string::npos) return std::nullopt;
