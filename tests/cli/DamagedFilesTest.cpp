@@ -5,6 +5,7 @@
 #include "support/PdfFixtures.h"
 #include "support/TestSupport.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -129,6 +130,42 @@ std::string onePageWithTrailer(const std::string& trailer)
     return bytes.insert(at, trailer + " ");
 }
 
+// A file of one page, "Hello page", with both a table and a cross-reference
+// stream (/XRefStm): the catalog and page tree sit in an object stream that
+// only the stream lists; the table gives them as free. qpdf reads it, poppler
+// does not.
+std::string hybridFile()
+{
+    const std::string catalog = "<< /Type /Catalog /Pages 2 0 R >>";
+    const std::string objects[] = {
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 5 0 R >> >> "
+        "/Contents 4 0 R >>",
+        PdfWriter::stream("", "BT /F1 12 Tf 72 700 Td (Hello page) Tj ET"),
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"};
+    std::string out = "%PDF-1.5\n";
+    std::vector<size_t> offsets(8, 0);
+    for (int n = 3; n <= 5; ++n) {
+        offsets[n] = out.size();
+        out += std::to_string(n) + " 0 obj\n" + objects[n - 3] + "\nendobj\n";
+    }
+    const std::string header = "1 0 2 " + std::to_string(catalog.size() + 1) + " ";
+    const std::string packed = header + catalog + "\n<< /Type /Pages /Kids [3 0 R] /Count 1 >>\n";
+    offsets[6] = out.size();
+    out += "6 0 obj\n<< /Type /ObjStm /N 2 /First " + std::to_string(header.size()) + " /Length " +
+           std::to_string(packed.size()) + " >>\nstream\n" + packed + "\nendstream\nendobj\n";
+    // Rows of 1 + 4 + 2 bytes: objects 1 and 2 in object stream 6.
+    const std::string rows = {2, 0, 0, 0, 6, 0, 0, 2, 0, 0, 0, 6, 0, 1};
+    offsets[7] = out.size();
+    out += "7 0 obj\n<< /Type /XRef /Size 8 /Index [1 2] /W [1 4 2] /Length " + std::to_string(rows.size()) +
+           " >>\nstream\n" + rows + "\nendstream\nendobj\n";
+    const size_t table = out.size();
+    out += "xref\n0 8\n0000000000 65535 f \n0000000000 65535 f \n0000000000 65535 f \n";
+    for (int n = 3; n <= 7; ++n)
+        out += fmt::format("{:010d} 00000 n \n", offsets[n]);
+    return out + "trailer\n<< /Size 8 /Root 1 0 R /XRefStm " + std::to_string(offsets[7]) + " >>\nstartxref\n" +
+           std::to_string(table) + "\n%%EOF\n";
+}
+
 } // namespace
 
 TEST(DamagedFiles, FilesPeersReadAreReadAndWrittenSound)
@@ -157,6 +194,7 @@ TEST(DamagedFiles, FilesPeersReadAreReadAndWrittenSound)
         {"damaged header", "%PDF1.7" + onePageWithTrailer("").substr(8)},
         {"no header", onePageWithTrailer("").substr(8)},
         {"2 KB before the header", std::string(2048, 'x') + onePageWithTrailer("")},
+        {"hybrid file poppler does not read", hybridFile()},
     };
     for (const auto& [name, bytes] : cases) {
         auto dir = makeTempDir("peer");

@@ -193,6 +193,17 @@ PopplerSnapshot& PdfDocument::Impl::snapshot()
         }
         bool reuseSource = !modified && !encrypted && !qpdf->anyWarnings() && emptyCrops.empty();
         std::shared_ptr<const std::string> bytes = source;
+        if (reuseSource) {
+            // A file qpdf reads that the renderer does not (a hybrid file
+            // whose table frees what its cross-reference stream holds) is
+            // shown from what qpdf writes of it.
+            try {
+                poppler = std::make_unique<PopplerSnapshot>(bytes);
+                return *poppler;
+            } catch (const PdfError&) {
+                reuseSource = false;
+            }
+        }
         if (!reuseSource) {
             for (auto& [object, old] : emptyCrops) {
                 Rect media = PdfPage(std::make_shared<PdfPage::Impl>(PdfPage::Impl{nullptr, object})).mediaBox();
