@@ -86,6 +86,21 @@ void LoopbackHttpServer::script(std::vector<ScriptedReply> replies)
     }
 }
 
+void LoopbackHttpServer::holdReplies()
+{
+    std::lock_guard lock(mutex_);
+    holding_ = true;
+}
+
+void LoopbackHttpServer::release(std::size_t count)
+{
+    {
+        std::lock_guard lock(mutex_);
+        released_ += count;
+    }
+    changed_.notify_all();
+}
+
 std::vector<RecordedRequest> LoopbackHttpServer::requests() const
 {
     std::lock_guard lock(mutex_);
@@ -156,6 +171,16 @@ void LoopbackHttpServer::dispatch(const httplib::Request& request, httplib::Resp
         }
     }
     changed_.notify_all();
+
+    if (reply) {
+        std::unique_lock lock(mutex_);
+        if (holding_) {
+            changed_.wait(lock, [&] { return released_ > 0 || stopping_; });
+            if (released_ > 0) {
+                --released_;
+            }
+        }
+    }
 
     if (handler) {
         handler(request, response);

@@ -17,6 +17,11 @@
 //
 // A route answers every request of its method and exact path; other requests
 // take the next scripted answer; with none left they get 404.
+//
+// To see a client's state while its request is in flight, hold the answers:
+//   server.holdReplies();            // scripted answers wait from now on
+//   ... send, check the waiting state ...
+//   server.release();                // the next held answer goes out
 
 #include <httplib.h>
 
@@ -67,6 +72,12 @@ class LoopbackHttpServer {
     void route(const std::string& method, const std::string& path, Handler handler);
     void script(std::vector<ScriptedReply> replies);
 
+    // From now on each scripted answer waits for a release() (or the server
+    // stopping) before it is sent.
+    void holdReplies();
+    // Lets `count` more held answers go out.
+    void release(std::size_t count = 1);
+
     std::vector<RecordedRequest> requests() const;
     std::size_t requestCount() const;
     // Waits until at least count requests came in (or the time is up).
@@ -87,6 +98,8 @@ class LoopbackHttpServer {
     bool stopping_ = false;
     std::map<std::pair<std::string, std::string>, Handler> routes_;
     std::deque<ScriptedReply> scripted_;
+    bool holding_ = false;
+    std::size_t released_ = 0;
     std::vector<RecordedRequest> requests_;
 };
 

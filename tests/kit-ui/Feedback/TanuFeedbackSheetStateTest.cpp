@@ -247,9 +247,12 @@ TEST(TanuFeedbackSheetStateTest, TheSheetSendsANoteEndToEndAndStartsAnother)
     state->pasteFrom(&asPng);
 
     // The server refuses first: banner, fields kept, Send enabled again.
+    // Its answers wait until the sending state has been seen.
+    server.holdReplies();
     click(find("sendButton"));
     EXPECT_TRUE(state->isSubmitting());
     EXPECT_FALSE(find("sendButton")->isEnabled());
+    server.release();
     ASSERT_TRUE(waitUntil([&] { return !state->isSubmitting(); }));
     EXPECT_EQ(state->errorMessage(), "Invalid type");
     EXPECT_TRUE(find("errorBanner")->isVisible());
@@ -258,7 +261,9 @@ TEST(TanuFeedbackSheetStateTest, TheSheetSendsANoteEndToEndAndStartsAnother)
 
     // Then accepts: the receipt card replaces the form.
     click(find("sendButton"));
+    EXPECT_TRUE(state->isSubmitting());
     state->setMessage("Typed while sending: not part of this send.");
+    server.release();
     ASSERT_TRUE(waitUntil([&] { return state->hasReceipt(); }));
     EXPECT_TRUE(find("receiptCard")->isVisible());
     EXPECT_FALSE(find("composerForm")->isVisible());
