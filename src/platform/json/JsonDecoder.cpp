@@ -1,6 +1,7 @@
 #include "platform/json/JsonDecoder.h"
 
 #include <cmath>
+#include <limits>
 
 namespace tanu::platform {
 
@@ -32,7 +33,8 @@ JsonDecodeError::JsonDecodeError(Kind kind, std::string path, const std::string&
 {
 }
 
-JsonObjectDecoder::JsonObjectDecoder(const Json& value, std::string path) : object_(value), path_(std::move(path))
+JsonObjectDecoder::JsonObjectDecoder(const Json& value, std::string path, JsonDecodeRules rules)
+    : object_(value), path_(std::move(path)), rules_(rules)
 {
     if (!value.isObject())
         throw wrongType(path_, "an object");
@@ -89,7 +91,7 @@ std::int64_t JsonObjectDecoder::readInteger(const Json& value, const std::string
 {
     if (value.isInteger())
         return value.asInt();
-    if (value.type() == Json::Type::number) {
+    if (value.type() == Json::Type::number && rules_.integersWithFraction) {
         double d = value.asDouble();
         // Whole values inside the signed 64-bit range (2^63 itself is outside).
         if (std::isfinite(d) && d == std::trunc(d) && d >= -9223372036854775808.0 && d < 9223372036854775808.0)
@@ -97,6 +99,25 @@ std::int64_t JsonObjectDecoder::readInteger(const Json& value, const std::string
         throw invalidValue(path, "not an integer within the 64-bit range");
     }
     throw wrongType(path, "an integer");
+}
+
+std::int32_t JsonObjectDecoder::readInteger32(const Json& value, const std::string& path) const
+{
+    const std::int64_t wide = readInteger(value, path);
+    if (wide < std::numeric_limits<std::int32_t>::min() || wide > std::numeric_limits<std::int32_t>::max())
+        throw invalidValue(path, "not an integer within the 32-bit range");
+    return static_cast<std::int32_t>(wide);
+}
+
+std::vector<std::int32_t> JsonObjectDecoder::readIntegers32(const Json& value, const std::string& path) const
+{
+    if (!value.isArray())
+        throw wrongType(path, "an array of integers");
+    std::vector<std::int32_t> out;
+    out.reserve(value.size());
+    for (std::size_t i = 0; i < value.size(); ++i)
+        out.push_back(readInteger32(value.asArray()[i], path + "[" + std::to_string(i) + "]"));
+    return out;
 }
 
 double JsonObjectDecoder::readReal(const Json& value, const std::string& path) const
@@ -142,11 +163,17 @@ std::vector<std::string> JsonObjectDecoder::readStrings(const Json& value, const
 
 TANU_JSON_READER(string, optionalString, std::string, readString)
 TANU_JSON_READER(integer, optionalInteger, std::int64_t, readInteger)
+TANU_JSON_READER(integer32, optionalInteger32, std::int32_t, readInteger32)
 TANU_JSON_READER(real, optionalReal, double, readReal)
 TANU_JSON_READER(boolean, optionalBoolean, bool, readBoolean)
 TANU_JSON_READER(strings, optionalStrings, std::vector<std::string>, readStrings)
 
 #undef TANU_JSON_READER
+
+std::vector<std::int32_t> JsonObjectDecoder::integers32(std::string_view key) const
+{
+    return readIntegers32(required(key), pathOf(key));
+}
 
 Json JsonObjectEncoder::strings(const std::vector<std::string>& values)
 {

@@ -25,12 +25,20 @@ class JsonDecodeError : public JsonError {
     std::string path_;
 };
 
+// What a record's format decides beyond the common rules.
+struct JsonDecodeRules {
+    // Whether an integer may be written with a zero fraction (12.0) as well
+    // as without one (12). When false, 12.0 is the wrong type for an integer.
+    bool integersWithFraction = true;
+};
+
 // Strict typed reading of one JSON object, for records whose whole document
 // decodes or none of it does. Required members must be present and not null;
 // optional members may be missing or null (both read as nothing); types are
 // exact: a text is a string, an integer an integral number within the signed
-// 64-bit range, a real any finite number, a Boolean only true or false.
-// Members the record does not read are ignored. Every fault throws
+// 64-bit range (a 32-bit one within that range), a real any finite number,
+// a Boolean only true or false. Members the record does not read are ignored.
+// Nested records keep the rules of their parent. Every fault throws
 // JsonDecodeError naming the member's path.
 //
 //   auto json = JsonObjectDecoder::parse(bytes);
@@ -40,7 +48,8 @@ class JsonDecodeError : public JsonError {
 class JsonObjectDecoder {
   public:
     // Throws wrongType when the value is not an object.
-    explicit JsonObjectDecoder(const Json& value, std::string path = {});
+    explicit JsonObjectDecoder(const Json& value, std::string path = {}, JsonDecodeRules rules = {});
+    JsonObjectDecoder(const Json& value, JsonDecodeRules rules) : JsonObjectDecoder(value, {}, rules) {}
 
     // Parses a whole JSON text; malformed text throws JsonDecodeError (kind malformed).
     static Json parse(std::string_view text);
@@ -52,6 +61,9 @@ class JsonObjectDecoder {
     std::optional<std::string> optionalString(std::string_view key) const;
     std::int64_t integer(std::string_view key) const;
     std::optional<std::int64_t> optionalInteger(std::string_view key) const;
+    std::int32_t integer32(std::string_view key) const;
+    std::optional<std::int32_t> optionalInteger32(std::string_view key) const;
+    std::vector<std::int32_t> integers32(std::string_view key) const;
     double real(std::string_view key) const;
     std::optional<double> optionalReal(std::string_view key) const;
     bool boolean(std::string_view key) const;
@@ -62,7 +74,7 @@ class JsonObjectDecoder {
     // A nested record: decode(const JsonObjectDecoder&) -> T.
     template <class Decode> auto record(std::string_view key, Decode decode) const
     {
-        return decode(JsonObjectDecoder(required(key), pathOf(key)));
+        return decode(JsonObjectDecoder(required(key), pathOf(key), rules_));
     }
     template <class Decode>
     auto optionalRecord(std::string_view key, Decode decode) const
@@ -71,20 +83,21 @@ class JsonObjectDecoder {
         const Json* value = optional(key);
         if (!value)
             return std::nullopt;
-        return decode(JsonObjectDecoder(*value, pathOf(key)));
+        return decode(JsonObjectDecoder(*value, pathOf(key), rules_));
     }
     // A list of records, in order.
     template <class Decode> auto records(std::string_view key, Decode decode) const
     {
-        std::vector<decltype(decode(std::declval<const JsonObjectDecoder&>()))> out;
-        const Json& list = required(key);
-        std::string base = pathOf(key);
-        if (!list.isArray())
-            throw wrongType(base, "an array");
-        out.reserve(list.size());
-        for (std::size_t i = 0; i < list.size(); ++i)
-            out.push_back(decode(JsonObjectDecoder(list.asArray()[i], base + "[" + std::to_string(i) + "]")));
-        return out;
+        return readRecords(required(key), pathOf(key), decode);
+    }
+    template <class Decode>
+    auto optionalRecords(std::string_view key, Decode decode) const
+        -> std::optional<std::vector<decltype(decode(std::declval<const JsonObjectDecoder&>()))>>
+    {
+        const Json* value = optional(key);
+        if (!value)
+            return std::nullopt;
+        return readRecords(*value, pathOf(key), decode);
     }
 
     // The raw member for a custom rule; nullptr when missing or null.
@@ -96,14 +109,27 @@ class JsonObjectDecoder {
     static JsonDecodeError invalidValue(const std::string& path, const std::string& detail);
 
   private:
+    template <class Decode> auto readRecords(const Json& list, const std::string& path, Decode decode) const
+    {
+        std::vector<decltype(decode(std::declval<const JsonObjectDecoder&>()))> out;
+        if (!list.isArray())
+            throw wrongType(path, "an array");
+        out.reserve(list.size());
+        for (std::size_t i = 0; i < list.size(); ++i)
+            out.push_back(decode(JsonObjectDecoder(list.asArray()[i], path + "[" + std::to_string(i) + "]", rules_)));
+        return out;
+    }
     std::string readString(const Json& value, const std::string& path) const;
     std::int64_t readInteger(const Json& value, const std::string& path) const;
+    std::int32_t readInteger32(const Json& value, const std::string& path) const;
+    std::vector<std::int32_t> readIntegers32(const Json& value, const std::string& path) const;
     double readReal(const Json& value, const std::string& path) const;
     bool readBoolean(const Json& value, const std::string& path) const;
     std::vector<std::string> readStrings(const Json& value, const std::string& path) const;
 
     const Json& object_;
     std::string path_;
+    JsonDecodeRules rules_;
 };
 
 // Writing side of the same records: members in field order, optional ones
