@@ -1,6 +1,6 @@
 #include "core/Models/PDFBatesConfig.h"
 
-#include "core/Models/JsonCoding.h"
+#include "platform/json/JsonDecoder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,17 +56,18 @@ platform::Json PDFBatesConfig::toJson() const
 
 PDFBatesConfig PDFBatesConfig::fromJson(const platform::Json& json)
 {
+    const platform::JsonObjectDecoder o(json);
     PDFBatesConfig config;
-    config.prefix = coding::requiredString(json, "prefix");
-    config.suffix = coding::requiredString(json, "suffix");
-    config.startNumber = coding::required(json, "startNumber").asInt();
-    config.digits = coding::required(json, "digits").asInt();
-    const std::string& raw = coding::requiredString(json, "position");
+    config.prefix = o.string("prefix");
+    config.suffix = o.string("suffix");
+    config.startNumber = o.integer("startNumber");
+    config.digits = o.integer("digits");
+    const std::string raw = o.string("position");
     auto position = batesPositionFromRawValue(raw);
     if (!position) throw platform::JsonError("unknown position \"" + raw + "\"");
     config.position = *position;
-    config.fontSize = coding::requiredDouble(json, "fontSize");
-    config.marginPt = coding::requiredDouble(json, "marginPt");
+    config.fontSize = o.real("fontSize");
+    config.marginPt = o.real("marginPt");
     return config;
 }
 

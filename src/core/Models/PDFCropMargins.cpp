@@ -1,6 +1,6 @@
 #include "core/Models/PDFCropMargins.h"
 
-#include "core/Models/JsonCoding.h"
+#include "platform/json/JsonDecoder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,11 +33,12 @@ platform::Json PDFCropMargins::toJson() const
 
 PDFCropMargins PDFCropMargins::fromJson(const platform::Json& json)
 {
+    const platform::JsonObjectDecoder o(json);
     PDFCropMargins margins;
-    margins.topPercent = coding::requiredDouble(json, "topPercent");
-    margins.bottomPercent = coding::requiredDouble(json, "bottomPercent");
-    margins.leftPercent = coding::requiredDouble(json, "leftPercent");
-    margins.rightPercent = coding::requiredDouble(json, "rightPercent");
+    margins.topPercent = o.real("topPercent");
+    margins.bottomPercent = o.real("bottomPercent");
+    margins.leftPercent = o.real("leftPercent");
+    margins.rightPercent = o.real("rightPercent");
     return margins;
 }
 

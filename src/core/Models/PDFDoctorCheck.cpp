@@ -1,6 +1,6 @@
 #include "core/Models/PDFDoctorCheck.h"
 
-#include "core/Models/JsonCoding.h"
+#include "platform/json/JsonDecoder.h"
 
 namespace tanu::core {
 
@@ -18,21 +18,17 @@ platform::Json PDFDoctorCheck::toJson() const
 
 PDFDoctorCheck PDFDoctorCheck::fromJson(const platform::Json& json)
 {
-    auto required = [&](const char* key) -> const std::string& { return coding::requiredString(json, key); };
-    auto optional = [&](const char* key) -> std::optional<std::string> {
-        const platform::Json* value = coding::optional(json, key);
-        if (!value) return std::nullopt;
-        return value->asString();
-    };
+    const platform::JsonObjectDecoder o(json);
     PDFDoctorCheck check;
-    check.id = required("id");
-    check.title = required("title");
-    auto status = doctorSeverityFromRawValue(required("status"));
-    if (!status) throw platform::JsonError("unknown status \"" + required("status") + "\"");
-    check.status = *status;
-    check.detail = required("detail");
-    check.remediation = optional("remediation");
-    check.technicalDetails = optional("technicalDetails");
+    check.id = o.string("id");
+    check.title = o.string("title");
+    const std::string status = o.string("status");
+    auto severity = doctorSeverityFromRawValue(status);
+    if (!severity) throw platform::JsonError("unknown status \"" + status + "\"");
+    check.status = *severity;
+    check.detail = o.string("detail");
+    check.remediation = o.optionalString("remediation");
+    check.technicalDetails = o.optionalString("technicalDetails");
     return check;
 }
 

@@ -1,6 +1,6 @@
 #include "core/Models/PDFDoctorReport.h"
 
-#include "core/Models/JsonCoding.h"
+#include "platform/json/JsonDecoder.h"
 
 namespace tanu::core {
 
@@ -27,16 +27,17 @@ platform::Json PDFDoctorReport::toJson() const
 
 PDFDoctorReport PDFDoctorReport::fromJson(const platform::Json& json)
 {
+    const platform::JsonObjectDecoder o(json);
     PDFDoctorReport report;
-    const std::string& status = coding::requiredString(json, "overallStatus");
+    const std::string status = o.string("overallStatus");
     auto severity = doctorSeverityFromRawValue(status);
     if (!severity) throw platform::JsonError("unknown status \"" + status + "\"");
     report.overallStatus = *severity;
-    report.healthScore = static_cast<int>(coding::required(json, "healthScore").asInt());
-    report.summary = coding::requiredString(json, "summary");
-    for (const auto& check : coding::required(json, "checks").asArray())
+    report.healthScore = static_cast<int>(o.integer("healthScore"));
+    report.summary = o.string("summary");
+    for (const auto& check : o.required("checks").asArray())
         report.checks.push_back(PDFDoctorCheck::fromJson(check));
-    const double seconds = coding::requiredDouble(json, "checkedAt") + referenceDate;
+    const double seconds = o.real("checkedAt") + referenceDate;
     report.checkedAt = std::chrono::system_clock::time_point(
         std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(seconds)));
     return report;

@@ -1,6 +1,6 @@
 #include "core/Models/PDFDocumentMetadata.h"
 
-#include "core/Models/JsonCoding.h"
+#include "platform/json/JsonDecoder.h"
 
 namespace tanu::core {
 
@@ -11,8 +11,8 @@ platform::Json PDFDocumentMetadata::toJson() const
 
 PDFDocumentMetadata PDFDocumentMetadata::fromJson(const platform::Json& json)
 {
-    return {coding::requiredString(json, "title"), coding::requiredString(json, "author"),
-            coding::requiredString(json, "subject"), coding::requiredString(json, "keywords")};
+    const platform::JsonObjectDecoder o(json);
+    return {o.string("title"), o.string("author"), o.string("subject"), o.string("keywords")};
 }
 
 } // namespace tanu::core

@@ -1,6 +1,6 @@
 #include "core/Models/PDFEditColor.h"
 
-#include "core/Models/JsonCoding.h"
+#include "platform/json/JsonDecoder.h"
 
 
 namespace tanu::core {
@@ -54,11 +54,12 @@ platform::Json PDFEditColor::toJson() const
 
 PDFEditColor PDFEditColor::fromJson(const platform::Json& json)
 {
+    const platform::JsonObjectDecoder o(json);
     PDFEditColor c;
-    c.red = coding::requiredDouble(json, "red");
-    c.green = coding::requiredDouble(json, "green");
-    c.blue = coding::requiredDouble(json, "blue");
-    c.alpha = coding::requiredDouble(json, "alpha");
+    c.red = o.real("red");
+    c.green = o.real("green");
+    c.blue = o.real("blue");
+    c.alpha = o.real("alpha");
     return c;
 }
 

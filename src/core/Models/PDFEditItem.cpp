@@ -3,6 +3,7 @@
 #include "core/Models/JsonCoding.h"
 #include "kit/Localization/TanuText.h"
 #include "platform/io/Base64.h"
+#include "platform/json/JsonDecoder.h"
 #include "platform/unicode/Unicode.h"
 
 #include <utility>
@@ -117,32 +118,33 @@ Json PDFEditItem::toJson() const
 
 PDFEditItem PDFEditItem::fromJson(const Json& json)
 {
-    auto id = platform::Uuid::fromString(coding::requiredString(json, "id"));
+    const platform::JsonObjectDecoder o(json);
+    auto id = platform::Uuid::fromString(o.string("id"));
     if (!id) throw platform::JsonError("\"id\" is not a UUID");
     PDFEditItem item(Decoded{}, *id);
-    item.pageIndex = coding::required(json, "pageIndex").asInt();
-    auto kind = pdfEditItemKindFromRawValue(coding::requiredString(json, "kind"));
-    if (!kind) throw platform::JsonError("unknown item kind \"" + coding::requiredString(json, "kind") + "\"");
+    item.pageIndex = o.integer("pageIndex");
+    auto kind = pdfEditItemKindFromRawValue(o.string("kind"));
+    if (!kind) throw platform::JsonError("unknown item kind \"" + o.string("kind") + "\"");
     item.kind = *kind;
-    item.normalizedRect = coding::rectFromJson(coding::required(json, "normalizedRect"));
-    item.text = coding::requiredString(json, "text");
-    item.fontName = coding::requiredString(json, "fontName");
-    item.fontSize = coding::requiredDouble(json, "fontSize");
-    item.isBold = coding::required(json, "isBold").asBool();
-    item.isItalic = coding::required(json, "isItalic").asBool();
-    item.strokeColor = PDFEditColor::fromJson(coding::required(json, "strokeColor"));
-    if (auto v = coding::optional(json, "fillColor")) item.fillColor = PDFEditColor::fromJson(*v);
-    item.lineWidth = coding::requiredDouble(json, "lineWidth");
-    item.opacity = coding::requiredDouble(json, "opacity");
-    item.strokes = PDFNormalizedPoint::strokesFromJson(coding::required(json, "strokes"));
-    if (auto v = coding::optional(json, "startPoint")) item.startPoint = PDFNormalizedPoint::fromJson(*v);
-    if (auto v = coding::optional(json, "endPoint")) item.endPoint = PDFNormalizedPoint::fromJson(*v);
-    if (auto v = coding::optional(json, "imageData")) {
+    item.normalizedRect = coding::rectFromJson(o.required("normalizedRect"));
+    item.text = o.string("text");
+    item.fontName = o.string("fontName");
+    item.fontSize = o.real("fontSize");
+    item.isBold = o.boolean("isBold");
+    item.isItalic = o.boolean("isItalic");
+    item.strokeColor = PDFEditColor::fromJson(o.required("strokeColor"));
+    if (auto v = o.optional("fillColor")) item.fillColor = PDFEditColor::fromJson(*v);
+    item.lineWidth = o.real("lineWidth");
+    item.opacity = o.real("opacity");
+    item.strokes = PDFNormalizedPoint::strokesFromJson(o.required("strokes"));
+    if (auto v = o.optional("startPoint")) item.startPoint = PDFNormalizedPoint::fromJson(*v);
+    if (auto v = o.optional("endPoint")) item.endPoint = PDFNormalizedPoint::fromJson(*v);
+    if (auto v = o.optional("imageData")) {
         auto bytes = platform::base64Decode(v->asString());
         if (!bytes) throw platform::JsonError("\"imageData\" is not Base64");
         item.imageData = std::move(*bytes);
     }
-    item.includeDate = coding::required(json, "includeDate").asBool();
+    item.includeDate = o.boolean("includeDate");
     return item;
 }
 

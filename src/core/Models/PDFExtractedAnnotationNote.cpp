@@ -1,5 +1,7 @@
 #include "core/Models/PDFExtractedAnnotationNote.h"
 
+#include "platform/json/JsonDecoder.h"
+
 namespace tanu::core {
 
 platform::Json PDFExtractedAnnotationNote::toJson() const
@@ -15,15 +17,9 @@ platform::Json PDFExtractedAnnotationNote::toJson() const
 
 PDFExtractedAnnotationNote PDFExtractedAnnotationNote::fromJson(const platform::Json& json)
 {
-    auto required = [&](const char* key) -> const platform::Json& {
-        const platform::Json* value = json.find(key);
-        if (!value) throw platform::JsonError(std::string("missing key ") + key);
-        return *value;
-    };
-    std::optional<std::string> author;
-    if (const platform::Json* value = json.find("author"); value && !value->isNull()) author = value->asString();
-    return PDFExtractedAnnotationNote(required("id").asString(), required("pageNumber").asInt(),
-                                      required("type").asString(), required("contents").asString(), author);
+    const platform::JsonObjectDecoder o(json);
+    return PDFExtractedAnnotationNote(o.string("id"), o.integer("pageNumber"), o.string("type"), o.string("contents"),
+                                      o.optionalString("author"));
 }
 
 } // namespace tanu::core

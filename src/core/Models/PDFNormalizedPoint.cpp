@@ -1,6 +1,6 @@
 #include "core/Models/PDFNormalizedPoint.h"
 
-#include "core/Models/JsonCoding.h"
+#include "platform/json/JsonDecoder.h"
 
 
 namespace tanu::core {
@@ -20,9 +20,10 @@ platform::Json PDFNormalizedPoint::toJson() const { return platform::Json::Objec
 
 PDFNormalizedPoint PDFNormalizedPoint::fromJson(const platform::Json& json)
 {
+    const platform::JsonObjectDecoder o(json);
     PDFNormalizedPoint p;
-    p.x = coding::requiredDouble(json, "x");
-    p.y = coding::requiredDouble(json, "y");
+    p.x = o.real("x");
+    p.y = o.real("y");
     return p;
 }
 

@@ -1,5 +1,7 @@
 #include "core/Models/PDFOutlineItem.h"
 
+#include "platform/json/JsonDecoder.h"
+
 namespace tanu::core {
 
 platform::Json PDFOutlineItem::toJson() const
@@ -14,14 +16,8 @@ platform::Json PDFOutlineItem::toJson() const
 
 PDFOutlineItem PDFOutlineItem::fromJson(const platform::Json& json)
 {
-    auto required = [&](const char* key) -> const platform::Json& {
-        const platform::Json* value = json.find(key);
-        if (!value) throw platform::JsonError(std::string("missing key ") + key);
-        return *value;
-    };
-    std::optional<std::int64_t> page;
-    if (const platform::Json* value = json.find("pageNumber"); value && !value->isNull()) page = value->asInt();
-    return PDFOutlineItem(required("id").asString(), required("title").asString(), page, required("depth").asInt());
+    const platform::JsonObjectDecoder o(json);
+    return PDFOutlineItem(o.string("id"), o.string("title"), o.optionalInteger("pageNumber"), o.integer("depth"));
 }
 
 } // namespace tanu::core

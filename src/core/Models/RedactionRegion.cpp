@@ -1,6 +1,7 @@
 #include "core/Models/RedactionRegion.h"
 
 #include "core/Models/JsonCoding.h"
+#include "platform/json/JsonDecoder.h"
 
 namespace tanu::core {
 
@@ -40,12 +41,13 @@ platform::Json RedactionRegion::toJson() const
 
 RedactionRegion RedactionRegion::fromJson(const platform::Json& json)
 {
+    const platform::JsonObjectDecoder o(json);
     RedactionRegion r;
-    auto id = platform::Uuid::fromString(coding::requiredString(json, "id"));
+    auto id = platform::Uuid::fromString(o.string("id"));
     if (!id) throw platform::JsonError("\"id\" is not a UUID");
     r.id = *id;
-    r.pageIndex = coding::required(json, "pageIndex").asInt();
-    r.normalizedRect = coding::rectFromJson(coding::required(json, "normalizedRect"));
+    r.pageIndex = o.integer("pageIndex");
+    r.normalizedRect = coding::rectFromJson(o.required("normalizedRect"));
     return r;
 }
 
