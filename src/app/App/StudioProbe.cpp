@@ -19,25 +19,36 @@ QJsonArray rectOf(const QQuickItem* item)
             item->isVisible(), item->isEnabled()};
 }
 
-bool isButton(const QQuickItem* item)
+bool inherits(const QQuickItem* item, const char* className)
 {
-    for (const QMetaObject* meta = item->metaObject(); meta; meta = meta->superClass()) {
-        const char* name = meta->className();
-        if (qstrcmp(name, "QQuickAbstractButton") == 0) return true;
-    }
+    for (const QMetaObject* meta = item->metaObject(); meta; meta = meta->superClass())
+        if (qstrcmp(meta->className(), className) == 0) return true;
     return false;
 }
 
+struct Collected {
+    QJsonObject items, buttons;
+    QJsonArray popups;
+};
+
 // Visible items only: a hidden page of a stack keeps its names out of the way.
-void collect(const QQuickItem* item, QJsonObject& items, QJsonObject& buttons)
+void collect(const QQuickItem* item, Collected& into)
 {
     if (!item->isVisible()) return;
-    if (!item->objectName().isEmpty()) items.insert(item->objectName(), rectOf(item));
-    if (isButton(item)) {
-        const QString text = item->property("text").toString();
-        if (!text.isEmpty() && !buttons.contains(text)) buttons.insert(text, rectOf(item));
+    if (!item->objectName().isEmpty()) {
+        QJsonArray rect = rectOf(item);
+        // The canvas says where the reader is.
+        if (item->property("currentPage").isValid())
+            for (const char* name : {"currentPage", "contentY", "contentHeight", "contentX", "contentWidth"})
+                rect.append(item->property(name).toDouble());
+        into.items.insert(item->objectName(), rect);
     }
-    for (const QQuickItem* child : item->childItems()) collect(child, items, buttons);
+    if (inherits(item, "QQuickAbstractButton")) {
+        const QString text = item->property("text").toString();
+        if (!text.isEmpty() && !into.buttons.contains(text)) into.buttons.insert(text, rectOf(item));
+    }
+    if (inherits(item, "QQuickPopupItem")) into.popups.append(rectOf(item));
+    for (const QQuickItem* child : item->childItems()) collect(child, into);
 }
 
 QString nameOf(const QQuickItem* item)
@@ -66,8 +77,8 @@ void StudioProbe::attach(QQuickWindow* window, QObject* studio)
 
 void StudioProbe::write()
 {
-    QJsonObject items, buttons;
-    collect(window_->contentItem(), items, buttons);
+    Collected shown;
+    collect(window_->contentItem(), shown);
 
     QJsonObject studio;
     QObject* tab = studio_->property("activeTab").value<QObject*>();
@@ -89,10 +100,12 @@ void StudioProbe::write()
 
     const QRect frame = window_->geometry();
     QJsonObject state{{"window", QJsonArray{frame.x(), frame.y(), frame.width(), frame.height()}},
+                      {"active", window_->isActive()},
                       {"focus", nameOf(window_->activeFocusItem())},
                       {"studio", studio},
-                      {"items", items},
-                      {"buttons", buttons}};
+                      {"items", shown.items},
+                      {"buttons", shown.buttons},
+                      {"popups", shown.popups}};
     QByteArray bytes = QJsonDocument(state).toJson(QJsonDocument::Compact);
     if (bytes == last_) return;
     QSaveFile file(path_);

@@ -14,13 +14,16 @@ namespace tanu::app {
 // studio keeps FILE up to date (every 100 ms, replaced whole, only when it
 // changed) with a JSON object
 //
-//   {"window": [x, y, w, h], "focus": "canvas", "popups": 1,
+//   {"window": [x, y, w, h], "active": true, "focus": "canvas",
 //    "studio": {"tabs": 1, "page": 0, "pages": 12, "query": "Page", ...},
 //    "items": {"searchField": [x, y, w, h, visible, enabled], ...},
-//    "buttons": {"Open PDF…": [x, y, w, h, visible, enabled], ...}}
+//    "buttons": {"Open PDF…": [x, y, w, h, visible, enabled], ...},
+//    "popups": [[x, y, w, h, visible, enabled], ...]}
 //
-// Rectangles are in screen coordinates; "items" are the named items,
-// "buttons" the buttons and menu items by their text.
+// Rectangles are in screen coordinates; "items" are the named items (the
+// canvas adds its currentPage, contentY, contentHeight, contentX and
+// contentWidth), "buttons" the buttons and menu items by their text,
+// "popups" the open popups, dialogs and menus.
 class StudioProbe : public QObject {
     Q_OBJECT
 

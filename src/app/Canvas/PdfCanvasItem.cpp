@@ -276,6 +276,12 @@ void PdfCanvasItem::setContentY(double y)
     viewChanged();
 }
 
+void PdfCanvasItem::setContentX(double x)
+{
+    layout_.scrollTo(x, layout_.scrollY());
+    viewChanged();
+}
+
 void PdfCanvasItem::scrollBy(double dx, double dy)
 {
     layout_.scrollTo(layout_.scrollX() + dx, layout_.scrollY() + dy);

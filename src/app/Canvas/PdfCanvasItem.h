@@ -41,6 +41,8 @@ class PdfCanvasItem : public QQuickPaintedItem {
     Q_PROPERTY(int pageCount READ pageCount NOTIFY layoutChanged)
     Q_PROPERTY(double contentHeight READ contentHeight NOTIFY layoutChanged)
     Q_PROPERTY(double contentY READ contentY WRITE setContentY NOTIFY layoutChanged)
+    Q_PROPERTY(double contentWidth READ contentWidth NOTIFY layoutChanged)
+    Q_PROPERTY(double contentX READ contentX WRITE setContentX NOTIFY layoutChanged)
     Q_PROPERTY(int readingTheme READ readingTheme WRITE setReadingTheme NOTIFY readingThemeChanged)
     Q_PROPERTY(bool hasSelection READ hasSelection NOTIFY selectionChanged)
   public:
@@ -56,6 +58,9 @@ class PdfCanvasItem : public QQuickPaintedItem {
     double contentHeight() const { return layout_.contentSize().height; }
     double contentY() const { return layout_.scrollY(); }
     void setContentY(double y);
+    double contentWidth() const { return layout_.contentSize().width; }
+    double contentX() const { return layout_.scrollX(); }
+    void setContentX(double x);
     int readingTheme() const { return static_cast<int>(theme_); }
     void setReadingTheme(int theme);
     bool hasSelection() const { return !selectionText_.empty(); }

@@ -108,7 +108,7 @@ void StudioScriptHarness::waitForIdle()
     QElapsedTimer timer;
     timer.start();
     QCoreApplication::processEvents();
-    while ((model_->isBusy() || model_->isAIBusy() || model_->isReadingDocuments()) && timer.elapsed() < 600000)
+    while (model_->hasWorkInFlight() && timer.elapsed() < 600000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     QCoreApplication::processEvents();
 }

@@ -331,13 +331,11 @@ void VORUdovarViewModel::clearEncryptPasswords()
 
 void VORUdovarViewModel::onActiveTabRevision()
 {
-    // Matches point into the document as it was: a changed document drops them.
-    if (searchMatches_.empty() && activeMatchIndex_ == 0)
+    // Matches point into the document as it was: a changed document drops
+    // them, and a search still running finds nothing to land on.
+    if (searchMatches_.empty() && activeMatchIndex_ == 0 && !searchedQuery_ && !isSearching_)
         return;
-    searchMatches_.clear();
-    emit changed();
-    activeMatchIndex_ = 0;
-    emit changed();
+    dropSearchMatches();
 }
 
 void VORUdovarViewModel::activate(const TabPointer& tab)
@@ -1009,8 +1007,7 @@ void VORUdovarViewModel::setSearchFocusToken(int value)
 
 void VORUdovarViewModel::setActiveMatchIndex(int value)
 {
-    activeMatchIndex_ = value;
-    emit changed();
+    showSearchMatch(value);
 }
 
 void VORUdovarViewModel::setActiveEditTool(core::PDFEditTool value)

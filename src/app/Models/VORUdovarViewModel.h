@@ -58,6 +58,7 @@ class VORUdovarViewModel : public QObject {
     Q_PROPERTY(QString readingTheme READ readingThemeText WRITE setReadingThemeText NOTIFY changed)
     Q_PROPERTY(QString language READ languageText NOTIFY changed)
     Q_PROPERTY(int searchMatchCount READ searchMatchCount NOTIFY changed)
+    Q_PROPERTY(bool isSearching READ isSearching NOTIFY changed)
     Q_PROPERTY(bool isRedactionMode READ isRedactionMode WRITE setIsRedactionMode NOTIFY changed)
     Q_PROPERTY(bool isEditMode READ isEditMode WRITE setIsEditMode NOTIFY changed)
     Q_PROPERTY(QString activeEditTool READ activeEditToolText WRITE setActiveEditToolText NOTIFY changed)
@@ -165,6 +166,9 @@ class VORUdovarViewModel : public QObject {
     kit::TanuLanguage language() const { return language_; }
     const std::vector<PDFSearchMatch>& searchMatches() const { return searchMatches_; }
     int searchMatchCount() const { return static_cast<int>(searchMatches_.size()); }
+    bool isSearching() const { return isSearching_; }
+    // Whether a job, an assistant request, a file reading or a search runs.
+    bool hasWorkInFlight() const { return isBusy() || isAIBusy() || isReadingDocuments() || isSearching(); }
     bool isRedactionMode() const { return isRedactionMode_; }
     void setIsRedactionMode(bool on);
     bool isEditMode() const { return isEditMode_; }
@@ -352,7 +356,12 @@ class VORUdovarViewModel : public QObject {
     // ---- Pages and search -------------------------------------------------------
     Q_INVOKABLE void goToPage(int index);
     Q_INVOKABLE void clearSearch();
+    // Searches the active tab's pages on a worker (isSearching until the
+    // matches land; the first match is then shown).
     Q_INVOKABLE void performSearch();
+    // Return in the search field: the next match when the query is the one
+    // the shown matches were found for, else a new search.
+    Q_INVOKABLE void submitSearch();
     Q_INVOKABLE void nextSearchMatch();
     Q_INVOKABLE void previousSearchMatch();
     Q_INVOKABLE void focusSearchBar();
@@ -512,6 +521,11 @@ class VORUdovarViewModel : public QObject {
     void startAssistantRequest(const TabPointer& tab, const std::string& userText, AssistantRequest request,
                                std::function<bool(const std::string&)> isCSVAnswer);
     void onActiveTabRevision();
+    void dropSearchMatches();
+    void landSearch(const platform::Uuid& tabID, int revision, const std::string& query,
+                    std::vector<std::optional<std::vector<platform::Rect>>> found);
+    // Makes the match current and its page the active one.
+    void showSearchMatch(int index);
 
     Services services_;
     kit::TanuAppLogger* appLogger_;
@@ -521,6 +535,11 @@ class VORUdovarViewModel : public QObject {
     PDFReadingTheme readingTheme_ = PDFReadingTheme::standard;
     kit::TanuLanguage language_;
     std::vector<PDFSearchMatch> searchMatches_;
+    // The query of the running or shown search; a new search or a changed
+    // document makes the results of searches still running stale.
+    std::optional<std::string> searchedQuery_;
+    int searchGeneration_ = 0;
+    bool isSearching_ = false;
     bool isRedactionMode_ = false;
     bool isEditMode_ = false;
     bool isBusy_ = false;

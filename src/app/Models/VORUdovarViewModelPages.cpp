@@ -12,6 +12,9 @@
 
 #include <fmt/format.h>
 
+#include <QPointer>
+#include <QThreadPool>
+
 #include <algorithm>
 #include <optional>
 
@@ -35,25 +38,32 @@ void VORUdovarViewModel::clearSearch()
 {
     searchQuery_.clear();
     emit changed();
+    dropSearchMatches();
+}
+
+void VORUdovarViewModel::dropSearchMatches()
+{
+    ++searchGeneration_;
+    isSearching_ = false;
+    searchedQuery_.reset();
     searchMatches_.clear();
-    emit changed();
     activeMatchIndex_ = 0;
     emit changed();
 }
 
 namespace {
 
-// Each page's matches of `query`, read on every core from the bytes the tab
-// shows, each worker with its own reader, in page order. A page the readers
-// do not read as the document does (see PdfPageReader::readsAsIs) is left
-// empty, for the document to search; so is every page when the bytes are not
-// at hand or cannot be read.
-std::vector<std::optional<std::vector<platform::Rect>>> findOnEveryCore(const PDFTabDocument& tab, int pageCount,
-                                                                        const std::string& query)
+using FoundOnPages = std::vector<std::optional<std::vector<platform::Rect>>>;
+
+// Each page's matches of `query`, read on every core from `bytes`, each
+// worker with its own reader, in page order. A page the readers do not read
+// as the document does (see PdfPageReader::readsAsIs) is left empty, for the
+// document to search; so is every page when there are no bytes or they
+// cannot be read.
+FoundOnPages findOnEveryCore(std::shared_ptr<const platform::Bytes> bytes, int pageCount, const std::string& query)
 {
     using Found = std::optional<std::vector<platform::Rect>>;
-    std::vector<Found> found(static_cast<std::size_t>(pageCount));
-    auto bytes = tab.shownBytes();
+    FoundOnPages found(static_cast<std::size_t>(std::max(pageCount, 0)));
     if (!bytes || pageCount < 1)
         return found;
     std::vector<int> pages(found.size());
@@ -84,29 +94,81 @@ std::vector<std::optional<std::vector<platform::Rect>>> findOnEveryCore(const PD
 void VORUdovarViewModel::performSearch()
 {
     PDFTabDocument* tab = activeTab();
-    std::vector<PDFSearchMatch> matches;
     std::string query = platform::unicode::trimmed(searchQuery_);
-    if (tab && !tab->isLocked() && !query.empty()) {
-        const auto& document = *tab->document();
-        const int pageCount = document.pageCount();
-        auto found = findOnEveryCore(*tab, pageCount, query);
-        for (int i = 0; i < pageCount; ++i) {
-            auto& rects = found[static_cast<std::size_t>(i)];
-            if (!rects) {
-                auto page = document.page(i);
-                if (!page)
-                    continue;
-                rects = page->find(query);
-            }
-            // The layer's rectangles are already upright page space (origin at
-            // the bottom left of the upright crop box), which the tests pin.
-            for (const auto& rect : *rects)
-                matches.push_back({i, {rect}});
-        }
+    if (!tab || tab->isLocked() || query.empty()) {
+        dropSearchMatches();
+        return;
     }
-    searchMatches_ = std::move(matches);
-    emit changed();
+    const int generation = ++searchGeneration_;
+    // The pages are read on a worker; the matches land here as values, for
+    // the tab as it was when the search started.
+    isSearching_ = true;
+    searchedQuery_ = query;
+    searchMatches_.clear();
     activeMatchIndex_ = 0;
+    emit changed();
+    const int pageCount = tab->document()->pageCount();
+    const int revision = tab->revision();
+    const platform::Uuid tabID = tab->id();
+    QPointer<VORUdovarViewModel> self(this);
+    QThreadPool::globalInstance()->start([self, bytes = tab->shownBytes(), pageCount, query, generation, revision,
+                                          tabID]() mutable {
+        auto found = std::make_shared<FoundOnPages>(findOnEveryCore(std::move(bytes), pageCount, query));
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, found, query, generation, revision, tabID] {
+                if (self && self->searchGeneration_ == generation)
+                    self->landSearch(tabID, revision, query, std::move(*found));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void VORUdovarViewModel::landSearch(const platform::Uuid& tabID, int revision, const std::string& query,
+                                    FoundOnPages found)
+{
+    PDFTabDocument* tab = activeTab();
+    if (!tab || tab->id() != tabID || tab->revision() != revision || tab->isLocked()) {
+        dropSearchMatches();
+        return;
+    }
+    const auto& document = *tab->document();
+    std::vector<PDFSearchMatch> matches;
+    for (int i = 0; i < static_cast<int>(found.size()) && i < document.pageCount(); ++i) {
+        auto& rects = found[static_cast<std::size_t>(i)];
+        if (!rects) {
+            auto page = document.page(i);
+            if (!page)
+                continue;
+            rects = page->find(query);
+        }
+        // The layer's rectangles are already upright page space (origin at
+        // the bottom left of the upright crop box), which the tests pin.
+        for (const auto& rect : *rects)
+            matches.push_back({i, {rect}});
+    }
+    isSearching_ = false;
+    searchMatches_ = std::move(matches);
+    showSearchMatch(0);
+}
+
+void VORUdovarViewModel::submitSearch()
+{
+    std::string query = platform::unicode::trimmed(searchQuery_);
+    // Return again with the same text goes on to the next match (the
+    // document has not changed since: a change drops the searched query).
+    if (searchedQuery_ != query)
+        performSearch();
+    else if (!isSearching_)
+        nextSearchMatch();
+}
+
+void VORUdovarViewModel::showSearchMatch(int index)
+{
+    activeMatchIndex_ = index;
+    if (index >= 0 && index < searchMatchCount())
+        if (PDFTabDocument* tab = activeTab())
+            tab->setActivePageIndex(searchMatches_[static_cast<std::size_t>(index)].pageIndex);
     emit changed();
 }
 
@@ -115,7 +177,7 @@ void VORUdovarViewModel::nextSearchMatch()
     if (searchMatches_.empty())
         return;
     int count = searchMatchCount();
-    setActiveMatchIndex((activeMatchIndex_ + 1) % count);
+    showSearchMatch((activeMatchIndex_ + 1) % count);
 }
 
 void VORUdovarViewModel::previousSearchMatch()
@@ -123,7 +185,7 @@ void VORUdovarViewModel::previousSearchMatch()
     if (searchMatches_.empty())
         return;
     int count = searchMatchCount();
-    setActiveMatchIndex((activeMatchIndex_ - 1 + count) % count);
+    showSearchMatch((activeMatchIndex_ - 1 + count) % count);
 }
 
 void VORUdovarViewModel::focusSearchBar()

@@ -36,7 +36,7 @@ QString StudioSceneScript::run(const QVariant& steps, const QVariant& baseFolder
             QElapsedTimer timer;
             timer.start();
             QCoreApplication::processEvents();
-            while ((model->isBusy() || model->isAIBusy()) && timer.elapsed() < 60000)
+            while (model->hasWorkInFlight() && timer.elapsed() < 60000)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         }
     } catch (const std::exception& e) {

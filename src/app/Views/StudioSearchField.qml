@@ -3,8 +3,9 @@ import QtQuick.Controls
 import TanuKit
 
 // The toolbar's find field: mirrors its text into the model's search query
-// while typing, runs the search on Return, and takes the keyboard focus once
-// for every new value of the model's focus token (Find, Ctrl+F). A field made
+// while typing, searches on Return (Return again: the next match), and takes
+// the keyboard focus once for every new value of the model's focus token
+// (Find, Ctrl+F). A field made
 // while the token is already above zero acts on it at once: it takes the
 // focus when it is in a window, else it only stores the token.
 TextField {
@@ -30,7 +31,7 @@ TextField {
     onTextEdited: studio.searchQuery = text
     onAccepted: {
         studio.searchQuery = text
-        studio.performSearch()
+        studio.submitSearch()
     }
     background: Item {}
 

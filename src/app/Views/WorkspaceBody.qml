@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Layouts
 import TanuKit
 import TanuPDF.Canvas
@@ -41,7 +42,40 @@ RowLayout {
                 anchors.fill: parent
                 visible: !locked
                 readingTheme: studio.readingTheme === "sepia" ? 1 : (studio.readingTheme === "darkInvert" ? 2 : 0)
-                Component.onCompleted: canvasBridge.canvas = canvas
+                // The keys go to the pages as soon as a document is shown.
+                readonly property string shownTabID: studio.activeTabID
+                onShownTabIDChanged: if (shownTabID !== "" && visible) forceActiveFocus()
+                Component.onCompleted: {
+                    canvasBridge.canvas = canvas
+                    if (shownTabID !== "" && visible) forceActiveFocus()
+                }
+            }
+            // Where the view is in the pages; dragged, it scrolls them.
+            ScrollBar {
+                objectName: "canvasScrollBar"
+                visible: canvas.visible && size < 1
+                orientation: Qt.Vertical
+                anchors.top: canvas.top
+                anchors.right: canvas.right
+                anchors.bottom: canvas.bottom
+                anchors.bottomMargin: canvasHorizontalBar.visible ? canvasHorizontalBar.height : 0
+                policy: ScrollBar.AlwaysOn
+                size: canvas.contentHeight > 0 ? Math.min(1, canvas.height / canvas.contentHeight) : 1
+                position: canvas.contentHeight > 0 ? canvas.contentY / canvas.contentHeight : 0
+                onPositionChanged: if (pressed) canvas.contentY = position * canvas.contentHeight
+            }
+            ScrollBar {
+                id: canvasHorizontalBar
+                objectName: "canvasHorizontalScrollBar"
+                visible: canvas.visible && size < 1
+                orientation: Qt.Horizontal
+                anchors.left: canvas.left
+                anchors.right: canvas.right
+                anchors.bottom: canvas.bottom
+                policy: ScrollBar.AlwaysOn
+                size: canvas.contentWidth > 0 ? Math.min(1, canvas.width / canvas.contentWidth) : 1
+                position: canvas.contentWidth > 0 ? canvas.contentX / canvas.contentWidth : 0
+                onPositionChanged: if (pressed) canvas.contentX = position * canvas.contentWidth
             }
             LockedDocumentPanel {
                 objectName: "lockedPanel"

@@ -10,10 +10,10 @@
 # Every step waits on a condition with a bounded poll, never on a fixed time.
 # Conditions are Python expressions over the studio's probe (see
 # src/app/App/StudioProbe.h): S is its "studio" object, I its named items,
-# B its buttons by text, W the window rectangle, F the name of the focused
-# item and P the whole object. e2e_fail stops the script with a message;
-# the EXIT trap ends every process started here and removes the work folder
-# (kept, with the studio's log, when E2E_KEEP is set).
+# B its buttons by text, U its open popups, W the window rectangle, F the
+# name of the focused item and P the whole object. e2e_fail stops the
+# script with a message; the EXIT trap ends every process started here and
+# removes the work folder (kept, with the studio's log, when E2E_KEEP is set).
 set -euo pipefail
 
 e2e_timeout=${E2E_TIMEOUT:-30}
@@ -90,6 +90,25 @@ e2e_start()
   e2e_pids+=($!)
   e2e_until "the studio's window" e2e_find_window
   e2e_until "the studio's first probe" test -s "$TANUPDF_PROBE"
+  e2e_activate
+}
+
+# e2e_open_twelve STUDIO FIXTURE_MAKER [ARGUMENTS...]: the studio on
+# $work/twelve.pdf (12 pages, page n saying "Page n") at its default size.
+e2e_open_twelve()
+{
+  local studio="$1" maker="$2"; shift 2
+  "$maker" "$work/twelve.pdf"
+  e2e_start "$studio" "$work/twelve.pdf" "$@"
+  e2e_window_size 1360 860
+  e2e_wait 'S["pages"] == 12'
+}
+
+# e2e_activate: gives the studio's window the keyboard, as a click on it would.
+e2e_activate()
+{
+  xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+  e2e_wait 'P["active"]'
 }
 
 e2e_find_window()
@@ -107,7 +126,7 @@ try:
     P = json.load(open(sys.argv[1]))
 except (OSError, ValueError):
     sys.exit(2)
-S, I, B, W, F = P["studio"], P["items"], P["buttons"], P["window"], P["focus"]
+S, I, B, W, F, U = P["studio"], P["items"], P["buttons"], P["window"], P["focus"], P["popups"]
 try:
     value = eval(sys.argv[2])
 except (KeyError, IndexError, TypeError):

@@ -2,14 +2,9 @@
 # The studio end to end in a real window under Xvfb: open a 12-page file,
 # click a thumbnail, search a word, add a text edit and a redaction box,
 # apply both, save with Ctrl+S, and check the saved file with the PDF tools.
-studio="$1"
-fixture_maker="$2"
 source "$(dirname "$0")/studio-e2e-lib.sh"
 e2e_setup 1400x900
-"$fixture_maker" "$work/twelve.pdf"
-e2e_start "$studio" "$work/twelve.pdf"
-e2e_window_size 1360 860
-e2e_wait 'S["pages"] == 12'
+e2e_open_twelve "$1" "$2"
 
 # The second thumbnail, then back to the first page through the first one.
 e2e_click_item pagePicture-1
@@ -28,7 +23,6 @@ e2e_wait 'S["editMode"]'
 e2e_click_item tool-text
 e2e_click_item contentText
 e2e_type "Stamped by the studio"
-e2e_wait 'I["contentText"] and True'
 # shellcheck disable=SC2046
 e2e_click $(e2e_eval '"%d %d" % (I["canvas"][0] + I["canvas"][2] // 2, I["canvas"][1] + I["canvas"][3] // 3)')
 e2e_wait 'S["edits"] == 1'

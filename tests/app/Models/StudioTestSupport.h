@@ -100,7 +100,7 @@ class StudioTest : public ::testing::Test {
         timer.start();
         do {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        } while ((model && (model->isBusy() || model->isAIBusy() || model->isReadingDocuments())) &&
+        } while ((model && model->hasWorkInFlight()) &&
                  timer.elapsed() < timeoutMs);
         QCoreApplication::processEvents();
     }

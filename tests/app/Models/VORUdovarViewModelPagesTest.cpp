@@ -52,6 +52,7 @@ TEST_F(PagesTest, SearchTrimsTheQueryAndWrapsAround)
     model->openURLs({writePdf("s.pdf", {"Invoice one", "No match", "invoice two INVOICE three"})});
     model->setSearchQuery("  Invoice \n");
     model->performSearch();
+    waitIdle();
     ASSERT_EQ(model->searchMatches().size(), 3u);
     EXPECT_EQ(model->searchMatches()[0].pageIndex, 0);
     EXPECT_EQ(model->searchMatches()[2].pageIndex, 2);
@@ -63,6 +64,7 @@ TEST_F(PagesTest, SearchTrimsTheQueryAndWrapsAround)
     EXPECT_EQ(model->activeMatchIndex(), 2);
     model->setSearchQuery("   ");
     model->performSearch();
+    waitIdle();
     EXPECT_TRUE(model->searchMatches().empty());
 }
 
@@ -71,10 +73,12 @@ TEST_F(PagesTest, SearchMatchesAreGoneOnceTheDocumentChanges)
     model->openURLs({writePdf("s.pdf", {"Invoice", "Invoice"})});
     model->setSearchQuery("Invoice");
     model->performSearch();
+    waitIdle();
     ASSERT_EQ(model->searchMatches().size(), 2u);
     model->deletePage(0);
     EXPECT_TRUE(model->searchMatches().empty());
     model->performSearch();
+    waitIdle();
     EXPECT_EQ(model->searchMatches().size(), 1u);
     model->rotatePage(0, 90);
     EXPECT_TRUE(model->searchMatches().empty());
@@ -85,6 +89,7 @@ TEST_F(PagesTest, SearchInALockedDocumentFindsNothing)
     model->openURLs({encrypted(writePdf("p.pdf", {"Invoice"}), "locked.pdf")});
     model->setSearchQuery("Invoice");
     model->performSearch();
+    waitIdle();
     EXPECT_TRUE(model->searchMatches().empty());
 }
 
@@ -119,6 +124,7 @@ TEST_F(PagesTest, SearchFindsWhatThePagesFindInPageOrder)
     model->setSearchQuery("invoice");
     auto check = [&](std::size_t count) {
         model->performSearch();
+        waitIdle();
         auto expected = pageByPage(*active().document(), "invoice");
         ASSERT_EQ(expected.size(), count);
         EXPECT_EQ(model->searchMatches(), expected);
@@ -143,6 +149,7 @@ TEST_F(PagesTest, SearchRectanglesAreInUprightPageSpace)
     model->openURLs({writePdf("geometry.pdf", doc)});
     model->setSearchQuery("Cropped");
     model->performSearch();
+    waitIdle();
     ASSERT_EQ(model->searchMatches().size(), 1u);
     platform::Rect r = model->searchMatches()[0].rects.at(0);
     EXPECT_NEAR(r.x, 50, 2);
@@ -152,6 +159,7 @@ TEST_F(PagesTest, SearchRectanglesAreInUprightPageSpace)
     EXPECT_LT(r.maxY(), 416);
     model->setSearchQuery("Rotated");
     model->performSearch();
+    waitIdle();
     ASSERT_EQ(model->searchMatches().size(), 1u);
     r = model->searchMatches()[0].rects.at(0);
     // Turned clockwise, the baseline start (72, 720) of the 612 × 792 page

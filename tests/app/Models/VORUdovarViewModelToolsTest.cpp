@@ -150,6 +150,7 @@ TEST_F(ToolsTest, RedactionClearsTextResultsAndKeepsBoxesAddedMeanwhile)
     active().appendAIMessage({platform::Uuid::random(), AIChatMessage::Role::assistant, "SECRET-ONE", {}, false});
     model->setSearchQuery("SECRET");
     model->performSearch();
+    waitIdle();
     ASSERT_FALSE(model->searchMatches().empty());
     model->addRedaction(region(0, {0, 0.8, 1, 0.2}));
     model->applyTrueRedactions();
