@@ -1,5 +1,7 @@
 #include "app/App/StudioProbe.h"
 
+#include "app/Models/VORUdovarViewModel.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -94,6 +96,9 @@ void StudioProbe::write()
     studio.insert("matches", studio_->property("searchMatchCount").toInt());
     studio.insert("match", studio_->property("activeMatchIndex").toInt());
     studio.insert("busy", studio_->property("isBusy").toBool());
+    // Jobs, assistant requests, files being read and searches.
+    if (auto* model = qobject_cast<studio::VORUdovarViewModel*>(studio_))
+        studio.insert("working", model->hasWorkInFlight());
     studio.insert("toast", studio_->property("toastMessage").toString());
     studio.insert("editMode", studio_->property("isEditMode").toBool());
     studio.insert("redactionMode", studio_->property("isRedactionMode").toBool());

@@ -73,6 +73,7 @@ void PdfCanvasItem::refresh(const CanvasState& state)
         selectionText_.clear();
         selectionRects_.clear();
         appliedMatches_.reset();
+        reportedToStudio_.clear();
         if (state.document.identity != 0 && state.document.bytes) {
             layout_.setScale(state.zoomFactor);
             renderer_.load(state.document, std::max(0, state.activePageIndex), pixelsPerPoint());
@@ -85,9 +86,18 @@ void PdfCanvasItem::refresh(const CanvasState& state)
         emit scaleChanged();
         viewChanged();
     }
-    if (!reload && loaded_ && layout_.currentPage() != state.activePageIndex && state.activePageIndex >= 0 &&
+    // Only a page the studio asks for moves the view: not the page it had
+    // before, nor the echo of a page this canvas reported while the reader
+    // scrolled on (going back to it would undo the scrolling since).
+    auto echo = std::find(reportedToStudio_.begin(), reportedToStudio_.end(), state.activePageIndex);
+    const bool isEcho = echo != reportedToStudio_.end();
+    if (isEcho)
+        reportedToStudio_.erase(reportedToStudio_.begin(), echo + 1);
+    if (!reload && loaded_ && !isEcho && state.activePageIndex != appliedPage_ &&
+        layout_.currentPage() != state.activePageIndex && state.activePageIndex >= 0 &&
         state.activePageIndex < layout_.pageCount())
         goToPageSuppressed(state.activePageIndex);
+    appliedPage_ = state.activePageIndex;
     applySearch();
     pushOverlay();
     update();
@@ -192,8 +202,10 @@ void PdfCanvasItem::handlePageChanged()
     if (isSuppressingPageSync_ || !loaded_)
         return;
     int page = layout_.currentPage();
-    if (page >= 0 && page != state_.activePageIndex && actions_)
+    if (page >= 0 && page != state_.activePageIndex && actions_) {
+        reportedToStudio_.push_back(page);
         actions_->goToPage(page);
+    }
     update();
 }
 

@@ -10,6 +10,7 @@
 
 #include <QQuickPaintedItem>
 
+#include <deque>
 #include <map>
 #include <optional>
 
@@ -152,6 +153,10 @@ class PdfCanvasItem : public QQuickPaintedItem {
     bool hasEveryPageSize_ = false;
     bool isSuppressingPageSync_ = false;
     int reportedPage_ = -1;
+    // The studio's page at the last refresh, and the pages this canvas told
+    // the studio it shows that have not come back in a refresh yet.
+    int appliedPage_ = -1;
+    std::deque<int> reportedToStudio_;
     std::optional<std::vector<CanvasPageRects>> appliedMatches_;
     int appliedMatchIndex_ = -1;
 

@@ -25,9 +25,12 @@ e2e_log() { echo "e2e: $*" >&2; }
 e2e_fail()
 {
   echo "FAIL: $*" >&2
-  if [ -n "$work" ] && [ -s "$work/studio.log" ]; then
-    echo "--- the studio's output:" >&2; tail -n 40 "$work/studio.log" >&2
-  fi
+  local log
+  for log in xvfb openbox studio; do
+    if [ -n "$work" ] && [ -s "$work/$log.log" ]; then
+      echo "--- $log's output:" >&2; tail -n 30 "$work/$log.log" >&2
+    fi
+  done
   exit 1
 }
 
@@ -59,20 +62,43 @@ e2e_setup()
   work="$(mktemp -d "${TMPDIR:-/tmp}/tanu-e2e.XXXXXX")"
   trap e2e_cleanup EXIT
   mkdir -p "$work/fb"
-  # Xvfb picks a free display number itself and writes it to fd 3; the
-  # screen's pixels are kept in $work/fb for the screenshots.
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -fbdir "$work/fb" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-  e2e_pids+=($!)
-  e2e_until "the X server" test -s "$work/display"
-  export DISPLAY=":$(head -1 "$work/display")"
-  e2e_until "the X server to answer" xdpyinfo >/dev/null 2>&1
   # A private session: the developer's own studio, settings and keyring stay out of it.
   export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
   export XDG_CACHE_HOME="$work/home/.cache" XDG_RUNTIME_DIR="$work/run"
   mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"; mkdir -m 700 -p "$XDG_RUNTIME_DIR"
+  # Servers started side by side can race for a display number: one that
+  # lost (its server or window manager gone) is started again.
+  local attempt
+  for attempt in 1 2 3 4 5; do
+    e2e_start_display "$size" && return 0
+    e2e_log "display attempt $attempt failed; again"
+  done
+  e2e_fail "no display with a window manager"
+}
+
+e2e_start_display()
+{
+  local xvfb wm deadline
+  rm -f "$work/display"
+  # Xvfb picks a free display number itself and writes it to fd 3; the
+  # screen's pixels are kept in $work/fb for the screenshots.
+  Xvfb -displayfd 3 -screen 0 "${1}x24" -fbdir "$work/fb" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  xvfb=$!
+  e2e_pids+=("$xvfb")
+  deadline=$((SECONDS + e2e_timeout))
+  until [ -s "$work/display" ] && xdpyinfo -display ":$(head -1 "$work/display")" >/dev/null 2>&1; do
+    kill -0 "$xvfb" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ] || { kill "$xvfb" 2>/dev/null; return 1; }
+    sleep 0.1
+  done
+  export DISPLAY=":$(head -1 "$work/display")"
   openbox --sm-disable >"$work/openbox.log" 2>&1 &
-  e2e_pids+=($!)
-  e2e_until "the window manager" e2e_wm_running
+  wm=$!
+  e2e_pids+=("$wm")
+  until e2e_wm_running && kill -0 "$xvfb" 2>/dev/null; do
+    kill -0 "$wm" 2>/dev/null && kill -0 "$xvfb" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ] ||
+      { kill "$wm" "$xvfb" 2>/dev/null; return 1; }
+    sleep 0.1
+  done
   # A real window, whatever platform the test runner set for the offscreen tests.
   export QT_QPA_PLATFORM=xcb
   unset QT_QUICK_BACKEND
@@ -101,7 +127,7 @@ e2e_open_twelve()
   "$maker" "$work/twelve.pdf"
   e2e_start "$studio" "$work/twelve.pdf" "$@"
   e2e_window_size 1360 860
-  e2e_wait 'S["pages"] == 12'
+  e2e_wait 'S["pages"] == 12 and not S["working"]'
 }
 
 # e2e_activate: gives the studio's window the keyboard, as a click on it would.
@@ -149,9 +175,13 @@ e2e_window_size()
 
 # Real input, through the X server. Coordinates are the screen's.
 e2e_click() { xdotool mousemove "$1" "$2" click 1; }
-e2e_drag()
+e2e_drag() # e2e_drag X0 Y0 X1 Y1: pressed at the first point, moved in steps, released at the second
 {
-  xdotool mousemove "$1" "$2" mousedown 1 mousemove $((($1 + $3) / 2)) $((($2 + $4) / 2)) mousemove "$3" "$4" mouseup 1
+  local steps=(mousemove "$1" "$2" mousedown 1) i
+  for i in 1 2 3 4 5 6 7 8; do
+    steps+=(mousemove $(($1 + ($3 - $1) * i / 8)) $(($2 + ($4 - $2) * i / 8)))
+  done
+  xdotool "${steps[@]}" mouseup 1
 }
 e2e_key() { xdotool key --clearmodifiers "$@"; }
 e2e_type() { xdotool type --delay 15 "$1"; }

@@ -42,6 +42,8 @@ read -r x top bottom <<<"$bar"
 e2e_wait 'I["canvas"][7] < 50'
 e2e_drag "$x" $((top + 8)) "$x" $((bottom + 40))
 e2e_wait 'I["canvas"][6] == 11 and S["page"] == 11'
-e2e_drag "$x" $((bottom - 8)) "$x" $((top + (bottom - top) / 2))
+# Pressed on the handle (where the view's place puts it), moved to the middle.
+handle=$(e2e_eval '"%d" % (I["canvasScrollBar"][1] + I["canvasScrollBar"][3] * (I["canvas"][7] + I["canvas"][3] / 2) / I["canvas"][8])')
+e2e_drag "$x" "$handle" "$x" $((top + (bottom - top) / 2))
 e2e_wait 'I["canvas"][6] >= 4 and I["canvas"][6] <= 7'
 echo "navigation: keys, search and scroll bar as expected"
