@@ -445,3 +445,147 @@ TEST(DamagedFiles, ScrubbingKeepsTheReadablePartsOfAPageOfSeveralStreams)
     auto info = runCommand("pdfinfo " + q(dir / "out.pdf")).out;
     EXPECT_EQ(info.find("Secret title"), std::string::npos);
 }
+
+namespace {
+
+// One page reading "Rebuilt", whose cross-reference stream is lost (its data
+// is garbage and startxref points nowhere), with `extra` after the objects.
+// The catalog is not typed, so only a rebuild from the objects finds it.
+std::string withLostCrossReference(const std::string& extra)
+{
+    const std::string content = "BT /F1 12 Tf 20 100 Td (Rebuilt) Tj ET";
+    std::string out = "%PDF-1.7\n";
+    const std::string objects[] = {
+        "<< /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources << /Font << /F1 5 0 R >> >> "
+        "/Contents 4 0 R >>",
+        PdfWriter::stream("", content),
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+    };
+    for (size_t i = 0; i < std::size(objects); ++i)
+        out += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    out += extra;
+    return out + "7 0 obj\n<< /Type /XRef /Size 8 /W [1 4 2] /Root 1 0 R /Length 5 >>\nstream\nxxxxx\nendstream\nendobj\n"
+                 "startxref\n12\n%%EOF\n";
+}
+
+} // namespace
+
+TEST(DamagedFiles, ObjectsAreFoundForARebuildWhateverTheirNumbersAndTheSpaceAroundThem)
+{
+    const std::string head = "9223372036854775807 0 ";
+    const std::pair<const char*, std::string> cases[] = {
+        // A digit before a long run of white space (a backtracking scan
+        // recursed once per space).
+        {"long white space", "1" + std::string(100'000, ' ') + "\n"},
+        // A table row for every number up to it would take 11 GB.
+        {"large object number", "999999999 0 obj\n(far)\nendobj\n"},
+        // An object stream whose header names an object past any number.
+        {"object stream naming no number",
+         "6 0 obj\n" + PdfWriter::stream("/Type /ObjStm /N 1 /First " + std::to_string(head.size()), head + "(x)") +
+             "\nendobj\n"},
+    };
+    for (const auto& [name, extra] : cases) {
+        SCOPED_TRACE(name);
+        auto dir = makeTempDir("rebuild");
+        auto input = dir / "in.pdf";
+        writeFileBytes(input, toBytes(withLostCrossReference(extra)));
+        auto info = runTanupdfBounded("info --json " + q(input));
+        EXPECT_NE(info.out.find("\"pageCount\":1"), std::string::npos) << info.out << info.err;
+        auto text = runTanupdfBounded("text " + q(input));
+        EXPECT_EQ(text.exitCode, 0) << text.err;
+        EXPECT_EQ(text.out, "Rebuilt\n");
+        auto split = runTanupdfBounded("split " + q(input) + " 1 " + q(dir / "out.pdf"));
+        EXPECT_EQ(split.exitCode, 0) << split.err;
+        EXPECT_EQ(pagesByPoppler(dir / "out.pdf"), 1);
+    }
+}
+
+TEST(DamagedFiles, PageCountsPastAnyNumberOfPagesAreNotAddedUp)
+{
+    // Pages 1 and 2 read "Page one" and "Page two" under nodes whose counts
+    // overflow any sum or product of counts.
+    auto twoNodes = [](const std::string& rootCount, const std::string& firstCount, const std::string& secondCount) {
+        PdfWriter w;
+        int root = w.reserve(), top = w.reserve(), a = w.reserve(), b = w.reserve();
+        int font = w.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+        auto page = [&](int parent, const std::string& text) {
+            int stream = w.add(PdfWriter::stream("", "BT /F1 12 Tf 20 100 Td (" + text + ") Tj ET"));
+            return w.add("<< /Type /Page /Parent " + std::to_string(parent) +
+                         " 0 R /MediaBox [0 0 200 200] /Resources << /Font << /F1 " + std::to_string(font) +
+                         " 0 R >> >> /Contents " + std::to_string(stream) + " 0 R >>");
+        };
+        auto ref = [](int n) { return std::to_string(n) + " 0 R"; };
+        int one = page(a, "Page one"), two = page(b, "Page two");
+        w.set(root, "<< /Type /Catalog /Pages " + ref(top) + " >>");
+        w.set(top, "<< /Type /Pages /Kids [" + ref(a) + " " + ref(b) + "] /Count " + rootCount + " >>");
+        w.set(a, "<< /Type /Pages /Parent " + ref(top) + " /Kids [" + ref(one) + "] /Count " + firstCount + " >>");
+        w.set(b, "<< /Type /Pages /Parent " + ref(top) + " /Kids [" + ref(two) + "] /Count " + secondCount + " >>");
+        return w.build(root);
+    };
+    // Many kids under a root of the largest count: the scan cuts the tree by it.
+    auto manyKids = [] {
+        PdfWriter w;
+        int root = w.reserve(), top = w.reserve();
+        int font = w.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+        std::string kids;
+        for (int i = 1; i <= 300; ++i) {
+            int stream = w.add(PdfWriter::stream("", "BT /F1 12 Tf 20 100 Td (Page " + std::to_string(i) + ") Tj ET"));
+            kids += std::to_string(w.add("<< /Type /Page /Parent " + std::to_string(top) +
+                                         " 0 R /MediaBox [0 0 200 200] /Resources << /Font << /F1 " +
+                                         std::to_string(font) + " 0 R >> >> /Contents " + std::to_string(stream) +
+                                         " 0 R >>")) +
+                    " 0 R ";
+        }
+        w.set(root, "<< /Type /Catalog /Pages " + std::to_string(top) + " 0 R >>");
+        w.set(top, "<< /Type /Pages /Kids [" + kids + "] /Count 9223372036854775807 >>");
+        return w.build(root);
+    };
+    const struct {
+        const char* name;
+        std::string bytes;
+        int pages;
+        const char* second;
+    } cases[] = {
+        {"kids of the largest count", twoNodes("-2", "9223372036854775807", "9223372036854775807"), 2, "Page two\n"},
+        {"a kid of the smallest count", twoNodes("2", "-2147483648", "1"), 2, "Page two\n"},
+        {"a root of the largest count over many kids", manyKids(), 300, "Page 2\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto dir = makeTempDir("counts");
+        auto input = dir / "in.pdf";
+        writeFileBytes(input, toBytes(c.bytes));
+        auto info = tanupdf("info --json " + q(input));
+        EXPECT_NE(info.out.find("\"pageCount\":" + std::to_string(c.pages)), std::string::npos) << info.out << info.err;
+        auto text = tanupdf("text " + q(input) + " --pages 2");
+        EXPECT_EQ(text.exitCode, 0) << text.err;
+        EXPECT_EQ(text.out, c.second);
+        for (const char* reading : {"bookmarks", "notes"})
+            EXPECT_EQ(tanupdf(std::string(reading) + " " + q(input)).exitCode, 0) << reading;
+    }
+}
+
+TEST(DamagedFiles, APageWhoseFormCannotBeCopiedFailsTheCopyAndNothingElse)
+{
+    // The widget of the form's only field is also a kid of the page tree: qpdf
+    // reads it as a page, and fixing up the copied annotations fails.
+    PdfWriter w;
+    w.add("<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R] >> >>");
+    w.add("<< /Type /Pages /Kids [3 0 R 5 0 R] /Count 1 >>");
+    w.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R /Annots [5 0 R] >>");
+    w.add(PdfWriter::stream("", "BT ET"));
+    w.add("<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /Rect [10 10 100 40] /P 3 0 R /Parent 2 0 R >>");
+    auto dir = makeTempDir("form-copy");
+    auto input = dir / "in.pdf";
+    writeFileBytes(input, toBytes(w.build(1)));
+    for (const char* command : {"split IN 1 OUT", "merge OUT IN IN"}) {
+        SCOPED_TRACE(command);
+        auto output = dir / "out.pdf";
+        auto r = tanupdf(fillWords(command, {{"IN", q(input)}, {"OUT", q(output)}}));
+        EXPECT_EQ(r.exitCode, 1) << r.err;
+        EXPECT_NE(r.err.find("Error: "), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(output));
+    }
+}

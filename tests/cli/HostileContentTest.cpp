@@ -27,10 +27,7 @@ std::string deflate(const std::string& data)
 
 CommandResult bounded(const std::string& arguments)
 {
-    // A ceiling on the address space and on the time: a page that made the
-    // program decode or nest without bound would pass either.
-    return runCommand("ulimit -v 1000000 && timeout 60 " + shellQuote(std::string(TANU_RUN_DIR) + "/bin/tanupdf") +
-                      " " + arguments);
+    return runTanupdfBounded(arguments);
 }
 
 } // namespace
@@ -42,6 +39,7 @@ TEST(HostileContent, BloatedPagesFailAloneWithinTimeAndMemory)
         std::string bytes;
         const char* limit;
         bool everyReader; // also JSON and diff (the bomb costs a second per reading)
+        bool stampRefused = true; // bates stamps a page without laying out its text
     };
     const std::string spaces(260u << 20, ' ');
     const std::string saves = [] {
@@ -59,6 +57,15 @@ TEST(HostileContent, BloatedPagesFailAloneWithinTimeAndMemory)
         // 5,000,000 saved graphics states in about 10 KB.
         {"saved states", twoPagesWithFirstContent("/Filter /FlateDecode", deflate(saves)), "saved more than 10000 deep",
          true},
+        // Four streams in a coding of images that qpdf does not decode and
+        // the reader does: 450 MB of bitmap each.
+        {"content in an image filter",
+         twoPagesWithFirstContents(std::vector<std::string>(
+             4, PdfWriter::stream("/Filter /JBIG2Decode", jbig2BlankPage(60'000, 60'000)))),
+         "content in a filter that cannot be measured (/JBIG2Decode)", true},
+        // 100,000 runs of text at one spot: laying them out takes minutes.
+        {"text piled at one spot", twoPagesWithFirstContent("/Filter /FlateDecode", deflate(textPiledAtOneSpot(100'000))),
+         "more than 100000 characters of text", true, false},
     };
     for (const auto& c : cases) {
         EXPECT_LT(c.bytes.size(), 16u * 1024) << c.name;
@@ -82,9 +89,13 @@ TEST(HostileContent, BloatedPagesFailAloneWithinTimeAndMemory)
         }
 
         auto bates = bounded("bates " + in + " " + shellQuote((dir / "out.pdf").string()));
-        EXPECT_EQ(bates.exitCode, 1) << c.name;
-        EXPECT_NE(bates.err.find(c.limit), std::string::npos) << c.name << bates.err;
-        EXPECT_FALSE(fs::exists(dir / "out.pdf")) << c.name;
+        if (c.stampRefused) {
+            EXPECT_EQ(bates.exitCode, 1) << c.name;
+            EXPECT_NE(bates.err.find(c.limit), std::string::npos) << c.name << bates.err;
+            EXPECT_FALSE(fs::exists(dir / "out.pdf")) << c.name;
+        } else {
+            EXPECT_EQ(bates.exitCode, 0) << c.name << bates.err;
+        }
     }
 }
 

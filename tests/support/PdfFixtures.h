@@ -242,6 +242,34 @@ inline std::string twoPagesWithFirstContent(const std::string& dictionaryEntries
     return twoPagesWithFirstContents({PdfWriter::stream(dictionaryEntries, data)});
 }
 
+// Data in the JBIG2 coding (the embedded form a PDF stream holds) of an empty
+// page `width` by `height` pixels: a few bytes that decode to a bitmap of
+// width * height / 8 bytes.
+inline std::string jbig2BlankPage(uint32_t width, uint32_t height)
+{
+    auto be32 = [](uint32_t v) {
+        return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                           static_cast<char>(v)};
+    };
+    // Segment header: number, type, no referred-to segments, page 1, data length.
+    auto segment = [&](uint32_t number, char type, const std::string& data) {
+        return be32(number) + type + '\0' + '\1' + be32(static_cast<uint32_t>(data.size())) + data;
+    };
+    // Page information: size, resolutions, flags, no striping.
+    const std::string info = be32(width) + be32(height) + be32(0) + be32(0) + std::string(3, '\0');
+    return segment(0, 48, info) + segment(1, 49, "");
+}
+
+// Content that draws `runs` runs of text at the same spot (font /F1).
+inline std::string textPiledAtOneSpot(int runs)
+{
+    std::string content = "BT /F1 12 Tf\n";
+    content.reserve(static_cast<size_t>(runs) * 32);
+    for (int i = 0; i < runs; ++i)
+        content += "1 0 0 1 20 100 Tm (Hello) Tj\n";
+    return content + "ET";
+}
+
 inline std::vector<uint8_t> toBytes(const std::string& text) { return {text.begin(), text.end()}; }
 
 } // namespace tanu::test

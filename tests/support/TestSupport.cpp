@@ -128,4 +128,15 @@ CommandResult runTanupdf(const std::string& arguments)
     return runCommand(shellQuote(std::string(TANU_RUN_DIR) + "/bin/tanupdf") + " " + arguments);
 }
 
+CommandResult runTanupdfBounded(const std::string& arguments)
+{
+#ifdef TANU_SANITIZE
+    const std::string memory;
+#else
+    const std::string memory = "ulimit -v 1000000 && ";
+#endif
+    return runCommand(memory + "timeout 60 " + shellQuote(std::string(TANU_RUN_DIR) + "/bin/tanupdf") + " " +
+                      arguments);
+}
+
 } // namespace tanu::test

@@ -37,5 +37,10 @@ std::string fillWords(const std::string& pattern, const std::vector<std::pair<st
 
 // Runs the built tanupdf with the arguments (already quoted by the caller).
 CommandResult runTanupdf(const std::string& arguments);
+// The same under a ceiling on the address space (1 GB) and on the time
+// (60 s): a file that made the program decode, nest or allocate without
+// bound would pass either. A sanitizer build reserves terabytes of address
+// space for its shadow memory, so there only the time is bounded.
+CommandResult runTanupdfBounded(const std::string& arguments);
 
 } // namespace tanu::test

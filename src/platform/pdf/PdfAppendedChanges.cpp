@@ -178,7 +178,7 @@ bool PdfDocument::Impl::appendChanges(const ByteSink& sink) const
         long long highest = 0;
         for (const auto& [og, entry] : table)
             highest = std::max<long long>(highest, og.getObj());
-        if (highest >= size || size + 2 > 0xFFFFFF || changedObjects.size() > 0xFFFF)
+        if (highest >= size || size > 0xFFFFFF - 2 || changedObjects.size() > 0xFFFF)
             return false;
 
         // The dropped information is blanked where it stood: an object of

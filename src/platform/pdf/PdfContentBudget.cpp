@@ -25,8 +25,9 @@ bool isDelimiter(unsigned char c)
            c == '%';
 }
 
-// A streaming tokenizer that counts operators and the nesting of saved
-// graphics states, and stops at the budget.
+// A streaming tokenizer that counts operators, the bytes of strings (the
+// characters text operators draw) and the nesting of saved graphics states,
+// and stops at the budget.
 class ContentMeter : public Pipeline {
   public:
     ContentMeter(ContentMeasure& measure, const ContentBudget& budget)
@@ -67,6 +68,7 @@ class ContentMeter : public Pipeline {
     {
         switch (state_) {
         case State::string:
+            countTextByte();
             if (escaped_)
                 escaped_ = false;
             else if (c == '\\')
@@ -79,6 +81,8 @@ class ContentMeter : public Pipeline {
         case State::hex:
             if (c == '>')
                 state_ = State::normal;
+            else if (!isWhite(c) && (hexDigits_++ & 1) == 0)
+                countTextByte();
             return;
         case State::comment:
             if (c == '\n' || c == '\r')
@@ -103,7 +107,9 @@ class ContentMeter : public Pipeline {
             lessThan_ = false;
             if (c == '<')
                 return;
-            state_ = c == '>' ? State::normal : State::hex;
+            state_ = State::hex;
+            hexDigits_ = 0;
+            step(c);
             return;
         }
         if (isWhite(c) || isDelimiter(c)) {
@@ -124,6 +130,12 @@ class ContentMeter : public Pipeline {
             token_ += static_cast<char>(c);
         else
             token_ = "########";
+    }
+
+    void countTextByte()
+    {
+        if (++m_.textBytes > budget_.maxTextBytes)
+            stop(fmt::format("more than {} characters of text", budget_.maxTextBytes));
     }
 
     void endToken()
@@ -165,12 +177,32 @@ class ContentMeter : public Pipeline {
     bool escaped_ = false;
     bool lessThan_ = false;
     int parens_ = 0;
+    unsigned hexDigits_ = 0;
     unsigned tail_ = 0;
 };
+
+// A filter the reader decodes and qpdf does not (images' own codings): what
+// it decodes to cannot be measured, and can be as large as a bitmap of
+// 2^32 by 2^32 pixels from a few bytes.
+bool isUnmeasuredFilter(const std::string& name)
+{
+    static const std::set<std::string> filters = {"/JBIG2Decode", "/JPXDecode",      "/DCTDecode",
+                                                  "/DCT",         "/CCITTFaxDecode", "/CCF"};
+    return filters.count(name) > 0;
+}
 
 // Measures one stream; form XObjects it may draw are measured after it.
 void measureStream(QPDFObjectHandle stream, ContentMeasure& measure, const ContentBudget& budget)
 {
+    QPDFObjectHandle filter = stream.getDict().getKey("/Filter");
+    std::vector<QPDFObjectHandle> filters;
+    if (filter.isArray())
+        filters = filter.getArrayAsVector();
+    else
+        filters.push_back(filter);
+    for (QPDFObjectHandle& name : filters)
+        if (name.isName() && isUnmeasuredFilter(name.getName()))
+            throw PdfContentLimitError(fmt::format("content in a filter that cannot be measured ({})", name.getName()));
     ContentMeter meter(measure, budget);
     try {
         stream.pipeStreamData(&meter, 0, qpdf_dl_generalized, true, false);

@@ -24,7 +24,6 @@
 #include <map>
 #include <optional>
 #include <thread>
-#include <regex>
 #include <set>
 
 namespace tanu::platform {
@@ -75,18 +74,15 @@ std::vector<std::string> readInfoKeys(QPDF& qpdf);
 std::optional<std::string> withSynthesizedTrailer(const std::string& bytes)
 {
     if (bytes.find("/Encrypt") != std::string::npos) return std::nullopt;
-    static const std::regex header(R"((\d+)\s+(\d+)\s+obj\b)");
     size_t at = bytes.find("/Catalog");
     if (at == std::string::npos) return std::nullopt;
     // The object header nearest before the catalog's /Type entry.
     size_t from = at > 4096 ? at - 4096 : 0;
-    std::string before = bytes.substr(from, at - from);
-    std::string number, generation;
-    for (auto it = std::sregex_iterator(before.begin(), before.end(), header); it != std::sregex_iterator(); ++it) {
-        number = (*it)[1];
-        generation = (*it)[2];
-    }
-    if (number.empty()) return std::nullopt;
+    std::optional<ObjectHeader> catalog;
+    scanObjectHeaders(std::string_view(bytes).substr(from, at - from),
+                      [&](const ObjectHeader& header) { catalog = header; });
+    if (!catalog) return std::nullopt;
+    const std::string number = std::to_string(catalog->number), generation = std::to_string(catalog->generation);
     return bytes + "\ntrailer\n<< /Root " + number + " " + generation + " R >>\n%%EOF\n";
 }
 
@@ -723,6 +719,7 @@ void PdfDocument::insertPage(const PdfPage& page, int index)
         // and as much memory as the page objects).
         if (source->object.getKey("/Annots").isArray()) {
             QPDFObjectHandle inserted = impl_->pages()[static_cast<size_t>(index)];
+            const size_t objectsBefore = impl_->qpdf->getObjectCount();
             try {
                 QPDFAcroFormDocumentHelper form(*impl_->qpdf);
                 if (source->document == impl_) {
@@ -734,6 +731,11 @@ void PdfDocument::insertPage(const PdfPage& page, int index)
                         form.fixCopiedAnnotations(inserted, source->object, sourceForm);
                 }
             } catch (...) {
+                // A fix-up that fails can leave objects it was making half
+                // made (holding references it never filled in), which qpdf
+                // cannot even take apart: what it made goes, with the page.
+                for (size_t n = objectsBefore + 1; n <= impl_->qpdf->getObjectCount(); ++n)
+                    impl_->qpdf->replaceObject(QPDFObjGen(static_cast<int>(n), 0), QPDFObjectHandle::newNull());
                 impl_->qpdf->removePage(inserted);
                 impl_->changed();
                 throw;
@@ -1248,8 +1250,9 @@ void linkOutlineItems(QPDF& qpdf, std::vector<OutlineCopier::Item>& items)
         root.replaceKey("/Outlines", target);
     }
     QPDFObjectHandle count = target.getKey("/Count");
-    int visible = OutlineCopier::link(qpdf, target, items) + (count.isInteger() ? count.getIntValueAsInt() : 0);
-    target.replaceKey("/Count", QPDFObjectHandle::newInteger(visible));
+    long long visible = OutlineCopier::link(qpdf, target, items);
+    if (count.isInteger()) visible += std::clamp<long long>(count.getIntValue(), -kMaxPageCount, kMaxPageCount);
+    target.replaceKey("/Count", QPDFObjectHandle::newInteger(std::clamp(visible, -kMaxPageCount, kMaxPageCount)));
 }
 
 // Replaces every reference to one of `gone` by null in what the `pages`

@@ -138,7 +138,7 @@ class TreeCutter {
         nodes.push_back(node.getObjGen());
         QPDFObjectHandle kids = node.getKey("/Kids");
         QPDFObjectHandle declared = node.getKey("/Count");
-        if (!kids.isArray() || !declared.isInteger())
+        if (!kids.isArray() || !isPageCount(declared))
             return false;
         const long long count = declared.getIntValue();
         const int n = kids.getArrayNItems();
@@ -254,7 +254,7 @@ class Scanner {
         root_ = qpdf.getRoot().getKey("/Pages");
         QPDFObjectHandle count = root_.getKey("/Count");
         if (!root_.isDictionary() || !root_.isIndirect() || !root_.getKey("/Type").isNameAndEquals("/Pages") ||
-            !count.isInteger())
+            !isPageCount(count))
             return false;
         declared_ = count.getIntValue();
         return true;

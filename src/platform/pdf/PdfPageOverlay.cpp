@@ -11,6 +11,7 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 
 #include <fmt/format.h>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -108,6 +109,7 @@ int unbalancedSaves(QPDFPageObjectHelper& page, int index)
 {
     ContentBudget budget;
     budget.includeForms = false;
+    budget.maxTextBytes = std::numeric_limits<std::uint64_t>::max(); // the text is not laid out here
     try {
         return measurePageContent(page.getObjectHandle(), budget).depth;
     } catch (const PdfContentLimitError& e) {

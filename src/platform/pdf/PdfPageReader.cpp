@@ -54,12 +54,12 @@ QPDFObjectHandle pageObject(QPDF& qpdf, int index)
             if (!kid.isDictionary()) break;
             if (kid.getKey("/Kids").isArray()) {
                 QPDFObjectHandle count = kid.getKey("/Count");
-                if (!count.isInteger()) break;
+                if (!isPageCount(count)) break;
                 if (left < count.getIntValue()) {
                     next = kid;
                     break;
                 }
-                left -= static_cast<int>(count.getIntValue());
+                left -= static_cast<int>(count.getIntValue()); // at most `left`
             } else if (left == 0) {
                 return kid;
             } else {

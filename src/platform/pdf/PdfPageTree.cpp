@@ -147,7 +147,7 @@ std::optional<PageTreeKid> soundKid(QPDFObjectHandle node, QPDFObjectHandle kid)
     PageTreeKid entry{kid, isPageNode(kid), 1};
     if (entry.isNode) {
         QPDFObjectHandle kidCount = kid.getKey("/Count");
-        if (!kid.getKey("/Type").isNameAndEquals("/Pages") || !kidCount.isInteger() || kidCount.getIntValue() < 0)
+        if (!kid.getKey("/Type").isNameAndEquals("/Pages") || !isPageCount(kidCount))
             return std::nullopt;
         entry.count = kidCount.getIntValue();
     } else if (!kid.getKey("/Type").isNameAndEquals("/Page") || kid.hasKey("/Kids")) {
@@ -252,7 +252,7 @@ bool soundNodesBeside(QPDF& qpdf, int index, bool pagesBefore, std::set<QPDFObjG
                 continue;
             }
             QPDFObjectHandle count = kid.getKey("/Count");
-            if (!count.isInteger() || count.getIntValue() < 0)
+            if (!isPageCount(count))
                 return false;
             long long size = count.getIntValue();
             bool before = !next.isInitialized();

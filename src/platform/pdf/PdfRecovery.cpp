@@ -4,10 +4,10 @@
 
 #include <zlib.h>
 
+#include <cctype>
 #include <charconv>
 #include <fmt/format.h>
 #include <map>
-#include <regex>
 
 namespace tanu::platform {
 
@@ -57,6 +57,41 @@ std::optional<std::string> inflate(std::string_view data)
     return out;
 }
 
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\v' || c == '\0';
+}
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The reference after the last `key` of the file that is followed by one, as
+// "N G R"; empty when there is none.
+std::string lastReferenceAfter(std::string_view bytes, std::string_view key)
+{
+    for (size_t at = bytes.rfind(key); at != std::string_view::npos;
+         at = at == 0 ? std::string_view::npos : bytes.rfind(key, at - 1)) {
+        size_t p = at + key.size();
+        long long numbers[2] = {};
+        bool read = true;
+        for (long long& number : numbers) {
+            size_t spaces = p;
+            while (p < bytes.size() && isSpace(bytes[p]))
+                ++p;
+            auto [end, error] = std::from_chars(bytes.data() + p, bytes.data() + bytes.size(), number);
+            if (p == spaces || error != std::errc() || number < 0) {
+                read = false;
+                break;
+            }
+            p = static_cast<size_t>(end - bytes.data());
+        }
+        size_t spaces = p;
+        while (p < bytes.size() && isSpace(bytes[p]))
+            ++p;
+        if (read && p > spaces && p < bytes.size() && bytes[p] == 'R')
+            return fmt::format("{} {} R", numbers[0], numbers[1]);
+    }
+    return {};
+}
+
 struct Entry {
     int type = 0;        // 1: at an offset; 2: inside an object stream
     long long field = 0; // offset, or the object stream's number
@@ -65,27 +100,56 @@ struct Entry {
 
 } // namespace
 
+void scanObjectHeaders(std::string_view bytes, const std::function<void(const ObjectHeader&)>& found)
+{
+    // From each "obj" back over white space and digits: every byte is
+    // looked at a bounded number of times, whatever the file holds.
+    for (size_t obj = bytes.find("obj"); obj != std::string_view::npos; obj = bytes.find("obj", obj + 3)) {
+        size_t after = obj + 3;
+        if (after < bytes.size() && (std::isalnum(static_cast<unsigned char>(bytes[after])) || bytes[after] == '_'))
+            continue;
+        // Backwards: white space, the generation, white space, the number.
+        size_t p = obj;
+        size_t digitsEnd[2] = {}, digitsStart[2] = {};
+        bool matched = true;
+        for (int field = 1; field >= 0 && matched; --field) {
+            size_t spaceEnd = p;
+            while (p > 0 && isSpace(bytes[p - 1]))
+                --p;
+            digitsEnd[field] = p;
+            while (p > 0 && isDigit(bytes[p - 1]))
+                --p;
+            digitsStart[field] = p;
+            const size_t digits = digitsEnd[field] - digitsStart[field];
+            matched = p < spaceEnd && digitsEnd[field] < spaceEnd && digits >= 1 && digits <= (field == 0 ? 9u : 5u);
+        }
+        if (!matched || (p > 0 && !isSpace(bytes[p - 1])))
+            continue;
+        ObjectHeader header;
+        std::from_chars(bytes.data() + digitsStart[0], bytes.data() + digitsEnd[0], header.number);
+        std::from_chars(bytes.data() + digitsStart[1], bytes.data() + digitsEnd[1], header.generation);
+        header.at = p;
+        header.body = after;
+        found(header);
+    }
+}
+
 std::optional<std::string> withRebuiltCrossReference(const std::string& bytes)
 {
     if (bytes.find("/Encrypt") != std::string::npos)
         return std::nullopt;
-    static const std::regex header(R"((?:^|[\r\n\s])(\d{1,9})\s+(\d{1,5})\s+obj\b)");
     std::map<long long, Entry> entries;
     std::vector<std::pair<long long, size_t>> objectStreams;
-    for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), header); it != std::sregex_iterator(); ++it) {
-        long long number = std::stoll((*it)[1]);
-        size_t offset = static_cast<size_t>(it->position(1));
-        entries[number] = {1, static_cast<long long>(offset), 0};
-        size_t body =
-            offset + static_cast<size_t>(it->length(0)) - static_cast<size_t>(it->position(1) - it->position(0));
-        size_t dictEnd = bytes.find("stream", body);
-        size_t nextObj = bytes.find(" obj", body);
+    scanObjectHeaders(bytes, [&](const ObjectHeader& header) {
+        entries[header.number] = {1, static_cast<long long>(header.at), 0};
+        size_t dictEnd = bytes.find("stream", header.body);
+        size_t nextObj = bytes.find(" obj", header.body);
         if (dictEnd != std::string::npos && (nextObj == std::string::npos || dictEnd < nextObj)) {
-            std::string_view dictionary(bytes.data() + offset, dictEnd - offset);
+            std::string_view dictionary(bytes.data() + header.at, dictEnd - header.at);
             if (dictionary.find("/ObjStm") != std::string_view::npos)
-                objectStreams.emplace_back(number, offset);
+                objectStreams.emplace_back(header.number, header.at);
         }
-    }
+    });
     if (entries.empty())
         return std::nullopt;
     // Objects kept in object streams, from the streams' own headers.
@@ -128,37 +192,44 @@ std::optional<std::string> withRebuiltCrossReference(const std::string& bytes)
             if (r2.ec != std::errc())
                 break;
             p = r2.ptr;
-            if (!entries.count(object))
+            if (object >= 1 && object <= kMaxObjectNumber && !entries.count(object))
                 entries[object] = {2, number, i};
         }
     }
     // The catalog, as the last trailer or cross-reference dictionary names it.
-    static const std::regex rootReference(R"(/Root\s+(\d+)\s+(\d+)\s+R)");
-    std::string root;
-    for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), rootReference); it != std::sregex_iterator(); ++it)
-        root = (*it)[1].str() + " " + (*it)[2].str() + " R";
+    std::string root = lastReferenceAfter(bytes, "/Root");
     if (root.empty())
         return std::nullopt;
 
-    long long size = entries.rbegin()->first + 2;
-    long long self = size - 1;
+    // The stream lists the objects found and the free head of the list, in
+    // runs of consecutive numbers: a file naming one object by a large number
+    // costs a row for it, not one for every number below it.
+    const long long self = entries.rbegin()->first + 1;
     std::string out = bytes;
     out += "\n";
     size_t xrefAt = out.size();
+    entries[0] = {};
     entries[self] = {1, static_cast<long long>(xrefAt), 0};
     std::string table;
-    for (long long n = 0; n < size; ++n) {
-        Entry e = entries.count(n) ? entries[n] : Entry{};
-        unsigned char row[11] = {};
+    std::string index;
+    long long runStart = 0, runNext = 0;
+    for (const auto& [number, e] : entries) {
+        if (number != runNext) {
+            index += fmt::format("{} {} ", runStart, runNext - runStart);
+            runStart = number;
+        }
+        runNext = number + 1;
+        unsigned char row[13] = {};
         row[0] = static_cast<unsigned char>(e.type);
         for (int b = 0; b < 8; ++b)
             row[1 + b] = static_cast<unsigned char>(e.field >> (8 * (7 - b)));
-        row[9] = static_cast<unsigned char>(e.index >> 8);
-        row[10] = static_cast<unsigned char>(e.index);
+        for (int b = 0; b < 4; ++b)
+            row[9 + b] = static_cast<unsigned char>(e.index >> (8 * (3 - b)));
         table.append(reinterpret_cast<const char*>(row), sizeof row);
     }
-    out += fmt::format("{} 0 obj\n<< /Type /XRef /Size {} /W [1 8 2] /Root {} /Length {} >>\nstream\n", self, size,
-                       root, table.size());
+    index += fmt::format("{} {}", runStart, runNext - runStart);
+    out += fmt::format("{} 0 obj\n<< /Type /XRef /Size {} /Index [{}] /W [1 8 4] /Root {} /Length {} >>\nstream\n",
+                       self, self + 1, index, root, table.size());
     out += table;
     out += fmt::format("\nendstream\nendobj\nstartxref\n{}\n%%EOF\n", xrefAt);
     return out;

@@ -181,6 +181,15 @@ std::optional<PdfOutlineNode> readOutline(QPDF& qpdf, const DestinationResolver&
 // the pages a tolerant reader finds, in its order. True when it did.
 bool rebuildBrokenPageTree(QPDF& qpdf);
 
+// The most pages a page tree node may count (pages are numbered by int): a
+// larger or negative /Count is not read as a count, so that sums and
+// products of counts cannot overflow.
+constexpr long long kMaxPageCount = 2'147'483'647;
+inline bool isPageCount(QPDFObjectHandle count)
+{
+    return count.isInteger() && count.getIntValue() >= 0 && count.getIntValue() <= kMaxPageCount;
+}
+
 // A kid of a page tree node: a page, or a node holding `count` pages.
 struct PageTreeKid {
     QPDFObjectHandle object;
@@ -217,6 +226,23 @@ std::optional<QPDFObjectHandle> soundPageAt(QPDF& qpdf, int index);
 // page). Nodes found sound are put in `walked` and not walked again.
 bool soundNodesBeside(QPDF& qpdf, int index, bool pagesBefore, std::set<QPDFObjGen>& walked);
 
+// Object numbers a file's objects may have (nine digits, as a header written
+// out holds at most): larger ones read from a file are not objects.
+constexpr long long kMaxObjectNumber = 999'999'999;
+
+// An object header "N G obj" found in a file's bytes.
+struct ObjectHeader {
+    long long number = 0;     // at most nine digits
+    long long generation = 0; // at most five digits
+    size_t at = 0;            // where the number starts
+    size_t body = 0;          // just after "obj"
+};
+// Calls `found` for every object header of `bytes` in order: a number of at
+// most nine digits at the start or after white space, white space, a
+// generation of at most five digits, white space and "obj" not followed by a
+// letter or digit. Time linear in the size of `bytes`.
+void scanObjectHeaders(std::string_view bytes, const std::function<void(const ObjectHeader&)>& found);
+
 // The file with a new cross-reference stream over the objects it holds (those
 // inside object streams included), for a file whose own cross-reference data
 // is lost or unreadable. None when there is nothing to rebuild from.
@@ -247,10 +273,18 @@ void restoreHiddenEncryption(std::string& written);
 void mendEncryptionLength(QPDF& qpdf);
 
 // What one page's content may make the program process. Past any figure the
-// page fails with PdfContentLimitError instead of exhausting time or memory.
+// page fails with PdfContentLimitError instead of exhausting time or memory;
+// so does content in a filter that the reader decodes and the meter cannot
+// (JBIG2, JPEG, JPEG 2000, CCITT: codings of images, not of content).
 struct ContentBudget {
     std::uint64_t maxBytes = std::uint64_t(256) << 20; // decoded content, forms included
     std::uint64_t maxOperators = 20'000'000;
+    // Bytes of the strings of the content, forms included: the characters
+    // text operators draw at most. The reader lays out every character a
+    // page draws (for its text, search and selection, and when it renders),
+    // in time that grows far faster than their number once they pile up at
+    // one spot.
+    std::uint64_t maxTextBytes = 100'000;
     int maxSaveDepth = 10'000; // graphics states saved (q) and not yet restored
     bool includeForms = true;  // also the form XObjects of the page's resources
 };
@@ -258,6 +292,7 @@ struct ContentBudget {
 struct ContentMeasure {
     std::uint64_t bytes = 0;
     std::uint64_t operators = 0;
+    std::uint64_t textBytes = 0;
     int depth = 0; // saved states the page's own content leaves unrestored
 };
 

@@ -251,31 +251,57 @@ TEST(PdfPageReader, ReadsAFileMappedIntoMemoryAndRefusesWhatIsNoRegularFile)
 
 TEST(PdfPageReader, RefusesAPageOverTheContentBudget)
 {
-    test::TestDocument doc;
-    test::TestPage deep = test::textPage(200, 200, "");
+    std::string deep;
     for (int i = 0; i < 10'001; ++i)
-        deep.content += "q ";
-    deep.content += "BT /F1 12 Tf 20 100 Td (deep) Tj ET";
-    doc.pages = {test::textPage(200, 200, "fine"), deep};
-    auto bytes = std::make_shared<const platform::Bytes>(test::toBytes(test::makePdf(doc)));
-    platform::ImageSurface surface(200, 200, platform::ImageSurface::Format::rgb24);
-    platform::GraphicsContext context(surface);
-    auto document = platform::PdfDocument::open(*bytes);
-    EXPECT_THROW(document->page(1)->drawUpright(context), platform::PdfContentLimitError);
-    // A page made ready while opening answers as one read on demand, twice over.
-    for (int firstPage : {-1, 0, 1}) {
-        SCOPED_TRACE(firstPage);
-        auto reader = platform::PdfPageReader::open(bytes, nullptr, firstPage);
-        ASSERT_TRUE(reader);
-        for (int pass = 0; pass < 2; ++pass) {
-            EXPECT_TRUE(reader->readsAsIs(0));
-            EXPECT_TRUE(reader->readsAsIs(1));
-            EXPECT_NO_THROW(reader->drawUpright(0, context));
-            EXPECT_THROW(reader->drawUpright(1, context), platform::PdfContentLimitError);
-            EXPECT_EQ(reader->text(0), "fine");
-            EXPECT_EQ(reader->text(1), "");
-            EXPECT_THROW(reader->readText(1), platform::PdfContentLimitError);
-            EXPECT_TRUE(reader->find(1, "deep").empty());
+        deep += "q ";
+    const std::string found = "BT /F1 12 Tf 20 50 Td (deep) Tj ET";
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"saved states", {deep + found}},
+        {"an image filter", {"", found}}, // the first in JBIG2, below
+        {"piled text", {test::textPiledAtOneSpot(30'000) + found}},
+    };
+    for (const auto& [name, contents] : cases) {
+        SCOPED_TRACE(name);
+        // Page 1 reads "fine", page 2 draws the contents.
+        test::PdfWriter w;
+        w.add("<< /Type /Catalog /Pages 2 0 R >>");
+        w.add("<< /Type /Pages /Kids [4 0 R 6 0 R] /Count 2 >>");
+        w.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+        const std::string page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] "
+                                 "/Resources << /Font << /F1 3 0 R >> >> /Contents ";
+        w.add(page + "5 0 R >>");
+        w.add(test::PdfWriter::stream("", "BT /F1 12 Tf 20 100 Td (fine) Tj ET"));
+        std::string refs;
+        for (size_t i = 0; i < contents.size(); ++i)
+            refs += std::to_string(7 + i) + " 0 R ";
+        w.add(page + "[" + refs + "] >>");
+        for (const std::string& content : contents)
+            w.add(content.empty() ? test::PdfWriter::stream("/Filter /JBIG2Decode", test::jbig2BlankPage(8'000, 8'000))
+                                  : test::PdfWriter::stream("", content));
+        const std::string bytesText = w.build(1);
+        auto bytes = std::make_shared<const platform::Bytes>(test::toBytes(bytesText));
+        platform::ImageSurface surface(200, 200, platform::ImageSurface::Format::rgb24);
+        platform::GraphicsContext context(surface);
+        auto document = platform::PdfDocument::open(*bytes);
+        ASSERT_TRUE(document);
+        EXPECT_THROW(document->page(1)->drawUpright(context), platform::PdfContentLimitError);
+        EXPECT_THROW(document->page(1)->readText(), platform::PdfContentLimitError);
+        EXPECT_TRUE(document->page(1)->find("deep").empty());
+        // A page made ready while opening answers as one read on demand, twice over.
+        for (int firstPage : {-1, 0, 1}) {
+            SCOPED_TRACE(firstPage);
+            auto reader = platform::PdfPageReader::open(bytes, nullptr, firstPage);
+            ASSERT_TRUE(reader);
+            for (int pass = 0; pass < 2; ++pass) {
+                EXPECT_TRUE(reader->readsAsIs(0));
+                EXPECT_TRUE(reader->readsAsIs(1));
+                EXPECT_NO_THROW(reader->drawUpright(0, context));
+                EXPECT_THROW(reader->drawUpright(1, context), platform::PdfContentLimitError);
+                EXPECT_EQ(reader->text(0), "fine");
+                EXPECT_EQ(reader->text(1), "");
+                EXPECT_THROW(reader->readText(1), platform::PdfContentLimitError);
+                EXPECT_TRUE(reader->find(1, "deep").empty());
+            }
         }
     }
 }
