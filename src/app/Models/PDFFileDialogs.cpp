@@ -1,6 +1,10 @@
 #include "app/Models/PDFFileDialogs.h"
 
 #include "kit/Localization/TanuText.h"
+#include "platform/unicode/Unicode.h"
+
+#include <cstdlib>
+#include <system_error>
 
 namespace tanu::studio {
 
@@ -48,6 +52,72 @@ const std::vector<std::string>& PDFFileDialogs::imageTypes()
 {
     static const std::vector<std::string> types{"png", "jpg", "jpeg", "tif", "tiff", "heic", "bmp", "gif", "webp"};
     return types;
+}
+
+PDFFileDialogs::SaveName PDFFileDialogs::resolveSaveName(const std::filesystem::path& folder,
+                                                         const std::string& typed, const std::string& extension)
+{
+    namespace fs = std::filesystem;
+    SaveName result;
+    std::string name = platform::unicode::trimmed(typed);
+    if (name.empty()) {
+        result.message = kit::tanuText("Enter a file name.", "Bir dosya adı girin.");
+        return result;
+    }
+    fs::path path;
+    if (name == "~" || name.rfind("~/", 0) == 0) {
+        const char* home = std::getenv("HOME");
+        path = fs::path(home ? home : "/") / name.substr(name.size() > 1 ? 2 : 1);
+    } else {
+        path = fs::path(name).is_absolute() ? fs::path(name) : folder / name;
+    }
+    path = path.lexically_normal();
+    std::error_code ec;
+    bool endsInSeparator = name.back() == '/';
+    if (endsInSeparator || fs::is_directory(path, ec) || path.filename().empty() || path.filename() == "..") {
+        if (!fs::is_directory(path, ec)) {
+            result.message = kit::tanuText("The folder “" + path.string() + "” does not exist.",
+                                           "“" + path.string() + "” klasörü yok.");
+            return result;
+        }
+        result.kind = SaveName::Kind::folder;
+        result.path = path.string().size() > 1 && path.string().back() == '/' ? path.parent_path() : path;
+        return result;
+    }
+    if (path.extension().empty())
+        path += extension;
+    fs::path parent = path.parent_path();
+    if (!fs::is_directory(parent, ec)) {
+        result.message = kit::tanuText("The folder “" + parent.string() + "” does not exist.",
+                                       "“" + parent.string() + "” klasörü yok.");
+        return result;
+    }
+    if (fs::is_directory(path, ec)) {
+        result.message = kit::tanuText("“" + path.filename().string() + "” is a folder.",
+                                       "“" + path.filename().string() + "” bir klasör.");
+        return result;
+    }
+    result.kind = fs::exists(fs::symlink_status(path, ec)) ? SaveName::Kind::existingFile : SaveName::Kind::newFile;
+    result.path = path;
+    return result;
+}
+
+std::string PDFFileDialogs::replaceTitle(const std::filesystem::path& file)
+{
+    std::string name = file.filename().string();
+    return kit::tanuText("“" + name + "” already exists. Do you want to replace it?",
+                         "“" + name + "” zaten var. Değiştirmek istiyor musunuz?");
+}
+
+std::string PDFFileDialogs::replaceMessage(const std::filesystem::path& file)
+{
+    std::string folder = file.parent_path().filename().string();
+    if (folder.empty())
+        folder = file.parent_path().string();
+    return kit::tanuText("A file with the same name already exists in “" + folder +
+                             "”. Replacing it will overwrite its current contents.",
+                         "“" + folder + "” klasöründe aynı adlı bir dosya zaten var. Değiştirirseniz şimdiki "
+                                        "içeriğinin üzerine yazılır.");
 }
 
 } // namespace tanu::studio

@@ -27,9 +27,13 @@ class PDFFileDialogs {
     virtual void pickSingleImage(std::function<void(File)> done) = 0;
     // One folder, which may be made in the panel; prompt exportDirectoryPrompt().
     virtual void pickExportDirectory(std::function<void(File)> done) = 0;
-    // Where to save; `suggestedName` is already made by suggestedPDFName() or suggestedCSVName().
-    virtual void savePDF(const std::string& suggestedName, std::function<void(File)> done) = 0;
-    virtual void saveCSV(const std::string& suggestedName, std::function<void(File)> done) = 0;
+    // Where to save; `suggestedName` is already made by suggestedPDFName() or
+    // suggestedCSVName(), and the panel starts in `folder` (empty: the home
+    // folder). The panel asks before an existing file is replaced.
+    virtual void savePDF(const std::string& suggestedName, const std::filesystem::path& folder,
+                         std::function<void(File)> done) = 0;
+    virtual void saveCSV(const std::string& suggestedName, const std::filesystem::path& folder,
+                         std::function<void(File)> done) = 0;
     // Asks whether to close a tab and lose what was not saved; true closes.
     virtual void confirmDiscard(const std::string& title, const std::string& message,
                                 std::function<void(bool)> done) = 0;
@@ -46,6 +50,27 @@ class PDFFileDialogs {
     static std::string exportDirectoryPrompt();
     // File name extensions of the image panels, in the order offered.
     static const std::vector<std::string>& imageTypes();
+
+    // What a name typed into a save panel showing `folder` stands for: the
+    // file of that name in the folder (a name with folders in it, "~/…" and
+    // absolute paths as written), with `extension` (".pdf") added when the
+    // name has none; or a folder to go into.
+    struct SaveName {
+        enum class Kind {
+            newFile,      // nothing there yet: written without a question
+            existingFile, // replacing it needs the user's yes
+            folder,       // an existing folder: the panel goes into it
+            invalid,      // `message` says why
+        };
+        Kind kind = Kind::invalid;
+        std::filesystem::path path;
+        std::string message;
+    };
+    static SaveName resolveSaveName(const std::filesystem::path& folder, const std::string& typed,
+                                    const std::string& extension);
+    // The question before a file is replaced, in the current interface language.
+    static std::string replaceTitle(const std::filesystem::path& file);
+    static std::string replaceMessage(const std::filesystem::path& file);
 };
 
 } // namespace tanu::studio

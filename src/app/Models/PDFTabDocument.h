@@ -173,6 +173,8 @@ class PDFTabDocument : public QObject {
 
     QString idText() const;
     QString titleText() const { return QString::fromStdString(title_); }
+    // The folder of the tab's file (empty for a document not saved yet).
+    std::filesystem::path folder() const { return sourceURL_ ? sourceURL_->parent_path() : std::filesystem::path(); }
     QString sourcePathText() const;
     QString selectedEditIDText() const;
     QString lastEditStatusText() const { return QString::fromStdString(lastEditStatus_.value_or("")); }

@@ -16,6 +16,7 @@ class ScriptedFileDialogs : public PDFFileDialogs {
                             // "confirmDiscard"
         std::string detail; // prompt, suggested name or question title
         bool allowsMultiple = false;
+        std::filesystem::path folder; // where a save panel starts
     };
     // One answer: files (empty: cancel) or, for questions, accept.
     struct Answer {
@@ -38,8 +39,10 @@ class ScriptedFileDialogs : public PDFFileDialogs {
     void pickImages(std::function<void(Files)> done) override;
     void pickSingleImage(std::function<void(File)> done) override;
     void pickExportDirectory(std::function<void(File)> done) override;
-    void savePDF(const std::string& suggestedName, std::function<void(File)> done) override;
-    void saveCSV(const std::string& suggestedName, std::function<void(File)> done) override;
+    void savePDF(const std::string& suggestedName, const std::filesystem::path& folder,
+                 std::function<void(File)> done) override;
+    void saveCSV(const std::string& suggestedName, const std::filesystem::path& folder,
+                 std::function<void(File)> done) override;
     void confirmDiscard(const std::string& title, const std::string& message, std::function<void(bool)> done) override;
 
   private:

@@ -597,10 +597,11 @@ void VORUdovarViewModel::saveActiveDocumentAs()
     if (!tab || refuseLocked(*tab))
         return;
     QPointer<VORUdovarViewModel> self(this);
-    services_.dialogs->savePDF(PDFFileDialogs::suggestedPDFName(tab->title()), [self, tab](PDFFileDialogs::File file) {
-        if (self && file && self->isOpen(tab.get()))
-            self->writeDocument(tab, *file);
-    });
+    services_.dialogs->savePDF(PDFFileDialogs::suggestedPDFName(tab->title()), tab->folder(),
+                               [self, tab](PDFFileDialogs::File file) {
+                                   if (self && file && self->isOpen(tab.get()))
+                                       self->writeDocument(tab, *file);
+                               });
 }
 
 void VORUdovarViewModel::writeDocument(const TabPointer& tab, const std::filesystem::path& url)

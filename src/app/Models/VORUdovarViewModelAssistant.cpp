@@ -167,7 +167,8 @@ void VORUdovarViewModel::exportCSV(const std::string& answer)
     PDFTabDocument* tab = activeTab();
     std::string base = (tab ? tab->title() : std::string("extracted-tables")) + "-tables";
     QPointer<VORUdovarViewModel> self(this);
-    services_.dialogs->saveCSV(PDFFileDialogs::suggestedCSVName(base), [self, content](PDFFileDialogs::File file) {
+    std::filesystem::path folder = tab ? tab->folder() : std::filesystem::path();
+    services_.dialogs->saveCSV(PDFFileDialogs::suggestedCSVName(base), folder, [self, content](PDFFileDialogs::File file) {
         if (!self || !file)
             return;
         try {

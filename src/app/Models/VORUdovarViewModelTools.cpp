@@ -237,7 +237,7 @@ void VORUdovarViewModel::encryptAndSave(const std::string& userPassword, const s
     std::string owner = platform::unicode::trimmed(ownerPassword).empty() ? userPassword : ownerPassword;
     QPointer<VORUdovarViewModel> self(this);
     services_.dialogs->savePDF(
-        PDFFileDialogs::suggestedPDFName(tab->title() + "-encrypted"),
+        PDFFileDialogs::suggestedPDFName(tab->title() + "-encrypted"), tab->folder(),
         [self, tab, userPassword, owner](PDFFileDialogs::File file) {
             if (!self || !file)
                 return;

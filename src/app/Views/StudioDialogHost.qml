@@ -3,7 +3,8 @@ import QtQuick.Dialogs
 
 // Shows the model's file panels and question as the window's own dialogs
 // (requests of `dialogs`, the window's dialog interface) and hands every
-// answer back, cancelling included. Without window dialogs (the views'
+// answer back, cancelling included: opening through the file dialog, saving
+// and choosing a folder through the studio's own panel. Without window dialogs (the views'
 // tests, the picture command) it does nothing.
 Item {
     id: host
@@ -13,19 +14,14 @@ Item {
     function show(id, request) {
         host.requestID = id
         host.request = request
-        if (request.kind === "open" || request.kind === "save") {
+        if (request.kind === "open") {
             fileDialog.title = request.title
-            fileDialog.fileMode = request.kind === "save" ? FileDialog.SaveFile
-                                                          : (request.multiple ? FileDialog.OpenFiles : FileDialog.OpenFile)
+            fileDialog.fileMode = request.multiple ? FileDialog.OpenFiles : FileDialog.OpenFile
             fileDialog.nameFilters = request.nameFilters
             fileDialog.acceptLabel = request.acceptLabel || ""
-            if (request.kind === "save")
-                fileDialog.selectedFile = fileDialog.currentFolder + "/" + encodeURIComponent(request.suggestedName)
             fileDialog.open()
-        } else if (request.kind === "folder") {
-            folderDialog.title = request.title
-            folderDialog.acceptLabel = request.acceptLabel || ""
-            folderDialog.open()
+        } else if (request.kind === "save" || request.kind === "folder") {
+            savePanel.show(id, request)
         } else if (request.kind === "question") {
             question.title = request.title
             question.text = request.message
@@ -44,12 +40,7 @@ Item {
         onAccepted: dialogs.answerFiles(host.requestID, selectedFiles.length > 0 ? selectedFiles : [selectedFile])
         onRejected: dialogs.answerFiles(host.requestID, [])
     }
-    FolderDialog {
-        id: folderDialog
-        objectName: "folderDialog"
-        onAccepted: dialogs.answerFiles(host.requestID, [selectedFolder])
-        onRejected: dialogs.answerFiles(host.requestID, [])
-    }
+    StudioSavePanel { id: savePanel }
     MessageDialog {
         id: question
         objectName: "questionDialog"

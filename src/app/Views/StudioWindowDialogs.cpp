@@ -3,7 +3,11 @@
 #include "app/Views/StudioFileDrop.h"
 #include "kit/Localization/TanuText.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QStringList>
+
+#include <cstdlib>
 
 namespace tanu::app {
 
@@ -116,30 +120,91 @@ void StudioWindowDialogs::pickSingleImage(std::function<void(File)> done)
     ask(imageRequest(false), first(std::move(done)), {});
 }
 
+static QString startFolder(const std::filesystem::path& folder)
+{
+    std::error_code ec;
+    if (!folder.empty() && std::filesystem::is_directory(folder, ec))
+        return text(folder.string());
+    return QDir::homePath();
+}
+
 void StudioWindowDialogs::pickExportDirectory(std::function<void(File)> done)
 {
     ask({{"kind", "folder"},
          {"title", interfaceText("Choose Folder", "Klasör Seçin")},
-         {"acceptLabel", text(exportDirectoryPrompt())}},
+         {"acceptLabel", text(exportDirectoryPrompt())},
+         {"cancelLabel", interfaceText("Cancel", "İptal")},
+         {"upLabel", interfaceText("Enclosing folder", "Üst klasör")},
+         {"folder", QDir::homePath()},
+         {"extension", QString()}},
         first(std::move(done)), {});
 }
 
-void StudioWindowDialogs::savePDF(const std::string& suggestedName, std::function<void(File)> done)
+void StudioWindowDialogs::askToSave(QString title, const std::string& suggestedName,
+                                    const std::filesystem::path& folder, QString extension, QString typeLabel,
+                                    std::function<void(File)> done)
 {
     ask({{"kind", "save"},
-         {"title", interfaceText("Save PDF", "PDF Kaydet")},
+         {"title", title},
+         {"acceptLabel", interfaceText("Save", "Kaydet")},
+         {"cancelLabel", interfaceText("Cancel", "İptal")},
+         {"nameLabel", interfaceText("Name:", "Ad:")},
+         {"upLabel", interfaceText("Enclosing folder", "Üst klasör")},
+         {"typeLabel", typeLabel},
          {"suggestedName", text(suggestedName)},
-         {"nameFilters", pdfFilters()}},
+         {"folder", startFolder(folder)},
+         {"extension", extension}},
         first(std::move(done)), {});
 }
 
-void StudioWindowDialogs::saveCSV(const std::string& suggestedName, std::function<void(File)> done)
+void StudioWindowDialogs::savePDF(const std::string& suggestedName, const std::filesystem::path& folder,
+                                  std::function<void(File)> done)
 {
-    ask({{"kind", "save"},
-         {"title", interfaceText("Save CSV", "CSV Kaydet")},
-         {"suggestedName", text(suggestedName)},
-         {"nameFilters", QStringList{interfaceText("CSV files (*.csv)", "CSV dosyaları (*.csv)")}}},
-        first(std::move(done)), {});
+    askToSave(interfaceText("Save PDF", "PDF Kaydet"), suggestedName, folder, ".pdf", pdfFilters().front(),
+              std::move(done));
+}
+
+void StudioWindowDialogs::saveCSV(const std::string& suggestedName, const std::filesystem::path& folder,
+                                  std::function<void(File)> done)
+{
+    askToSave(interfaceText("Save CSV", "CSV Kaydet"), suggestedName, folder, ".csv",
+              interfaceText("CSV files (*.csv)", "CSV dosyaları (*.csv)"), std::move(done));
+}
+
+QVariantList StudioWindowDialogs::folderEntries(const QString& folder, const QString& extension) const
+{
+    QDir dir(folder);
+    QVariantList entries;
+    const auto sort = QDir::Name | QDir::IgnoreCase | QDir::LocaleAware;
+    for (const QFileInfo& info : dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, sort))
+        entries.append(QVariantMap{{"name", info.fileName()}, {"path", info.absoluteFilePath()}, {"isFolder", true}});
+    for (const QFileInfo& info : dir.entryInfoList(QDir::Files, sort))
+        if (extension.isEmpty() || info.fileName().endsWith(extension, Qt::CaseInsensitive))
+            entries.append(
+                QVariantMap{{"name", info.fileName()}, {"path", info.absoluteFilePath()}, {"isFolder", false}});
+    return entries;
+}
+
+QString StudioWindowDialogs::parentFolder(const QString& folder) const
+{
+    QDir dir(folder);
+    return dir.cdUp() ? dir.absolutePath() : folder;
+}
+
+QVariantMap StudioWindowDialogs::saveName(const QString& folder, const QString& typed, const QString& extension) const
+{
+    auto name = resolveSaveName(folder.toStdString(), typed.toStdString(), extension.toStdString());
+    static const char* const kinds[] = {"newFile", "existingFile", "folder", "invalid"};
+    QVariantMap result{{"kind", kinds[static_cast<int>(name.kind)]},
+                       {"path", text(name.path.string())},
+                       {"message", text(name.message)}};
+    if (name.kind == SaveName::Kind::existingFile) {
+        result["title"] = text(replaceTitle(name.path));
+        result["question"] = text(replaceMessage(name.path));
+        result["replaceLabel"] = interfaceText("Replace", "Değiştir");
+        result["cancelLabel"] = interfaceText("Cancel", "İptal");
+    }
+    return result;
 }
 
 void StudioWindowDialogs::confirmDiscard(const std::string& title, const std::string& message,

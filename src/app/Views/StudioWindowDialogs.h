@@ -18,8 +18,13 @@ namespace tanu::app {
 //   title, acceptLabel, nameFilters (list), multiple (bool),
 //   suggestedName (save), message (question)
 // and the host answers with answerFiles() or answerQuestion() under the
-// request's id. One dialog at a time: a new request cancels the one still
-// open. Main thread only.
+// request's id. Saving and choosing a folder go through the studio's own
+// panel (StudioSavePanel), which also has
+//   folder (the path it starts in), extension (".pdf", ".csv"),
+//   cancelLabel, nameLabel, upLabel, typeLabel
+// and asks saveName() what a typed name stands for, and the question before
+// a file is replaced. One dialog at a time: a new request cancels the one
+// still open. Main thread only.
 class StudioWindowDialogs : public QObject, public studio::PDFFileDialogs {
     Q_OBJECT
   public:
@@ -30,14 +35,28 @@ class StudioWindowDialogs : public QObject, public studio::PDFFileDialogs {
     void pickImages(std::function<void(Files)> done) override;
     void pickSingleImage(std::function<void(File)> done) override;
     void pickExportDirectory(std::function<void(File)> done) override;
-    void savePDF(const std::string& suggestedName, std::function<void(File)> done) override;
-    void saveCSV(const std::string& suggestedName, std::function<void(File)> done) override;
+    void savePDF(const std::string& suggestedName, const std::filesystem::path& folder,
+                 std::function<void(File)> done) override;
+    void saveCSV(const std::string& suggestedName, const std::filesystem::path& folder,
+                 std::function<void(File)> done) override;
     void confirmDiscard(const std::string& title, const std::string& message, std::function<void(bool)> done) override;
 
     // The chosen files (local file URLs; none: cancelled) or the answer to
     // the question. An id that is not the open request's is ignored.
     Q_INVOKABLE void answerFiles(int id, const QList<QUrl>& files);
     Q_INVOKABLE void answerQuestion(int id, bool accept);
+
+    // For the studio's panel. The entries of a folder: its folders, then its
+    // files ending in `extension` (any case; all files when empty), each
+    // sorted by name, hidden ones left out; each {name, path, isFolder}.
+    Q_INVOKABLE QVariantList folderEntries(const QString& folder, const QString& extension) const;
+    Q_INVOKABLE QString parentFolder(const QString& folder) const;
+    Q_INVOKABLE QUrl fileUrl(const QString& path) const { return QUrl::fromLocalFile(path); }
+    // PDFFileDialogs::resolveSaveName() for the panel: {kind ("newFile",
+    // "existingFile", "folder", "invalid"), path, message}, with the
+    // replace question's {title, question, replaceLabel, cancelLabel} for an
+    // existing file.
+    Q_INVOKABLE QVariantMap saveName(const QString& folder, const QString& typed, const QString& extension) const;
     // The request shown now (empty map: none).
     Q_INVOKABLE QVariantMap currentRequest() const { return pending_ ? pending_->request : QVariantMap(); }
     Q_INVOKABLE int currentID() const { return pending_ ? pending_->id : 0; }
@@ -53,6 +72,8 @@ class StudioWindowDialogs : public QObject, public studio::PDFFileDialogs {
         std::function<void(bool)> question;
     };
     void ask(QVariantMap request, std::function<void(Files)> files, std::function<void(bool)> question);
+    void askToSave(QString title, const std::string& suggestedName, const std::filesystem::path& folder,
+                   QString extension, QString typeLabel, std::function<void(File)> done);
     void cancelPending();
 
     std::optional<Pending> pending_;

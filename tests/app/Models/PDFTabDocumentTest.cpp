@@ -207,5 +207,49 @@ TEST(StudioVocabularyTest, MessagesWithTheSameTextAreNotEqual)
     EXPECT_FALSE(a == b);
 }
 
+TEST(PDFFileDialogsTest, ATypedSaveNameIsTheFileOfThatNameInTheFolderShown)
+{
+    auto dir = makeTempDir("save-names");
+    fs::create_directories(dir / "sub");
+    writeFileBytes(dir / "there.pdf", {'x'});
+    using Kind = PDFFileDialogs::SaveName::Kind;
+    struct Row {
+        std::string typed;
+        Kind kind;
+        fs::path path; // relative to dir
+    };
+    const std::vector<Row> rows = {
+        {"report", Kind::newFile, "report.pdf"},
+        {"  report.pdf \n", Kind::newFile, "report.pdf"},
+        {"Report.PDF", Kind::newFile, "Report.PDF"},
+        {"notes.txt", Kind::newFile, "notes.txt"}, // an extension of its own stays
+        {"there", Kind::existingFile, "there.pdf"},
+        {"sub/inner", Kind::newFile, "sub/inner.pdf"},
+        {"sub/../there.pdf", Kind::existingFile, "there.pdf"},
+        {"sub", Kind::folder, "sub"},
+        {"sub/", Kind::folder, "sub"},
+        {"..", Kind::folder, ".."},
+        {(dir / "abs").string(), Kind::newFile, "abs.pdf"},
+        {"", Kind::invalid, ""},
+        {"missing/name", Kind::invalid, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.typed);
+        auto name = PDFFileDialogs::resolveSaveName(dir, row.typed, ".pdf");
+        EXPECT_EQ(name.kind, row.kind) << name.message;
+        auto expected = (dir / row.path).lexically_normal();
+        if (!expected.has_filename())
+            expected = expected.parent_path(); // "/a/b/" names the folder /a/b
+        if (row.kind != Kind::invalid)
+            EXPECT_EQ(name.path, expected);
+        else
+            EXPECT_FALSE(name.message.empty());
+    }
+    EXPECT_EQ(PDFFileDialogs::resolveSaveName(dir, "   ", ".pdf").message, "Enter a file name.");
+    EXPECT_EQ(PDFFileDialogs::resolveSaveName(dir, "missing/name", ".pdf").message,
+              "The folder “" + (dir / "missing").string() + "” does not exist.");
+    EXPECT_EQ(PDFFileDialogs::replaceTitle(dir / "there.pdf"), "“there.pdf” already exists. Do you want to replace it?");
+}
+
 } // namespace
 } // namespace tanu::studio::test

@@ -1,6 +1,7 @@
 // The window's own dialogs behind the model: Open… shows the file dialog,
 // cancelling opens nothing, choosing a file opens it; closing an unsaved tab
-// asks with the question dialog.
+// asks with the question dialog; Save As goes through the studio's panel,
+// which writes the name typed and asks before replacing a file.
 #include "app/Views/StudioViewTest.h"
 
 using namespace tanu::studio::test;
@@ -38,4 +39,77 @@ TEST_F(StudioViewTest, WindowDialogsAnswerTheModel)
     QMetaObject::invokeMethod(question, "reject");
     settle();
     EXPECT_EQ(model->tabs().size(), 1u) << "cancelled: the tab stays";
+}
+
+TEST_F(StudioViewTest, TheSavePanelWritesTheTypedNameAndAsksBeforeReplacing)
+{
+    tanu::app::StudioViews::installWindowDialogs(*engine, *model);
+    QQuickWindow* w = window();
+    auto docs = dir / "docs";
+    fs::create_directories(docs / "sub");
+    auto source = docs / "report.pdf";
+    fs::copy_file(writePdf("made.pdf", {"Report body"}), source);
+    auto other = docs / "other.pdf";
+    fs::copy_file(writePdf("made-other.pdf", {"Other", "file", "twelve"}), other);
+    model->openURLs({source});
+    waitIdle();
+
+    auto* panel = find<QObject>("savePanel");
+    ASSERT_TRUE(panel);
+    auto saveAs = [&] {
+        model->saveActiveDocumentAs();
+        settle();
+        EXPECT_TRUE(QQmlProperty::read(panel, "visible").toBool());
+    };
+    auto name = [&] { return find("savePanelName"); };
+    auto enter = [&](const QString& typed) {
+        QQmlProperty::write(name(), "text", typed);
+        name()->forceActiveFocus();
+        QTest::keyClick(w, Qt::Key_Return);
+        settle();
+    };
+
+    // It starts in the document's folder with its name, and saves with Save.
+    saveAs();
+    EXPECT_EQ(text("savePanelFolder").toStdString(), docs.string());
+    EXPECT_EQ(text("savePanelName"), "report.pdf");
+    EXPECT_EQ(text("savePanelAccept"), "Save");
+    EXPECT_EQ(read("savePanelList", "count").toInt(), 3) << "sub, other.pdf, report.pdf";
+
+    // A typed name is written exactly, ".pdf" added; a folder name is gone into.
+    enter("sub");
+    EXPECT_EQ(text("savePanelFolder").toStdString(), (docs / "sub").string());
+    enter("typed copy");
+    EXPECT_FALSE(QQmlProperty::read(panel, "visible").toBool());
+    ASSERT_TRUE(fs::exists(docs / "sub" / "typed copy.pdf"));
+    EXPECT_NE(pdftotext(docs / "sub" / "typed copy.pdf").find("Report body"), std::string::npos);
+    EXPECT_EQ(active().title(), "typed copy");
+
+    // An existing file is replaced only after the question says so.
+    auto before = readFileBytes(other);
+    saveAs();
+    EXPECT_EQ(text("savePanelFolder").toStdString(), (docs / "sub").string()) << "the document's folder now";
+    enter("../other");
+    auto* question = find<QObject>("replaceQuestion");
+    ASSERT_TRUE(question);
+    EXPECT_TRUE(QQmlProperty::read(question, "visible").toBool());
+    EXPECT_EQ(text("replaceQuestionTitle"), "“other.pdf” already exists. Do you want to replace it?");
+    QTest::keyClick(w, Qt::Key_Return); // Cancel is the default
+    settle();
+    EXPECT_FALSE(QQmlProperty::read(question, "visible").toBool());
+    EXPECT_TRUE(QQmlProperty::read(panel, "visible").toBool()) << "back in the panel";
+    EXPECT_EQ(readFileBytes(other), before);
+    enter("../other.pdf");
+    click(find("replaceQuestionReplace"));
+    EXPECT_FALSE(QQmlProperty::read(panel, "visible").toBool());
+    EXPECT_NE(pdftotext(other).find("Report body"), std::string::npos);
+
+    // Escape cancels: nothing written, the model told.
+    saveAs();
+    enter("");
+    EXPECT_EQ(text("savePanelProblem"), "Enter a file name.");
+    QTest::keyClick(w, Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(QQmlProperty::read(panel, "visible").toBool());
+    EXPECT_EQ(std::distance(fs::directory_iterator(docs / "sub"), fs::directory_iterator()), 1) << "only the typed copy";
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QSignalSpy>
 
 using tanu::app::StudioWindowDialogs;
@@ -31,8 +32,9 @@ TEST(StudioWindowDialogsTest, AnswersReachTheirRequestsAndANewRequestCancelsTheO
     EXPECT_EQ(picked->front().string(), "/tmp/a.pdf");
 
     std::optional<StudioWindowDialogs::File> saved;
-    dialogs.savePDF("report.pdf", [&](StudioWindowDialogs::File file) { saved = file; });
+    dialogs.savePDF("report.pdf", "/no/such/folder", [&](StudioWindowDialogs::File file) { saved = file; });
     EXPECT_EQ(requests.last()[1].toMap()["suggestedName"].toString(), "report.pdf");
+    EXPECT_EQ(requests.last()[1].toMap()["folder"].toString(), QDir::homePath()) << "a folder that is gone: home";
     std::optional<bool> discard;
     dialogs.confirmDiscard("Close?", "Unsaved", [&](bool accept) { discard = accept; });
     ASSERT_TRUE(saved.has_value());
