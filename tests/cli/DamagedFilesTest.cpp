@@ -321,30 +321,47 @@ TEST(DamagedFiles, LostCrossReferenceDataIsRebuiltFromTheObjects)
     }
 }
 
-TEST(DamagedFiles, AnEncryptedFileWhoseCrossReferenceIsLostIsNotReadAsItsEncryptedBytes)
+TEST(DamagedFiles, EncryptedFilesWhoseCrossReferenceIsLostAreRebuiltUnderTheirEncryption)
 {
-    // Its objects sit in encrypted object streams: nothing can be rebuilt
-    // from them without the encryption, and a trailer made up without it
-    // read an object stream as the catalog (a document of no pages).
-    auto dir = makeTempDir("encrypted-xref");
-    writeFileBytes(dir / "plain.pdf", toBytes(makeNumberedPdf(2)));
-    ASSERT_EQ(runCommand("qpdf --object-streams=generate --encrypt '' owner 256 -- " + q(dir / "plain.pdf") + " " +
-                         q(dir / "in.pdf"))
-                  .exitCode,
-              0);
-    auto bytes = readFileBytes(dir / "in.pdf");
-    std::string text(bytes.begin(), bytes.end());
-    auto at = text.find("stream", text.rfind("/Type /XRef")) + 7;
-    for (size_t i = at; i < at + 12; ++i)
-        text[i] = static_cast<char>(text[i] ^ 0x55);
-    writeFileBytes(dir / "in.pdf", toBytes(text));
-    for (const std::string command : {"info", "text", "bookmarks", "split IN 1 OUT"}) {
-        auto r = tanupdf(fillWords(command.find("IN") == std::string::npos ? command + " IN" : command,
-                                   {{"IN", q(dir / "in.pdf")}, {"OUT", q(dir / "out.pdf")}}));
+    // The objects sit in encrypted object streams, read through the
+    // encryption once the loose objects are found. A trailer made up
+    // without the encryption read an object stream as the catalog (a
+    // document of no pages).
+    auto damaged = [](const fs::path& dir, const std::string& user) {
+        writeFileBytes(dir / "plain.pdf", toBytes(makeNumberedPdf(2)));
+        EXPECT_EQ(runCommand("qpdf --object-streams=generate --encrypt " + shellQuote(user) + " owner 256 -- " +
+                             q(dir / "plain.pdf") + " " + q(dir / "in.pdf"))
+                      .exitCode,
+                  0);
+        auto bytes = readFileBytes(dir / "in.pdf");
+        std::string text(bytes.begin(), bytes.end());
+        auto at = text.find("stream", text.rfind("/Type /XRef")) + 7;
+        for (size_t i = at; i < at + 12; ++i)
+            text[i] = static_cast<char>(text[i] ^ 0x55);
+        writeFileBytes(dir / "in.pdf", toBytes(text));
+        EXPECT_NE(runCommand("qpdf --password=" + shellQuote(user) + " --check " + q(dir / "in.pdf")).exitCode, 0);
+        return dir / "in.pdf";
+    };
+    auto open = makeTempDir("encrypted-xref");
+    auto input = damaged(open, "");
+    auto info = tanupdf("info --json " + q(input));
+    EXPECT_NE(info.out.find("\"pageCount\":2"), std::string::npos) << info.out << info.err;
+    EXPECT_NE(info.out.find("\"isEncrypted\":true"), std::string::npos) << info.out;
+    EXPECT_EQ(tanupdf("text " + q(input)).out, "Page 1\n\nPage 2\n");
+    auto split = tanupdf("split " + q(input) + " 2 " + q(open / "out.pdf"));
+    ASSERT_EQ(split.exitCode, 0) << split.err;
+    EXPECT_EQ(runCommand("pdftotext " + q(open / "out.pdf") + " -").out, "Page 2\n\n\f");
+    EXPECT_NE(runCommand("qpdf --show-encryption " + q(open / "out.pdf")).out.find("R = 6"), std::string::npos);
+
+    // Behind a user password nothing can be read to rebuild from: refused.
+    auto locked = makeTempDir("encrypted-xref");
+    input = damaged(locked, "secret");
+    for (const std::string command : {"info IN", "text IN", "split IN 1 OUT"}) {
+        auto r = tanupdf(fillWords(command, {{"IN", q(input)}, {"OUT", q(locked / "out.pdf")}}));
         EXPECT_EQ(r.exitCode, 1) << command << ": " << r.out;
-        EXPECT_EQ(r.err, "Error: Could not open PDF at " + (dir / "in.pdf").string() + "\n") << command;
+        EXPECT_EQ(r.err, "Error: Could not open PDF at " + input.string() + "\n") << command;
     }
-    EXPECT_FALSE(fs::exists(dir / "out.pdf"));
+    EXPECT_FALSE(fs::exists(locked / "out.pdf"));
 }
 
 TEST(DamagedFiles, LinearizedFilesWhoseFirstSectionMisleadsAreRebuilt)

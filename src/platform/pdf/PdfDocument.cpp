@@ -439,6 +439,9 @@ std::shared_ptr<PdfDocument::Impl> parseDocument(std::vector<uint8_t> bytes)
                 if (std::optional<std::string> repaired = withSynthesizedTrailer(*base))
                     opened = attempt(std::make_shared<const std::string>(std::move(*repaired)));
             if (!opened && !packed) opened = rebuilt();
+            if (!opened)
+                if (std::optional<std::string> repaired = withRebuiltEncryptedCrossReference(*base))
+                    opened = attempt(std::make_shared<const std::string>(std::move(*repaired)));
             if (!opened) throw;
             impl->source = source;
             impl->modified = true;

@@ -255,6 +255,11 @@ std::optional<std::string> withRebuiltCrossReference(const std::string& bytes);
 // is read is not encrypted (the page tree's numbers, a file protecting its
 // attachments only).
 std::optional<std::string> withEncryptionHidden(std::string_view bytes);
+// withRebuiltCrossReference for an encrypted file that opens without a
+// password: its loose objects rebuilt under its encryption (its /Encrypt
+// and /ID), then the objects of its object streams, read through that, as
+// an update. None when it cannot be rebuilt so.
+std::optional<std::string> withRebuiltEncryptedCrossReference(const std::string& bytes);
 // The trailer's encryption dictionary of a file read withEncryptionHidden
 // (null when none).
 QPDFObjectHandle hiddenEncryptionDictionary(QPDF& qpdf);
