@@ -372,6 +372,9 @@ void readStructure(PdfDocument::Impl& impl)
 // nothing changed, for any other file.
 bool openProtectingOnlyAttachments(PdfDocument::Impl& impl)
 {
+    // Such a file names a crypt filter for embedded files; any other
+    // protected file is not copied and read again for nothing.
+    if (impl.source->find("/EFF") == std::string::npos) return false;
     std::optional<std::string> plain = withEncryptionHidden(*impl.source);
     if (!plain) return false;
     auto source = std::make_shared<const std::string>(std::move(*plain));
