@@ -113,3 +113,33 @@ TEST_F(StudioViewTest, TheSavePanelWritesTheTypedNameAndAsksBeforeReplacing)
     EXPECT_FALSE(QQmlProperty::read(panel, "visible").toBool());
     EXPECT_EQ(std::distance(fs::directory_iterator(docs / "sub"), fs::directory_iterator()), 1) << "only the typed copy";
 }
+
+TEST_F(StudioViewTest, ChoosingAnExportFolderUsesTheSamePanel)
+{
+    tanu::app::StudioViews::installWindowDialogs(*engine, *model);
+    QQuickWindow* w = window();
+    model->openURLs({writePdf("two.pdf", {"One", "Two"})});
+    waitIdle();
+    auto* panel = find<QObject>("savePanel");
+    ASSERT_TRUE(panel);
+    fs::create_directories(dir / "home" / "pictures");
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", QByteArray::fromStdString((dir / "home").string()));
+    std::shared_ptr<void> restore(nullptr, [home](void*) { qputenv("HOME", home); });
+    model->exportPagesAs("png", 72);
+    settle();
+    ASSERT_TRUE(QQmlProperty::read(panel, "visible").toBool());
+    EXPECT_FALSE(shown("savePanelName")) << "a folder has no name to type";
+    EXPECT_EQ(text("savePanelAccept"), "Export Here");
+    EXPECT_EQ(text("savePanelFolder").toStdString(), (dir / "home").string());
+    // Return on a folder in the list goes into it; Export Here takes the folder shown.
+    find("savePanelList")->forceActiveFocus();
+    QTest::keyClick(w, Qt::Key_Down);
+    QTest::keyClick(w, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(text("savePanelFolder").toStdString(), (dir / "home" / "pictures").string());
+    click(find("savePanelAccept"));
+    waitIdle();
+    EXPECT_FALSE(QQmlProperty::read(panel, "visible").toBool());
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "home" / "pictures"), fs::directory_iterator()), 2);
+}
