@@ -35,18 +35,22 @@ bool TanuAppBudgetStatus::hasAnyLimit() const
 
 TanuAppBudgetStatus TanuAppBudgetStatus::fromJson(const Json& json)
 {
-    const auto& o = wire::object(json, "the app budget");
+    return wire::decode(json, decode);
+}
+
+TanuAppBudgetStatus TanuAppBudgetStatus::decode(const platform::JsonObjectDecoder& o)
+{
     TanuAppBudgetStatus b;
-    b.app = wire::requiredString(o, "app");
-    b.dailyLimitCredits = wire::optionalDouble(o, "daily_limit_credits");
-    b.monthlyLimitCredits = wire::optionalDouble(o, "monthly_limit_credits");
-    b.spentTodayCredits = wire::optionalDouble(o, "spent_today_credits").value_or(0);
-    b.spentMonthCredits = wire::optionalDouble(o, "spent_month_credits").value_or(0);
-    b.dailyRatio = wire::optionalDouble(o, "daily_ratio");
-    b.monthlyRatio = wire::optionalDouble(o, "monthly_ratio");
-    b.nearLimit = wire::optionalFlag(o, "near_limit").value_or(false);
-    b.exceeded = wire::optionalFlag(o, "exceeded").value_or(false);
-    b.lowBalanceThresholdCredits = wire::optionalDouble(o, "low_balance_threshold_credits");
+    b.app = o.string("app");
+    b.dailyLimitCredits = o.optionalReal("daily_limit_credits");
+    b.monthlyLimitCredits = o.optionalReal("monthly_limit_credits");
+    b.spentTodayCredits = o.optionalReal("spent_today_credits").value_or(0);
+    b.spentMonthCredits = o.optionalReal("spent_month_credits").value_or(0);
+    b.dailyRatio = o.optionalReal("daily_ratio");
+    b.monthlyRatio = o.optionalReal("monthly_ratio");
+    b.nearLimit = o.optionalBoolean("near_limit").value_or(false);
+    b.exceeded = o.optionalBoolean("exceeded").value_or(false);
+    b.lowBalanceThresholdCredits = o.optionalReal("low_balance_threshold_credits");
     return b;
 }
 
@@ -54,15 +58,15 @@ Json TanuAppBudgetStatus::toJson() const
 {
     Json o = Json::object();
     o.set("app", app);
-    wire::putOptional(o, "daily_limit_credits", dailyLimitCredits);
-    wire::putOptional(o, "monthly_limit_credits", monthlyLimitCredits);
+    platform::setOptional(o, "daily_limit_credits", dailyLimitCredits);
+    platform::setOptional(o, "monthly_limit_credits", monthlyLimitCredits);
     o.set("spent_today_credits", spentTodayCredits);
     o.set("spent_month_credits", spentMonthCredits);
-    wire::putOptional(o, "daily_ratio", dailyRatio);
-    wire::putOptional(o, "monthly_ratio", monthlyRatio);
+    platform::setOptional(o, "daily_ratio", dailyRatio);
+    platform::setOptional(o, "monthly_ratio", monthlyRatio);
     o.set("near_limit", nearLimit);
     o.set("exceeded", exceeded);
-    wire::putOptional(o, "low_balance_threshold_credits", lowBalanceThresholdCredits);
+    platform::setOptional(o, "low_balance_threshold_credits", lowBalanceThresholdCredits);
     return o;
 }
 

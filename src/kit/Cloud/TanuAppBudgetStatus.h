@@ -5,6 +5,10 @@
 #include <optional>
 #include <string>
 
+namespace tanu::platform {
+class JsonObjectDecoder;
+}
+
 namespace tanu::kit {
 
 // One application's spending caps and spending, in credits.
@@ -30,6 +34,7 @@ struct TanuAppBudgetStatus {
 
     // Strict reading (see TanuWireDecoding.h): "app" is required.
     static TanuAppBudgetStatus fromJson(const platform::Json& json);
+    static TanuAppBudgetStatus decode(const platform::JsonObjectDecoder& object);
     platform::Json toJson() const;
 
     friend bool operator==(const TanuAppBudgetStatus&, const TanuAppBudgetStatus&) = default;

@@ -19,12 +19,16 @@ bool TanuBudgetWarning::isCritical() const
 
 TanuBudgetWarning TanuBudgetWarning::fromJson(const Json& json)
 {
-    const auto& o = wire::object(json, "the budget warning");
+    return wire::decode(json, decode);
+}
+
+TanuBudgetWarning TanuBudgetWarning::decode(const platform::JsonObjectDecoder& o)
+{
     TanuBudgetWarning w;
-    w.kind = wire::requiredString(o, "kind");
-    w.severity = wire::requiredString(o, "severity");
-    w.app = wire::optionalString(o, "app");
-    w.message = wire::requiredString(o, "message");
+    w.kind = o.string("kind");
+    w.severity = o.string("severity");
+    w.app = o.optionalString("app");
+    w.message = o.string("message");
     return w;
 }
 
@@ -33,7 +37,7 @@ Json TanuBudgetWarning::toJson() const
     Json o = Json::object();
     o.set("kind", kind);
     o.set("severity", severity);
-    wire::putOptional(o, "app", app);
+    platform::setOptional(o, "app", app);
     o.set("message", message);
     return o;
 }

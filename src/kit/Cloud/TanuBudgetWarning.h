@@ -5,6 +5,10 @@
 #include <optional>
 #include <string>
 
+namespace tanu::platform {
+class JsonObjectDecoder;
+}
+
 namespace tanu::kit {
 
 // One warning the gateway attaches to the profile.
@@ -21,6 +25,7 @@ struct TanuBudgetWarning {
 
     // Strict reading: "kind", "severity" and "message" are required.
     static TanuBudgetWarning fromJson(const platform::Json& json);
+    static TanuBudgetWarning decode(const platform::JsonObjectDecoder& object);
     platform::Json toJson() const;
 
     friend bool operator==(const TanuBudgetWarning&, const TanuBudgetWarning&) = default;

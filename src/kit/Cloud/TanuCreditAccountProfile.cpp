@@ -64,44 +64,48 @@ TanuCreditAccountProfile TanuCreditAccountProfile::updatingBalance(std::optional
 
 TanuCreditAccountProfile TanuCreditAccountProfile::fromJson(const Json& json)
 {
-    const auto& o = wire::object(json, "the account profile");
+    return wire::decode(json, decode);
+}
+
+TanuCreditAccountProfile TanuCreditAccountProfile::decode(const platform::JsonObjectDecoder& o)
+{
     TanuCreditAccountProfile p;
-    p.userId = wire::optionalString(o, "user_id");
-    p.email = wire::optionalString(o, "email");
-    p.name = wire::optionalString(o, "name");
-    auto balance = wire::optionalInt(o, "balance_micros");
-    p.heldMicros = wire::optionalInt(o, "held_micros").value_or(0);
-    p.availableMicros = wire::optionalInt(o, "available_micros").value_or(0);
+    p.userId = o.optionalString("user_id");
+    p.email = o.optionalString("email");
+    p.name = o.optionalString("name");
+    auto balance = o.optionalInteger("balance_micros");
+    p.heldMicros = o.optionalInteger("held_micros").value_or(0);
+    p.availableMicros = o.optionalInteger("available_micros").value_or(0);
     if (balance)
         p.balanceMicros = *balance;
     else if (__builtin_add_overflow(p.heldMicros, p.availableMicros, &p.balanceMicros))
-        wire::fail("balance_micros", "is missing and held plus available micros overflow");
-    p.creditUnitMicros = wire::optionalInt(o, "credit_unit_micros").value_or(1000);
+        throw platform::JsonObjectDecoder::invalidValue("balance_micros",
+                                                        "missing, and held plus available micros overflow");
+    p.creditUnitMicros = o.optionalInteger("credit_unit_micros").value_or(1000);
     if (p.creditUnitMicros < 1)
         p.creditUnitMicros = 1000;
-    p.lowBalance = wire::optionalFlag(o, "low_balance").value_or(false);
-    p.portalUrl = wire::optionalString(o, "portal_url").value_or(TanuCreditsAccountManager::defaultPortalURL);
-    p.lowBalanceThresholdCredits = wire::optionalDouble(o, "low_balance_threshold_credits");
-    p.appBudgets = wire::optionalList(o, "app_budgets", TanuAppBudgetStatus::fromJson);
-    if (const auto* current = wire::present(o, "current_app_budget"))
-        p.currentAppBudget = TanuAppBudgetStatus::fromJson(*current);
-    p.budgetWarnings = wire::optionalList(o, "budget_warnings", TanuBudgetWarning::fromJson);
+    p.lowBalance = o.optionalBoolean("low_balance").value_or(false);
+    p.portalUrl = o.optionalString("portal_url").value_or(TanuCreditsAccountManager::defaultPortalURL);
+    p.lowBalanceThresholdCredits = o.optionalReal("low_balance_threshold_credits");
+    p.appBudgets = o.optionalRecords("app_budgets", TanuAppBudgetStatus::decode);
+    p.currentAppBudget = o.optionalRecord("current_app_budget", TanuAppBudgetStatus::decode);
+    p.budgetWarnings = o.optionalRecords("budget_warnings", TanuBudgetWarning::decode);
     return p;
 }
 
 Json TanuCreditAccountProfile::toJson() const
 {
     Json o = Json::object();
-    wire::putOptional(o, "user_id", userId);
-    wire::putOptional(o, "email", email);
-    wire::putOptional(o, "name", name);
+    platform::setOptional(o, "user_id", userId);
+    platform::setOptional(o, "email", email);
+    platform::setOptional(o, "name", name);
     o.set("balance_micros", balanceMicros);
     o.set("held_micros", heldMicros);
     o.set("available_micros", availableMicros);
     o.set("credit_unit_micros", creditUnitMicros);
     o.set("low_balance", lowBalance);
     o.set("portal_url", portalUrl);
-    wire::putOptional(o, "low_balance_threshold_credits", lowBalanceThresholdCredits);
+    platform::setOptional(o, "low_balance_threshold_credits", lowBalanceThresholdCredits);
     auto list = [](const auto& items) {
         Json a = Json::array();
         for (const auto& item : items)

@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+namespace tanu::platform {
+class JsonObjectDecoder;
+}
+
 namespace tanu::kit {
 
 // The signed-in user's profile and shared credit wallet. Money is counted in
@@ -48,6 +52,7 @@ struct TanuCreditAccountProfile {
     // "credit_unit_micros" below 1 becomes 1000; a missing "portal_url" is the
     // built-in portal address.
     static TanuCreditAccountProfile fromJson(const platform::Json& json);
+    static TanuCreditAccountProfile decode(const platform::JsonObjectDecoder& object);
     platform::Json toJson() const;
 
     friend bool operator==(const TanuCreditAccountProfile&, const TanuCreditAccountProfile&) = default;

@@ -8,14 +8,18 @@ using platform::Json;
 
 TanuDeviceSignInStart TanuDeviceSignInStart::fromJson(const Json& json)
 {
-    const auto& o = wire::object(json, "the device sign-in answer");
+    return wire::decode(json, decode);
+}
+
+TanuDeviceSignInStart TanuDeviceSignInStart::decode(const platform::JsonObjectDecoder& o)
+{
     TanuDeviceSignInStart s;
-    s.deviceCode = wire::requiredString(o, "device_code");
-    s.userCode = wire::requiredString(o, "user_code");
-    s.verificationURI = wire::requiredString(o, "verification_uri");
-    s.verificationURIComplete = wire::requiredString(o, "verification_uri_complete");
-    s.expiresIn = wire::requiredInt(o, "expires_in");
-    s.interval = wire::requiredInt(o, "interval");
+    s.deviceCode = o.string("device_code");
+    s.userCode = o.string("user_code");
+    s.verificationURI = o.string("verification_uri");
+    s.verificationURIComplete = o.string("verification_uri_complete");
+    s.expiresIn = o.integer("expires_in");
+    s.interval = o.integer("interval");
     return s;
 }
 

@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <string>
 
+namespace tanu::platform {
+class JsonObjectDecoder;
+}
+
 namespace tanu::kit {
 
 // The gateway's answer to a device sign-in request: the code the program
@@ -19,6 +23,7 @@ struct TanuDeviceSignInStart {
     std::int64_t interval = 0;
 
     static TanuDeviceSignInStart fromJson(const platform::Json& json);
+    static TanuDeviceSignInStart decode(const platform::JsonObjectDecoder& object);
     platform::Json toJson() const;
 
     friend bool operator==(const TanuDeviceSignInStart&, const TanuDeviceSignInStart&) = default;

@@ -8,11 +8,15 @@ using platform::Json;
 
 TanuGatewayAIModelsResponse TanuGatewayAIModelsResponse::fromJson(const Json& json)
 {
-    const auto& o = wire::object(json, "the AI model list");
+    return wire::decode(json, decode);
+}
+
+TanuGatewayAIModelsResponse TanuGatewayAIModelsResponse::decode(const platform::JsonObjectDecoder& o)
+{
     TanuGatewayAIModelsResponse r;
-    r.creditUnitMicros = wire::requiredInt(o, "credit_unit_micros");
-    r.providers = wire::requiredList(o, "providers", TanuGatewayAIProvider::fromJson);
-    r.aliases = wire::requiredStringList(o, "aliases");
+    r.creditUnitMicros = o.integer("credit_unit_micros");
+    r.providers = o.records("providers", TanuGatewayAIProvider::decode);
+    r.aliases = o.strings("aliases");
     return r;
 }
 

@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+namespace tanu::platform {
+class JsonObjectDecoder;
+}
+
 namespace tanu::kit {
 
 // The whole answer of GET /v1/ai/models. Every key is required; the credit
@@ -17,6 +21,7 @@ struct TanuGatewayAIModelsResponse {
     std::vector<std::string> aliases;
 
     static TanuGatewayAIModelsResponse fromJson(const platform::Json& json);
+    static TanuGatewayAIModelsResponse decode(const platform::JsonObjectDecoder& object);
     platform::Json toJson() const;
 
     friend bool operator==(const TanuGatewayAIModelsResponse&, const TanuGatewayAIModelsResponse&) = default;

@@ -8,15 +8,19 @@ using platform::Json;
 
 TanuGatewayAIProvider TanuGatewayAIProvider::fromJson(const Json& json)
 {
-    const auto& o = wire::object(json, "the AI provider");
+    return wire::decode(json, decode);
+}
+
+TanuGatewayAIProvider TanuGatewayAIProvider::decode(const platform::JsonObjectDecoder& o)
+{
     TanuGatewayAIProvider p;
-    p.id = wire::requiredString(o, "id");
-    p.name = wire::requiredString(o, "name");
-    p.description = wire::requiredString(o, "description");
-    p.status = wire::requiredString(o, "status");
-    p.priceMultiplier = wire::requiredDouble(o, "price_multiplier");
-    p.holdUSD = wire::requiredDouble(o, "hold_usd");
-    p.models = wire::requiredStringList(o, "models");
+    p.id = o.string("id");
+    p.name = o.string("name");
+    p.description = o.string("description");
+    p.status = o.string("status");
+    p.priceMultiplier = o.real("price_multiplier");
+    p.holdUSD = o.real("hold_usd");
+    p.models = o.strings("models");
     return p;
 }
 

@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+namespace tanu::platform {
+class JsonObjectDecoder;
+}
+
 namespace tanu::kit {
 
 // One AI provider offered for credits through the gateway. Every key is required.
@@ -18,6 +22,7 @@ struct TanuGatewayAIProvider {
     std::vector<std::string> models;
 
     static TanuGatewayAIProvider fromJson(const platform::Json& json);
+    static TanuGatewayAIProvider decode(const platform::JsonObjectDecoder& object);
     platform::Json toJson() const;
 
     friend bool operator==(const TanuGatewayAIProvider&, const TanuGatewayAIProvider&) = default;

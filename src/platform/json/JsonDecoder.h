@@ -132,6 +132,13 @@ class JsonObjectDecoder {
     JsonDecodeRules rules_;
 };
 
+// Sets the member only when the value is present (never as null).
+template <class T> void setOptional(Json& object, std::string_view key, const std::optional<T>& value)
+{
+    if (value)
+        object.set(key, Json(*value));
+}
+
 // Writing side of the same records: members in field order, optional ones
 // only when they hold a value.
 class JsonObjectEncoder {

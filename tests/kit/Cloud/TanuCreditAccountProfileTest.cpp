@@ -66,6 +66,15 @@ TEST(TanuCreditAccountProfileTest, StrictDecodingFailsTheWholeAnswer)
     };
     for (const char* json : refused)
         EXPECT_THROW(profile(json), JsonError) << json;
+
+    // The text the account views show names the member, inside lists too.
+    try {
+        profile(R"({"app_budgets":[{"app":"A"},{"app":7}]})");
+        FAIL();
+    } catch (const JsonError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "The data couldn't be read: wrong type at app_budgets[1].app: expected a string.");
+    }
 }
 
 TEST(TanuCreditAccountProfileTest, BudgetStatusDerivedValues)

@@ -35,9 +35,9 @@ TEST(JsonObjectDecoderTest, IntegersFollowTheRulesOfTheRecord)
     struct Case {
         const char* literal;
         JsonDecodeRules rules;
-        std::optional<std::int64_t> wide;   // what integer() reads
+        std::optional<std::int64_t> wide; // what integer() reads
         std::optional<Kind> wideFault;
-        std::optional<Kind> narrowFault;    // what integer32() throws
+        std::optional<Kind> narrowFault; // what integer32() throws
     };
     const Case cases[] = {
         {"12", lenient, 12, {}, {}},
