@@ -58,38 +58,40 @@ Json RodaZAZLiveStatus::toJson() const
 
 RodaZAZLiveStatus RodaZAZLiveStatus::fromJson(const Json& json)
 {
+    return telemetry::decode(json, decode);
+}
+
+RodaZAZLiveStatus RodaZAZLiveStatus::decode(const platform::JsonObjectDecoder& o)
+{
     namespace t = telemetry;
-    const Json& o = t::object(json);
     RodaZAZLiveStatus s;
     s.timestamp = t::date(o, "timestamp");
-    s.senderPID = t::int32(o, "senderPID");
-    s.physicalTotalBytes = t::int64(o, "physicalTotalBytes");
-    s.physicalUsedBytes = t::int64(o, "physicalUsedBytes");
-    s.compressedBytes = t::int64(o, "compressedBytes");
-    s.usedPercent = t::number(o, "usedPercent");
-    s.swapTotalBytes = t::int64(o, "swapTotalBytes");
-    s.swapUsedBytes = t::int64(o, "swapUsedBytes");
-    s.swapFileCount = t::int64(o, "swapFileCount");
-    s.swapEncrypted = t::boolean(o, "swapEncrypted");
-    s.pressureLevel = t::text(o, "pressureLevel");
-    s.healthScore = t::int64(o, "healthScore");
-    s.activeDiskPoolCount = t::int64(o, "activeDiskPoolCount");
-    s.diskPoolVirtualBytes = t::int64(o, "diskPoolVirtualBytes");
-    s.diskPoolActualDiskBytes = t::int64(o, "diskPoolActualDiskBytes");
-    s.diskPoolNames = t::texts(o, "diskPoolNames");
-    s.mountedSparseDiskCount = t::int64(o, "mountedSparseDiskCount");
-    s.sparseDiskVirtualBytes = t::int64(o, "sparseDiskVirtualBytes");
-    s.sparseDiskActualBytes = t::int64(o, "sparseDiskActualBytes");
-    s.sparseDiskNames = t::texts(o, "sparseDiskNames");
-    s.mountedRAMDiskCount = t::int64(o, "mountedRAMDiskCount");
-    s.ramDiskTotalBytes = t::int64(o, "ramDiskTotalBytes");
-    s.ramDiskNames = t::texts(o, "ramDiskNames");
-    s.frozenAppCount = t::int64(o, "frozenAppCount");
-    s.frozenPIDs = t::int32s(o, "frozenPIDs");
-    s.reclaimedFromFrozenBytes = t::int64(o, "reclaimedFromFrozenBytes");
-    if (const Json* progress = t::optionalMember(o, "offloadProgress")) {
-        s.offloadProgress = RodaZAZOffloadLiveProgress::fromJson(*progress);
-    }
+    s.senderPID = o.integer32("senderPID");
+    s.physicalTotalBytes = o.integer("physicalTotalBytes");
+    s.physicalUsedBytes = o.integer("physicalUsedBytes");
+    s.compressedBytes = o.integer("compressedBytes");
+    s.usedPercent = o.real("usedPercent");
+    s.swapTotalBytes = o.integer("swapTotalBytes");
+    s.swapUsedBytes = o.integer("swapUsedBytes");
+    s.swapFileCount = o.integer("swapFileCount");
+    s.swapEncrypted = o.boolean("swapEncrypted");
+    s.pressureLevel = o.string("pressureLevel");
+    s.healthScore = o.integer("healthScore");
+    s.activeDiskPoolCount = o.integer("activeDiskPoolCount");
+    s.diskPoolVirtualBytes = o.integer("diskPoolVirtualBytes");
+    s.diskPoolActualDiskBytes = o.integer("diskPoolActualDiskBytes");
+    s.diskPoolNames = o.strings("diskPoolNames");
+    s.mountedSparseDiskCount = o.integer("mountedSparseDiskCount");
+    s.sparseDiskVirtualBytes = o.integer("sparseDiskVirtualBytes");
+    s.sparseDiskActualBytes = o.integer("sparseDiskActualBytes");
+    s.sparseDiskNames = o.strings("sparseDiskNames");
+    s.mountedRAMDiskCount = o.integer("mountedRAMDiskCount");
+    s.ramDiskTotalBytes = o.integer("ramDiskTotalBytes");
+    s.ramDiskNames = o.strings("ramDiskNames");
+    s.frozenAppCount = o.integer("frozenAppCount");
+    s.frozenPIDs = o.integers32("frozenPIDs");
+    s.reclaimedFromFrozenBytes = o.integer("reclaimedFromFrozenBytes");
+    s.offloadProgress = o.optionalRecord("offloadProgress", RodaZAZOffloadLiveProgress::decode);
     return s;
 }
 

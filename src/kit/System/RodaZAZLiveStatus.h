@@ -60,6 +60,7 @@ struct RodaZAZLiveStatus {
     // Every member required except offloadProgress (missing or null: none).
     // Throws TanuTelemetryDecodeError.
     static RodaZAZLiveStatus fromJson(const platform::Json& json);
+    static RodaZAZLiveStatus decode(const platform::JsonObjectDecoder& object);
 };
 
 } // namespace tanu::kit

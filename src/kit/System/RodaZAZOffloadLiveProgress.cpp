@@ -43,23 +43,27 @@ Json RodaZAZOffloadLiveProgress::toJson() const
 
 RodaZAZOffloadLiveProgress RodaZAZOffloadLiveProgress::fromJson(const Json& json)
 {
+    return telemetry::decode(json, decode);
+}
+
+RodaZAZOffloadLiveProgress RodaZAZOffloadLiveProgress::decode(const platform::JsonObjectDecoder& o)
+{
     namespace t = telemetry;
-    const Json& o = t::object(json);
     RodaZAZOffloadLiveProgress p;
     p.timestamp = t::date(o, "timestamp");
-    p.isRunning = t::boolean(o, "isRunning");
-    p.isCompletedSummary = t::boolean(o, "isCompletedSummary");
-    p.stepIndex = t::int64(o, "stepIndex");
-    p.totalSteps = t::int64(o, "totalSteps");
-    p.fractionCompleted = t::number(o, "fractionCompleted");
-    p.phaseTitleEN = t::text(o, "phaseTitleEN");
-    p.phaseTitleTR = t::text(o, "phaseTitleTR");
-    p.detailEN = t::text(o, "detailEN");
-    p.detailTR = t::text(o, "detailTR");
-    p.allocatedBytes = t::int64(o, "allocatedBytes");
-    p.targetBytes = t::int64(o, "targetBytes");
-    p.frozenAppNames = t::texts(o, "frozenAppNames");
-    p.livePressure = t::text(o, "livePressure");
+    p.isRunning = o.boolean("isRunning");
+    p.isCompletedSummary = o.boolean("isCompletedSummary");
+    p.stepIndex = o.integer("stepIndex");
+    p.totalSteps = o.integer("totalSteps");
+    p.fractionCompleted = o.real("fractionCompleted");
+    p.phaseTitleEN = o.string("phaseTitleEN");
+    p.phaseTitleTR = o.string("phaseTitleTR");
+    p.detailEN = o.string("detailEN");
+    p.detailTR = o.string("detailTR");
+    p.allocatedBytes = o.integer("allocatedBytes");
+    p.targetBytes = o.integer("targetBytes");
+    p.frozenAppNames = o.strings("frozenAppNames");
+    p.livePressure = o.string("livePressure");
     return p;
 }
 

@@ -40,6 +40,7 @@ struct RodaZAZOffloadLiveProgress {
     // Every member required; the file's values are kept as they are (no bounds).
     // Throws TanuTelemetryDecodeError.
     static RodaZAZOffloadLiveProgress fromJson(const platform::Json& json);
+    static RodaZAZOffloadLiveProgress decode(const platform::JsonObjectDecoder& object);
 
   private:
     RodaZAZOffloadLiveProgress() = default;

@@ -6,8 +6,8 @@
 namespace tanu::kit {
 
 using platform::Json;
+using platform::setOptional;
 using telemetry::integer;
-using telemetry::setIfPresent;
 
 TanuFocusLiveStatus& TanuFocusLiveStatus::bounded()
 {
@@ -52,32 +52,36 @@ Json TanuFocusLiveStatus::toJson() const
         {"todayProductiveSeconds", todayProductiveSeconds},
         {"isDockedInsideTanuTask", isDockedInsideTanuTask},
     });
-    setIfPresent(json, "activeTaskID", activeTaskID);
-    setIfPresent(json, "activeTaskTitle", activeTaskTitle);
-    setIfPresent(json, "activeProjectName", activeProjectName);
+    setOptional(json, "activeTaskID", activeTaskID);
+    setOptional(json, "activeTaskTitle", activeTaskTitle);
+    setOptional(json, "activeProjectName", activeProjectName);
     return json;
 }
 
 TanuFocusLiveStatus TanuFocusLiveStatus::fromJson(const Json& json)
 {
+    return telemetry::decode(json, decode);
+}
+
+TanuFocusLiveStatus TanuFocusLiveStatus::decode(const platform::JsonObjectDecoder& o)
+{
     namespace t = telemetry;
-    const Json& o = t::object(json);
-    TanuFocusLiveStatus s(t::date(o, "timestamp"), t::int32(o, "senderPID"));
+    TanuFocusLiveStatus s(t::date(o, "timestamp"), o.integer32("senderPID"));
     auto flag = [&](const char* key, bool& target) {
-        if (t::optionalMember(o, key)) {
-            target = t::boolean(o, key);
+        if (o.optional(key)) {
+            target = o.boolean(key);
         }
     };
-    auto whole = [&](const char* key, std::int64_t& target) { target = t::optionalInt64(o, key).value_or(target); };
+    auto whole = [&](const char* key, std::int64_t& target) { target = o.optionalInteger(key).value_or(target); };
     flag("isRunning", s.isRunning);
     flag("isBreak", s.isBreak);
-    s.sessionModeRaw = t::optionalText(o, "sessionModeRaw").value_or(s.sessionModeRaw);
+    s.sessionModeRaw = o.optionalString("sessionModeRaw").value_or(s.sessionModeRaw);
     whole("remainingSeconds", s.remainingSeconds);
     whole("totalSeconds", s.totalSeconds);
-    s.currentIntention = t::optionalText(o, "currentIntention").value_or("");
-    s.activeTaskID = t::optionalText(o, "activeTaskID");
-    s.activeTaskTitle = t::optionalText(o, "activeTaskTitle");
-    s.activeProjectName = t::optionalText(o, "activeProjectName");
+    s.currentIntention = o.optionalString("currentIntention").value_or("");
+    s.activeTaskID = o.optionalString("activeTaskID");
+    s.activeTaskTitle = o.optionalString("activeTaskTitle");
+    s.activeProjectName = o.optionalString("activeProjectName");
     flag("isShieldActive", s.isShieldActive);
     whole("lockedAppsCount", s.lockedAppsCount);
     whole("blockedDomainsCount", s.blockedDomainsCount);
@@ -86,7 +90,7 @@ TanuFocusLiveStatus TanuFocusLiveStatus::fromJson(const Json& json)
     whole("focusScorePercent", s.focusScorePercent);
     whole("completedSessionsToday", s.completedSessionsToday);
     whole("currentStreakDays", s.currentStreakDays);
-    s.todayProductiveSeconds = t::optionalNumber(o, "todayProductiveSeconds").value_or(0);
+    s.todayProductiveSeconds = o.optionalReal("todayProductiveSeconds").value_or(0);
     flag("isDockedInsideTanuTask", s.isDockedInsideTanuTask);
     s.bounded();
     return s;

@@ -48,6 +48,7 @@ struct TanuFocusLiveStatus {
     }
     platform::Json toJson() const;
     static TanuFocusLiveStatus fromJson(const platform::Json& json);
+    static TanuFocusLiveStatus decode(const platform::JsonObjectDecoder& object);
 };
 
 } // namespace tanu::kit

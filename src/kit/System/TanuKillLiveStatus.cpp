@@ -3,8 +3,8 @@
 namespace tanu::kit {
 
 using platform::Json;
+using platform::setOptional;
 using telemetry::integer;
-using telemetry::setIfPresent;
 
 Json TanuKillLiveStatus::toJson() const
 {
@@ -20,26 +20,30 @@ Json TanuKillLiveStatus::toJson() const
         {"reclaimedFocusBytes", integer(reclaimedFocusBytes)},
         {"listeningPortCount", integer(listeningPortCount)},
     });
-    setIfPresent(json, "activeFocusProfileName", activeFocusProfileName);
+    setOptional(json, "activeFocusProfileName", activeFocusProfileName);
     return json;
 }
 
 TanuKillLiveStatus TanuKillLiveStatus::fromJson(const Json& json)
 {
+    return telemetry::decode(json, decode);
+}
+
+TanuKillLiveStatus TanuKillLiveStatus::decode(const platform::JsonObjectDecoder& o)
+{
     namespace t = telemetry;
-    const Json& o = t::object(json);
     TanuKillLiveStatus s;
     s.timestamp = t::date(o, "timestamp");
-    s.senderPID = t::int32(o, "senderPID");
-    s.totalProcessCount = t::int64(o, "totalProcessCount");
-    s.unresponsiveCount = t::int64(o, "unresponsiveCount");
-    s.problematicCount = t::int64(o, "problematicCount");
-    s.unresponsiveAppNames = t::texts(o, "unresponsiveAppNames");
-    s.memoryLeakCount = t::int64(o, "memoryLeakCount");
-    s.autoFrozenPIDs = t::int32s(o, "autoFrozenPIDs");
-    s.activeFocusProfileName = t::optionalText(o, "activeFocusProfileName");
-    s.reclaimedFocusBytes = t::int64(o, "reclaimedFocusBytes");
-    s.listeningPortCount = t::int64(o, "listeningPortCount");
+    s.senderPID = o.integer32("senderPID");
+    s.totalProcessCount = o.integer("totalProcessCount");
+    s.unresponsiveCount = o.integer("unresponsiveCount");
+    s.problematicCount = o.integer("problematicCount");
+    s.unresponsiveAppNames = o.strings("unresponsiveAppNames");
+    s.memoryLeakCount = o.integer("memoryLeakCount");
+    s.autoFrozenPIDs = o.integers32("autoFrozenPIDs");
+    s.activeFocusProfileName = o.optionalString("activeFocusProfileName");
+    s.reclaimedFocusBytes = o.integer("reclaimedFocusBytes");
+    s.listeningPortCount = o.integer("listeningPortCount");
     return s;
 }
 

@@ -31,6 +31,7 @@ struct TanuKillLiveStatus {
     }
     platform::Json toJson() const;
     static TanuKillLiveStatus fromJson(const platform::Json& json);
+    static TanuKillLiveStatus decode(const platform::JsonObjectDecoder& object);
 };
 
 } // namespace tanu::kit

@@ -52,8 +52,8 @@ Json TanuLiveActivityTile::toJson() const
         {"titleTR", titleTR_},
         {"primaryMetric", primaryMetric_},
     });
-    telemetry::setIfPresent(json, "secondaryMetric", secondaryMetric_);
-    telemetry::setIfPresent(json, "progress", progress_);
+    platform::setOptional(json, "secondaryMetric", secondaryMetric_);
+    platform::setOptional(json, "progress", progress_);
     json.set("symbolName", symbolName_);
     json.set("tone", std::string(rawValue(tone_)));
     json.set("priority", telemetry::integer(priority_));
@@ -62,28 +62,32 @@ Json TanuLiveActivityTile::toJson() const
 
 TanuLiveActivityTile TanuLiveActivityTile::fromJson(const Json& json)
 {
+    return telemetry::decode(json, decode);
+}
+
+TanuLiveActivityTile TanuLiveActivityTile::decode(const platform::JsonObjectDecoder& o)
+{
     namespace t = telemetry;
-    const Json& o = t::object(json);
     TanuLiveActivityTile tile;
-    const auto app = TanuSuiteApp::fromRawValue(t::text(o, "app"));
+    const auto app = TanuSuiteApp::fromRawValue(o.string("app"));
     if (!app) {
-        throw TanuTelemetryDecodeError("\"app\": not a program of the suite");
+        throw platform::JsonObjectDecoder::invalidValue(o.pathOf("app"), "not a program of the suite");
     }
     tile.app_ = *app;
     tile.timestamp_ = t::date(o, "timestamp");
-    tile.senderPID_ = t::int32(o, "senderPID");
-    tile.titleEN_ = t::text(o, "titleEN");
-    tile.titleTR_ = t::text(o, "titleTR");
-    tile.primaryMetric_ = t::text(o, "primaryMetric");
-    tile.secondaryMetric_ = t::optionalText(o, "secondaryMetric");
-    tile.progress_ = t::optionalNumber(o, "progress");
-    tile.symbolName_ = t::text(o, "symbolName");
-    const auto tone = toneFromRawValue(t::text(o, "tone"));
+    tile.senderPID_ = o.integer32("senderPID");
+    tile.titleEN_ = o.string("titleEN");
+    tile.titleTR_ = o.string("titleTR");
+    tile.primaryMetric_ = o.string("primaryMetric");
+    tile.secondaryMetric_ = o.optionalString("secondaryMetric");
+    tile.progress_ = o.optionalReal("progress");
+    tile.symbolName_ = o.string("symbolName");
+    const auto tone = toneFromRawValue(o.string("tone"));
     if (!tone) {
-        throw TanuTelemetryDecodeError("\"tone\": not a tone");
+        throw platform::JsonObjectDecoder::invalidValue(o.pathOf("tone"), "not a tone");
     }
     tile.tone_ = *tone;
-    tile.priority_ = t::int64(o, "priority");
+    tile.priority_ = o.integer("priority");
     return tile;
 }
 

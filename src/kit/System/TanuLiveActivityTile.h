@@ -52,6 +52,7 @@ class TanuLiveActivityTile {
     // the registry, an unknown tone or a wrong type.
     platform::Json toJson() const;
     static TanuLiveActivityTile fromJson(const platform::Json& json);
+    static TanuLiveActivityTile decode(const platform::JsonObjectDecoder& object);
 
   private:
     TanuLiveActivityTile() : app_(TanuSuiteApp::tanuKill) {}

@@ -32,15 +32,19 @@ Json TanuMixerAudioAppItem::toJson() const
 
 TanuMixerAudioAppItem TanuMixerAudioAppItem::fromJson(const Json& json)
 {
+    return telemetry::decode(json, decode);
+}
+
+TanuMixerAudioAppItem TanuMixerAudioAppItem::decode(const platform::JsonObjectDecoder& o)
+{
     namespace t = telemetry;
-    const Json& o = t::object(json);
     TanuMixerAudioAppItem item;
-    item.id = t::text(o, "id");
-    item.bundleID = t::text(o, "bundleID");
-    item.appName = t::text(o, "appName");
-    item.isPlayingAudio = t::boolean(o, "isPlayingAudio");
-    item.isMuted = t::boolean(o, "isMuted");
-    item.volume = t::number(o, "volume");
+    item.id = o.string("id");
+    item.bundleID = o.string("bundleID");
+    item.appName = o.string("appName");
+    item.isPlayingAudio = o.boolean("isPlayingAudio");
+    item.isMuted = o.boolean("isMuted");
+    item.volume = o.real("volume");
     item.rmsLevel = t::float32(o, "rmsLevel");
     return item;
 }

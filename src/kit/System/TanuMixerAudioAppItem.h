@@ -4,6 +4,10 @@
 
 #include <string>
 
+namespace tanu::platform {
+class JsonObjectDecoder;
+}
+
 namespace tanu::kit {
 
 // One program whose sound the mixer controls; identified by `id`.
@@ -25,6 +29,7 @@ struct TanuMixerAudioAppItem {
     platform::Json toJson() const;
     // Every member required; values kept as stored. Throws TanuTelemetryDecodeError.
     static TanuMixerAudioAppItem fromJson(const platform::Json& json);
+    static TanuMixerAudioAppItem decode(const platform::JsonObjectDecoder& object);
 
   private:
     TanuMixerAudioAppItem() = default;

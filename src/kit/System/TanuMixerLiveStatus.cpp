@@ -44,20 +44,18 @@ Json TanuMixerLiveStatus::toJson() const
 
 TanuMixerLiveStatus TanuMixerLiveStatus::fromJson(const Json& json)
 {
+    return telemetry::decode(json, decode);
+}
+
+TanuMixerLiveStatus TanuMixerLiveStatus::decode(const platform::JsonObjectDecoder& o)
+{
     namespace t = telemetry;
-    const Json& o = t::object(json);
     TanuMixerLiveStatus s;
     s.timestamp = t::date(o, "timestamp");
-    s.senderPID = t::int32(o, "senderPID");
-    s.masterVolume = t::number(o, "masterVolume");
-    s.outputDeviceName = t::text(o, "outputDeviceName");
-    const Json* rows = o.find("channels");
-    if (rows == nullptr || !rows->isArray()) {
-        throw TanuTelemetryDecodeError("\"channels\": not a list");
-    }
-    for (const auto& row : rows->asArray()) {
-        s.channels.push_back(TanuMixerAudioAppItem::fromJson(row));
-    }
+    s.senderPID = o.integer32("senderPID");
+    s.masterVolume = o.real("masterVolume");
+    s.outputDeviceName = o.string("outputDeviceName");
+    s.channels = o.records("channels", TanuMixerAudioAppItem::decode);
     return s;
 }
 

@@ -33,6 +33,7 @@ struct TanuMixerLiveStatus {
     platform::Json toJson() const;
     // One bad row makes the whole status undecodable. Throws TanuTelemetryDecodeError.
     static TanuMixerLiveStatus fromJson(const platform::Json& json);
+    static TanuMixerLiveStatus decode(const platform::JsonObjectDecoder& object);
 
   private:
     TanuMixerLiveStatus() = default;

@@ -54,19 +54,23 @@ Json TanuMusicLiveStatus::toJson() const
 
 TanuMusicLiveStatus TanuMusicLiveStatus::fromJson(const Json& json)
 {
+    return telemetry::decode(json, decode);
+}
+
+TanuMusicLiveStatus TanuMusicLiveStatus::decode(const platform::JsonObjectDecoder& o)
+{
     namespace t = telemetry;
-    const Json& o = t::object(json);
     TanuMusicLiveStatus s;
     s.timestamp = t::date(o, "timestamp");
-    s.senderPID = t::int32(o, "senderPID");
-    s.title = t::text(o, "title");
-    s.artist = t::text(o, "artist");
-    s.album = t::text(o, "album");
-    s.qualityBadge = t::text(o, "qualityBadge");
-    s.isPlaying = t::boolean(o, "isPlaying");
-    s.elapsedSeconds = t::number(o, "elapsedSeconds");
-    s.durationSeconds = t::number(o, "durationSeconds");
-    s.volume = t::number(o, "volume");
+    s.senderPID = o.integer32("senderPID");
+    s.title = o.string("title");
+    s.artist = o.string("artist");
+    s.album = o.string("album");
+    s.qualityBadge = o.string("qualityBadge");
+    s.isPlaying = o.boolean("isPlaying");
+    s.elapsedSeconds = o.real("elapsedSeconds");
+    s.durationSeconds = o.real("durationSeconds");
+    s.volume = o.real("volume");
     return s;
 }
 

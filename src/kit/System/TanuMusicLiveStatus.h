@@ -35,6 +35,7 @@ struct TanuMusicLiveStatus {
     }
     platform::Json toJson() const;
     static TanuMusicLiveStatus fromJson(const platform::Json& json);
+    static TanuMusicLiveStatus decode(const platform::JsonObjectDecoder& object);
 
   private:
     TanuMusicLiveStatus() = default;

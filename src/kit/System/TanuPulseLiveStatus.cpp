@@ -4,8 +4,8 @@ namespace tanu::kit {
 
 using platform::Json;
 
+using platform::setOptional;
 using telemetry::integer;
-using telemetry::setIfPresent;
 
 std::optional<double> TanuPulseLiveStatus::headlineTempCelsius() const
 {
@@ -30,34 +30,38 @@ Json TanuPulseLiveStatus::toJson() const
         {"healthScore", integer(healthScore)},
         {"thermalState", thermalState},
     });
-    setIfPresent(json, "cpuTempCelsius", cpuTempCelsius);
-    setIfPresent(json, "gpuTempCelsius", gpuTempCelsius);
-    setIfPresent(json, "socTempCelsius", socTempCelsius);
-    setIfPresent(json, "fanMaxRPM", fanMaxRPM);
-    setIfPresent(json, "systemWatts", systemWatts);
-    setIfPresent(json, "nvmeHealthPercent", nvmeHealthPercent);
+    setOptional(json, "cpuTempCelsius", cpuTempCelsius);
+    setOptional(json, "gpuTempCelsius", gpuTempCelsius);
+    setOptional(json, "socTempCelsius", socTempCelsius);
+    setOptional(json, "fanMaxRPM", fanMaxRPM);
+    setOptional(json, "systemWatts", systemWatts);
+    setOptional(json, "nvmeHealthPercent", nvmeHealthPercent);
     return json;
 }
 
 TanuPulseLiveStatus TanuPulseLiveStatus::fromJson(const Json& json)
 {
+    return telemetry::decode(json, decode);
+}
+
+TanuPulseLiveStatus TanuPulseLiveStatus::decode(const platform::JsonObjectDecoder& o)
+{
     namespace t = telemetry;
-    const Json& o = t::object(json);
     TanuPulseLiveStatus s;
     s.timestamp = t::date(o, "timestamp");
-    s.senderPID = t::int32(o, "senderPID");
-    s.cpuTotalPercent = t::number(o, "cpuTotalPercent");
-    s.gpuTotalPercent = t::number(o, "gpuTotalPercent");
-    s.memoryUsedPercent = t::number(o, "memoryUsedPercent");
-    s.swapUsedBytes = t::int64(o, "swapUsedBytes");
-    s.cpuTempCelsius = t::optionalNumber(o, "cpuTempCelsius");
-    s.gpuTempCelsius = t::optionalNumber(o, "gpuTempCelsius");
-    s.socTempCelsius = t::optionalNumber(o, "socTempCelsius");
-    s.fanMaxRPM = t::optionalInt64(o, "fanMaxRPM");
-    s.systemWatts = t::optionalNumber(o, "systemWatts");
-    s.healthScore = t::int64(o, "healthScore");
-    s.thermalState = t::text(o, "thermalState");
-    s.nvmeHealthPercent = t::optionalInt64(o, "nvmeHealthPercent");
+    s.senderPID = o.integer32("senderPID");
+    s.cpuTotalPercent = o.real("cpuTotalPercent");
+    s.gpuTotalPercent = o.real("gpuTotalPercent");
+    s.memoryUsedPercent = o.real("memoryUsedPercent");
+    s.swapUsedBytes = o.integer("swapUsedBytes");
+    s.cpuTempCelsius = o.optionalReal("cpuTempCelsius");
+    s.gpuTempCelsius = o.optionalReal("gpuTempCelsius");
+    s.socTempCelsius = o.optionalReal("socTempCelsius");
+    s.fanMaxRPM = o.optionalInteger("fanMaxRPM");
+    s.systemWatts = o.optionalReal("systemWatts");
+    s.healthScore = o.integer("healthScore");
+    s.thermalState = o.string("thermalState");
+    s.nvmeHealthPercent = o.optionalInteger("nvmeHealthPercent");
     return s;
 }
 

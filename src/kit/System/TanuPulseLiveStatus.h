@@ -37,6 +37,7 @@ struct TanuPulseLiveStatus {
     platform::Json toJson() const;
     // Throws TanuTelemetryDecodeError.
     static TanuPulseLiveStatus fromJson(const platform::Json& json);
+    static TanuPulseLiveStatus decode(const platform::JsonObjectDecoder& object);
 };
 
 } // namespace tanu::kit

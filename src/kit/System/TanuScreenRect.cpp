@@ -27,13 +27,16 @@ Json TanuScreenRect::toJson() const
 
 TanuScreenRect TanuScreenRect::fromJson(const Json& json)
 {
-    namespace t = telemetry;
-    const Json& o = t::object(json);
+    return telemetry::decode(json, decode);
+}
+
+TanuScreenRect TanuScreenRect::decode(const platform::JsonObjectDecoder& o)
+{
     TanuScreenRect rect;
-    rect.x = t::number(o, "x");
-    rect.y = t::number(o, "y");
-    rect.width = t::number(o, "width");
-    rect.height = t::number(o, "height");
+    rect.x = o.real("x");
+    rect.y = o.real("y");
+    rect.width = o.real("width");
+    rect.height = o.real("height");
     return rect;
 }
 

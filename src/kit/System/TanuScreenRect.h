@@ -2,6 +2,10 @@
 
 #include "platform/json/Json.h"
 
+namespace tanu::platform {
+class JsonObjectDecoder;
+}
+
 namespace tanu::kit {
 
 // A plain rectangle in screen coordinates (a window frame), origin and size.
@@ -32,6 +36,7 @@ struct TanuScreenRect {
     platform::Json toJson() const;
     // All four keys required. Throws TanuTelemetryDecodeError.
     static TanuScreenRect fromJson(const platform::Json& json);
+    static TanuScreenRect decode(const platform::JsonObjectDecoder& object);
 
   private:
     TanuScreenRect() = default;

@@ -5,8 +5,8 @@
 namespace tanu::kit {
 
 using platform::Json;
+using platform::setOptional;
 using telemetry::integer;
-using telemetry::setIfPresent;
 
 TanuTaskLiveStatus& TanuTaskLiveStatus::bounded()
 {
@@ -32,8 +32,8 @@ Json TanuTaskLiveStatus::toJson() const
         {"nextBestTaskMinutes", integer(nextBestTaskMinutes)},
         {"isFocusDockedInside", isFocusDockedInside},
     });
-    setIfPresent(json, "nextBestTaskID", nextBestTaskID);
-    setIfPresent(json, "nextBestTaskTitle", nextBestTaskTitle);
+    setOptional(json, "nextBestTaskID", nextBestTaskID);
+    setOptional(json, "nextBestTaskTitle", nextBestTaskTitle);
     if (miniPanelFrame) {
         json.set("miniPanelFrame", miniPanelFrame->toJson());
     }
@@ -45,27 +45,27 @@ Json TanuTaskLiveStatus::toJson() const
 
 TanuTaskLiveStatus TanuTaskLiveStatus::fromJson(const Json& json)
 {
+    return telemetry::decode(json, decode);
+}
+
+TanuTaskLiveStatus TanuTaskLiveStatus::decode(const platform::JsonObjectDecoder& o)
+{
     namespace t = telemetry;
-    const Json& o = t::object(json);
-    TanuTaskLiveStatus s(t::date(o, "timestamp"), t::int32(o, "senderPID"));
-    auto whole = [&](const char* key, std::int64_t& target) { target = t::optionalInt64(o, key).value_or(target); };
+    TanuTaskLiveStatus s(t::date(o, "timestamp"), o.integer32("senderPID"));
+    auto whole = [&](const char* key, std::int64_t& target) { target = o.optionalInteger(key).value_or(target); };
     whole("openTodayCount", s.openTodayCount);
     whole("completedTodayCount", s.completedTodayCount);
     whole("overdueCount", s.overdueCount);
     whole("inProgressCount", s.inProgressCount);
     whole("plannedMinutesToday", s.plannedMinutesToday);
     whole("dailyCapacityMinutes", s.dailyCapacityMinutes);
-    s.nextBestTaskID = t::optionalText(o, "nextBestTaskID");
-    s.nextBestTaskTitle = t::optionalText(o, "nextBestTaskTitle");
+    s.nextBestTaskID = o.optionalString("nextBestTaskID");
+    s.nextBestTaskTitle = o.optionalString("nextBestTaskTitle");
     whole("nextBestTaskMinutes", s.nextBestTaskMinutes);
-    if (const Json* frame = t::optionalMember(o, "miniPanelFrame")) {
-        s.miniPanelFrame = TanuScreenRect::fromJson(*frame);
-    }
-    if (const Json* frame = t::optionalMember(o, "studioWindowFrame")) {
-        s.studioWindowFrame = TanuScreenRect::fromJson(*frame);
-    }
-    if (t::optionalMember(o, "isFocusDockedInside")) {
-        s.isFocusDockedInside = t::boolean(o, "isFocusDockedInside");
+    s.miniPanelFrame = o.optionalRecord("miniPanelFrame", TanuScreenRect::decode);
+    s.studioWindowFrame = o.optionalRecord("studioWindowFrame", TanuScreenRect::decode);
+    if (o.optional("isFocusDockedInside")) {
+        s.isFocusDockedInside = o.boolean("isFocusDockedInside");
     }
     s.bounded();
     return s;

@@ -40,6 +40,7 @@ struct TanuTaskLiveStatus {
     }
     platform::Json toJson() const;
     static TanuTaskLiveStatus fromJson(const platform::Json& json);
+    static TanuTaskLiveStatus decode(const platform::JsonObjectDecoder& object);
 };
 
 } // namespace tanu::kit

@@ -14,20 +14,6 @@ namespace {
 
 using platform::Json;
 
-[[noreturn]] void fail(std::string_view key, std::string_view what)
-{
-    throw TanuTelemetryDecodeError(fmt::format("\"{}\": {}", key, what));
-}
-
-const Json& member(const Json& object, std::string_view key)
-{
-    const Json* value = object.find(key);
-    if (value == nullptr) {
-        fail(key, "missing");
-    }
-    return *value;
-}
-
 bool digits(std::string_view text, std::size_t at, std::size_t count)
 {
     if (at + count > text.size()) {
@@ -92,168 +78,28 @@ std::optional<TanuDate> decodeDate(std::string_view text)
     return TanuDate(time);
 }
 
-TanuDate date(const Json& object, std::string_view key)
+TanuDate date(const platform::JsonObjectDecoder& object, std::string_view key)
 {
-    const Json& value = member(object, key);
-    if (!value.isString()) {
-        fail(key, "not a date text");
-    }
-    const auto parsed = decodeDate(value.asString());
+    const auto parsed = decodeDate(object.string(key));
     if (!parsed) {
-        fail(key, "not an internet date-time with whole seconds");
+        throw platform::JsonObjectDecoder::invalidValue(object.pathOf(key),
+                                                        "not an internet date-time with whole seconds");
     }
     return *parsed;
 }
 
-bool boolean(const Json& object, std::string_view key)
+float float32(const platform::JsonObjectDecoder& object, std::string_view key)
 {
-    const Json& value = member(object, key);
-    if (!value.isBool()) {
-        fail(key, "not a Boolean");
-    }
-    return value.asBool();
-}
-
-std::int64_t int64(const Json& object, std::string_view key)
-{
-    const Json& value = member(object, key);
-    if (!value.isInteger()) {
-        fail(key, "not a whole number in range");
-    }
-    return value.asInt();
-}
-
-std::int32_t int32(const Json& object, std::string_view key)
-{
-    const auto value = int64(object, key);
-    if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max()) {
-        fail(key, "beyond the 32-bit range");
-    }
-    return static_cast<std::int32_t>(value);
-}
-
-double number(const Json& object, std::string_view key)
-{
-    const Json& value = member(object, key);
-    if (!value.isNumber()) {
-        fail(key, "not a number");
-    }
-    return value.asDouble();
-}
-
-std::string text(const Json& object, std::string_view key)
-{
-    const Json& value = member(object, key);
-    if (!value.isString()) {
-        fail(key, "not a text");
-    }
-    return value.asString();
-}
-
-std::vector<std::string> texts(const Json& object, std::string_view key)
-{
-    const Json& value = member(object, key);
-    if (!value.isArray()) {
-        fail(key, "not a list");
-    }
-    std::vector<std::string> result;
-    for (const auto& element : value.asArray()) {
-        if (!element.isString()) {
-            fail(key, "an element is not a text");
-        }
-        result.push_back(element.asString());
-    }
-    return result;
-}
-
-std::vector<std::int32_t> int32s(const Json& object, std::string_view key)
-{
-    const Json& value = member(object, key);
-    if (!value.isArray()) {
-        fail(key, "not a list");
-    }
-    std::vector<std::int32_t> result;
-    for (const auto& element : value.asArray()) {
-        if (!element.isInteger() || element.asInt() < std::numeric_limits<std::int32_t>::min() ||
-            element.asInt() > std::numeric_limits<std::int32_t>::max()) {
-            fail(key, "an element is not a 32-bit whole number");
-        }
-        result.push_back(static_cast<std::int32_t>(element.asInt()));
-    }
-    return result;
-}
-
-std::optional<double> optionalNumber(const Json& object, std::string_view key)
-{
-    if (optionalMember(object, key) == nullptr) {
-        return std::nullopt;
-    }
-    return number(object, key);
-}
-
-std::optional<std::int64_t> optionalInt64(const Json& object, std::string_view key)
-{
-    if (optionalMember(object, key) == nullptr) {
-        return std::nullopt;
-    }
-    return int64(object, key);
-}
-
-std::optional<std::string> optionalText(const Json& object, std::string_view key)
-{
-    if (optionalMember(object, key) == nullptr) {
-        return std::nullopt;
-    }
-    return text(object, key);
-}
-
-float float32(const Json& object, std::string_view key)
-{
-    const double value = number(object, key);
+    const double value = object.real(key);
     if (std::abs(value) > static_cast<double>(std::numeric_limits<float>::max())) {
-        fail(key, "does not fit a 32-bit float");
+        throw platform::JsonObjectDecoder::invalidValue(object.pathOf(key), "does not fit a 32-bit float");
     }
     return static_cast<float>(value);
-}
-
-const Json* optionalMember(const Json& object, std::string_view key)
-{
-    const Json* value = object.find(key);
-    return value != nullptr && !value->isNull() ? value : nullptr;
-}
-
-const Json& object(const Json& json)
-{
-    if (!json.isObject()) {
-        throw TanuTelemetryDecodeError("not a JSON object");
-    }
-    return json;
 }
 
 Json integer(std::int64_t value)
 {
     return Json(static_cast<long long>(value));
-}
-
-void setIfPresent(Json& object, std::string_view key, const std::optional<double>& value)
-{
-    if (value) {
-        object.set(key, *value);
-    }
-}
-
-void setIfPresent(Json& object, std::string_view key, const std::optional<std::int64_t>& value)
-{
-    if (value) {
-        object.set(key, integer(*value));
-    }
-}
-
-void setIfPresent(Json& object, std::string_view key, const std::optional<std::string>& value)
-{
-    if (value) {
-        object.set(key, *value);
-    }
 }
 
 Json textsJson(const std::vector<std::string>& values)

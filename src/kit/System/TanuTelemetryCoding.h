@@ -5,7 +5,7 @@
 // that must fit their field, no repair of a wrong type. A record whose JSON
 // breaks a rule does not decode (TanuTelemetryDecodeError).
 
-#include "platform/json/Json.h"
+#include "platform/json/JsonDecoder.h"
 
 #include <chrono>
 #include <cstdint>
@@ -31,32 +31,25 @@ std::string encodeDate(TanuDate date);
 // The same form; an offset ("+03:00") is accepted, a fraction is not.
 std::optional<TanuDate> decodeDate(std::string_view text);
 
-// Required members of an object; each throws TanuTelemetryDecodeError when
-// the key is missing or the value has another type or range.
-TanuDate date(const platform::Json& object, std::string_view key);
-bool boolean(const platform::Json& object, std::string_view key);
-std::int64_t int64(const platform::Json& object, std::string_view key);
-std::int32_t int32(const platform::Json& object, std::string_view key);
-double number(const platform::Json& object, std::string_view key);
-std::string text(const platform::Json& object, std::string_view key);
-std::vector<std::string> texts(const platform::Json& object, std::string_view key);
-std::vector<std::int32_t> int32s(const platform::Json& object, std::string_view key);
-// Optional members: missing or null give none; another type throws.
-std::optional<double> optionalNumber(const platform::Json& object, std::string_view key);
-std::optional<std::int64_t> optionalInt64(const platform::Json& object, std::string_view key);
-std::optional<std::string> optionalText(const platform::Json& object, std::string_view key);
-// A number that fits a 32-bit float.
-float float32(const platform::Json& object, std::string_view key);
-// Present and not null.
-const platform::Json* optionalMember(const platform::Json& object, std::string_view key);
-// The top level must be an object.
-const platform::Json& object(const platform::Json& json);
+// Reads one record with decode(const platform::JsonObjectDecoder&) under the
+// telemetry rules (an integer is written without a fraction); the decoder's
+// fault becomes TanuTelemetryDecodeError naming the member.
+inline constexpr platform::JsonDecodeRules rules{.integersWithFraction = false};
+template <class Decode> auto decode(const platform::Json& json, Decode decode)
+{
+    try {
+        return decode(platform::JsonObjectDecoder(json, rules));
+    } catch (const platform::JsonDecodeError& error) {
+        throw TanuTelemetryDecodeError(error.what());
+    }
+}
+
+// A required date member (see decodeDate).
+TanuDate date(const platform::JsonObjectDecoder& object, std::string_view key);
+// A required number that fits a 32-bit float.
+float float32(const platform::JsonObjectDecoder& object, std::string_view key);
 
 platform::Json integer(std::int64_t value);
-// Sets the member only when the value is present (never as null).
-void setIfPresent(platform::Json& object, std::string_view key, const std::optional<double>& value);
-void setIfPresent(platform::Json& object, std::string_view key, const std::optional<std::int64_t>& value);
-void setIfPresent(platform::Json& object, std::string_view key, const std::optional<std::string>& value);
 platform::Json textsJson(const std::vector<std::string>& values);
 platform::Json int32sJson(const std::vector<std::int32_t>& values);
 

@@ -131,6 +131,7 @@ TEST(RodaZAZLiveStatusTest, JsonFormRoundTripsAndRefusesWhatBreaksTheRules)
         {"missing key", [](Json& j) { j.erase("healthScore"); }},
         {"text for a number", [](Json& j) { j.set("swapUsedBytes", "12"); }},
         {"fraction for a whole number", [](Json& j) { j.set("swapUsedBytes", 1.5); }},
+        {"whole number written with a fraction", [](Json& j) { j.set("swapUsedBytes", 12.0); }},
         {"pid beyond 32 bits", [](Json& j) { j.set("senderPID", 4'294'967'296LL); }},
         {"frozen pid beyond 32 bits",
          [](Json& j) {
@@ -149,6 +150,17 @@ TEST(RodaZAZLiveStatusTest, JsonFormRoundTripsAndRefusesWhatBreaksTheRules)
         Json json = status().toJson();
         c.edit(json);
         EXPECT_THROW(RodaZAZLiveStatus::fromJson(json), TanuTelemetryDecodeError) << c.name;
+    }
+    // The fault names the member, inside a nested record too.
+    Json withoutPressure = status().toJson();
+    Json partial = progress().toJson();
+    partial.erase("livePressure");
+    withoutPressure.set("offloadProgress", partial);
+    try {
+        RodaZAZLiveStatus::fromJson(withoutPressure);
+        FAIL();
+    } catch (const TanuTelemetryDecodeError& error) {
+        EXPECT_STREQ(error.what(), "missing key at offloadProgress.livePressure");
     }
     auto notANumber = status();
     notANumber.usedPercent = std::nan("");
