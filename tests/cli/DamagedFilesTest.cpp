@@ -303,6 +303,12 @@ TEST(DamagedFiles, LostCrossReferenceDataIsRebuiltFromTheObjects)
              auto end = t.find('\n', at);
              t.replace(at, end - at, "12");
          }},
+        {"cross-reference stream gone, and with it the only /Root",
+         [](std::string& t) {
+             auto at = t.rfind("/Type /XRef");
+             auto end = t.find("endobj", at);
+             t.replace(at, end - at, std::string(end - at, ' '));
+         }},
     };
     for (const auto& c : cases) {
         auto dir = makeTempDir("xref");

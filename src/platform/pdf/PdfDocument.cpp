@@ -86,6 +86,38 @@ std::optional<std::string> withSynthesizedTrailer(const std::string& bytes)
     return bytes + "\ntrailer\n<< /Root " + number + " " + generation + " R >>\n%%EOF\n";
 }
 
+// A file whose cross-reference data is lost along with every reference
+// to its catalog (the cross-reference stream that named it destroyed, the
+// catalog inside an object stream): rebuilt from its objects with the
+// catalog found among them, as tolerant readers find it. None when the
+// file names its catalog (the plain rebuild reads that) or has none.
+std::optional<std::string> withCatalogFound(const std::string& bytes)
+{
+    if (bytes.find("/Root") != std::string::npos) return std::nullopt;
+    const std::string unnamed = "/Root 0 0 R";
+    std::optional<std::string> rebuilt = withRebuiltCrossReference(bytes + "\n" + unnamed + "\n");
+    if (!rebuilt) return std::nullopt;
+    std::optional<QPDFObjGen> catalog;
+    try {
+        std::unique_ptr<QPDF> qpdf = openQpdf(*rebuilt, "document");
+        for (const auto& [object, entry] : qpdf->getXRefTable()) {
+            try {
+                QPDFObjectHandle candidate = qpdf->getObject(object);
+                if (candidate.isDictionary() && candidate.getKey("/Type").isNameAndEquals("/Catalog") &&
+                    candidate.getKey("/Pages").isDictionary())
+                    catalog = object;
+            } catch (const std::exception&) {
+            }
+        }
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    if (!catalog) return std::nullopt;
+    rebuilt->replace(rebuilt->rfind(unnamed), unnamed.size(),
+                     "/Root " + std::to_string(catalog->getObj()) + " " + std::to_string(catalog->getGen()) + " R");
+    return rebuilt;
+}
+
 } // namespace
 
 std::unique_ptr<QPDF> openQpdf(std::string_view bytes, const char* name, const char* password, bool recover)
@@ -442,6 +474,9 @@ std::shared_ptr<PdfDocument::Impl> parseDocument(std::vector<uint8_t> bytes)
                 if (std::optional<std::string> repaired = withSynthesizedTrailer(*base))
                     opened = attempt(std::make_shared<const std::string>(std::move(*repaired)));
             if (!opened && !packed) opened = rebuilt();
+            if (!opened)
+                if (std::optional<std::string> repaired = withCatalogFound(*base))
+                    opened = attempt(std::make_shared<const std::string>(std::move(*repaired)));
             if (!opened)
                 if (std::optional<std::string> repaired = withRebuiltEncryptedCrossReference(*base))
                     opened = attempt(std::make_shared<const std::string>(std::move(*repaired)));
