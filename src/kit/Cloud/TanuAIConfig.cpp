@@ -1,5 +1,7 @@
 #include "kit/Cloud/TanuAIConfig.h"
 
+#include "platform/json/JsonDecoder.h"
+
 namespace tanu::kit {
 
 using platform::Json;
@@ -31,18 +33,12 @@ std::string TanuAIConfig::toJsonText() const
 
 TanuAIConfig TanuAIConfig::fromJson(const Json& json)
 {
-    if (!json.isObject())
-        throw JsonError("an AI setting is a JSON object");
-    auto text = [&](const char* key) -> const std::string& {
-        const std::string* value = json.stringMember(key);
-        if (!value)
-            throw JsonError(std::string("AI setting: \"") + key + "\" is missing or not a text");
-        return *value;
-    };
-    auto provider = tanuAIProviderFromRawValue(text("provider"));
+    const platform::JsonObjectDecoder object(json);
+    const std::string raw = object.string("provider");
+    auto provider = tanuAIProviderFromRawValue(raw);
     if (!provider)
-        throw JsonError("AI setting: unknown provider \"" + text("provider") + "\"");
-    return {*provider, text("endpointURL"), text("model")};
+        throw JsonError("AI setting: unknown provider \"" + raw + "\"");
+    return {*provider, object.string("endpointURL"), object.string("model")};
 }
 
 std::optional<TanuAIConfig> TanuAIConfig::decode(std::string_view jsonText)

@@ -1,23 +1,20 @@
 #include "kit/System/TanuHotkeyDescriptor.h"
 
+#include "platform/json/JsonDecoder.h"
+
 #include <limits>
 
 namespace tanu::kit {
 
 using platform::Json;
-using platform::JsonError;
 
 namespace {
 
-std::uint32_t unsigned32(const Json& json, std::string_view key)
+std::uint32_t unsigned32(const platform::JsonObjectDecoder& object, std::string_view key)
 {
-    const Json* value = json.isObject() ? json.find(key) : nullptr;
-    if (value == nullptr || !value->isNumber()) {
-        throw JsonError("\"" + std::string(key) + "\" is missing or not a number");
-    }
-    const std::int64_t number = value->asInt(); // throws for a fraction
+    const std::int64_t number = object.integer(key);
     if (number < 0 || number > std::numeric_limits<std::uint32_t>::max()) {
-        throw JsonError("\"" + std::string(key) + "\" is not an unsigned 32-bit number");
+        throw platform::JsonObjectDecoder::invalidValue(object.pathOf(key), "not an unsigned 32-bit number");
     }
     return static_cast<std::uint32_t>(number);
 }
@@ -32,7 +29,8 @@ Json TanuHotkeyDescriptor::toJson() const
 
 TanuHotkeyDescriptor TanuHotkeyDescriptor::fromJson(const Json& json)
 {
-    return {unsigned32(json, "keyCode"), unsigned32(json, "carbonModifiers")};
+    const platform::JsonObjectDecoder object(json);
+    return {unsigned32(object, "keyCode"), unsigned32(object, "carbonModifiers")};
 }
 
 } // namespace tanu::kit
