@@ -1,12 +1,13 @@
 // TanuPDF, the studio: one window over the studio model. Files on the command
-// line open in tabs; a second start hands its files to the running studio.
+// line open in tabs; a second start hands its files to the running studio,
+// which opens them and comes to the front.
 //
 //   TanuPDF [FILE...] [--screenshot PNG] [--language en|tr] [--theme standard|sepia|darkInvert]
 
-#include "app/App/StudioInstance.h"
 #include "app/App/StudioProbe.h"
 #include "app/Models/VORUdovarViewModel.h"
 #include "app/Views/StudioViews.h"
+#include "kit-ui/Windows/TanuAppActivationDelegate.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -40,10 +41,13 @@ int main(int argc, char** argv)
             files << QFileInfo(arguments[i]).absoluteFilePath();
     }
 
-    tanu::app::StudioInstance instance;
-    if (screenshot.isEmpty() && !instance.claim()) {
+    // One studio per desktop session, on this name of the session bus.
+    using tanu::kit::ui::TanuAppActivationDelegate;
+    const std::string busName = "com.tanuforge.TanuPDF";
+    TanuAppActivationDelegate activation;
+    if (screenshot.isEmpty() && !activation.claimInstance(busName)) {
         // Another studio runs: it opens the files.
-        if (tanu::app::StudioInstance::handOver(files)) return 0;
+        if (TanuAppActivationDelegate::handOverToRunningInstance(busName, files)) return 0;
     }
 
     QQuickStyle::setStyle("Basic");
@@ -60,7 +64,10 @@ int main(int argc, char** argv)
         for (const QString& path : paths) urls.emplace_back(path.toStdString());
         if (!urls.empty()) QTimer::singleShot(0, &model, [&model, urls] { model.openURLs(urls); });
     };
-    QObject::connect(&instance, &tanu::app::StudioInstance::openRequested, &app, open);
+    QObject::connect(&activation, &TanuAppActivationDelegate::openRequested, &app, open);
+    // Started again while its window is minimised: the window comes back.
+    QObject::connect(&activation, &TanuAppActivationDelegate::reopenStudioWindow, &app,
+                     &TanuAppActivationDelegate::bringStudioWindowToFront);
 
     engine.load(QUrl(tanu::app::StudioViews::mainWindowUrl()));
     if (engine.rootObjects().isEmpty()) return 1;

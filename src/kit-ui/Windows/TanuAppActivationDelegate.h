@@ -1,8 +1,12 @@
 #pragma once
 
+#include "platform/notify/SessionBus.h"
+
 #include <QObject>
+#include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
 #include <string>
 
 namespace tanu::kit::ui {
@@ -14,7 +18,12 @@ namespace tanu::kit::ui {
 // window, or, with no window shown, by `reopenStudioWindow()` so that the
 // program shows it again. The main window is the first ordinary top-level
 // window that is shown or minimised; tool windows (panels) never are.
-// Main thread only.
+//
+// One program per desktop session: the first start owns the program's name
+// on the session bus (`claimInstance`, answering the desktop's application
+// interface); a later start hands its files over to it and ends. Each such
+// hand-over, and each activation through the bus, is a reopen request; the
+// files arrive as `openRequested(paths)` first. Main thread only.
 class TanuAppActivationDelegate : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -27,6 +36,14 @@ class TanuAppActivationDelegate : public QObject {
     static constexpr int frontingDelayMilliseconds = 100;
 
     explicit TanuAppActivationDelegate(QObject* parent = nullptr);
+    ~TanuAppActivationDelegate() override;
+
+    // True when this process now owns `busName` (or no session bus can be
+    // reached, so that it runs alone); false when another process owns it.
+    bool claimInstance(const std::string& busName);
+    // What a later start does: hands its files (absolute paths; none for a
+    // plain start) to the owner of `busName`. False when nobody answered.
+    static bool handOverToRunningInstance(const std::string& busName, const QStringList& paths);
 
     // Writes the launch line and schedules the fronting of the main window.
     void applicationDidFinishLaunching();
@@ -43,6 +60,12 @@ class TanuAppActivationDelegate : public QObject {
 
   signals:
     void reopenStudioWindow();
+    void openRequested(const QStringList& paths);
+
+  private:
+    void handleSecondStart(const QStringList& paths);
+
+    std::unique_ptr<platform::SessionBus::NameOwnership> instance_;
 };
 
 } // namespace tanu::kit::ui

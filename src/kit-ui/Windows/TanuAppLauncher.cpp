@@ -1,5 +1,7 @@
 #include "kit-ui/Windows/TanuAppLauncher.h"
 
+#include "platform/bundle/Bundle.h"
+
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -37,6 +39,13 @@ int TanuAppLauncher::run(QGuiApplication& app, QQmlEngine& engine, const QUrl& m
                          std::unique_ptr<TanuAppActivationDelegate> delegate, TanuAppMenuController::Options menu)
 {
     strongDelegate() = std::move(delegate);
+    // A program with an identity runs once per session: a later start fronts this one and ends.
+    if (auto* activation = strongDelegate().get()) {
+        const auto identifier = platform::Bundle::main().infoString("CFBundleIdentifier");
+        if (identifier && !identifier->empty() && !activation->claimInstance(*identifier) &&
+            TanuAppActivationDelegate::handOverToRunningInstance(*identifier, {}))
+            return 0;
+    }
     strongMenuController() = std::make_unique<TanuAppMenuController>(std::move(menu));
     engine.rootContext()->setContextProperty(QStringLiteral("tanuMainMenu"), strongMenuController().get());
     engine.rootContext()->setContextProperty(QStringLiteral("tanuActivation"), strongDelegate().get());

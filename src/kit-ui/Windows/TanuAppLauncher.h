@@ -17,6 +17,9 @@ namespace tanu::kit::ui {
 // `tanuActivation` in the engine's root context, for the window's
 // TanuAppMenuBar), loads the main window, tells the delegate once the event
 // loop runs, and returns when the loop ends. A second run replaces both.
+// A program whose bundle names its identifier owns that name on the session
+// bus while it runs; started again, it hands over to the running one
+// (which takes it as a reopen) and returns 0 at once.
 class TanuAppLauncher {
   public:
     TanuAppLauncher() = delete;

@@ -127,15 +127,27 @@ constexpr const char* kApplicationInterfaceXml = R"(<node>
 
 struct ActivationHandler {
     std::function<void()> onActivate;
+    std::function<void(std::vector<std::string>)> onOpen;
 };
 
-void onMethodCall(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* method, GVariant*,
-                  GDBusMethodInvocation* invocation, gpointer data)
+void onMethodCall(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* method,
+                  GVariant* parameters, GDBusMethodInvocation* invocation, gpointer data)
 {
     auto* handler = static_cast<ActivationHandler*>(data);
-    if (g_strcmp0(method, "Activate") == 0 && handler->onActivate)
-        handler->onActivate();
+    // The caller waits for the answer, not for the work.
     g_dbus_method_invocation_return_value(invocation, nullptr);
+    if (g_strcmp0(method, "Open") == 0 && handler->onOpen) {
+        std::vector<std::string> uris;
+        GVariantIter* iter = nullptr;
+        g_variant_get(parameters, "(asa{sv})", &iter, nullptr);
+        const gchar* uri = nullptr;
+        while (g_variant_iter_next(iter, "&s", &uri))
+            uris.emplace_back(uri);
+        g_variant_iter_free(iter);
+        handler->onOpen(std::move(uris));
+    } else if ((g_strcmp0(method, "Activate") == 0 || g_strcmp0(method, "Open") == 0) && handler->onActivate) {
+        handler->onActivate();
+    }
 }
 
 const GDBusInterfaceVTable applicationVTable = {onMethodCall, nullptr, nullptr, {nullptr}};
@@ -246,8 +258,25 @@ bool SessionBus::activateApplication(const std::string& busName)
     return reply != nullptr;
 }
 
+bool SessionBus::openInApplication(const std::string& busName, const std::vector<std::string>& uris)
+{
+    auto bus = connection();
+    if (!bus || !g_dbus_is_name(busName.c_str()))
+        return false;
+    GVariantBuilder list;
+    g_variant_builder_init(&list, G_VARIANT_TYPE("as"));
+    for (const auto& uri : uris)
+        g_variant_builder_add(&list, "s", uri.c_str());
+    GVariantBuilder platformData;
+    g_variant_builder_init(&platformData, G_VARIANT_TYPE("a{sv}"));
+    VariantPtr reply = callBus(bus->get(), busName.c_str(), objectPathOf(busName).c_str(), "org.freedesktop.Application",
+                               "Open", g_variant_new("(asa{sv})", &list, &platformData), nullptr);
+    return reply != nullptr;
+}
+
 std::unique_ptr<SessionBus::NameOwnership> SessionBus::ownName(const std::string& busName,
-                                                               std::function<void()> onActivate)
+                                                               std::function<void()> onActivate,
+                                                               std::function<void(std::vector<std::string>)> onOpen)
 {
     auto bus = connection();
     if (!bus || !g_dbus_is_name(busName.c_str()) || g_dbus_is_unique_name(busName.c_str()))
@@ -261,7 +290,7 @@ std::unique_ptr<SessionBus::NameOwnership> SessionBus::ownName(const std::string
             GError* registerError = nullptr;
             objectId = g_dbus_connection_register_object(
                 bus->get(), objectPathOf(busName).c_str(), node->interfaces[0], &applicationVTable,
-                new ActivationHandler{std::move(onActivate)},
+                new ActivationHandler{std::move(onActivate), std::move(onOpen)},
                 [](gpointer data) { delete static_cast<ActivationHandler*>(data); }, &registerError);
             if (registerError)
                 g_error_free(registerError);

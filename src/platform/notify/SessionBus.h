@@ -53,6 +53,9 @@ class SessionBus {
     // application interface (org.freedesktop.Application.Activate on the
     // object path made from the name). False when nobody answered.
     static bool activateApplication(const std::string& busName);
+    // Asks the owner of `busName` to open `uris` (org.freedesktop.Application.Open),
+    // which brings it to the front as well. False when nobody answered.
+    static bool openInApplication(const std::string& busName, const std::vector<std::string>& uris);
 
     // Holding a well-known name, as a running program announces itself; the
     // name is released when the object is destroyed.
@@ -61,10 +64,12 @@ class SessionBus {
         virtual ~NameOwnership() = default;
     };
     // The desktop's application interface is answered on the name's object
-    // path; `onActivate` (on the bus thread) runs for each Activate call.
-    // Nothing when the name is taken by another connection or the bus cannot
-    // be reached.
-    static std::unique_ptr<NameOwnership> ownName(const std::string& busName, std::function<void()> onActivate = {});
+    // path; on the bus thread, `onActivate` runs for each Activate call and
+    // `onOpen` with the URIs of each Open call (without `onOpen`, an Open
+    // counts as an Activate). Nothing when the name is taken by another
+    // connection or the bus cannot be reached.
+    static std::unique_ptr<NameOwnership> ownName(const std::string& busName, std::function<void()> onActivate = {},
+                                                  std::function<void(std::vector<std::string>)> onOpen = {});
 };
 
 } // namespace tanu::platform

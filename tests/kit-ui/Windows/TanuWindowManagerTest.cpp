@@ -216,3 +216,66 @@ TEST(TanuWindowManagerTest, ADoubleClickOnTheHeaderFollowsTheDesktopsSetting)
     reset.start(QStringLiteral("gsettings"), {"reset", "org.gnome.desktop.wm.preferences", "action-double-click-titlebar"});
     reset.waitForFinished(10000);
 }
+
+// A later start of a program in a process of its own (run by the test below
+// with the name it should find taken): it hands its file over and ends.
+TEST(TanuWindowManagerTest, SecondStartOfAProgram)
+{
+    const std::string bus = qEnvironmentVariable("TANU_SECOND_START_BUS").toStdString();
+    if (bus.empty())
+        GTEST_SKIP() << "the second start of ASecondStartFrontsTheRunningWindowAndHandsOverItsFiles";
+    TanuAppActivationDelegate second;
+    ASSERT_FALSE(second.claimInstance(bus)) << "the first start owns the name";
+    QStringList files;
+    if (qEnvironmentVariableIsSet("TANU_SECOND_START_FILE"))
+        files << qEnvironmentVariable("TANU_SECOND_START_FILE");
+    EXPECT_TRUE(TanuAppActivationDelegate::handOverToRunningInstance(bus, files));
+}
+
+TEST(TanuWindowManagerTest, ASecondStartFrontsTheRunningWindowAndHandsOverItsFiles)
+{
+    if (!underWindowManager())
+        GTEST_SKIP() << "needs Xvfb with a window manager (window-manager-check.sh)";
+    const std::string bus = "com.tanuforge.KitSecondStart" + std::to_string(QCoreApplication::applicationPid());
+    TanuAppActivationDelegate first;
+    ASSERT_TRUE(first.claimInstance(bus));
+    QSignalSpy opened(&first, &TanuAppActivationDelegate::openRequested);
+
+    QQuickWindow main;
+    main.setTitle(QStringLiteral("Studio"));
+    main.setGeometry(100, 100, 500, 300);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    QQuickWindow other;
+    other.setTitle(QStringLiteral("Other"));
+    other.setGeometry(150, 150, 500, 300);
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+
+    auto startAgain = [&](const QString& file) {
+        other.requestActivate();
+        EXPECT_TRUE(waitFor([&] { return QGuiApplication::focusWindow() == &other; })) << "another window in front";
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TANU_SECOND_START_BUS"), QString::fromStdString(bus));
+        if (!file.isEmpty())
+            environment.insert(QStringLiteral("TANU_SECOND_START_FILE"), file);
+        process.setProcessEnvironment(environment);
+        process.start(QCoreApplication::applicationFilePath(),
+                      {QStringLiteral("--gtest_filter=TanuWindowManagerTest.SecondStartOfAProgram")});
+        EXPECT_TRUE(waitFor([&] { return process.state() == QProcess::NotRunning; }, 30000));
+        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardOutput().toStdString();
+    };
+
+    startAgain({});
+    EXPECT_TRUE(waitFor([&] { return QGuiApplication::focusWindow() == &main; })) << "the running window in front";
+    EXPECT_EQ(xdotool({QStringLiteral("getactivewindow")}).toULongLong(), main.winId());
+    EXPECT_EQ(opened.count(), 0) << "no files";
+
+    const QString file = QStringLiteral("/tmp/Quarterly report #2 (ç).pdf");
+    startAgain(file);
+    EXPECT_TRUE(waitFor([&] { return opened.count() == 1; }));
+    ASSERT_EQ(opened.count(), 1);
+    EXPECT_EQ(opened.at(0).at(0).toStringList(), QStringList{file});
+    EXPECT_TRUE(waitFor([&] { return QGuiApplication::focusWindow() == &main; }));
+}
