@@ -86,10 +86,12 @@ std::optional<int> walkParts(QPDF& qpdf, const std::vector<QPDFObjGen>& parts, s
 int qpdfPageCount(QPDF& qpdf, std::string_view written)
 {
     constexpr size_t kParts = 64;
-    // Readers one after the other on each thread: each counts a 64th of the file.
-    constexpr size_t kReadersPerThread = 16;
+    // Readers in all, a few one after the other on each thread: each counts
+    // a 32nd of the file.
+    constexpr size_t kReadersInAll = 32;
     auto whole = [&] { return static_cast<int>(qpdf.getAllPages().size()); };
-    const unsigned readers = std::min(4u, std::thread::hardware_concurrency());
+    // Threads: each opens its readers anew, so that more share the openings.
+    const unsigned readers = std::min(8u, std::thread::hardware_concurrency());
     QPDFObjectHandle root = qpdf.getRoot().getKey("/Pages");
     if (readers < 2 || !root.isIndirect() || !root.isDictionary() || root.hasKey("/Parent"))
         return whole();
@@ -143,7 +145,7 @@ int qpdfPageCount(QPDF& qpdf, std::string_view written)
                 Part& part = results[r];
                 try {
                     const auto end = parts.begin() + static_cast<long>(parts.size() * (r + 1) / readers);
-                    const long step = static_cast<long>(std::max<size_t>(1, parts.size() / (readers * kReadersPerThread)));
+                    const long step = static_cast<long>(std::max<size_t>(1, parts.size() / kReadersInAll));
                     part.pages = 0;
                     for (auto from = parts.begin() + static_cast<long>(parts.size() * r / readers); from < end;) {
                         const auto to = end - from > step ? from + step : end;
