@@ -36,8 +36,11 @@ MenuBar {
         function refresh() {
             if (!ready)
                 return
-            for (var i = 0; i < shortcuts.length; ++i)
+            // Off at once: destroying waits for the event loop.
+            for (var i = 0; i < shortcuts.length; ++i) {
+                shortcuts[i].enabled = false
                 shortcuts[i].destroy()
+            }
             equivalents = bar.controller ? bar.controller.keyEquivalents() : []
             var made = []
             for (var k = 0; k < equivalents.length; ++k)
