@@ -60,9 +60,12 @@ double PdfCanvasItem::pixelsPerPoint() const
 
 void PdfCanvasItem::refresh(const CanvasState& state)
 {
+    const CanvasChanges changes = CanvasChanges::between(state_, state);
+    const bool reload = changes.document;
+    // The zoom is compared with the layout's scale too: a pinch moves it first.
+    if (!changes.any() && std::fabs(layout_.scale() - state.zoomFactor) <= 0.005)
+        return;
     state_ = state;
-    bool reload =
-        shownIdentity_ == 0 || shownIdentity_ != state.document.identity || lastRevision_ != state.document.revision;
     if (reload) {
         shownIdentity_ = state.document.identity;
         lastRevision_ = state.document.revision;
@@ -98,9 +101,12 @@ void PdfCanvasItem::refresh(const CanvasState& state)
         state.activePageIndex < layout_.pageCount())
         goToPageSuppressed(state.activePageIndex);
     appliedPage_ = state.activePageIndex;
-    applySearch();
-    pushOverlay();
-    update();
+    if (reload || changes.matches)
+        applySearch();
+    if (reload || changes.overlay)
+        pushOverlay();
+    if (reload || changes.matches || changes.overlay)
+        update();
 }
 
 void PdfCanvasItem::goToPageSuppressed(int index)

@@ -5,6 +5,7 @@
 #include "app/Canvas/CanvasOverlay.h"
 #include "app/Canvas/CanvasPainter.h"
 #include "app/Canvas/CanvasRenderer.h"
+#include "app/Canvas/CanvasState.h"
 #include "app/Canvas/CanvasTileCache.h"
 #include "platform/pdf/PdfPage.h"
 
@@ -16,25 +17,12 @@
 
 namespace tanu::app {
 
-// What the studio shows in the canvas; handed over whole at every refresh.
-struct CanvasState {
-    CanvasDocument document; // identity 0: no document
-    int activePageIndex = 0;
-    double zoomFactor = 1;
-    std::vector<CanvasPageRects> searchMatches;
-    int activeMatchIndex = -1;
-    bool isRedactionMode = false;
-    std::vector<core::RedactionRegion> pendingRedactions;
-    bool isEditMode = false;
-    core::PDFEditTool activeEditTool = core::PDFEditTool::select;
-    std::vector<core::PDFEditItem> pendingEdits;
-    std::optional<platform::Uuid> selectedEditID;
-};
-
 // The PDF canvas: pages laid out and rendered off the main thread, search
 // highlights, text selection and copy, links, the edit and redaction overlay
 // and the reading theme. It keeps in step with the studio through refresh()
-// and reports what the reader does through CanvasActions.
+// and reports what the reader does through CanvasActions: a refresh redoes
+// only the parts of the state that changed, and one that changes nothing
+// shown paints nothing.
 class PdfCanvasItem : public QQuickPaintedItem {
     Q_OBJECT
     Q_PROPERTY(double scaleFactor READ scaleFactor NOTIFY scaleChanged)

@@ -12,7 +12,14 @@ namespace tanu::app {
 StudioCanvasBridge::StudioCanvasBridge(studio::VORUdovarViewModel& model, QObject* parent)
     : QObject(parent), model_(model)
 {
-    connect(&model_, &studio::VORUdovarViewModel::changed, this, &StudioCanvasBridge::refresh, Qt::QueuedConnection);
+    // However many changes one turn of the event loop makes, the canvas is
+    // refreshed once, after them.
+    connect(&model_, &studio::VORUdovarViewModel::changed, this, [this] {
+        if (refreshPending_)
+            return;
+        refreshPending_ = true;
+        QMetaObject::invokeMethod(this, &StudioCanvasBridge::refresh, Qt::QueuedConnection);
+    });
 }
 
 void StudioCanvasBridge::setCanvas(PdfCanvasItem* canvas)
@@ -62,6 +69,7 @@ CanvasState StudioCanvasBridge::state()
 
 void StudioCanvasBridge::refresh()
 {
+    refreshPending_ = false;
     if (!canvas_ || refreshing_)
         return;
     refreshing_ = true;

@@ -14,9 +14,10 @@ class VORUdovarViewModel;
 
 namespace tanu::app {
 
-// Connects the canvas to the studio model: every change of the model
-// refreshes the canvas with the active tab's state, and what the reader does
-// on the canvas goes to the model's operations.
+// Connects the canvas to the studio model: the changes of the model refresh
+// the canvas with the active tab's state, once per turn of the event loop
+// (the canvas redoes only what changed), and what the reader does on the
+// canvas goes to the model's operations.
 class StudioCanvasBridge : public QObject, public CanvasActions {
     Q_OBJECT
     Q_PROPERTY(tanu::app::PdfCanvasItem* canvas READ canvas WRITE setCanvas NOTIFY canvasChanged)
@@ -56,6 +57,7 @@ class StudioCanvasBridge : public QObject, public CanvasActions {
     CanvasDocument document_;
     std::uint64_t nextIdentity_ = 1;
     bool refreshing_ = false;
+    bool refreshPending_ = false;
 };
 
 } // namespace tanu::app

@@ -196,3 +196,74 @@ TEST(PdfCanvasItem, EditGesturesAndKeysReachTheStudio)
     ASSERT_EQ(c.actions.redactions.size(), 1u);
     EXPECT_NEAR(c.actions.redactions[0].normalizedRect.width, 150.0 / 600, 0.01);
 }
+
+TEST(PdfCanvasItem, ChangesNameEachPartOfTheStateThatMoved)
+{
+    app::CanvasState base;
+    base.document = {1, 0, fourPages()};
+    const struct {
+        const char* what;
+        void (*change)(app::CanvasState&);
+        app::CanvasChanges expected;
+    } cases[] = {
+        {"nothing", [](app::CanvasState&) {}, {}},
+        {"revision", [](app::CanvasState& s) { s.document.revision = 1; }, {.document = true}},
+        {"bytes", [](app::CanvasState& s) { s.document.bytes = fourPages(); }, {.document = true}},
+        {"page", [](app::CanvasState& s) { s.activePageIndex = 2; }, {.page = true}},
+        {"zoom", [](app::CanvasState& s) { s.zoomFactor = 2; }, {.zoom = true}},
+        {"matches",
+         [](app::CanvasState& s) {
+             s.searchMatches = {{0, {{1, 2, 3, 4}}}};
+         },
+         {.matches = true}},
+        {"current match", [](app::CanvasState& s) { s.activeMatchIndex = 0; }, {.matches = true}},
+        {"edit mode", [](app::CanvasState& s) { s.isEditMode = true; }, {.overlay = true}},
+        {"tool", [](app::CanvasState& s) { s.activeEditTool = core::PDFEditTool::rectangle; }, {.overlay = true}},
+        {"boxes",
+         [](app::CanvasState& s) {
+             s.pendingRedactions.push_back({platform::Uuid::random(), 0, {0.1, 0.1, 0.2, 0.2}});
+         },
+         {.overlay = true}},
+    };
+    for (const auto& c : cases) {
+        app::CanvasState after = base;
+        c.change(after);
+        const auto got = app::CanvasChanges::between(base, after);
+        EXPECT_EQ(got.document, c.expected.document) << c.what;
+        EXPECT_EQ(got.page, c.expected.page) << c.what;
+        EXPECT_EQ(got.zoom, c.expected.zoom) << c.what;
+        EXPECT_EQ(got.matches, c.expected.matches) << c.what;
+        EXPECT_EQ(got.overlay, c.expected.overlay) << c.what;
+        EXPECT_EQ(got.any(), std::string(c.what) != "nothing") << c.what;
+    }
+}
+
+namespace {
+// Counts the frames the window draws with it in them.
+struct FrameCounter : QQuickPaintedItem {
+    using QQuickPaintedItem::QQuickPaintedItem;
+    int painted = 0;
+    void paint(QPainter*) override { ++painted; }
+};
+} // namespace
+
+// A refresh that changes nothing the canvas shows (a job's progress, a
+// title) does not repaint it: the next frame of the window leaves it alone.
+TEST(PdfCanvasItem, ARefreshThatChangesNothingShownPaintsNothing)
+{
+    Canvas c;
+    auto* other = new FrameCounter(c.window.contentItem());
+    other->setSize({10, 10});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c.item->paintedFrames() > 0 && other->painted > 0; }, 10000));
+    const int painted = c.item->paintedFrames();
+    for (int i = 0; i < 5; ++i)
+        c.refresh();
+    const int otherBefore = other->painted;
+    other->update();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return other->painted > otherBefore; }, 10000));
+    EXPECT_EQ(c.item->paintedFrames(), painted);
+
+    c.state.searchMatches = {{0, {{100, 600, 120, 24}}}};
+    c.refresh();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return c.item->paintedFrames() > painted; }, 10000));
+}
