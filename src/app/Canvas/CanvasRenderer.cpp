@@ -66,9 +66,10 @@ QImage CanvasRenderer::renderTile(const core::PDFPageRenderer& reader, int page,
     return QImage(surface.data(), surface.width(), surface.height(), surface.stride(), QImage::Format_RGB32).copy();
 }
 
-void CanvasRenderer::load(const CanvasDocument& document, int firstPage, double pixelsPerPoint)
+void CanvasRenderer::load(const CanvasDocument& document, int firstPage, double pixelsPerPoint, bool renderFirst)
 {
-    tiles_.start([this, document, firstPage, pixelsPerPoint] {
+    ++loads_;
+    tiles_.start([this, document, firstPage, pixelsPerPoint, renderFirst] {
         {
             std::lock_guard lock(mutex_);
             if (stopping_)
@@ -80,26 +81,68 @@ void CanvasRenderer::load(const CanvasDocument& document, int firstPage, double 
             int count = pdf.pageCount();
             int first = std::clamp(firstPage, 0, std::max(0, count - 1));
             std::vector<platform::Size> sizes(size_t(count), count > 0 ? pdf.uprightSize(first) : platform::Size{});
+            CanvasTileKey key{document.identity, document.revision, first, CanvasTileKey::quantize(pixelsPerPoint)};
+            const bool render = count > 0 && renderFirst;
+            // Drawn here: the requests that follow the layout do not ask for it again.
+            if (render) {
+                std::lock_guard lock(mutex_);
+                inFlight_.insert(key);
+            }
             QMetaObject::invokeMethod(
                 this, [this, document, sizes] { emit loaded(document.identity, document.revision, sizes); },
                 Qt::QueuedConnection);
-            if (count > 0) {
-                QImage image = renderTile(reader, first, pixelsPerPoint);
-                CanvasTileKey key{document.identity, document.revision, first, CanvasTileKey::quantize(pixelsPerPoint)};
-                QMetaObject::invokeMethod(
-                    this, [this, key, image] { emit tileReady(key, image); }, Qt::QueuedConnection);
+            if (render) {
+                QImage image;
+                try {
+                    image = renderTile(reader, first, pixelsPerPoint);
+                } catch (const std::exception&) {
+                }
+                deliver(key, std::move(image));
             }
             for (int i = 0; i < count; ++i)
                 sizes[size_t(i)] = pdf.uprightSize(i);
             QMetaObject::invokeMethod(
-                this, [this, document, sizes] { emit sizesRead(document.identity, document.revision, sizes); },
+                this,
+                [this, document, sizes] {
+                    --loads_;
+                    emit sizesRead(document.identity, document.revision, sizes);
+                },
                 Qt::QueuedConnection);
         } catch (const std::exception&) {
             QMetaObject::invokeMethod(
-                this, [this, document] { emit loadFailed(document.identity, document.revision); },
+                this,
+                [this, document] {
+                    --loads_;
+                    emit loadFailed(document.identity, document.revision);
+                },
                 Qt::QueuedConnection);
         }
     });
+}
+
+void CanvasRenderer::deliver(CanvasTileKey key, QImage image)
+{
+    // Still drawing until the picture is on the main thread, so that no
+    // request in between asks for it again.
+    QMetaObject::invokeMethod(
+        this,
+        [this, key, image = std::move(image)] {
+            {
+                std::lock_guard lock(mutex_);
+                inFlight_.erase(key);
+            }
+            if (!image.isNull())
+                emit tileReady(key, image);
+        },
+        Qt::QueuedConnection);
+}
+
+bool CanvasRenderer::isIdle()
+{
+    if (loads_ > 0)
+        return false;
+    std::lock_guard lock(mutex_);
+    return queue_.empty() && inFlight_.empty();
 }
 
 void CanvasRenderer::request(const CanvasDocument& document, std::vector<Request> requests)
@@ -107,9 +150,14 @@ void CanvasRenderer::request(const CanvasDocument& document, std::vector<Request
     {
         std::lock_guard lock(mutex_);
         queue_.clear();
-        for (Request& r : requests)
-            if (!inFlight_.count(r.key))
-                queue_.push_back(Job{document, r});
+        for (Request& r : requests) {
+            // Not while a picture of the page as sharp or sharper is being drawn.
+            auto drawing = inFlight_.lower_bound({r.key.document, r.key.revision, r.key.page, r.key.pixelScale});
+            if (drawing != inFlight_.end() && drawing->document == r.key.document &&
+                drawing->revision == r.key.revision && drawing->page == r.key.page)
+                continue;
+            queue_.push_back(Job{document, r});
+        }
     }
     startWorkers();
 }
@@ -144,15 +192,7 @@ void CanvasRenderer::workerLoop()
         } catch (const std::exception&) {
             // A page that cannot be drawn stays blank.
         }
-        {
-            std::lock_guard lock(mutex_);
-            inFlight_.erase(job.request.key);
-        }
-        if (!image.isNull()) {
-            CanvasTileKey key = job.request.key;
-            QMetaObject::invokeMethod(
-                this, [this, key, image] { emit tileReady(key, image); }, Qt::QueuedConnection);
-        }
+        deliver(job.request.key, std::move(image));
     }
 }
 

@@ -24,11 +24,15 @@ class PDFPageRenderer;
 namespace tanu::app {
 
 // One document as the canvas shows it: the bytes, and the identity and
-// revision that name them (a new revision means new bytes).
+// revision that name them (a new revision means new bytes). A revision that
+// follows `originRevision` of the same identity tells where each of its
+// pages stood there, so the pictures of the pages it did not change stay.
 struct CanvasDocument {
     std::uint64_t identity = 0;
     int revision = 0;
     std::shared_ptr<const platform::Bytes> bytes;
+    int originRevision = -1;
+    std::shared_ptr<const std::vector<CanvasPageOrigin>> origins;
 };
 
 // Renders pages off the main thread through the engine's page renderer.
@@ -47,14 +51,16 @@ class CanvasRenderer : public QObject {
     // size of `firstPage` (reading all sizes of a long document takes a
     // while), renders `firstPage` at `pixelsPerPoint`, then reads the real
     // sizes and reports them (sizesRead, also when they are all the same);
-    // all in one pass of one reader.
-    void load(const CanvasDocument& document, int firstPage, double pixelsPerPoint);
+    // all in one pass of one reader. `renderFirst` false: the first page's
+    // picture is there already.
+    void load(const CanvasDocument& document, int firstPage, double pixelsPerPoint, bool renderFirst = true);
 
     struct Request {
         CanvasTileKey key;
         double pixelsPerPoint = 1;
     };
-    // Replaces the requests not yet started; tiles in flight are not asked again.
+    // Replaces the requests not yet started; a page being drawn at the
+    // requested scale or a sharper one is not asked again.
     void request(const CanvasDocument& document, std::vector<Request> requests);
 
     // Runs `job` with a reader of `document` on the reader thread of queries
@@ -63,6 +69,9 @@ class CanvasRenderer : public QObject {
     void query(const CanvasDocument& document, Query job);
 
     int workerCount() const;
+    // Nothing being read or drawn, and every picture drawn handed over.
+    // Main thread.
+    bool isIdle();
 
   signals:
     void loaded(quint64 identity, int revision, std::vector<tanu::platform::Size> pageSizes);
@@ -85,6 +94,7 @@ class CanvasRenderer : public QObject {
     const core::PDFPageRenderer& readerFor(const CanvasDocument& document);
     void startWorkers();
     void workerLoop();
+    void deliver(CanvasTileKey key, QImage image);
     static QImage renderTile(const core::PDFPageRenderer& reader, int page, double pixelsPerPoint);
 
     QThreadPool tiles_;
@@ -94,6 +104,7 @@ class CanvasRenderer : public QObject {
     std::set<CanvasTileKey> inFlight_;
     std::map<std::thread::id, std::unique_ptr<ThreadReader>> readers_;
     int runningWorkers_ = 0;
+    int loads_ = 0; // main thread only
     bool stopping_ = false;
 };
 

@@ -35,10 +35,23 @@ void CanvasTileCache::insert(const CanvasTileKey& key, QImage image)
     }
 }
 
+bool CanvasTileCache::contains(const CanvasTileKey& key) const
+{
+    auto found = entries_.find(key);
+    return found != entries_.end() && !found->second.standIn;
+}
+
+bool CanvasTileCache::hasAnyPicture(const CanvasTileKey& key) const
+{
+    auto it = entries_.lower_bound({key.document, key.revision, key.page, 0});
+    return it != entries_.end() && it->first.document == key.document && it->first.revision == key.revision &&
+           it->first.page == key.page;
+}
+
 const QImage* CanvasTileCache::find(const CanvasTileKey& key)
 {
     auto found = entries_.find(key);
-    if (found == entries_.end())
+    if (found == entries_.end() || found->second.standIn)
         return nullptr;
     touch(found->second);
     return &found->second.image;
@@ -62,6 +75,41 @@ const QImage* CanvasTileCache::findStale(const CanvasTileKey& key)
         return nullptr;
     touch(*best);
     return &best->image;
+}
+
+void CanvasTileCache::carry(std::uint64_t document, int fromRevision, int toRevision,
+                            const std::vector<CanvasPageOrigin>& origins)
+{
+    if (fromRevision == toRevision)
+        return;
+    // The new page numbers of each old page.
+    std::map<int, std::vector<std::pair<int, bool>>> takers;
+    for (size_t p = 0; p < origins.size(); ++p)
+        if (origins[p].page >= 0)
+            takers[origins[p].page].push_back({int(p), origins[p].same});
+    // Least recently used first, so the order of use survives.
+    std::vector<CanvasTileKey> old;
+    for (auto it = uses_.rbegin(); it != uses_.rend(); ++it)
+        if (it->document == document && it->revision == fromRevision)
+            old.push_back(*it);
+    for (const CanvasTileKey& key : old) {
+        auto found = entries_.find(key);
+        Entry entry = std::move(found->second);
+        bytes_ -= static_cast<std::size_t>(entry.image.sizeInBytes());
+        uses_.erase(entry.use);
+        entries_.erase(found);
+        auto taker = takers.find(key.page);
+        if (taker == takers.end())
+            continue;
+        for (auto [page, same] : taker->second) {
+            CanvasTileKey moved{document, toRevision, page, key.pixelScale};
+            if (entries_.count(moved))
+                continue;
+            bytes_ += static_cast<std::size_t>(entry.image.sizeInBytes());
+            uses_.push_front(moved);
+            entries_.emplace(moved, Entry{entry.image, uses_.begin(), entry.standIn || !same});
+        }
+    }
 }
 
 void CanvasTileCache::clear()

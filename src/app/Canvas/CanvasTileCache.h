@@ -7,6 +7,7 @@
 #include <list>
 #include <map>
 #include <tuple>
+#include <vector>
 
 namespace tanu::app {
 
@@ -28,8 +29,20 @@ struct CanvasTileKey {
     friend bool operator==(const CanvasTileKey&, const CanvasTileKey&) = default;
 };
 
+// Where a page of a new revision comes from: the page of the revision
+// before it that stood there (-1: none, a new page) and whether its picture
+// is still exact (the page was only moved) or only a stand-in until it is
+// drawn again (the page was turned or its content changed).
+struct CanvasPageOrigin {
+    int page = -1;
+    bool same = false;
+    friend bool operator==(const CanvasPageOrigin&, const CanvasPageOrigin&) = default;
+};
+
 // Rendered pages, least recently used dropped first once the images exceed
-// the byte budget. Main thread only.
+// the byte budget. A new revision takes over the pictures of the one before
+// it (carry): exact ones stay exact under their new page number, the others
+// stay as stand-ins shown until the page is drawn again. Main thread only.
 class CanvasTileCache {
   public:
     // 256 MB holds about sixty letter pages at 150 % on a 1× screen.
@@ -41,9 +54,16 @@ class CanvasTileCache {
     // The exact tile; marks it as used.
     const QImage* find(const CanvasTileKey& key);
     // The same page of the same document and revision at the scale closest
-    // to the key's, to show scaled until the sharp one arrives.
+    // to the key's, or its stand-in, to show scaled until the sharp one arrives.
     const QImage* findStale(const CanvasTileKey& key);
-    bool contains(const CanvasTileKey& key) const { return entries_.count(key) != 0; }
+    // Whether the exact tile is there (a stand-in is not).
+    bool contains(const CanvasTileKey& key) const;
+    // Whether the key's page has any picture to show, at any scale.
+    bool hasAnyPicture(const CanvasTileKey& key) const;
+    // The pictures of `fromRevision` of `document` become those of
+    // `toRevision`, page p of it taking over page `origins[p].page`; pictures
+    // of pages no new page takes over are dropped.
+    void carry(std::uint64_t document, int fromRevision, int toRevision, const std::vector<CanvasPageOrigin>& origins);
     void clear();
 
     std::size_t bytes() const { return bytes_; }
@@ -54,6 +74,7 @@ class CanvasTileCache {
     struct Entry {
         QImage image;
         std::list<CanvasTileKey>::iterator use;
+        bool standIn = false;
     };
     void touch(Entry& entry);
 

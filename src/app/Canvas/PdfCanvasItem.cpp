@@ -67,6 +67,23 @@ void PdfCanvasItem::refresh(const CanvasState& state)
         return;
     state_ = state;
     if (reload) {
+        // The next revision of the document shown keeps the pictures of
+        // the pages it did not change, and shows the others until they are
+        // drawn again.
+        if (state.document.identity == shownIdentity_ && state.document.origins &&
+            state.document.originRevision == lastRevision_) {
+            tiles_.carry(shownIdentity_, lastRevision_, state.document.revision, *state.document.origins);
+            // Their sizes too, until the new revision's are read.
+            carriedSizes_.assign(state.document.origins->size(), std::nullopt);
+            const auto& sizes = layout_.pageSizes();
+            for (size_t p = 0; p < carriedSizes_.size(); ++p) {
+                const CanvasPageOrigin& origin = (*state.document.origins)[p];
+                if (origin.same && origin.page >= 0 && size_t(origin.page) < sizes.size())
+                    carriedSizes_[p] = sizes[size_t(origin.page)];
+            }
+        } else {
+            carriedSizes_.clear();
+        }
         shownIdentity_ = state.document.identity;
         lastRevision_ = state.document.revision;
         loaded_ = false;
@@ -79,7 +96,10 @@ void PdfCanvasItem::refresh(const CanvasState& state)
         reportedToStudio_.clear();
         if (state.document.identity != 0 && state.document.bytes) {
             layout_.setScale(state.zoomFactor);
-            renderer_.load(state.document, std::max(0, state.activePageIndex), pixelsPerPoint());
+            const int first = std::max(0, state.activePageIndex);
+            const bool drawn =
+                tiles_.contains({shownIdentity_, lastRevision_, first, CanvasTileKey::quantize(pixelsPerPoint())});
+            renderer_.load(state.document, first, pixelsPerPoint(), !drawn);
         } else {
             layout_.setPageSizes({});
         }
@@ -158,6 +178,11 @@ void PdfCanvasItem::onLoaded(quint64 identity, int revision, std::vector<platfor
 {
     if (identity != shownIdentity_ || revision != lastRevision_)
         return;
+    if (carriedSizes_.size() == sizes.size())
+        for (size_t p = 0; p < sizes.size(); ++p)
+            if (carriedSizes_[p])
+                sizes[p] = *carriedSizes_[p];
+    carriedSizes_.clear();
     layout_.setPageSizes(std::move(sizes));
     layout_.setViewportSize({width(), height()});
     loaded_ = true;
@@ -219,23 +244,38 @@ void PdfCanvasItem::requestTiles()
 {
     if (!loaded_ || width() <= 0 || height() <= 0)
         return;
-    double ppp = pixelsPerPoint();
-    int scale = CanvasTileKey::quantize(ppp);
-    std::vector<int> pages = layout_.visiblePages();
+    std::vector<int> visible = layout_.visiblePages();
     // Then the pages just below and above, so normal scrolling finds them ready.
-    if (!pages.empty()) {
-        int last = pages.back(), first = pages.front();
+    std::vector<int> ahead;
+    if (!visible.empty()) {
+        int last = visible.back(), first = visible.front();
         for (int extra : {last + 1, last + 2, first - 1, last + 3})
             if (extra >= 0 && extra < layout_.pageCount())
-                pages.push_back(extra);
+                ahead.push_back(extra);
     }
+    renderer_.request(state_.document,
+                      planTiles(tiles_, shownIdentity_, lastRevision_, visible, ahead, pixelsPerPoint()));
+}
+
+std::vector<CanvasRenderer::Request> PdfCanvasItem::planTiles(const CanvasTileCache& tiles, std::uint64_t document,
+                                                              int revision, const std::vector<int>& visible,
+                                                              const std::vector<int>& ahead, double pixelsPerPoint)
+{
+    const int scale = CanvasTileKey::quantize(pixelsPerPoint);
+    const double quick = pixelsPerPoint * quickScale;
     std::vector<CanvasRenderer::Request> requests;
-    for (int page : pages) {
-        CanvasTileKey key{shownIdentity_, lastRevision_, page, scale};
-        if (!tiles_.contains(key))
-            requests.push_back({key, ppp});
+    for (int page : visible) {
+        CanvasTileKey key{document, revision, page, scale};
+        if (!tiles.hasAnyPicture(key))
+            requests.push_back({{document, revision, page, CanvasTileKey::quantize(quick)}, quick});
     }
-    renderer_.request(state_.document, std::move(requests));
+    for (const auto* pages : {&visible, &ahead})
+        for (int page : *pages) {
+            CanvasTileKey key{document, revision, page, scale};
+            if (!tiles.contains(key))
+                requests.push_back({key, pixelsPerPoint});
+        }
+    return requests;
 }
 
 void PdfCanvasItem::requestLinks()

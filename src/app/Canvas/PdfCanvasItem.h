@@ -77,6 +77,8 @@ class PdfCanvasItem : public QQuickPaintedItem {
     bool hasEveryPageSize() const { return hasEveryPageSize_; }
     // Visible pages without any image, sharp or stale, right now.
     int blankVisiblePages() const;
+    // Whether pages are still being read or drawn for the canvas.
+    bool isDrawing() { return !renderer_.isIdle(); }
     // Whether the visible page has its image at the current scale.
     bool hasSharpTile(int page) const;
     // Frames painted, and those that showed a visible page without any image.
@@ -86,6 +88,15 @@ class PdfCanvasItem : public QQuickPaintedItem {
     void scrollBy(double dx, double dy);
     // Zooms as a pinch does: the scale moves, the new zoom goes to the studio.
     void zoomBy(double factor);
+
+    // What to draw for the pages in view and those just ahead, in order: a
+    // page in view without any picture (a jump far away) first gets a small
+    // one, drawn quickly at a quarter of the scale, so it is never shown
+    // empty for long; then the sharp pictures missing, pages in view first.
+    static std::vector<CanvasRenderer::Request> planTiles(const CanvasTileCache& tiles, std::uint64_t document,
+                                                          int revision, const std::vector<int>& visible,
+                                                          const std::vector<int>& ahead, double pixelsPerPoint);
+    static constexpr double quickScale = 0.25;
 
     // Whether a link address may be opened: absolute http, https or mailto.
     static bool isOpenableUrl(const std::string& url);
@@ -148,6 +159,8 @@ class PdfCanvasItem : public QQuickPaintedItem {
     std::optional<std::vector<CanvasPageRects>> appliedMatches_;
     int appliedMatchIndex_ = -1;
 
+    // The sizes of the pages a new revision kept, until it is loaded.
+    std::vector<std::optional<platform::Size>> carriedSizes_;
     std::map<int, std::vector<platform::PdfLink>> links_;
     std::set<int> linksAsked_;
 

@@ -3,6 +3,7 @@
 #include "kit/Localization/TanuLanguage.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tanu::studio {
 
@@ -251,12 +252,14 @@ void PDFTabDocument::bumpRevision(bool markDirty)
         emit changed();
     }
     ++revision_;
+    lastPageMap_ = std::exchange(nextPageMap_, std::nullopt);
     emit changed();
     emit revisionChanged();
 }
 
 void PDFTabDocument::remapPendingPages(const PendingPageMap& map)
 {
+    nextPageMap_ = map;
     auto remapEdits = [&](EditList& list) {
         EditList kept;
         kept.reserve(list.size());

@@ -169,7 +169,11 @@ class PDFTabDocument : public QObject {
 
     // Moves or drops what is pending on the pages after a page operation: the
     // pending edits, the queued redactions and every undo and redo snapshot.
+    // The map also tells the next revision step how the pages moved.
     void remapPendingPages(const PendingPageMap& map);
+    // How the pages of the revision before this one stand in this one, when
+    // the step to it was a page operation (none after any other change).
+    const std::optional<PendingPageMap>& lastPageMap() const { return lastPageMap_; }
 
     QString idText() const;
     QString titleText() const { return QString::fromStdString(title_); }
@@ -210,6 +214,8 @@ class PDFTabDocument : public QObject {
         std::shared_ptr<const platform::Bytes> bytes;
     };
     mutable ShownBytes shown_;
+    std::optional<PendingPageMap> nextPageMap_;
+    std::optional<PendingPageMap> lastPageMap_;
     bool structureNoted_ = false;
     // Until the document is replaced: the tab's first document, whose pages
     // noteStructure() checks.

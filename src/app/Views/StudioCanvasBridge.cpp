@@ -28,11 +28,32 @@ void StudioCanvasBridge::setCanvas(PdfCanvasItem* canvas)
         return;
     canvas_ = canvas;
     // A new canvas (a theme change or an unlock makes one) loads afresh.
-    shownDocument_ = nullptr;
+    shownTab_.reset();
     if (canvas_)
         canvas_->setActions(this);
     emit canvasChanged();
     refresh();
+}
+
+std::vector<CanvasPageOrigin> StudioCanvasBridge::pageOrigins(const std::optional<studio::PendingPageMap>& map,
+                                                              int oldCount, int newCount)
+{
+    std::vector<CanvasPageOrigin> origins(size_t(std::max(newCount, 0)));
+    if (!map) {
+        // Changed in ways not told: every page shows its old picture until
+        // it is drawn again.
+        for (int p = 0; p < std::min(oldCount, newCount); ++p)
+            origins[size_t(p)] = {p, false};
+        return origins;
+    }
+    for (int old = 0; old < oldCount; ++old) {
+        auto now = map->newIndex(old);
+        if (!now || *now < 0 || *now >= newCount)
+            continue;
+        const bool turned = map->quarterTurns && map->quarterTurns(old) % 4 != 0;
+        origins[size_t(*now)] = {old, !turned};
+    }
+    return origins;
 }
 
 CanvasState StudioCanvasBridge::state()
@@ -40,18 +61,26 @@ CanvasState StudioCanvasBridge::state()
     CanvasState state;
     studio::PDFTabDocument* tab = model_.activeTab();
     if (!tab || !tab->document() || tab->isLocked()) {
-        shownDocument_ = nullptr;
+        shownTab_.reset();
         return state;
     }
-    // New bytes (a new document, a revision, a mended page tree) are loaded anew.
+    // New bytes (a new document, a revision, a mended page tree) are loaded
+    // anew; a revision of the same tab keeps the pictures of its unchanged pages.
     std::shared_ptr<const platform::Bytes> bytes = tab->shownBytes();
-    if (tab->document().get() != shownDocument_ || tab->revision() != shownRevision_ || bytes != document_.bytes) {
-        shownDocument_ = tab->document().get();
-        shownRevision_ = tab->revision();
-        document_.identity = nextIdentity_++;
+    const bool sameTab = shownTab_ && *shownTab_ == tab->id();
+    if (!sameTab || (tab->revision() == shownRevision_ && bytes != document_.bytes)) {
+        shownTab_ = tab->id();
+        document_ = {nextIdentity_++, tab->revision(), std::move(bytes), -1, nullptr};
+    } else if (tab->revision() != shownRevision_) {
+        document_.originRevision = document_.revision;
+        document_.origins = std::make_shared<const std::vector<CanvasPageOrigin>>(
+            pageOrigins(tab->revision() == shownRevision_ + 1 ? tab->lastPageMap() : std::nullopt, shownPageCount_,
+                        tab->pageCount()));
         document_.revision = tab->revision();
         document_.bytes = std::move(bytes);
     }
+    shownRevision_ = tab->revision();
+    shownPageCount_ = tab->pageCount();
     state.document = document_;
     state.activePageIndex = tab->activePageIndex();
     state.zoomFactor = tab->zoomFactor();

@@ -2,6 +2,7 @@
 
 #include "app/Canvas/CanvasActions.h"
 #include "app/Canvas/PdfCanvasItem.h"
+#include "app/Models/PendingPageMap.h"
 
 #include <QObject>
 #include <QPointer>
@@ -51,9 +52,17 @@ class StudioCanvasBridge : public QObject, public CanvasActions {
   private:
     studio::VORUdovarViewModel& model_;
     QPointer<PdfCanvasItem> canvas_;
-    // The document last handed to the canvas and the identity it got.
-    const void* shownDocument_ = nullptr;
+    // Where each page of a revision stood in the one before, from the page
+    // operation that made it (without one: each page where it was, to be
+    // drawn again).
+    static std::vector<CanvasPageOrigin> pageOrigins(const std::optional<studio::PendingPageMap>& map, int oldCount,
+                                                     int newCount);
+
+    // The tab last handed to the canvas, its revision and page count, and
+    // the document value it got.
+    std::optional<platform::Uuid> shownTab_;
     int shownRevision_ = -1;
+    int shownPageCount_ = 0;
     CanvasDocument document_;
     std::uint64_t nextIdentity_ = 1;
     bool refreshing_ = false;

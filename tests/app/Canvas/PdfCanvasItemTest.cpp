@@ -43,7 +43,7 @@ struct Canvas {
         window.show();
         state.document = {1, 0, fourPages()};
         item->refresh(state);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return item->isLoaded() && item->tiles().count() > 0; }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return item->isLoaded() && item->hasSharpTile(0); }, 10000));
     }
     // Item pixel (y down) of a point of a page (y up).
     QPoint itemPoint(int page, Point p) const
@@ -53,6 +53,13 @@ struct Canvas {
         return {int(std::lround(at.x)), int(std::lround(at.y))};
     }
     void refresh() { item->refresh(state); }
+    bool everyPageSharp() const
+    {
+        for (int page = 0; page < item->pageCount(); ++page)
+            if (!item->hasSharpTile(page))
+                return false;
+        return true;
+    }
 };
 
 } // namespace
@@ -254,16 +261,74 @@ TEST(PdfCanvasItem, ARefreshThatChangesNothingShownPaintsNothing)
     Canvas c;
     auto* other = new FrameCounter(c.window.contentItem());
     other->setSize({10, 10});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return c.item->paintedFrames() > 0 && other->painted > 0; }, 10000));
+    // Every page drawn and every size read: the canvas has nothing more coming.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c.everyPageSharp() && !c.item->isDrawing(); }, 10000));
+    const auto nextFrame = [&] {
+        const int before = other->painted;
+        other->update();
+        return QTest::qWaitFor([&] { return other->painted > before; }, 10000);
+    };
+    ASSERT_TRUE(nextFrame());
     const int painted = c.item->paintedFrames();
     for (int i = 0; i < 5; ++i)
         c.refresh();
-    const int otherBefore = other->painted;
-    other->update();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return other->painted > otherBefore; }, 10000));
+    ASSERT_TRUE(nextFrame());
     EXPECT_EQ(c.item->paintedFrames(), painted);
 
     c.state.searchMatches = {{0, {{100, 600, 120, 24}}}};
     c.refresh();
     EXPECT_TRUE(QTest::qWaitFor([&] { return c.item->paintedFrames() > painted; }, 10000));
+}
+
+// A revision keeps the pictures of the pages it did not change: a turned
+// page shows its old picture until it is drawn again, and only it is drawn;
+// moved pages keep theirs and nothing is drawn at all.
+TEST(PdfCanvasItem, ARevisionDrawsOnlyThePagesItChanged)
+{
+    Canvas c;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c.everyPageSharp() && !c.item->isDrawing(); }, 10000));
+    QSignalSpy arrived(c.item, &PdfCanvasItem::tileArrived);
+    const auto next = [&](std::vector<app::CanvasPageOrigin> origins) {
+        c.state.document.originRevision = c.state.document.revision;
+        c.state.document.revision += 1;
+        c.state.document.origins = std::make_shared<const std::vector<app::CanvasPageOrigin>>(std::move(origins));
+        c.refresh();
+    };
+
+    next({{0, false}, {1, true}, {2, true}, {3, true}}); // page 1 turned
+    EXPECT_EQ(c.item->blankVisiblePages(), 0) << "the old picture stands in";
+    EXPECT_FALSE(c.item->hasSharpTile(0));
+    for (int page : {1, 2, 3})
+        EXPECT_TRUE(c.item->hasSharpTile(page)) << page;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c.item->hasSharpTile(0) && !c.item->isDrawing(); }, 10000));
+    EXPECT_EQ(arrived.count(), 1) << "only the turned page is drawn again";
+
+    const std::size_t pictures = c.item->tiles().count();
+    next({{3, true}, {0, true}, {1, true}, {2, true}}); // the last page moved to the front
+    for (int page : {0, 1, 2, 3})
+        EXPECT_TRUE(c.item->hasSharpTile(page)) << page;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c.item->hasEveryPageSize() && !c.item->isDrawing(); }, 10000));
+    EXPECT_EQ(arrived.count(), 1) << "a move draws nothing";
+    EXPECT_EQ(c.item->tiles().count(), pictures) << "the old revision's pictures were handed over, not copied";
+}
+
+// A page in view without any picture gets a quick small one first, so a
+// jump far away never shows it empty for long; a page with a stand-in or a
+// smaller picture waits for its sharp one only.
+TEST(PdfCanvasItem, APageInViewWithoutAPictureGetsAQuickSmallOneFirst)
+{
+    app::CanvasTileCache tiles;
+    const int sharp = app::CanvasTileKey::quantize(2.0);
+    QImage image(4, 4, QImage::Format_RGB32);
+    tiles.insert({1, 5, 0, sharp}, image);
+    tiles.insert({1, 4, 1, sharp}, image);
+    tiles.carry(1, 4, 5, {{-1, false}, {1, false}}); // page 1 turned: a stand-in
+    tiles.insert({1, 5, 3, app::CanvasTileKey::quantize(1.0)}, image);
+    auto plan = PdfCanvasItem::planTiles(tiles, 1, 5, {0, 1, 2, 3}, {4}, 2.0);
+    std::vector<std::pair<int, int>> got;
+    for (const auto& r : plan)
+        got.push_back({r.key.page, r.key.pixelScale});
+    const int quick = app::CanvasTileKey::quantize(2.0 * PdfCanvasItem::quickScale);
+    EXPECT_EQ(got, (std::vector<std::pair<int, int>>{{2, quick}, {1, sharp}, {2, sharp}, {3, sharp}, {4, sharp}}));
+    EXPECT_NEAR(plan.front().pixelsPerPoint, 0.5, 1e-9);
 }

@@ -270,6 +270,29 @@ TEST_F(PagesTest, MovingCarriesPendingItemsWithTheirPages)
     EXPECT_EQ(editPages(active()), (std::vector<std::int64_t>{2}));
 }
 
+// Each page operation tells its revision where the pages went, so the
+// pictures of the pages it did not change can stay; any other revision step
+// tells nothing.
+TEST_F(PagesTest, APageOperationsRevisionTellsWhereThePagesWent)
+{
+    model->openURLs({writePdf("w.pdf", {"A", "B", "C"})});
+    EXPECT_FALSE(active().lastPageMap());
+    model->rotatePage(1, 90);
+    ASSERT_TRUE(active().lastPageMap());
+    EXPECT_EQ(active().lastPageMap()->newIndex(1), 1);
+    EXPECT_EQ(active().lastPageMap()->quarterTurns(1), 1);
+    EXPECT_EQ(active().lastPageMap()->quarterTurns(0), 0);
+    model->movePage(0, 2);
+    ASSERT_TRUE(active().lastPageMap());
+    EXPECT_EQ(active().lastPageMap()->newIndex(0), 2);
+    EXPECT_EQ(active().lastPageMap()->newIndex(2), 1);
+    model->deletePage(0);
+    ASSERT_TRUE(active().lastPageMap());
+    EXPECT_EQ(active().lastPageMap()->newIndex(0), std::nullopt);
+    active().bumpRevision(true);
+    EXPECT_FALSE(active().lastPageMap());
+}
+
 TEST_F(PagesTest, DeletingDropsAndRenumbersPendingItems)
 {
     model->openURLs({writePdf("d.pdf", {"A", "B", "C", "D"})});
