@@ -46,7 +46,9 @@ void collect(const QQuickItem* item, Collected& into)
         into.items.insert(item->objectName(), rect);
     }
     if (inherits(item, "QQuickAbstractButton")) {
-        const QString text = item->property("text").toString();
+        // The menu bar's titles as "menu:File", apart from buttons of the same text.
+        const QString text = (inherits(item, "QQuickMenuBarItem") ? QStringLiteral("menu:") : QString()) +
+                             item->property("text").toString();
         if (!text.isEmpty() && !into.buttons.contains(text)) into.buttons.insert(text, rectOf(item));
     }
     if (inherits(item, "QQuickPopupItem")) into.popups.append(rectOf(item));

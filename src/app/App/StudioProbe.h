@@ -22,7 +22,8 @@ namespace tanu::app {
 //
 // Rectangles are in screen coordinates; "items" are the named items (the
 // canvas adds its currentPage, contentY, contentHeight, contentX and
-// contentWidth), "buttons" the buttons and menu items by their text,
+// contentWidth), "buttons" the buttons and menu items by their text (the
+// menu bar's titles as "menu:File"),
 // "popups" the open popups, dialogs and menus.
 class StudioProbe : public QObject {
     Q_OBJECT

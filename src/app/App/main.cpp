@@ -5,6 +5,7 @@
 //   TanuPDF [FILE...] [--screenshot PNG] [--language en|tr] [--theme standard|sepia|darkInvert]
 
 #include "app/App/StudioProbe.h"
+#include "app/App/StudioShortcutGate.h"
 #include "app/Models/VORUdovarViewModel.h"
 #include "app/Views/StudioViews.h"
 #include "kit-ui/Windows/TanuAppActivationDelegate.h"
@@ -51,6 +52,8 @@ int main(int argc, char** argv)
     }
 
     QQuickStyle::setStyle("Basic");
+    tanu::app::StudioShortcutGate shortcutGate;
+    app.installEventFilter(&shortcutGate);
     auto& model = tanu::studio::VORUdovarViewModel::shared();
     if (!language.isEmpty()) model.setLanguage(language);
     if (!theme.isEmpty()) model.setReadingThemeText(theme);

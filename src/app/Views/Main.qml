@@ -8,10 +8,12 @@ import TanuStudio
 // tab (thumbnails, canvas, inspector column), or the drop zone without one.
 ApplicationWindow {
     id: win
-    width: 1360
-    height: 860
-    minimumWidth: 1020
-    minimumHeight: 680
+    // 1360 × 860 where the screen's free area has the room, else that area;
+    // never below 1020 × 680 unless the screen itself is smaller.
+    width: Math.min(1360, Screen.desktopAvailableWidth)
+    height: Math.min(860, Screen.desktopAvailableHeight)
+    minimumWidth: Math.min(1020, Screen.desktopAvailableWidth)
+    minimumHeight: Math.min(680, Screen.desktopAvailableHeight)
     visible: true
     title: "TanuPDF — by Tanuforge"
 
@@ -58,7 +60,7 @@ ApplicationWindow {
         palette.dark: "#4a3a2e"
         palette.highlight: StudioStyle.accent
         palette.highlightedText: "black"
-        Menu {
+        StudioMenu {
             title: t("File", "Dosya")
             Action { text: t("Open PDF…", "PDF Aç…"); shortcut: "Ctrl+O"; onTriggered: studio.openFilePanel() }
             Action { text: t("Merge PDFs…", "PDF Birleştir…"); shortcut: "Ctrl+Shift+M"; onTriggered: studio.mergeAdditionalPDFs() }
@@ -70,11 +72,16 @@ ApplicationWindow {
             MenuSeparator {}
             Action { text: t("Quit", "Çık"); shortcut: "Ctrl+Q"; onTriggered: win.close() }
         }
-        Menu {
+        StudioMenu {
             title: t("Edit", "Düzen")
-            Action { text: t("Copy", "Kopyala"); shortcut: StandardKey.Copy; enabled: hasTab && !locked; onTriggered: canvasBridge.copySelection() }
+            Action {
+                text: t("Copy", "Kopyala")
+                shortcut: "Ctrl+C"
+                enabled: hasTab && !locked && canvasBridge.canvas !== null && canvasBridge.canvas.hasSelection
+                onTriggered: canvasBridge.copySelection()
+            }
         }
-        Menu {
+        StudioMenu {
             title: t("PDF Tools", "PDF Araçları")
             Action { text: t("Toggle Edit Mode", "Düzenleme Modunu Aç/Kapat"); shortcut: "Ctrl+E"; enabled: hasTab && !locked; onTriggered: studio.toggleEditMode() }
             Action { text: t("Apply Vector Edits", "Vektör Düzenlemeleri PDF'e İşle"); shortcut: "Ctrl+Shift+E"; enabled: hasTab && tab.pendingEditCount > 0 && !studio.isBusy; onTriggered: studio.commitPendingEdits() }

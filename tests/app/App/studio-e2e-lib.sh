@@ -61,7 +61,6 @@ e2e_setup()
   local size="$1"
   work="$(mktemp -d "${TMPDIR:-/tmp}/tanu-e2e.XXXXXX")"
   trap e2e_cleanup EXIT
-  mkdir -p "$work/fb"
   # A private session: the developer's own studio, settings and keyring stay out of it.
   export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
   export XDG_CACHE_HOME="$work/home/.cache" XDG_RUNTIME_DIR="$work/run"
@@ -81,8 +80,10 @@ e2e_start_display()
   local xvfb wm deadline
   rm -f "$work/display"
   # Xvfb picks a free display number itself and writes it to fd 3; the
-  # screen's pixels are kept in $work/fb for the screenshots.
-  Xvfb -displayfd 3 -screen 0 "${1}x24" -fbdir "$work/fb" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  # screen's pixels are kept in a folder of this server's own for the
+  # screenshots (one that lost removes its file as it ends).
+  e2e_fb="$(mktemp -d "$work/fb.XXXX")"
+  Xvfb -displayfd 3 -screen 0 "${1}x24" -fbdir "$e2e_fb" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   xvfb=$!
   e2e_pids+=("$xvfb")
   deadline=$((SECONDS + e2e_timeout))
@@ -217,7 +218,7 @@ e2e_click_in()
 # e2e_screenshot FILE.png: the whole screen as the X server shows it.
 e2e_screenshot()
 {
-  python3 - "$work/fb/Xvfb_screen0" "$1" <<'PY'
+  python3 - "$e2e_fb/Xvfb_screen0" "$1" <<'PY'
 # The X server keeps its screen as an XWD image; this writes it as a PNG.
 import struct, sys, zlib
 data = open(sys.argv[1], "rb").read()
