@@ -101,7 +101,10 @@ void StudioProbe::write()
     // Jobs, assistant requests, files being read and searches.
     if (auto* model = qobject_cast<studio::VORUdovarViewModel*>(studio_))
         studio.insert("working", model->hasWorkInFlight());
-    studio.insert("toast", studio_->property("toastMessage").toString());
+    const QString toast = studio_->property("toastMessage").toString();
+    studio.insert("toast", toast);
+    if (!toast.isEmpty() && (toasts_.isEmpty() || toasts_.last().toString() != toast)) toasts_.append(toast);
+    studio.insert("toasts", toasts_);
     studio.insert("editMode", studio_->property("isEditMode").toBool());
     studio.insert("redactionMode", studio_->property("isRedactionMode").toBool());
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonArray>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -15,7 +16,8 @@ namespace tanu::app {
 // changed) with a JSON object
 //
 //   {"window": [x, y, w, h], "active": true, "focus": "canvas",
-//    "studio": {"tabs": 1, "page": 0, "pages": 12, "query": "Page", ...},
+//    "studio": {"tabs": 1, "page": 0, "pages": 12, "query": "Page", "toast": "",
+//               "toasts": [every notice shown so far, in order], ...},
 //    "items": {"searchField": [x, y, w, h, visible, enabled], ...},
 //    "buttons": {"Open PDF…": [x, y, w, h, visible, enabled], ...},
 //    "popups": [[x, y, w, h, visible, enabled], ...]}
@@ -40,6 +42,7 @@ class StudioProbe : public QObject {
     QObject* studio_;
     QString path_;
     QByteArray last_;
+    QJsonArray toasts_;
     QTimer timer_;
 };
 

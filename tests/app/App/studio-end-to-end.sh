@@ -53,10 +53,10 @@ pages=$(pdfinfo "$work/twelve.pdf" | awk '/^Pages:/{print $2}')
 edited=$(pdftotext -f 1 -l 1 "$work/edited.pdf" - 2>/dev/null || true)
 echo "page 1 text: [$text]; after the edit: [$edited]; images on page 1: $images; pages: $pages"
 status=0
-echo "$edited" | grep -q "Stamped by the studio" || { echo "FAIL: the text edit is not in the saved file"; status=1; }
+grep -q "Stamped by the studio" <<<"$edited" || { echo "FAIL: the text edit is not in the saved file"; status=1; }
 [ "$pages" = 12 ] || { echo "FAIL: expected 12 pages"; status=1; }
 [ "$images" -ge 1 ] || { echo "FAIL: the redacted page should be an image"; status=1; }
-if echo "$text" | grep -q "Page 1"; then echo "FAIL: the redacted text is still there"; status=1; fi
+if grep -q "Page 1" <<<"$text"; then echo "FAIL: the redacted text is still there"; status=1; fi
 text2=$(pdftotext -f 2 -l 2 "$work/twelve.pdf" - 2>/dev/null || true)
-echo "$text2" | grep -q "Page 2" || { echo "FAIL: page 2 lost its text"; status=1; }
+grep -q "Page 2" <<<"$text2" || { echo "FAIL: page 2 lost its text"; status=1; }
 exit $status

@@ -52,7 +52,7 @@ e2e_key ctrl+shift+e
 e2e_wait 'S["edits"] == 0 and not S["working"]'
 e2e_key ctrl+s
 e2e_wait 'not S["unsaved"] and not S["working"]'
-pdftotext -f 1 -l 1 "$work/twelve.pdf" - | grep -q "Keyed in" || e2e_fail "the applied edit is not in the saved file"
+grep -q "Keyed in" <<<"$(pdftotext -f 1 -l 1 "$work/twelve.pdf" -)" || e2e_fail "the applied edit is not in the saved file"
 e2e_key ctrl+e
 e2e_wait 'not S["editMode"]'
 

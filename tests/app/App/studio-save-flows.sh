@@ -48,7 +48,7 @@ question_open='"replaceQuestionTitle" in I'
 # The truncated file opens no tab and says why; the small one opens.
 e2e_start "$studio" "$docs/doc.pdf" "$docs/truncated.pdf"
 e2e_window_size 1360 860
-e2e_wait 'S["toast"] == "Could not open PDF document: truncated.pdf"'
+e2e_wait '"Could not open PDF document: truncated.pdf" in S["toasts"]'
 e2e_wait 'S["tabs"] == 1 and S["pages"] == 1'
 
 # Save As starts in the document's folder with its name; a typed name is
