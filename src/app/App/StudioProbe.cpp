@@ -41,7 +41,7 @@ void collect(const QQuickItem* item, Collected& into)
         QJsonArray rect = rectOf(item);
         // The canvas says where the reader is.
         if (item->property("currentPage").isValid())
-            for (const char* name : {"currentPage", "contentY", "contentHeight", "contentX", "contentWidth"})
+            for (const char* name : {"currentPage", "contentY", "contentHeight", "contentX", "contentWidth", "hasSelection"})
                 rect.append(item->property(name).toDouble());
         into.items.insert(item->objectName(), rect);
     }

@@ -23,8 +23,8 @@ namespace tanu::app {
 //    "popups": [[x, y, w, h, visible, enabled], ...]}
 //
 // Rectangles are in screen coordinates; "items" are the named items (the
-// canvas adds its currentPage, contentY, contentHeight, contentX and
-// contentWidth), "buttons" the buttons and menu items by their text (the
+// canvas adds its currentPage, contentY, contentHeight, contentX,
+// contentWidth and hasSelection), "buttons" the buttons and menu items by their text (the
 // menu bar's titles as "menu:File"),
 // "popups" the open popups, dialogs and menus.
 class StudioProbe : public QObject {

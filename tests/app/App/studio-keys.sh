@@ -6,7 +6,7 @@
 source "$(dirname "$0")/studio-e2e-lib.sh"
 e2e_setup 1400x900
 e2e_open_twelve "$1" "$2"
-e2e_wait 'F == "canvas"'
+e2e_wait 'F == "canvas" and I["canvas"][8] > 5 * I["canvas"][3] and I["canvas"][7] == 0'
 
 # The menus: each item with its shortcut, Copy there and dimmed without a selection.
 e2e_click_button "menu:Edit"
@@ -18,6 +18,7 @@ e2e_wait 'len(U) == 0'
 # shellcheck disable=SC2046
 set -- $(e2e_eval '"%d %d" % (I["canvas"][0] + I["canvas"][2] // 2, I["canvas"][1])')
 e2e_drag $(($1 - 250)) $(($2 + 60)) $(($1 - 150)) $(($2 + 90))
+e2e_wait 'I["canvas"][11]'
 e2e_key ctrl+c
 e2e_key ctrl+f
 e2e_wait 'F == "searchField"'
