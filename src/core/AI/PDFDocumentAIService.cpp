@@ -88,15 +88,6 @@ std::string originText(const std::string& url)
     return origin ? fmt::format("{}://{}:{}", origin->scheme, origin->host, origin->port) : std::string();
 }
 
-std::string lowerASCII(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
 } // namespace
 
 PDFDocumentAIService::PDFDocumentAIService(int maxChunkCharacters, int maxChunksPerRequest, kit::TanuAIClient client)
@@ -213,7 +204,7 @@ std::string PDFDocumentAIService::runPreset(PDFAIPresetAction preset, std::strin
 std::string PDFDocumentAIService::extractCSVContent(std::string_view reply)
 {
     std::string trimmed = unicode::trimmed(reply);
-    std::string lower = lowerASCII(trimmed);
+    std::string lower = platform::unicode::asciiLowercased(trimmed);
     std::size_t contentStart;
     if (auto fence = lower.find("```csv"); fence != std::string::npos)
         contentStart = fence + 6;

@@ -74,7 +74,7 @@ std::vector<std::string> keyWords(const std::string& key)
             word.clear();
         }
         if (alnum)
-            word += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+            word += platform::unicode::asciiLowercased(c);
         previous = c;
     }
     if (!word.empty())

@@ -7,6 +7,7 @@
 #include "platform/json/Json.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/unicode/Unicode.h"
+#include "platform/url/Url.h"
 #include "platform/workspace/Workspace.h"
 
 #include <fmt/format.h>
@@ -48,35 +49,13 @@ std::string withoutOuterSlashes(std::string text)
     return text.substr(first, last - first + 1);
 }
 
-// Every byte but the unreserved ones percent-encoded, so any server reads the
-// value back unchanged.
-std::string percentEncoded(std::string_view text)
-{
-    std::string out;
-    for (unsigned char c : text) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-            c == '_' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += fmt::format("%{:02X}", c);
-        }
-    }
-    return out;
-}
-
 // An absolute http(s) address with a host and nothing that needs escaping.
 bool isUsableAddress(const std::string& url)
 {
     if (url.find_first_of(" \t\r\n\"<>\\^`{|}") != std::string::npos) {
         return false;
     }
-    const auto colon = url.find("://");
-    if (colon == std::string::npos) {
-        return false;
-    }
-    std::string scheme = url.substr(0, colon);
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
-    return (scheme == "http" || scheme == "https") && !platform::HttpClient::hostOf(url).empty();
+    return url.find("://") != std::string::npos && platform::isWebAddress(url);
 }
 
 std::string osReleaseValue(std::string_view text, std::string_view key)
@@ -225,14 +204,14 @@ std::optional<std::string> TanuFeedbackService::webFeedbackURL(const std::string
     if (!isUsableAddress(url)) {
         return std::nullopt;
     }
-    url += "?type=" + percentEncoded(rawValue(kind));
+    url += "?type=" + platform::percentEncode(rawValue(kind));
     url += "&source=desktop_app";
-    url += "&os=" + percentEncoded(currentOSDescription());
+    url += "&os=" + platform::percentEncode(currentOSDescription());
     if (const auto slug = normalizedAppSlug(appName); !slug.empty()) {
-        url += "&app=" + percentEncoded(slug);
+        url += "&app=" + platform::percentEncode(slug);
     }
     if (!version.shortVersion.empty()) {
-        url += "&version=" + percentEncoded(version.shortVersion);
+        url += "&version=" + platform::percentEncode(version.shortVersion);
     }
     return url;
 }
@@ -263,9 +242,7 @@ std::string TanuFeedbackService::mimeTypeForFileName(const std::string& fileName
     if (dot == std::string::npos) {
         return "image/png";
     }
-    std::string extension = fileName.substr(dot + 1);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string extension = platform::unicode::asciiLowercased(fileName.substr(dot + 1));
     if (extension == "jpg" || extension == "jpeg") {
         return "image/jpeg";
     }

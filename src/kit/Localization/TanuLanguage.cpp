@@ -99,15 +99,6 @@ void postChange(TanuLanguage language)
 bool startsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
 bool contains(std::string_view s, std::string_view p) { return s.find(p) != std::string_view::npos; }
 
-// ASCII lower case: tags are ASCII; anything else never matches a tag anyway.
-std::string asciiLower(std::string_view s)
-{
-    std::string out(s);
-    for (auto& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
 template <std::size_t... I>
 std::array<TanuLanguage, sizeof...(I)> makeCases(std::index_sequence<I...>)
 {
@@ -176,7 +167,7 @@ std::optional<TanuLanguage> TanuLanguage::match(std::string_view tag)
     if (t.empty()) return std::nullopt;
     for (auto l : allCases())
         if (unicode::equalsCaseInsensitive(l.rawValue(), t)) return l;
-    std::string lower = asciiLower(t);
+    std::string lower = platform::unicode::asciiLowercased(t);
     if (lower == "zh" || startsWith(lower, "zh-")) {
         if (contains(lower, "hant") || contains(lower, "-tw") || contains(lower, "-hk") || contains(lower, "-mo"))
             return TanuLanguage(zhHant);
@@ -196,7 +187,7 @@ std::optional<TanuLanguage> TanuLanguage::match(std::string_view tag)
     if (primary == "iw") return TanuLanguage(he);
     if (primary == "in") return TanuLanguage(id);
     for (auto l : allCases())
-        if (asciiLower(l.rawValue()) == primary) return l;
+        if (platform::unicode::asciiLowercased(l.rawValue()) == primary) return l;
     return std::nullopt;
 }
 

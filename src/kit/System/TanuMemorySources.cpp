@@ -118,10 +118,7 @@ std::string lowerExtension(const std::string& name)
     if (dot == std::string::npos || dot == 0) {
         return {};
     }
-    std::string extension = name.substr(dot + 1);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension;
+    return platform::unicode::asciiLowercased(name.substr(dot + 1));
 }
 
 } // namespace

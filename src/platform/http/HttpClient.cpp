@@ -1,10 +1,11 @@
 #include "platform/http/HttpClient.h"
 
+#include "platform/url/Url.h"
+
 #include <curl/curl.h>
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <exception>
 #include <memory>
@@ -20,12 +21,6 @@ struct EasyDeleter {
 };
 struct ListDeleter {
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }
-};
-struct UrlDeleter {
-    void operator()(CURLU* url) const { curl_url_cleanup(url); }
-};
-struct CurlStringDeleter {
-    void operator()(char* text) const { curl_free(text); }
 };
 using EasyHandle = std::unique_ptr<CURL, EasyDeleter>;
 using HeaderList = std::unique_ptr<curl_slist, ListDeleter>;
@@ -210,10 +205,8 @@ HttpResponseHead perform(Transfer& transfer)
 {
     initialiseOnce();
     const HttpRequest& request = transfer.request;
-    std::string host = HttpClient::hostOf(request.url);
-    std::string scheme = request.url.substr(0, request.url.find(':'));
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (host.empty() || (scheme != "http" && scheme != "https")) {
+    std::string host = hostOf(request.url);
+    if (!isWebAddress(request.url)) {
         throw HttpError(HttpErrorKind::invalidUrl, host, fmt::format("Not an http(s) address: {}", request.url));
     }
     if (request.isCancelled && request.isCancelled()) {
@@ -294,7 +287,7 @@ HttpResponseHead perform(Transfer& transfer)
 
     char* effective = nullptr;
     if (curl_easy_getinfo(handle, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective != nullptr) {
-        if (auto used = HttpClient::hostOf(effective); !used.empty()) {
+        if (auto used = hostOf(effective); !used.empty()) {
             host = std::move(used);
         }
     }
@@ -332,24 +325,6 @@ HttpResponseHead perform(Transfer& transfer)
 }
 
 } // namespace
-
-std::string HttpClient::hostOf(const std::string& url)
-{
-    std::unique_ptr<CURLU, UrlDeleter> handle(curl_url());
-    if (!handle || curl_url_set(handle.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
-        return {};
-    }
-    char* host = nullptr;
-    if (curl_url_get(handle.get(), CURLUPART_HOST, &host, 0) != CURLUE_OK || host == nullptr) {
-        return {};
-    }
-    std::unique_ptr<char, CurlStringDeleter> owned(host);
-    std::string result(host);
-    if (result.size() > 2 && result.front() == '[' && result.back() == ']') {
-        result = result.substr(1, result.size() - 2);
-    }
-    return result;
-}
 
 HttpResponse HttpClient::send(const HttpRequest& request)
 {

@@ -90,9 +90,6 @@ class HttpClient {
     static HttpStreamResult stream(const HttpRequest& request,
                                    const std::function<bool(const HttpResponseHead&)>& onHead,
                                    const std::function<bool(std::string_view chunk)>& onData);
-
-    // The host part of an address ("api.example.org"); empty when it has none.
-    static std::string hostOf(const std::string& url);
 };
 
 } // namespace tanu::platform

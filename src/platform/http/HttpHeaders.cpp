@@ -1,20 +1,16 @@
 #include "platform/http/HttpHeaders.h"
 
+#include "platform/unicode/Unicode.h"
+
 #include <algorithm>
 
 namespace tanu::platform {
 
-namespace {
-char lowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-} // namespace
-
 bool HttpHeaders::namesEqual(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return unicode::asciiLowercased(x) == unicode::asciiLowercased(y);
+           });
 }
 
 void HttpHeaders::add(std::string name, std::string value)

@@ -1,5 +1,7 @@
 #include "platform/ocr/RecognitionLanguages.h"
 
+#include "platform/unicode/Unicode.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -21,27 +23,19 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 44> language
     {"is", "isl"}, {"ga", "gle"},
 }};
 
-std::string lowerAscii(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
 std::vector<std::string> splitTag(std::string_view tag)
 {
     std::vector<std::string> parts;
     std::string current;
     for (char c : tag) {
         if (c == '-' || c == '_') {
-            parts.push_back(lowerAscii(current));
+            parts.push_back(unicode::asciiLowercased(current));
             current.clear();
         } else {
             current += c;
         }
     }
-    parts.push_back(lowerAscii(current));
+    parts.push_back(unicode::asciiLowercased(current));
     return parts;
 }
 
@@ -78,7 +72,7 @@ std::optional<std::string> recognitionLanguageCode(std::string_view tag)
 {
     // A recognizer code is taken as written ("eng", "chi_sim"); language tags
     // have two-letter primary subtags.
-    if (std::string lower = lowerAscii(tag); isRecognizerCode(lower)) return lower;
+    if (std::string lower = unicode::asciiLowercased(tag); isRecognizerCode(lower)) return lower;
     auto parts = splitTag(tag);
     const std::string& language = parts.front();
     if (language == "zh" || language == "yue") {

@@ -68,12 +68,20 @@ bool isAscii(std::string_view s)
     return true;
 }
 
-char asciiLower(char c)
+} // namespace
+
+char asciiLowercased(char c)
 {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-} // namespace
+std::string asciiLowercased(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out)
+        c = asciiLowercased(c);
+    return out;
+}
 
 std::vector<std::string> graphemeClusters(std::string_view text)
 {
@@ -145,7 +153,7 @@ int compareCaseInsensitive(std::string_view a, std::string_view b)
     if (isAscii(a) && isAscii(b)) {
         // Full case folding of ASCII is ASCII lower case; same order as below.
         for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
-            char x = asciiLower(a[i]), y = asciiLower(b[i]);
+            char x = asciiLowercased(a[i]), y = asciiLowercased(b[i]);
             if (x != y) return x < y ? -1 : 1;
         }
         return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);

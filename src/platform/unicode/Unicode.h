@@ -25,6 +25,11 @@ std::string uppercased(std::string_view text);
 std::string lowercased(std::string_view text);
 // Full case folding, for caseless matching.
 std::string caseFolded(std::string_view text);
+// Lower case of the ASCII letters A to Z only, every other byte as it is, in
+// any locale: for protocol words (schemes, hosts, header names, language
+// tags, file extensions), never for user text.
+char asciiLowercased(char c);
+std::string asciiLowercased(std::string_view text);
 
 // Case-insensitive comparison by full case folding, code point order
 // (-1, 0, 1), the form used for comparing identifiers and names.

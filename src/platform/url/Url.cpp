@@ -1,5 +1,7 @@
 #include "platform/url/Url.h"
 
+#include "platform/unicode/Unicode.h"
+
 #include <curl/curl.h>
 #include <memory>
 
@@ -11,6 +13,18 @@ struct UrlHandleDeleter {
     void operator()(CURLU* h) const { curl_url_cleanup(h); }
 };
 
+using UrlHandle = std::unique_ptr<CURLU, UrlHandleDeleter>;
+
+// curl's reading of an address; none when curl refuses it.
+UrlHandle curlParse(std::string_view text, unsigned flags)
+{
+    UrlHandle h(curl_url());
+    const std::string copy(text);
+    if (!h || curl_url_set(h.get(), CURLUPART_URL, copy.c_str(), flags) != CURLUE_OK)
+        return nullptr;
+    return h;
+}
+
 std::optional<std::string> part(CURLU* h, CURLUPart which, unsigned flags = 0)
 {
     char* value = nullptr;
@@ -19,14 +33,6 @@ std::optional<std::string> part(CURLU* h, CURLUPart which, unsigned flags = 0)
     std::string out(value);
     curl_free(value);
     return out;
-}
-
-std::string lower(std::string s)
-{
-    for (auto& c : s)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return s;
 }
 
 int hexValue(char c)
@@ -47,24 +53,40 @@ std::optional<Url> Url::parse(std::string_view text)
     for (unsigned char c : text)
         if (c <= 0x20 || c >= 0x7f)
             return std::nullopt;
-    std::unique_ptr<CURLU, UrlHandleDeleter> h(curl_url());
+    auto h = curlParse(text, CURLU_NON_SUPPORT_SCHEME);
     if (!h)
-        return std::nullopt;
-    std::string copy(text);
-    if (curl_url_set(h.get(), CURLUPART_URL, copy.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK)
         return std::nullopt;
     Url url;
     auto scheme = part(h.get(), CURLUPART_SCHEME);
     auto host = part(h.get(), CURLUPART_HOST);
     if (!scheme || !host || host->empty())
         return std::nullopt;
-    url.scheme = lower(*scheme);
-    url.host = lower(*host);
+    url.scheme = unicode::asciiLowercased(*scheme);
+    url.host = unicode::asciiLowercased(*host);
     if (auto port = part(h.get(), CURLUPART_PORT))
         url.port = std::stoi(*port);
     url.path = part(h.get(), CURLUPART_PATH).value_or("/");
     url.query = part(h.get(), CURLUPART_QUERY);
     return url;
+}
+
+std::string hostOf(std::string_view url)
+{
+    auto h = curlParse(url, 0);
+    std::string host = h ? part(h.get(), CURLUPART_HOST).value_or("") : "";
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']')
+        host = host.substr(1, host.size() - 2);
+    return host;
+}
+
+bool isWebAddress(std::string_view url)
+{
+    auto h = curlParse(url, 0);
+    if (!h)
+        return false;
+    const auto scheme = unicode::asciiLowercased(part(h.get(), CURLUPART_SCHEME).value_or(""));
+    const auto host = part(h.get(), CURLUPART_HOST);
+    return (scheme == "http" || scheme == "https") && host && !host->empty();
 }
 
 bool Url::isLoopbackHost() const

@@ -28,6 +28,13 @@ struct Url {
     bool isWeb() const { return scheme == "http" || scheme == "https"; }
 };
 
+// The host of an address as the transfer reads it, as written
+// ("API.example.org"; an IPv6 address without its brackets); empty when
+// there is none.
+std::string hostOf(std::string_view url);
+// An address the transfer takes: http or https (in any case) with a host.
+bool isWebAddress(std::string_view url);
+
 // Percent-encodes every byte except the unreserved characters (letters,
 // digits, "-", ".", "_", "~") and those in `keep`.
 std::string percentEncode(std::string_view text, std::string_view keep = {});

@@ -1,5 +1,7 @@
 #include "platform/workspace/Workspace.h"
 
+#include "platform/url/Url.h"
+
 #include <gio/gio.h>
 #include <memory>
 
@@ -81,21 +83,7 @@ Workspace::Workspace(Launcher launcher) : launcher_(std::move(launcher)) {}
 
 std::string Workspace::fileUri(const std::filesystem::path& path)
 {
-    std::string absolute = std::filesystem::absolute(path).lexically_normal().string();
-    std::string uri = "file://";
-    static constexpr char digits[] = "0123456789ABCDEF";
-    for (unsigned char c : absolute) {
-        bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '/' ||
-                     c == '-' || c == '.' || c == '_' || c == '~';
-        if (plain) {
-            uri += static_cast<char>(c);
-        } else {
-            uri += '%';
-            uri += digits[c >> 4];
-            uri += digits[c & 0x0F];
-        }
-    }
-    return uri;
+    return "file://" + percentEncode(std::filesystem::absolute(path).lexically_normal().string(), "/");
 }
 
 bool Workspace::revealFile(const std::filesystem::path& file) const

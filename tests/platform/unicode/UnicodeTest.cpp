@@ -32,6 +32,11 @@ TEST(Unicode, NormalisesAndMapsCaseInTheRootLocale)
     EXPECT_TRUE(u::equalsCaseInsensitive("Straße", "STRASSE"));
     EXPECT_FALSE(u::equalsCaseInsensitive("Türkçe", "Turkish"));
     EXPECT_LT(u::compareCaseInsensitive("apple", "Banana"), 0);
+    // Protocol words: A to Z only, other bytes (UTF-8 included) as they are.
+    EXPECT_EQ(u::asciiLowercased("HTTPS-Tr_TR.GIF"), "https-tr_tr.gif");
+    EXPECT_EQ(u::asciiLowercased("\xC4\xB0I\xC3\x87"), "\xC4\xB0i\xC3\x87"); // İIÇ
+    EXPECT_EQ(u::asciiLowercased('Z'), 'z');
+    EXPECT_EQ(u::asciiLowercased('['), '[');
 }
 
 TEST(Unicode, ConvertsCodePointsAndIllFormedTextToWellFormedUtf8)

@@ -34,6 +34,30 @@ TEST(UrlTest, ParsesAbsoluteAddressesOnly)
         EXPECT_EQ(Url::parse(c.address)->isSecureOrLoopback(), c.secureOrLoopback) << c.address;
 }
 
+TEST(UrlTest, TheTransfersHostAndWebAddresses)
+{
+    struct Case {
+        const char* address;
+        const char* host;
+        bool web;
+    };
+    const Case cases[] = {
+        {"HTTP://API.Example.org/x", "API.Example.org", true},
+        {"https://[::1]:8443/", "::1", true},
+        {"http://h.example/\xC3\xBC", "h.example", true},
+        {"http:/h.example", "h.example", true},
+        {"ftp://h.example/", "h.example", false},
+        {"foo://h.example/", "", false},
+        {"http:h.example", "", false},
+        {"h.example/path", "", false},
+        {"", "", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(hostOf(c.address), c.host) << c.address;
+        EXPECT_EQ(isWebAddress(c.address), c.web) << c.address;
+    }
+}
+
 TEST(UrlTest, PercentCodingAndQueries)
 {
     EXPECT_EQ(percentEncode("My App/2?#ş", "!$&'()*+,;=:@"), "My%20App%2F2%3F%23%C5%9F");
