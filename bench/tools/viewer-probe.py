@@ -322,6 +322,7 @@ def main():
         for label, x in (("move", 118), ("delete", 163), ("rotate", 141)):
             subprocess.run(select, check=False)
             time.sleep(1.5)
+            sidebar = win.grab()[150:800, :200].copy()
             watcher.reset()
             subprocess.run(["xdotool", "mousemove", "--window", str(wid), str(x), "322", "click", "1"], check=False)
             t0, empties = now(), 0
@@ -330,6 +331,10 @@ def main():
                 if empty_page(win.grab()):
                     empties += 1
                 time.sleep(max(0, POLL - (now() - t)))
+            if np.array_equal(win.grab()[150:800, :200], sidebar):
+                # The sidebar shows no change: the button did nothing.
+                out[f"{label}_ping"] = out[f"{label}_gap"] = out[f"{label}_empty_frames"] = None
+                continue
             out[f"{label}_ping"], out[f"{label}_gap"], _ = watcher.figures()
             out[f"{label}_empty_frames"] = empties
     watcher.running = False
