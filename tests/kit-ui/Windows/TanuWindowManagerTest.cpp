@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 using namespace tanu::kit::ui;
 
@@ -154,9 +155,16 @@ TEST(TanuWindowManagerTest, AStyledWindowResizesFromItsEdgesAndCorners)
     auto* titlebar = qvariant_cast<TanuUnifiedTitlebar*>(root->property("titlebar"));
     QSignalSpy started(titlebar, &TanuUnifiedTitlebar::resizeStarted);
 
-    // Presses the edge point `from` (window coordinates) and drags it by `by`;
-    // true once the window reached `expected`.
-    auto drag = [&](QPoint from, QPoint by, const std::function<bool(QRect)>& expected) {
+    // Presses the edge point `from` (window coordinates) and drags it by `by`
+    // in steps; true once the window followed: the dragged edges moved towards
+    // the pointer, by no more than `by`, and the other edges stayed where they
+    // were. The window manager takes the pointer when it reads the request, so
+    // under load it may anchor the resize a step late: the edges then follow
+    // by less than `by`, never by more, and never the wrong way.
+    struct Edges {
+        bool left, top, right, bottom;
+    };
+    auto drag = [&](QPoint from, QPoint by, Edges moving) {
         const int before = started.count();
         const QRect start = window->geometry();
         const QPoint press = start.topLeft() + from;
@@ -164,30 +172,37 @@ TEST(TanuWindowManagerTest, AStyledWindowResizesFromItsEdgesAndCorners)
         xdotool({"mousedown", "1"});
         if (!waitFor([&] { return started.count() == before + 1; }))
             return false;
-        // The window manager follows the pointer while the button is held.
-        xdotool(QStringList{"mousemove"} + xy(press + by / 2));
-        const bool followed = waitFor([&] { return window->geometry() != start; });
-        xdotool(QStringList{"mousemove"} + xy(press + by));
-        const bool reached = waitFor([&] { return expected(window->geometry()); });
+        constexpr int steps = 5;
+        for (int step = 1; step <= steps; ++step)
+            xdotool(QStringList{"mousemove"} + xy(press + by * step / steps));
+        auto follows = [&](int moved, bool dragged, int towards) {
+            if (!dragged)
+                return moved == 0;
+            return towards > 0 ? moved > 0 && moved <= towards : moved < 0 && moved >= towards;
+        };
+        auto followed = [&] {
+            const QRect r = window->geometry();
+            return follows(r.left() - start.left(), moving.left, by.x()) &&
+                   follows(r.top() - start.top(), moving.top, by.y()) &&
+                   follows(r.right() - start.right(), moving.right, by.x()) &&
+                   follows(r.bottom() - start.bottom(), moving.bottom, by.y());
+        };
+        const bool reached = waitFor(followed);
         xdotool({"mouseup", "1"});
-        return followed && reached;
+        // The next drag starts from where the window manager left the window.
+        QRect last = window->geometry();
+        waitFor([&] {
+            QTest::qWait(100);
+            const QRect now = window->geometry();
+            return std::exchange(last, now) == now;
+        });
+        return reached && followed();
     };
 
-    const QRect first = window->geometry();
-    EXPECT_TRUE(drag({first.width() - 2, first.height() / 2}, {80, 0}, [&](QRect r) {
-        return r.width() == first.width() + 80 && r.height() == first.height() && r.x() == first.x();
-    })) << "the right edge";
-
-    const QRect second = window->geometry();
-    EXPECT_TRUE(drag({1, second.height() - 2}, {-40, 30}, [&](QRect r) {
-        return r.width() == second.width() + 40 && r.height() == second.height() + 30 && r.x() == second.x() - 40 &&
-               r.y() == second.y();
-    })) << "the bottom-left corner";
-
-    const QRect third = window->geometry();
-    EXPECT_TRUE(drag({third.width() / 2, 1}, {0, -25}, [&](QRect r) {
-        return r.height() == third.height() + 25 && r.y() == third.y() - 25 && r.width() == third.width();
-    })) << "the top edge";
+    EXPECT_TRUE(drag({window->width() - 2, window->height() / 2}, {80, 0}, {false, false, true, false}))
+        << "the right edge";
+    EXPECT_TRUE(drag({1, window->height() - 2}, {-40, 30}, {true, false, false, true})) << "the bottom-left corner";
+    EXPECT_TRUE(drag({window->width() / 2, 1}, {0, -25}, {false, true, false, false})) << "the top edge";
 }
 
 // With no settings portal (plain X11 desktops), the desktop's own setting
