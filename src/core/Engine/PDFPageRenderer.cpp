@@ -20,6 +20,11 @@ PDFPageRenderer::PDFPageRenderer(std::shared_ptr<const platform::Bytes> pdfBytes
 
 PDFPageRenderer::~PDFPageRenderer() = default;
 
+void PDFPageRenderer::forgetPagesDone() const
+{
+    reader_->forget();
+}
+
 int PDFPageRenderer::pageCount() const
 {
     return reader_->pageCount();

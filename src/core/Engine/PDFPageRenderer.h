@@ -34,6 +34,9 @@ public:
     // The renderer's own reader, for page sizes, text and links; used on the
     // renderer's thread only.
     const platform::PdfPageReader& reader() const { return *reader_; }
+    // Lets go of what the reader read for the pages done so far
+    // (platform::PdfPageReader::forget), for work that does each page once.
+    void forgetPagesDone() const;
 
     // Rasterises page `index` as PDFRenderingUtilities::rasterizePage does.
     // Throws VORUdovarError: invalidPageIndex and the rasteriser's errors.

@@ -164,9 +164,17 @@ public:
         const std::size_t run = std::clamp<std::size_t>(
             std::min(pages.size() / (static_cast<std::size_t>(workers) * 4), ahead / (2 * static_cast<std::size_t>(workers))),
             1, 16);
+        // Each page is done once: a worker's reader lets go of the file's
+        // objects it read for its checks every this many pages (see
+        // platform::PdfPageReader::forget), so that the workers together do
+        // not hold those of the whole file. For the text of R's reference
+        // manual on 15 workers: 50 MB less, 2 per cent more time; every 64
+        // pages saved a little more for far more time.
+        constexpr std::size_t pagesPerReading = 128;
 
         auto worker = [&] {
             std::unique_ptr<PDFPageRenderer> renderer;
+            std::size_t sinceForgotten = 0;
             std::function<Result(int)> job;
             std::exception_ptr openError;
             try {
@@ -187,6 +195,10 @@ public:
                     last = next = std::min(pages.size(), next + run);
                 }
                 for (std::size_t position = first; position < last; ++position) {
+                    if (renderer && ++sinceForgotten > pagesPerReading) {
+                        renderer->forgetPagesDone();
+                        sinceForgotten = 1;
+                    }
                     Done item;
                     if (openError) {
                         item.error = openError;

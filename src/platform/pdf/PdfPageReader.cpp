@@ -171,6 +171,8 @@ struct PdfPageReader::Impl {
     PopplerPage* drawn = nullptr;
     int drawnIndex = -1;
     std::unique_ptr<PopplerPageText> text;
+    // What the structure let go by forget() had found of the page tree.
+    std::set<QPDFObjGen> walked;
 
     std::string textOf(int index)
     {
@@ -246,9 +248,11 @@ std::unique_ptr<PdfPageReader> PdfPageReader::open(std::shared_ptr<const void> o
 
 PdfPageReader::Structure& PdfPageReader::structure() const
 {
-    if (!impl_->structure)
+    if (!impl_->structure) {
         impl_->structure = impl_->reading.valid() ? impl_->reading.get()
                                                   : readStructure(impl_->data, impl_->size, -1);
+        impl_->structure->walked.merge(impl_->walked);
+    }
     return *impl_->structure;
 }
 
@@ -353,6 +357,15 @@ bool PdfPageReader::readsAsIs(int index) const
         asIs = s.asIs(index, &count);
     }
     return asIs && count == pageCount();
+}
+
+void PdfPageReader::forget() const
+{
+    Impl& impl = *impl_;
+    if (impl.reading.valid()) impl.reading.get();
+    // The nodes found sound stay so: the next structure reads the same bytes.
+    if (impl.structure) impl.walked = std::move(impl.structure->walked);
+    impl.structure.reset();
 }
 
 bool PdfPageReader::readsAloneAsIs(int index) const

@@ -79,6 +79,15 @@ public:
     // that reads them all. Costs one walk of the pages before it.
     bool readsAloneAsIs(int index) const;
 
+    // Lets go of the document structure read for the pages so far (the
+    // objects that checking and measuring them read: most of the memory a
+    // reader holds after many pages), which it keeps otherwise for the
+    // pages it reads next; the next page reads what it needs anew, with the
+    // same results. For a job that reads each page once. The renderer's
+    // own caches stay: its fonts and page list cost more to read again
+    // than they hold.
+    void forget() const;
+
 private:
     PdfPageReader();
     // The document's objects, read when first needed.

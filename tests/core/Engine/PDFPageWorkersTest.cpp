@@ -2,6 +2,7 @@
 
 #include "core/Engine/PDFPageOperationsService.h"
 #include "platform/pdf/PdfDocument.h"
+#include "platform/pdf/PdfPageReader.h"
 #include "support/PdfFixtures.h"
 #include "support/TestSupport.h"
 
@@ -66,6 +67,28 @@ TEST(PDFPageWorkers, ResultsArriveInPageOrderAsOnOneWorkerWithFewPagesAhead)
     // Work never started more than three pages past the one awaited.
     EXPECT_LE(furthest, 2);
     EXPECT_EQ(renderAll(0, 0, nullptr), serial);
+}
+
+// Each worker lets go of what its reader read every so many pages: the
+// checks and the text come out as one reader gives them.
+TEST(PDFPageWorkers, WorkersLettingGoOfWhatTheyReadGiveWhatOneReaderGives)
+{
+    const int count = 300;
+    auto bytes = numbered(count);
+    auto one = platform::PdfPageReader::open(bytes);
+    ASSERT_TRUE(one);
+    std::vector<std::string> expected;
+    for (int i = 0; i < count; ++i) expected.push_back(one->readText(i));
+    EXPECT_NE(expected[0], expected[count - 1]);
+    std::vector<std::string> texts;
+    core::PDFPageWorkers::run<std::string>(
+        bytes, firstPages(count),
+        [](const core::PDFPageRenderer& renderer, int index) {
+            if (!renderer.reader().readsAsIs(index)) throw std::runtime_error("not as is");
+            return renderer.reader().readText(index);
+        },
+        [&](std::size_t, std::string&& text) { texts.push_back(std::move(text)); }, {2, 0});
+    EXPECT_EQ(texts, expected);
 }
 
 TEST(PDFPageWorkers, TheFirstFailureInPageOrderIsThrownAfterThePagesBeforeIt)

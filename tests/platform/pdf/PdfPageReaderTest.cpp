@@ -287,12 +287,15 @@ TEST(PdfPageReader, RefusesAPageOverTheContentBudget)
         EXPECT_THROW(document->page(1)->drawUpright(context), platform::PdfContentLimitError);
         EXPECT_THROW(document->page(1)->readText(), platform::PdfContentLimitError);
         EXPECT_TRUE(document->page(1)->find("deep").empty());
-        // A page made ready while opening answers as one read on demand, twice over.
+        // A page made ready while opening answers as one read on demand, twice
+        // over, and so again once the reader let go of what it read.
         for (int firstPage : {-1, 0, 1}) {
             SCOPED_TRACE(firstPage);
             auto reader = platform::PdfPageReader::open(bytes, nullptr, firstPage);
             ASSERT_TRUE(reader);
-            for (int pass = 0; pass < 2; ++pass) {
+            for (int pass = 0; pass < 3; ++pass) {
+                if (pass == 2)
+                    reader->forget();
                 EXPECT_TRUE(reader->readsAsIs(0));
                 EXPECT_TRUE(reader->readsAsIs(1));
                 EXPECT_NO_THROW(reader->drawUpright(0, context));
