@@ -1,5 +1,7 @@
 #include "core/AI/PDFAIPresetAction.h"
 
+#include "kit/Utilities/TanuRawValue.h"
+
 #include "kit/Localization/TanuText.h"
 
 namespace tanu::core {
@@ -21,10 +23,7 @@ std::string_view rawValue(PDFAIPresetAction preset)
 
 std::optional<PDFAIPresetAction> pdfAIPresetActionFromRawValue(std::string_view text)
 {
-    for (auto preset : allPDFAIPresetActions)
-        if (rawValue(preset) == text)
-            return preset;
-    return std::nullopt;
+    return kit::caseWithRawValue(allPDFAIPresetActions, text);
 }
 
 std::string displayName(PDFAIPresetAction preset)

@@ -1,5 +1,7 @@
 #include "core/Models/PDFBatesPosition.h"
 
+#include "kit/Utilities/TanuRawValue.h"
+
 namespace tanu::core {
 
 namespace {
@@ -29,9 +31,7 @@ std::string displayNameTR(PDFBatesPosition position) { return names(position).tr
 
 std::optional<PDFBatesPosition> batesPositionFromRawValue(std::string_view raw)
 {
-    for (PDFBatesPosition position : allPDFBatesPositions)
-        if (raw == names(position).raw) return position;
-    return std::nullopt;
+    return kit::caseWithRawValue(allPDFBatesPositions, raw);
 }
 
 } // namespace tanu::core

@@ -1,5 +1,7 @@
 #include "core/Models/PDFBlankPageSize.h"
 
+#include "kit/Utilities/TanuRawValue.h"
+
 #include "kit/Localization/TanuText.h"
 
 namespace tanu::core {
@@ -13,9 +15,7 @@ std::string_view rawValue(PDFBlankPageSize size) { return sizeNames[static_cast<
 
 std::optional<PDFBlankPageSize> pdfBlankPageSizeFromRawValue(std::string_view raw)
 {
-    for (PDFBlankPageSize size : allPDFBlankPageSizes)
-        if (rawValue(size) == raw) return size;
-    return std::nullopt;
+    return kit::caseWithRawValue(allPDFBlankPageSizes, raw);
 }
 
 std::string title(PDFBlankPageSize size, kit::TanuLanguage language)

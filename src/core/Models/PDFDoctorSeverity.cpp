@@ -1,5 +1,7 @@
 #include "core/Models/PDFDoctorSeverity.h"
 
+#include "kit/Utilities/TanuRawValue.h"
+
 namespace tanu::core {
 
 std::string rawValue(PDFDoctorSeverity severity)
@@ -14,10 +16,8 @@ std::string rawValue(PDFDoctorSeverity severity)
 
 std::optional<PDFDoctorSeverity> doctorSeverityFromRawValue(std::string_view raw)
 {
-    if (raw == "pass") return PDFDoctorSeverity::pass;
-    if (raw == "warning") return PDFDoctorSeverity::warning;
-    if (raw == "fail") return PDFDoctorSeverity::fail;
-    return std::nullopt;
+    return kit::caseWithRawValue(std::array{PDFDoctorSeverity::pass, PDFDoctorSeverity::warning, PDFDoctorSeverity::fail},
+                                 raw);
 }
 
 } // namespace tanu::core

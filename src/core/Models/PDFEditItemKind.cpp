@@ -1,5 +1,7 @@
 #include "core/Models/PDFEditItemKind.h"
 
+#include "kit/Utilities/TanuRawValue.h"
+
 #include <array>
 
 namespace tanu::core {
@@ -14,9 +16,7 @@ std::string_view rawValue(PDFEditItemKind kind) { return kindNames[static_cast<s
 
 std::optional<PDFEditItemKind> pdfEditItemKindFromRawValue(std::string_view raw)
 {
-    for (size_t i = 0; i < kindNames.size(); ++i)
-        if (kindNames[i] == raw) return static_cast<PDFEditItemKind>(i);
-    return std::nullopt;
+    return kit::caseWithRawValueIn<PDFEditItemKind>(kindNames, raw);
 }
 
 } // namespace tanu::core

@@ -1,5 +1,7 @@
 #include "core/Models/PDFEditTool.h"
 
+#include "kit/Utilities/TanuRawValue.h"
+
 #include "kit/Localization/TanuText.h"
 
 namespace tanu::core {
@@ -52,9 +54,7 @@ std::string_view rawValue(PDFEditTool tool) { return textsOf(tool).raw; }
 
 std::optional<PDFEditTool> pdfEditToolFromRawValue(std::string_view raw)
 {
-    for (PDFEditTool tool : allPDFEditTools)
-        if (rawValue(tool) == raw) return tool;
-    return std::nullopt;
+    return kit::caseWithRawValue(allPDFEditTools, raw);
 }
 
 std::string_view iconName(PDFEditTool tool) { return textsOf(tool).icon; }

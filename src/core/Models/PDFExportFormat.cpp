@@ -1,14 +1,14 @@
 #include "core/Models/PDFExportFormat.h"
 
+#include "kit/Utilities/TanuRawValue.h"
+
 namespace tanu::core {
 
 std::string_view rawValue(PDFExportFormat format) { return format == PDFExportFormat::png ? "png" : "jpeg"; }
 
 std::optional<PDFExportFormat> pdfExportFormatFromRawValue(std::string_view raw)
 {
-    if (raw == "png") return PDFExportFormat::png;
-    if (raw == "jpeg") return PDFExportFormat::jpeg;
-    return std::nullopt;
+    return kit::caseWithRawValue(std::array{PDFExportFormat::png, PDFExportFormat::jpeg}, raw);
 }
 
 std::string_view displayName(PDFExportFormat format)

@@ -1,5 +1,7 @@
 #include "core/Models/PDFStampPreset.h"
 
+#include "kit/Utilities/TanuRawValue.h"
+
 #include "kit/Localization/TanuText.h"
 
 namespace tanu::core {
@@ -23,9 +25,7 @@ std::string_view rawValue(PDFStampPreset preset) { return presetNames[indexOf(pr
 
 std::optional<PDFStampPreset> pdfStampPresetFromRawValue(std::string_view raw)
 {
-    for (PDFStampPreset preset : allPDFStampPresets)
-        if (rawValue(preset) == raw) return preset;
-    return std::nullopt;
+    return kit::caseWithRawValue(allPDFStampPresets, raw);
 }
 
 std::string defaultText(PDFStampPreset preset, kit::TanuLanguage language)

@@ -1,5 +1,7 @@
 #include "TanuAIModelFilterCategory.h"
 
+#include "kit/Utilities/TanuRawValue.h"
+
 #include "kit/Localization/TanuText.h"
 
 namespace tanu::kit::ui {
@@ -27,10 +29,7 @@ std::string_view rawValue(TanuAIModelFilterCategory category)
 
 std::optional<TanuAIModelFilterCategory> tanuAIModelFilterCategoryFromRawValue(std::string_view text)
 {
-    for (auto category : allTanuAIModelFilterCategories)
-        if (rawValue(category) == text)
-            return category;
-    return std::nullopt;
+    return caseWithRawValue(allTanuAIModelFilterCategories, text);
 }
 
 std::string title(TanuAIModelFilterCategory category, TanuLanguage language)

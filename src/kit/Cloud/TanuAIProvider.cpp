@@ -1,5 +1,7 @@
 #include "kit/Cloud/TanuAIProvider.h"
 
+#include "kit/Utilities/TanuRawValue.h"
+
 #include "kit/Cloud/TanuCreditsAccountManager.h"
 #include "kit/Localization/TanuText.h"
 
@@ -20,10 +22,7 @@ std::string_view rawValue(TanuAIProvider provider)
 
 std::optional<TanuAIProvider> tanuAIProviderFromRawValue(std::string_view text)
 {
-    for (auto provider : allTanuAIProviders)
-        if (rawValue(provider) == text)
-            return provider;
-    return std::nullopt;
+    return caseWithRawValue(allTanuAIProviders, text);
 }
 
 std::string displayName(TanuAIProvider provider)

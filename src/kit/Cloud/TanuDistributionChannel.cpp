@@ -1,5 +1,7 @@
 #include "kit/Cloud/TanuDistributionChannel.h"
 
+#include "kit/Utilities/TanuRawValue.h"
+
 #include "platform/bundle/Bundle.h"
 #include "platform/unicode/Unicode.h"
 
@@ -46,10 +48,7 @@ std::string_view TanuDistributionChannel::rawValue() const
 
 std::optional<TanuDistributionChannel> TanuDistributionChannel::fromRawValue(std::string_view text)
 {
-    for (auto channel : allCases())
-        if (channel.rawValue() == text)
-            return channel;
-    return std::nullopt;
+    return caseWithRawValue(allCases(), text);
 }
 
 std::optional<TanuDistributionChannel> TanuDistributionChannel::parse(std::string_view text)

@@ -1,5 +1,7 @@
 #include "kit/Cloud/TanuFeedbackKind.h"
 
+#include "kit/Utilities/TanuRawValue.h"
+
 #include "kit/Localization/TanuText.h"
 
 namespace tanu::kit {
@@ -21,12 +23,7 @@ std::string_view rawValue(TanuFeedbackKind kind)
 
 std::optional<TanuFeedbackKind> tanuFeedbackKindFromRawValue(std::string_view text)
 {
-    for (auto kind : allTanuFeedbackKinds) {
-        if (rawValue(kind) == text) {
-            return kind;
-        }
-    }
-    return std::nullopt;
+    return caseWithRawValue(allTanuFeedbackKinds, text);
 }
 
 std::string title(TanuFeedbackKind kind, TanuLanguage language)

@@ -1,5 +1,7 @@
 #include "kit/Design/TanuAppIdentity.h"
 
+#include "kit/Utilities/TanuRawValue.h"
+
 #include "kit/Design/TanuRawValueCoding.h"
 #include "platform/bundle/Bundle.h"
 #include "platform/unicode/Unicode.h"
@@ -78,10 +80,7 @@ const std::array<TanuAppIdentity, TanuAppIdentity::count>& TanuAppIdentity::allC
 
 std::optional<TanuAppIdentity> TanuAppIdentity::fromRawValue(std::string_view raw)
 {
-    for (int i = 0; i < count; ++i)
-        if (rawValues[i] == raw)
-            return static_cast<Case>(i);
-    return std::nullopt;
+    return caseWithRawValue(allCases(), raw);
 }
 
 platform::Json TanuAppIdentity::toJson() const

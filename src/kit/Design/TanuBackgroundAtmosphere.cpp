@@ -1,5 +1,7 @@
 #include "kit/Design/TanuBackgroundAtmosphere.h"
 
+#include "kit/Utilities/TanuRawValue.h"
+
 #include "kit/Design/TanuProductPalette.h"
 #include "kit/Design/TanuRawValueCoding.h"
 #include "platform/unicode/Unicode.h"
@@ -36,10 +38,7 @@ std::string_view rawValue(TanuBackgroundAtmosphere atmosphere)
 
 std::optional<TanuBackgroundAtmosphere> backgroundAtmosphereFromRawValue(std::string_view raw)
 {
-    for (size_t i = 0; i < names.size(); ++i)
-        if (names[i] == raw)
-            return static_cast<A>(i);
-    return std::nullopt;
+    return caseWithRawValueIn<A>(names, raw);
 }
 
 TanuBackgroundAtmosphere resolved(TanuBackgroundAtmosphere atmosphere, TanuProductPalette palette,

@@ -1,5 +1,7 @@
 #include "kit/Design/TanuBackgroundMotion.h"
 
+#include "kit/Utilities/TanuRawValue.h"
+
 #include "kit/Design/TanuRawValueCoding.h"
 
 namespace tanu::kit {
@@ -18,10 +20,7 @@ std::string_view rawValue(TanuBackgroundMotion motion)
 
 std::optional<TanuBackgroundMotion> backgroundMotionFromRawValue(std::string_view raw)
 {
-    for (auto motion : allBackgroundMotions())
-        if (rawValue(motion) == raw)
-            return motion;
-    return std::nullopt;
+    return caseWithRawValue(allBackgroundMotions(), raw);
 }
 
 platform::Json toJson(TanuBackgroundMotion value)

@@ -1,5 +1,7 @@
 #include "kit/Design/TanuGlowColorRole.h"
 
+#include "kit/Utilities/TanuRawValue.h"
+
 #include "kit/Design/TanuRawValueCoding.h"
 
 namespace tanu::kit {
@@ -22,10 +24,7 @@ std::string_view rawValue(TanuGlowColorRole role)
 
 std::optional<TanuGlowColorRole> glowColorRoleFromRawValue(std::string_view raw)
 {
-    for (size_t i = 0; i < names.size(); ++i)
-        if (names[i] == raw)
-            return static_cast<TanuGlowColorRole>(i);
-    return std::nullopt;
+    return caseWithRawValueIn<TanuGlowColorRole>(names, raw);
 }
 
 uint32_t hex(TanuGlowColorRole role, const TanuAtmospherePalette& palette)

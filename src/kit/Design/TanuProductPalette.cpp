@@ -1,5 +1,7 @@
 #include "kit/Design/TanuProductPalette.h"
 
+#include "kit/Utilities/TanuRawValue.h"
+
 #include "kit/Design/TanuRawValueCoding.h"
 
 namespace tanu::kit {
@@ -107,10 +109,7 @@ std::string_view rawValue(TanuProductPalette palette)
 
 std::optional<TanuProductPalette> productPaletteFromRawValue(std::string_view raw)
 {
-    for (const auto& r : rows)
-        if (r.name == raw)
-            return r.palette;
-    return std::nullopt;
+    return caseWithRawValue(allProductPalettes(), raw);
 }
 
 TanuColor accentColor(TanuProductPalette palette)

@@ -1,5 +1,7 @@
 #include "kit/Localization/TanuLanguage.h"
 
+#include "kit/Utilities/TanuRawValue.h"
+
 #include "kit/Localization/TanuLocalizationStore.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/unicode/PreferredLanguages.h"
@@ -126,9 +128,7 @@ std::string_view TanuLanguage::rawValue() const { return kInfo[value_].tag; }
 
 std::optional<TanuLanguage> TanuLanguage::fromRawValue(std::string_view tag)
 {
-    for (auto l : allCases())
-        if (l.rawValue() == tag) return l;
-    return std::nullopt;
+    return caseWithRawValue(allCases(), tag);
 }
 
 std::string_view TanuLanguage::englishName() const { return kInfo[value_].englishName; }

@@ -1,5 +1,7 @@
 #include "kit/System/TanuLiveActivityTile.h"
 
+#include "kit/Utilities/TanuRawValue.h"
+
 #include <array>
 #include <cmath>
 
@@ -20,12 +22,7 @@ std::string_view TanuLiveActivityTile::rawValue(Tone tone)
 
 std::optional<TanuLiveActivityTile::Tone> TanuLiveActivityTile::toneFromRawValue(std::string_view raw)
 {
-    for (std::size_t i = 0; i < toneNames.size(); ++i) {
-        if (toneNames[i] == raw) {
-            return static_cast<Tone>(i);
-        }
-    }
-    return std::nullopt;
+    return caseWithRawValueIn<Tone>(toneNames, raw);
 }
 
 TanuLiveActivityTile::TanuLiveActivityTile(TanuSuiteApp app, TanuDate timestamp, std::int32_t senderPID,

@@ -1,5 +1,7 @@
 #include "kit/System/TanuSuiteApp.h"
 
+#include "kit/Utilities/TanuRawValue.h"
+
 #include "kit/Design/TanuRawValueCoding.h"
 #include "kit/System/TanuBinaryLocator.h"
 #include "platform/bundle/Bundle.h"
@@ -113,10 +115,7 @@ const std::array<TanuSuiteApp, TanuSuiteApp::count>& TanuSuiteApp::allCases()
 
 std::optional<TanuSuiteApp> TanuSuiteApp::fromRawValue(std::string_view raw)
 {
-    for (int i = 0; i < count; ++i)
-        if (raw == rows[i].rawValue)
-            return TanuSuiteApp(static_cast<Case>(i));
-    return std::nullopt;
+    return caseWithRawValue(allCases(), raw);
 }
 
 platform::Json TanuSuiteApp::toJson() const

@@ -1,5 +1,7 @@
 #include "kit/System/TanuSuiteCommandExecutionStyle.h"
 
+#include "kit/Utilities/TanuRawValue.h"
+
 namespace tanu::kit {
 
 std::string_view rawValue(TanuSuiteCommandExecutionStyle style)
@@ -17,11 +19,10 @@ std::string_view rawValue(TanuSuiteCommandExecutionStyle style)
 
 std::optional<TanuSuiteCommandExecutionStyle> executionStyleFromRawValue(std::string_view raw)
 {
-    for (auto style : {TanuSuiteCommandExecutionStyle::headlessFeature, TanuSuiteCommandExecutionStyle::overlayOrMiniUI,
-                       TanuSuiteCommandExecutionStyle::openUI})
-        if (raw == rawValue(style))
-            return style;
-    return std::nullopt;
+    return caseWithRawValue(std::array{TanuSuiteCommandExecutionStyle::headlessFeature,
+                                       TanuSuiteCommandExecutionStyle::overlayOrMiniUI,
+                                       TanuSuiteCommandExecutionStyle::openUI},
+                            raw);
 }
 
 } // namespace tanu::kit

@@ -1,5 +1,7 @@
 #include "kit/System/TanuSuiteCommandKind.h"
 
+#include "kit/Utilities/TanuRawValue.h"
+
 #include "kit/Design/TanuRawValueCoding.h"
 
 #include <utility>
@@ -205,10 +207,7 @@ const std::array<TanuSuiteCommandKind, TanuSuiteCommandKind::count>& TanuSuiteCo
 
 std::optional<TanuSuiteCommandKind> TanuSuiteCommandKind::fromRawValue(std::string_view raw)
 {
-    for (int i = 0; i < count; ++i)
-        if (raw == rows[i].rawValue)
-            return TanuSuiteCommandKind(static_cast<Case>(i));
-    return std::nullopt;
+    return caseWithRawValue(allCases(), raw);
 }
 
 platform::Json TanuSuiteCommandKind::toJson() const

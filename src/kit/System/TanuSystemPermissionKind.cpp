@@ -1,5 +1,7 @@
 #include "kit/System/TanuSystemPermissionKind.h"
 
+#include "kit/Utilities/TanuRawValue.h"
+
 namespace tanu::kit {
 
 namespace {
@@ -55,12 +57,7 @@ const std::array<TanuSystemPermissionKind, TanuSystemPermissionKind::count>& Tan
 
 std::optional<TanuSystemPermissionKind> TanuSystemPermissionKind::fromRawValue(std::string_view raw)
 {
-    for (const auto kind : allCases()) {
-        if (kind.rawValue() == raw) {
-            return kind;
-        }
-    }
-    return std::nullopt;
+    return caseWithRawValue(allCases(), raw);
 }
 
 } // namespace tanu::kit

@@ -1,5 +1,7 @@
 #include "kit/Utilities/TanuLogLevel.h"
 
+#include "kit/Utilities/TanuRawValue.h"
+
 namespace tanu::kit {
 
 std::string_view rawValue(TanuLogLevel level)
@@ -19,10 +21,7 @@ std::string_view rawValue(TanuLogLevel level)
 
 std::optional<TanuLogLevel> tanuLogLevelFromRawValue(std::string_view text)
 {
-    for (TanuLogLevel level : allTanuLogLevels)
-        if (rawValue(level) == text)
-            return level;
-    return std::nullopt;
+    return caseWithRawValue(allTanuLogLevels, text);
 }
 
 std::string label(TanuLogLevel level)

@@ -1,5 +1,7 @@
 #include "kit/Utilities/TanuVersionBumpKind.h"
 
+#include "kit/Utilities/TanuRawValue.h"
+
 namespace tanu::kit {
 
 std::string_view rawValue(TanuVersionBumpKind kind)
@@ -19,10 +21,7 @@ std::string_view rawValue(TanuVersionBumpKind kind)
 
 std::optional<TanuVersionBumpKind> tanuVersionBumpKindFromRawValue(std::string_view text)
 {
-    for (TanuVersionBumpKind kind : allTanuVersionBumpKinds)
-        if (rawValue(kind) == text)
-            return kind;
-    return std::nullopt;
+    return caseWithRawValue(allTanuVersionBumpKinds, text);
 }
 
 } // namespace tanu::kit

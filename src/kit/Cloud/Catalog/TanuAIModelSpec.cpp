@@ -1,5 +1,7 @@
 #include "kit/Cloud/Catalog/TanuAIModelSpec.h"
 
+#include "kit/Utilities/TanuRawValue.h"
+
 #include "platform/unicode/Unicode.h"
 
 namespace tanu::kit {
@@ -166,10 +168,8 @@ std::string_view rawValue(TanuAIRamFit fit)
 
 std::optional<TanuAIRamFit> tanuAIRamFitFromRawValue(std::string_view text)
 {
-    for (auto fit : {TanuAIRamFit::comfortable, TanuAIRamFit::tight, TanuAIRamFit::exceeds, TanuAIRamFit::cloud})
-        if (rawValue(fit) == text)
-            return fit;
-    return std::nullopt;
+    return caseWithRawValue(
+        std::array{TanuAIRamFit::comfortable, TanuAIRamFit::tight, TanuAIRamFit::exceeds, TanuAIRamFit::cloud}, text);
 }
 
 bool TanuAIModelSpec::isLocal() const

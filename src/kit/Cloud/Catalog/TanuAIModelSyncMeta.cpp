@@ -1,5 +1,7 @@
 #include "kit/Cloud/Catalog/TanuAIModelSyncMeta.h"
 
+#include "kit/Utilities/TanuRawValue.h"
+
 namespace tanu::kit {
 
 using platform::JsonObjectDecoder;
@@ -19,10 +21,8 @@ std::string_view rawValue(TanuAICatalogOrigin origin)
 
 std::optional<TanuAICatalogOrigin> tanuAICatalogOriginFromRawValue(std::string_view text)
 {
-    for (auto origin : {TanuAICatalogOrigin::remote, TanuAICatalogOrigin::localCache, TanuAICatalogOrigin::bundled})
-        if (rawValue(origin) == text)
-            return origin;
-    return std::nullopt;
+    return caseWithRawValue(
+        std::array{TanuAICatalogOrigin::remote, TanuAICatalogOrigin::localCache, TanuAICatalogOrigin::bundled}, text);
 }
 
 TanuAIModelSyncMeta TanuAIModelSyncMeta::decode(const JsonObjectDecoder& json)
