@@ -12,7 +12,8 @@ PDFTabDocument::PDFTabDocument(platform::Uuid id, std::string title, std::option
     : id_(id), title_(std::move(title)), sourceURL_(std::move(sourceURL)), document_(std::move(document)),
       byteCount_(byteCount), isDirty_(isDirty)
 {
-    structureNoted_ = !document_ || document_->structureState() == platform::PdfDocument::StructureState::read;
+    structureNoted_ = !document_ ||
+                      (document_->structureState() == platform::PdfDocument::StructureState::read && !pagesUnreadable());
     if (document_ && document_->isEncrypted())
         protectionSource_ = document_;
 }
@@ -223,13 +224,17 @@ bool PDFTabDocument::noteStructure()
     case platform::PdfDocument::StructureState::read:
         break;
     }
-    if (firstDocument_ && !document_->isLocked() &&
-        (document_->pageCount() == 0 || !document_->pagesAreReadable()))
+    if (pagesUnreadable())
         return false;
     structureNoted_ = true;
     clampActivePage();
     emit changed();
     return true;
+}
+
+bool PDFTabDocument::pagesUnreadable() const
+{
+    return firstDocument_ && !document_->isLocked() && (document_->pageCount() == 0 || !document_->pagesAreReadable());
 }
 
 void PDFTabDocument::replaceDocument(std::shared_ptr<platform::PdfDocument> document, std::int64_t byteCount,

@@ -217,6 +217,8 @@ class PDFTabDocument : public QObject {
     std::optional<PendingPageMap> nextPageMap_;
     std::optional<PendingPageMap> lastPageMap_;
     bool structureNoted_ = false;
+    // The tab's first document, read, has no pages or pages that cannot be read.
+    bool pagesUnreadable() const;
     // Until the document is replaced: the tab's first document, whose pages
     // noteStructure() checks.
     bool firstDocument_ = true;

@@ -62,7 +62,7 @@ e2e_key ctrl+a
 e2e_type "copy one"
 e2e_key Return
 e2e_wait 'not ('"$panel_open"')'
-e2e_wait 'S["toast"] == "Saved copy one.pdf"'
+e2e_wait '"Saved copy one.pdf" in S["toasts"]'
 [ -f "$docs/copy one.pdf" ] || e2e_fail "the typed name was not written"
 pdftotext "$docs/copy one.pdf" - | grep -q "Document body" || e2e_fail "copy one.pdf does not hold the document"
 [ ! -e "$docs/copy one" ] || e2e_fail "written without its extension"
@@ -95,11 +95,11 @@ report_unchanged
 # Compress on the small text file keeps the document and says so.
 e2e_key ctrl+shift+c
 e2e_click_item compressButton
-e2e_wait 'S["toast"].startswith("Already compact") and not S["busy"]'
+e2e_wait 'any(t.startswith("Already compact") for t in S["toasts"]) and not S["busy"]'
 e2e_wait 'not S["dirty"]'
 e2e_click_item doneButton
 e2e_key ctrl+s
-e2e_wait 'S["toast"] == "Saved copy one.pdf"'
+e2e_wait 'S["toasts"].count("Saved copy one.pdf") >= 2'
 pdftotext "$docs/copy one.pdf" - | grep -q "Document body" || e2e_fail "the saved document lost its text"
 [ "$(pdfinfo "$docs/copy one.pdf" | awk '/^Pages:/{print $2}')" = 1 ] || e2e_fail "the saved document changed"
 
