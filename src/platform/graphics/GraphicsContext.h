@@ -2,10 +2,8 @@
 
 #include "platform/graphics/Geometry.h"
 
+#include <memory>
 #include <vector>
-
-struct _cairo;
-struct _cairo_surface;
 
 namespace tanu::platform {
 
@@ -30,8 +28,6 @@ enum class FillRule { winding, evenOdd };
 class GraphicsContext {
 public:
     explicit GraphicsContext(ImageSurface& surface);
-    // Draws into any surface of the layer (the PDF context hands its pages out this way).
-    explicit GraphicsContext(_cairo_surface* surface);
     ~GraphicsContext();
     GraphicsContext(const GraphicsContext&) = delete;
     GraphicsContext& operator=(const GraphicsContext&) = delete;
@@ -100,7 +96,6 @@ public:
     // those bytes, even when the caller lets go of the image before the page
     // ends (the context keeps it until then).
     void drawImage(const ImageSurface& image, const Rect& rect);
-    void drawImage(_cairo_surface* image, int pixelWidth, int pixelHeight, const Rect& rect);
 
     // Transparency layer: what is drawn until endTransparencyLayer() is
     // composited as one image with the context's alpha and blend mode, so
@@ -116,7 +111,10 @@ public:
     void applyFillSource();
 
 private:
-    friend struct PlatformInternals;
+    friend struct GraphicsInternals;
+    class Members; // the library's context (private/GraphicsInternals.h)
+    explicit GraphicsContext(std::unique_ptr<Members> members);
+
     struct PaintState {
         Rgba fill{0, 0, 0, 1};
         Rgba stroke{0, 0, 0, 1};
@@ -124,13 +122,10 @@ private:
     };
     void applySource(const Rgba& color);
 
-    _cairo* cr_ = nullptr;
+    std::unique_ptr<Members> m_;
     PaintState state_;
     std::vector<PaintState> saved_;
     std::vector<PaintState> layers_;
-    // Images with encoded data drawn on a vector surface, kept until the
-    // context ends: cairo's copy of a released image would lose that data.
-    std::vector<_cairo_surface*> retainedImages_;
 };
 
 // Saves the context's state on construction and restores it on destruction.

@@ -1,5 +1,6 @@
 #include "platform/graphics/ImageSurface.h"
 
+#include "GraphicsInternals.h"
 #include "platform/graphics/GraphicsError.h"
 #include "platform/io/FileIO.h"
 
@@ -25,13 +26,10 @@ ImageSurface::ImageSurface(int width, int height, Format format) : width_(width)
 {
     if (width < 1 || height < 1 || width > maxSide || height > maxSide)
         throw GraphicsError("image size " + std::to_string(width) + "×" + std::to_string(height) + " is out of range");
-    surface_ = cairo_image_surface_create(format == Format::argb32 ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, width,
-                                          height);
-    if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface_);
-        surface_ = nullptr;
+    m_ = std::make_unique<Members>(
+        cairo_image_surface_create(format == Format::argb32 ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, width, height));
+    if (cairo_surface_status(m_->surface) != CAIRO_STATUS_SUCCESS)
         throw GraphicsError("could not allocate a " + std::to_string(width) + "×" + std::to_string(height) + " image");
-    }
 }
 
 ImageSurface::ImageSurface(unsigned char* pixels, int width, int height, int stride, Format format)
@@ -41,58 +39,35 @@ ImageSurface::ImageSurface(unsigned char* pixels, int width, int height, int str
     if (width < 1 || height < 1 || width > maxSide || height > maxSide || !pixels ||
         stride < cairo_format_stride_for_width(cairoFormat, width))
         throw GraphicsError("image size " + std::to_string(width) + "×" + std::to_string(height) + " is out of range");
-    surface_ = cairo_image_surface_create_for_data(pixels, cairoFormat, width, height, stride);
-    if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface_);
-        surface_ = nullptr;
+    m_ = std::make_unique<Members>(cairo_image_surface_create_for_data(pixels, cairoFormat, width, height, stride));
+    if (cairo_surface_status(m_->surface) != CAIRO_STATUS_SUCCESS)
         throw GraphicsError("could not draw into the given pixels");
-    }
 }
 
-ImageSurface::~ImageSurface()
-{
-    if (surface_) cairo_surface_destroy(surface_);
-}
+ImageSurface::~ImageSurface() = default;
+ImageSurface::ImageSurface(ImageSurface&& other) noexcept = default;
+ImageSurface& ImageSurface::operator=(ImageSurface&& other) noexcept = default;
 
-ImageSurface::ImageSurface(ImageSurface&& other) noexcept
-    : surface_(other.surface_), width_(other.width_), height_(other.height_), format_(other.format_)
-{
-    other.surface_ = nullptr;
-}
-
-ImageSurface& ImageSurface::operator=(ImageSurface&& other) noexcept
-{
-    if (this != &other) {
-        if (surface_) cairo_surface_destroy(surface_);
-        surface_ = other.surface_;
-        width_ = other.width_;
-        height_ = other.height_;
-        format_ = other.format_;
-        other.surface_ = nullptr;
-    }
-    return *this;
-}
-
-int ImageSurface::stride() const { return cairo_image_surface_get_stride(surface_); }
-unsigned char* ImageSurface::data() { return cairo_image_surface_get_data(surface_); }
-const unsigned char* ImageSurface::data() const { return cairo_image_surface_get_data(surface_); }
-void ImageSurface::flush() { cairo_surface_flush(surface_); }
-void ImageSurface::markDirty() { cairo_surface_mark_dirty(surface_); }
+int ImageSurface::stride() const { return cairo_image_surface_get_stride(m_->surface); }
+unsigned char* ImageSurface::data() { return cairo_image_surface_get_data(m_->surface); }
+const unsigned char* ImageSurface::data() const { return cairo_image_surface_get_data(m_->surface); }
+void ImageSurface::flush() { cairo_surface_flush(m_->surface); }
+void ImageSurface::markDirty() { cairo_surface_mark_dirty(m_->surface); }
 
 void ImageSurface::fill(Rgba color)
 {
-    cairo_t* cr = cairo_create(surface_);
+    cairo_t* cr = cairo_create(m_->surface);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_rgba(cr, color.r, color.g, color.b, color.a);
     cairo_paint(cr);
     cairo_destroy(cr);
-    cairo_surface_flush(surface_);
+    cairo_surface_flush(m_->surface);
 }
 
 ImageSurface::Pixel ImageSurface::pixel(int x, int y) const
 {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
-    cairo_surface_flush(surface_);
+    cairo_surface_flush(m_->surface);
     uint32_t word;
     std::memcpy(&word, data() + static_cast<size_t>(y) * stride() + static_cast<size_t>(x) * 4, 4);
     uint8_t a = format_ == Format::argb32 ? static_cast<uint8_t>(word >> 24) : 255;
@@ -108,8 +83,8 @@ ImageSurface::Pixel ImageSurface::pixel(int x, int y) const
 std::vector<unsigned char> ImageSurface::pngData() const
 {
     std::vector<unsigned char> out;
-    cairo_surface_flush(surface_);
-    if (cairo_surface_write_to_png_stream(surface_, appendToVector, &out) != CAIRO_STATUS_SUCCESS)
+    cairo_surface_flush(m_->surface);
+    if (cairo_surface_write_to_png_stream(m_->surface, appendToVector, &out) != CAIRO_STATUS_SUCCESS)
         throw GraphicsError("could not encode the image as PNG");
     return out;
 }

@@ -4,9 +4,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <vector>
-
-struct _cairo_surface;
 
 namespace tanu::platform {
 
@@ -65,8 +64,9 @@ public:
     void writePng(const std::filesystem::path& path) const;
 
 private:
-    friend struct PlatformInternals;
-    _cairo_surface* surface_ = nullptr;
+    friend struct GraphicsInternals;
+    class Members; // the library's surface (private/GraphicsInternals.h)
+    std::unique_ptr<Members> m_;
     int width_ = 0;
     int height_ = 0;
     Format format_ = Format::argb32;

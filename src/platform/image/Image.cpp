@@ -1,6 +1,6 @@
 #include "platform/image/Image.h"
 
-#include "PlatformInternals.h"
+#include "GraphicsInternals.h"
 #include "platform/image/ImageError.h"
 
 #include <cairo.h>
@@ -193,7 +193,7 @@ Image Image::withJpegData(std::shared_ptr<ImageSurface> surface, std::vector<uin
     auto jpeg = std::make_shared<std::vector<uint8_t>>(std::move(jpegBytes));
     // cairo's PDF output embeds these bytes as they are when the surface is drawn.
     auto* keep = new std::shared_ptr<std::vector<uint8_t>>(jpeg);
-    cairo_status_t status = cairo_surface_set_mime_data(PlatformInternals::native(*surface), CAIRO_MIME_TYPE_JPEG, jpeg->data(),
+    cairo_status_t status = cairo_surface_set_mime_data(GraphicsInternals::native(*surface), CAIRO_MIME_TYPE_JPEG, jpeg->data(),
                                                         jpeg->size(), destroyJpegCopy, keep);
     if (status != CAIRO_STATUS_SUCCESS) {
         delete keep;

@@ -1,6 +1,6 @@
 #include "platform/ocr/GreyImage.h"
 
-#include "PlatformInternals.h"
+#include "GraphicsInternals.h"
 #include "platform/graphics/ImageSurface.h"
 
 #include <cairo.h>
@@ -17,7 +17,7 @@ GreyImage GreyImage::from(const ImageSurface& image)
     grey.width = image.width();
     grey.height = image.height();
     grey.pixels.resize(static_cast<size_t>(grey.width) * static_cast<size_t>(grey.height));
-    cairo_surface_flush(PlatformInternals::native(image));
+    cairo_surface_flush(GraphicsInternals::native(image));
     const unsigned char* base = image.data();
     const int stride = image.stride();
     const bool hasAlpha = image.format() == ImageSurface::Format::argb32;

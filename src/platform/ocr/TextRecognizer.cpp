@@ -39,11 +39,15 @@ void TextRecognizer::useOneEngineThreadOnThisThread()
     if (setThreadCount) setThreadCount(1);
 }
 
-void TextRecognizer::EngineDeleter::operator()(tesseract::TessBaseAPI* api) const
-{
-    api->End();
-    delete api;
-}
+class TextRecognizer::Members {
+public:
+    Members() = default;
+    ~Members() { engine.End(); }
+    Members(const Members&) = delete;
+    Members& operator=(const Members&) = delete;
+
+    tesseract::TessBaseAPI engine;
+};
 
 TextRecognizer::TextRecognizer(const std::vector<std::string>& languageTags, Level level) : level_(level)
 {
@@ -58,18 +62,19 @@ TextRecognizer::TextRecognizer(const std::vector<std::string>& languageTags, Lev
     }
     for (const auto& code : resolved.codes) languageSpec_ += (languageSpec_.empty() ? "" : "+") + code;
 
-    engine_.reset(new tesseract::TessBaseAPI());
+    m_ = std::make_unique<Members>();
+    tesseract::TessBaseAPI& engine = m_->engine;
     // The engine's diagnostics ("Estimating resolution as ...") stay off the
     // program's standard error.
     std::vector<std::string> names{"debug_file"};
     std::vector<std::string> values{"/dev/null"};
     const std::string dataPath = recognitionDataDirectory().string();
-    if (engine_->Init(dataPath.c_str(), languageSpec_.c_str(), tesseract::OEM_LSTM_ONLY, nullptr, 0, &names, &values,
+    if (engine.Init(dataPath.c_str(), languageSpec_.c_str(), tesseract::OEM_LSTM_ONLY, nullptr, 0, &names, &values,
                       false) != 0)
         throw OcrError(fmt::format("the text recognizer could not start with \"{}\"", languageSpec_));
-    engine_->SetPageSegMode(tesseract::PSM_AUTO);
+    engine.SetPageSegMode(tesseract::PSM_AUTO);
     // Tesseract re-reads doubtful lines as inverted text unless told not to.
-    engine_->SetVariable("tessedit_do_invert", level == Level::fast ? "0" : "1");
+    engine.SetVariable("tessedit_do_invert", level == Level::fast ? "0" : "1");
 }
 
 TextRecognizer::~TextRecognizer() = default;
@@ -87,13 +92,14 @@ std::vector<RecognizedLine> TextRecognizer::recognize(const GreyImage& image)
     // The engine needs a few pixels to work with; smaller images hold no text.
     if (image.width < 3 || image.height < 3) return {};
 
-    engine_->SetImage(image.pixels.data(), image.width, image.height, 1, image.width);
-    if (engine_->Recognize(nullptr) != 0) {
-        engine_->Clear();
+    tesseract::TessBaseAPI& engine = m_->engine;
+    engine.SetImage(image.pixels.data(), image.width, image.height, 1, image.width);
+    if (engine.Recognize(nullptr) != 0) {
+        engine.Clear();
         throw OcrError("the text recognizer failed on the image");
     }
     std::vector<RecognizedLine> lines;
-    std::unique_ptr<tesseract::ResultIterator> it(engine_->GetIterator());
+    std::unique_ptr<tesseract::ResultIterator> it(engine.GetIterator());
     if (it && !it->Empty(tesseract::RIL_TEXTLINE)) {
         const double w = image.width, h = image.height;
         do {
@@ -108,7 +114,7 @@ std::vector<RecognizedLine> TextRecognizer::recognize(const GreyImage& image)
             lines.push_back(std::move(line));
         } while (it->Next(tesseract::RIL_TEXTLINE));
     }
-    engine_->Clear();
+    engine.Clear();
     return lines;
 }
 

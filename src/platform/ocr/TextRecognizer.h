@@ -6,10 +6,6 @@
 #include <string>
 #include <vector>
 
-namespace tesseract {
-class TessBaseAPI;
-}
-
 namespace tanu::platform {
 
 class ImageSurface;
@@ -73,10 +69,8 @@ public:
     std::vector<RecognizedLine> recognize(const GreyImage& image);
 
 private:
-    struct EngineDeleter {
-        void operator()(tesseract::TessBaseAPI* api) const;
-    };
-    std::unique_ptr<tesseract::TessBaseAPI, EngineDeleter> engine_;
+    class Members; // the engine
+    std::unique_ptr<Members> m_;
     std::string languageSpec_;
     std::vector<std::string> dropped_;
     Level level_;

@@ -1,5 +1,6 @@
 #include "platform/pdf/PdfContext.h"
 
+#include "GraphicsInternals.h"
 #include "PlatformInternals.h"
 #include "platform/graphics/GraphicsError.h"
 #include "PdfDocumentImpl.h"
@@ -171,7 +172,7 @@ void PdfContext::beginPage(const Rect& mediaBox)
           box.width <= kMaxPageSide && box.height <= kMaxPageSide))
         throw GraphicsError("invalid page box");
     cairo_pdf_surface_set_size(state_->surface, box.width, box.height);
-    state_->context = std::make_unique<GraphicsContext>(state_->surface);
+    state_->context = GraphicsInternals::contextOn(state_->surface);
     state_->context->flipVertically(box.height);
     state_->context->translate(-box.x, -box.y);
     state_->pageHeight = box.height;
@@ -237,7 +238,7 @@ void PdfContext::drawJpeg(std::vector<uint8_t> jpeg, const Rect& rect)
 void PdfContext::endPage()
 {
     if (!state_->context) return;
-    cairo_t* cr = PlatformInternals::native(*state_->context);
+    cairo_t* cr = GraphicsInternals::native(*state_->context);
     cairo_show_page(cr);
     state_->context.reset();
     ++state_->pages;

@@ -1,6 +1,6 @@
 #include "PopplerPageQueries.h"
 
-#include "PlatformInternals.h"
+#include "GraphicsInternals.h"
 
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/pdf/PdfError.h"
@@ -121,7 +121,7 @@ void popplerDrawUpright(PopplerPage* page, GraphicsContext& context)
     // origin is the top left of the upright page.
     double width = 0, height = 0;
     poppler_page_get_size(page, &width, &height);
-    cairo_t* cr = PlatformInternals::native(context);
+    cairo_t* cr = GraphicsInternals::native(context);
     cairo_save(cr);
     if (context.isFlipped()) {
         cairo_translate(cr, 0, height);

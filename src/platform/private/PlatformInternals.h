@@ -1,13 +1,12 @@
 #pragma once
 
-// Private to the platform layer (tanu_platform): the library state behind
-// its public types, for the platform's own sources only.
+// Private to the platform layer (tanu_platform): the qpdf and poppler state
+// behind the pdf types, for the pdf sources only (the drawing state is in
+// GraphicsInternals.h).
 #ifndef TANU_PLATFORM_INTERNAL
 #error "PlatformInternals.h is private to the platform layer"
 #endif
 
-#include "platform/graphics/GraphicsContext.h"
-#include "platform/graphics/ImageSurface.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfContext.h"
 #include "platform/pdf/PdfPage.h"
@@ -20,8 +19,6 @@ class QPDF;
 namespace tanu::platform {
 
 struct PlatformInternals {
-    static _cairo* native(const GraphicsContext& context) { return context.cr_; }
-    static _cairo_surface* native(const ImageSurface& surface) { return surface.surface_; }
     // Once the document's page tree is read (see PdfDocument::openInBackground).
     static const std::shared_ptr<PdfDocument::Impl>& impl(const PdfDocument& document);
     static const std::shared_ptr<PdfPage::Impl>& impl(const PdfPage& page) { return page.impl_; }

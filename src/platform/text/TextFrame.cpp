@@ -1,6 +1,6 @@
 #include "platform/text/TextFrame.h"
 
-#include "PlatformInternals.h"
+#include "GraphicsInternals.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "TextLayout.h"
 
@@ -65,7 +65,7 @@ void TextFrame::draw(GraphicsContext& context) const
 {
     if (!isValid() || impl_->visible.empty()) return;
     GraphicsStateGuard guard(context);
-    cairo_t* cr = PlatformInternals::native(context);
+    cairo_t* cr = GraphicsInternals::native(context);
     const Rect& r = impl_->rect;
     // Lay the lines out downwards from the top-left corner.
     if (context.isFlipped()) {

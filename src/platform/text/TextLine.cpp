@@ -1,6 +1,6 @@
 #include "platform/text/TextLine.h"
 
-#include "PlatformInternals.h"
+#include "GraphicsInternals.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "TextLayout.h"
 
@@ -74,7 +74,7 @@ void TextLine::draw(GraphicsContext& context, Point origin) const
 {
     if (!isValid()) return;
     GraphicsStateGuard guard(context);
-    cairo_t* cr = PlatformInternals::native(context);
+    cairo_t* cr = GraphicsInternals::native(context);
     context.translate(origin.x, origin.y);
     if (context.isFlipped()) context.scale(1, -1);
     context.setFillColor(color_);

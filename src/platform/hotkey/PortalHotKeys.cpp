@@ -274,4 +274,20 @@ std::unique_ptr<GlobalHotKeys> GlobalHotKeys::portal(PressHandler onPress)
     return std::make_unique<PortalHotKeys>(std::move(bus), std::move(onPress));
 }
 
+bool GlobalHotKeys::portalOffersGlobalShortcuts()
+{
+    auto bus = sessionbus::connection();
+    if (!bus) {
+        return false;
+    }
+    GError* raw = nullptr;
+    sessionbus::VariantPtr reply(
+        g_dbus_connection_call_sync(bus->get(), "org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop",
+                                    "org.freedesktop.DBus.Properties", "Get",
+                                    g_variant_new("(ss)", "org.freedesktop.portal.GlobalShortcuts", "version"),
+                                    G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, &raw));
+    sessionbus::ErrorPtr error(raw);
+    return reply != nullptr;
+}
+
 } // namespace tanu::platform
