@@ -4,6 +4,8 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/image/ImageEncoder.h"
 
+#include <regex>
+
 namespace tanu::studio::test {
 namespace {
 
@@ -94,6 +96,12 @@ TEST_F(TabsTest, AFileIsShownWhileItsPageTreeIsReadAndPageWorkWaitsForIt)
         auto bytes = readFileBytes(file);
         return platform::Bytes(bytes.begin(), bytes.end());
     };
+    // Two writings of one document differ only in the file identifier made
+    // from the clock (/ID), once a second has passed between them.
+    auto withoutID = [](const platform::Bytes& bytes) {
+        std::string text(bytes.begin(), bytes.end());
+        return std::regex_replace(text, std::regex("/ID *\\[ *<[0-9a-fA-F]*> *<[0-9a-fA-F]*> *\\]"), "/ID []");
+    };
 
     auto file = writePdf("report.pdf", {"One", "Two", "Three", "Four"}, "/Title (Report)");
     model->openURLs({file});
@@ -113,7 +121,7 @@ TEST_F(TabsTest, AFileIsShownWhileItsPageTreeIsReadAndPageWorkWaitsForIt)
     ASSERT_EQ(active().pageCount(), 3);
     EXPECT_EQ(active().document()->page(1)->rotation(), 90);
     EXPECT_EQ(active().document()->page(0)->text().substr(0, 3), "Two");
-    EXPECT_EQ(*active().shownBytes(), active().document()->bytes());
+    EXPECT_EQ(withoutID(*active().shownBytes()), withoutID(active().document()->bytes()));
 
     // A tree that says five pages for its four: five are shown until it is
     // read, then the four it holds, from the mended bytes.
@@ -138,7 +146,7 @@ TEST_F(TabsTest, AFileIsShownWhileItsPageTreeIsReadAndPageWorkWaitsForIt)
     EXPECT_EQ(active().activePageIndex(), 3);
     ASSERT_TRUE(active().shownBytes());
     EXPECT_NE(active().shownBytes(), shown);
-    EXPECT_EQ(*active().shownBytes(), active().document()->bytes());
+    EXPECT_EQ(withoutID(*active().shownBytes()), withoutID(active().document()->bytes()));
     EXPECT_FALSE(model->toastIsError()) << toast();
 }
 
