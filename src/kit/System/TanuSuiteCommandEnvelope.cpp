@@ -1,14 +1,11 @@
 #include "kit/System/TanuSuiteCommandEnvelope.h"
 
+#include "platform/json/JsonDecoder.h"
 #include "platform/time/InternetDateTime.h"
-
-#include <cmath>
-#include <limits>
 
 namespace tanu::kit {
 
 using platform::Json;
-using platform::JsonError;
 
 TanuSuiteCommandEnvelope TanuSuiteCommandEnvelope::make(TanuSuiteCommandKind kind, TanuSuiteApp source,
                                                         TanuSuiteApp target, std::optional<std::int32_t> targetPID,
@@ -49,59 +46,26 @@ std::string TanuSuiteCommandEnvelope::encoded() const
     return toJson().dump();
 }
 
-namespace {
-
-const Json& required(const Json& json, const char* key)
-{
-    const Json* value = json.find(key);
-    if (!value || value->isNull())
-        throw JsonError(std::string("envelope without \"") + key + "\"");
-    return *value;
-}
-
-std::optional<std::string> optionalString(const Json& json, const char* key)
-{
-    const Json* value = json.find(key);
-    if (!value || value->isNull())
-        return std::nullopt;
-    if (!value->isString())
-        throw JsonError(std::string("envelope \"") + key + "\" is not a string");
-    return value->asString();
-}
-
-} // namespace
-
 TanuSuiteCommandEnvelope TanuSuiteCommandEnvelope::fromJson(const Json& json)
 {
-    if (!json.isObject())
-        throw JsonError("envelope is not an object");
+    using platform::JsonObjectDecoder;
+    const JsonObjectDecoder o(json);
     TanuSuiteCommandEnvelope envelope;
-    const Json& id = required(json, "id");
-    auto uuid = id.isString() && id.asString().size() == 36 ? platform::Uuid::fromString(id.asString()) : std::nullopt;
+    const std::string id = o.string("id");
+    auto uuid = id.size() == 36 ? platform::Uuid::fromString(id) : std::nullopt;
     if (!uuid)
-        throw JsonError("envelope \"id\" is not a UUID");
+        throw JsonObjectDecoder::invalidValue("id", "not a UUID");
     envelope.id = *uuid;
-    const Json& timestamp = required(json, "timestamp");
-    auto time = timestamp.isString() ? platform::parseInternetDateTime(timestamp.asString()) : std::nullopt;
+    auto time = platform::parseInternetDateTime(o.string("timestamp"));
     if (!time)
-        throw JsonError("envelope \"timestamp\" is not a whole-second internet date-time");
+        throw JsonObjectDecoder::invalidValue("timestamp", "not a whole-second internet date-time");
     envelope.timestamp = *time;
-    envelope.sourceApp = TanuSuiteApp::fromJson(required(json, "sourceApp"));
-    envelope.targetApp = TanuSuiteApp::fromJson(required(json, "targetApp"));
-    envelope.kind = TanuSuiteCommandKind::fromJson(required(json, "kind"));
-    if (const Json* pid = json.find("targetPID"); pid && !pid->isNull()) {
-        if (!pid->isNumber())
-            throw JsonError("envelope \"targetPID\" is not a number");
-        double value = pid->asDouble();
-        bool whole = pid->isInteger() || std::floor(value) == value;
-        std::int64_t integer = pid->isInteger() ? pid->asInt() : static_cast<std::int64_t>(value);
-        if (!whole || (!pid->isInteger() && std::fabs(value) > 4e9) ||
-            integer < std::numeric_limits<std::int32_t>::min() || integer > std::numeric_limits<std::int32_t>::max())
-            throw JsonError("envelope \"targetPID\" is not a 32-bit integer");
-        envelope.targetPID = static_cast<std::int32_t>(integer);
-    }
-    envelope.targetName = optionalString(json, "targetName");
-    envelope.payload = optionalString(json, "payload");
+    envelope.sourceApp = TanuSuiteApp::fromJson(o.required("sourceApp"));
+    envelope.targetApp = TanuSuiteApp::fromJson(o.required("targetApp"));
+    envelope.kind = TanuSuiteCommandKind::fromJson(o.required("kind"));
+    envelope.targetPID = o.optionalInteger32("targetPID");
+    envelope.targetName = o.optionalString("targetName");
+    envelope.payload = o.optionalString("payload");
     return envelope;
 }
 
