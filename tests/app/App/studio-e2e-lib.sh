@@ -40,7 +40,17 @@ e2e_cleanup()
   for ((i = ${#e2e_pids[@]} - 1; i >= 0; i--)); do kill "${e2e_pids[i]}" 2>/dev/null || true; done
   for ((i = ${#e2e_pids[@]} - 1; i >= 0; i--)); do wait "${e2e_pids[i]}" 2>/dev/null || true; done
   if [ -n "$work" ]; then
-    if [ -n "${E2E_KEEP:-}" ]; then e2e_log "kept $work"; else rm -rf "$work"; fi
+    if [ -n "${E2E_KEEP:-}" ]; then
+      e2e_log "kept $work"
+    else
+      # A helper the session bus started (the keyring) may still be writing in it.
+      local tries=0
+      until rm -rf "$work" 2>/dev/null; do
+        tries=$((tries + 1))
+        [ "$tries" -lt 50 ] || { e2e_log "could not remove $work"; break; }
+        sleep 0.1
+      done
+    fi
   fi
 }
 

@@ -103,6 +103,21 @@ e2e_wait 'S["toasts"].count("Saved copy one.pdf") >= 2'
 pdftotext "$docs/copy one.pdf" - | grep -q "Document body" || e2e_fail "the saved document lost its text"
 [ "$(pdfinfo "$docs/copy one.pdf" | awk '/^Pages:/{print $2}')" = 1 ] || e2e_fail "the saved document changed"
 
+# Saving with a redaction box queued says the box was not applied, and keeps it queued.
+e2e_click_item inspectorTab_securityRedact
+e2e_click_item modeButton
+e2e_wait 'S["redactionMode"]'
+# shellcheck disable=SC2046
+set -- $(e2e_eval '"%d %d %d %d" % (I["canvas"][0], I["canvas"][1], I["canvas"][2], I["canvas"][3])')
+e2e_drag $(($1 + $3 / 2 - 200)) $(($2 + 40)) $(($1 + $3 / 2 + 100)) $(($2 + 140))
+e2e_wait 'S["redactions"] == 1'
+e2e_key ctrl+s
+e2e_wait '"Saved copy one.pdf without the 1 queued redaction box(es): they were not applied and are still queued." in S["toasts"]'
+e2e_wait 'S["redactions"] == 1'
+pdftotext "$docs/copy one.pdf" - | grep -q "Document body" || e2e_fail "the saved file is not the document as it is"
+e2e_click_item modeButton
+e2e_wait 'not S["redactionMode"]'
+
 # The panel and its question in Turkish, at the window's smallest size.
 if [ -n "$pictures" ]; then
   # The English studio goes (its session bus with it) before the Turkish one starts.
