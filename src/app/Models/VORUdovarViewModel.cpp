@@ -11,6 +11,7 @@
 #include "platform/io/FileIO.h"
 #include "platform/unicode/Unicode.h"
 
+#include <QCoreApplication>
 #include <QThreadPool>
 
 #include <fmt/format.h>
@@ -410,13 +411,16 @@ platform::PdfDocument::BackgroundStart VORUdovarViewModel::documentReader()
     return [self, start = services_.startReading](std::function<void()> work) {
         auto readThenNote = [self, work = std::move(work)] {
             work();
-            QMetaObject::invokeMethod(
-                self.data(),
-                [self] {
-                    if (self)
-                        self->noteReadDocuments();
-                },
-                Qt::QueuedConnection);
+            // Posted to the application and checked there: the model may be
+            // gone by now, and its pointer is read only on the main thread.
+            if (QCoreApplication* app = QCoreApplication::instance())
+                QMetaObject::invokeMethod(
+                    app,
+                    [self] {
+                        if (self)
+                            self->noteReadDocuments();
+                    },
+                    Qt::QueuedConnection);
         };
         if (start)
             start(std::move(readThenNote));
