@@ -319,12 +319,12 @@ def main():
         # 1360 wide): move down, then delete and turn the page now first.
         time.sleep(1)
         select = ["xdotool", "mousemove", "--window", str(wid), "98", "240", "click", "1"]
-        for label, x in (("move", 118), ("delete", 163), ("rotate", 141)):
+        for label, x in (("move", 120), ("delete", 164), ("rotate", 142)):
             subprocess.run(select, check=False)
             time.sleep(1.5)
             sidebar = win.grab()[150:800, :200].copy()
             watcher.reset()
-            subprocess.run(["xdotool", "mousemove", "--window", str(wid), str(x), "322", "click", "1"], check=False)
+            subprocess.run(["xdotool", "mousemove", "--window", str(wid), str(x), "343", "click", "1"], check=False)
             t0, empties = now(), 0
             while now() - t0 < 4:
                 t = now()
