@@ -15,6 +15,24 @@ Rectangle {
     function t(en, tr) { studio.language; return texts.t(en, tr) }
 
     implicitHeight: row.implicitHeight + 18
+
+    // Where the row is short of room the flexible space goes first, then
+    // the search field's width, then the labels of Open, Save, Edit and
+    // Compress (their icons stay, the label as a tooltip) and the controls
+    // move closer together.
+    property bool compact: false
+    readonly property real labelsWidth: openButton.labelWidth + saveButton.labelWidth + compressButton.labelWidth
+                                        + editLabelMetrics.advanceWidth + 5
+    function fit() {
+        var full = row.implicitWidth + (compact ? labelsWidth + 4 * (row.children.length - 1) : 0) - searchCluster.slack
+        var fits = full <= row.width
+        if (compact === fits)
+            compact = !fits
+    }
+    onWidthChanged: fit()
+    onLabelsWidthChanged: fit()
+    Connections { target: row; function onImplicitWidthChanged() { bar.fit() } }
+    TextMetrics { id: editLabelMetrics; font: TanuTextStyle.sized(12, Font.Medium); text: edit.text }
     color: Qt.rgba(0, 0, 0, 0.24)
 
     component Plain: AbstractButton {
@@ -34,7 +52,7 @@ Rectangle {
         anchors.rightMargin: 14
         anchors.topMargin: 9
         anchors.bottomMargin: 9
-        spacing: 10
+        spacing: bar.compact ? 6 : 10
 
         // Brand, version badge and feedback.
         Row {
@@ -76,15 +94,19 @@ Rectangle {
         Rectangle { implicitWidth: 1; implicitHeight: 22; color: TanuGlass.borderSubtle }
 
         StudioGlassButton {
+            id: openButton
             objectName: "openButton"
             symbol: "folder"
-            text: t("Open", "Aç")
+            label: t("Open", "Aç")
+            iconOnly: bar.compact
             onClicked: studio.openFilePanel()
         }
         StudioGlassButton {
+            id: saveButton
             objectName: "saveButton"
             symbol: "square.and.arrow.down"
-            text: t("Save", "Kaydet")
+            label: t("Save", "Kaydet")
+            iconOnly: bar.compact
             enabled: hasTab
             onClicked: studio.saveActiveDocument()
         }
@@ -96,6 +118,10 @@ Rectangle {
             isActive: studio.isEditMode
             enabled: hasTab && !locked
             onClicked: studio.toggleEditMode()
+            hoverEnabled: true
+            ToolTip.visible: bar.compact && hovered
+            ToolTip.text: text
+            ToolTip.delay: 600
             contentItem: Item {
                 implicitWidth: editRow.implicitWidth
                 implicitHeight: editRow.implicitHeight
@@ -104,7 +130,14 @@ Rectangle {
                     anchors.centerIn: parent
                     spacing: 5
                     TanuIcon { anchors.verticalCenter: parent.verticalCenter; name: "pencil.and.outline"; size: 14; color: TanuGlass.textPrimary }
-                    Text { anchors.verticalCenter: parent.verticalCenter; text: edit.text; font: TanuTextStyle.sized(12, Font.Medium); color: TanuGlass.textPrimary }
+                    Text {
+                        id: editLabel
+                        visible: !bar.compact
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: edit.text
+                        font: TanuTextStyle.sized(12, Font.Medium)
+                        color: TanuGlass.textPrimary
+                    }
                     Rectangle {
                         objectName: "pendingEditBadge"
                         visible: edit.pending > 0
@@ -126,17 +159,11 @@ Rectangle {
             }
         }
         StudioGlassButton {
-            objectName: "redactButton"
-            symbol: "crop"
-            text: t("Redact", "Sansür")
-            isActive: studio.isRedactionMode
-            enabled: hasTab && !locked
-            onClicked: studio.isRedactionMode = !studio.isRedactionMode
-        }
-        StudioGlassButton {
+            id: compressButton
             objectName: "compressButton"
             symbol: "arrow.down.right.and.arrow.up.left"
-            text: t("Compress", "Sıkıştır")
+            label: t("Compress", "Sıkıştır")
+            iconOnly: bar.compact
             enabled: hasTab
             onClicked: studio.isCompressionSheetPresented = true
         }
@@ -144,23 +171,32 @@ Rectangle {
         Item { Layout.fillWidth: true }
 
         // Search.
+        // The field gives up width (down to 60) before any label goes.
         Rectangle {
+            id: searchCluster
             objectName: "searchCluster"
+            readonly property real slack: visible ? searchField.implicitWidth - 60 : 0
             visible: hasTab
             radius: 8
             color: TanuGlass.surface2
             border.color: TanuGlass.borderSubtle
             implicitWidth: searchRow.implicitWidth + 14
             implicitHeight: searchRow.implicitHeight + 6
-            Row {
+            Layout.fillWidth: true
+            Layout.preferredWidth: implicitWidth
+            Layout.maximumWidth: implicitWidth
+            Layout.minimumWidth: implicitWidth - slack
+            RowLayout {
                 id: searchRow
-                anchors.centerIn: parent
+                anchors.fill: parent
+                anchors.leftMargin: 7
+                anchors.rightMargin: 7
                 spacing: 4
-                StudioSearchField { anchors.verticalCenter: parent.verticalCenter }
+                StudioSearchField { id: searchField; Layout.fillWidth: true; Layout.alignment: Qt.AlignVCenter }
                 Text {
                     objectName: "matchCounter"
                     visible: studio.searchMatchCount > 0
-                    anchors.verticalCenter: parent.verticalCenter
+                    Layout.alignment: Qt.AlignVCenter
                     text: (studio.activeMatchIndex + 1) + "/" + studio.searchMatchCount
                     font: TanuTextStyle.font("caption2", true)
                     color: StudioStyle.accent
@@ -168,21 +204,21 @@ Rectangle {
                 Plain {
                     objectName: "previousMatch"
                     visible: studio.searchMatchCount > 0
-                    anchors.verticalCenter: parent.verticalCenter
+                    Layout.alignment: Qt.AlignVCenter
                     symbol: "chevron.up"
                     onClicked: studio.previousSearchMatch()
                 }
                 Plain {
                     objectName: "nextMatch"
                     visible: studio.searchMatchCount > 0
-                    anchors.verticalCenter: parent.verticalCenter
+                    Layout.alignment: Qt.AlignVCenter
                     symbol: "chevron.down"
                     onClicked: studio.nextSearchMatch()
                 }
                 Plain {
                     objectName: "clearSearch"
                     visible: studio.searchQuery.length > 0
-                    anchors.verticalCenter: parent.verticalCenter
+                    Layout.alignment: Qt.AlignVCenter
                     symbol: "xmark.circle.fill"
                     tint: TanuGlass.textMuted
                     onClicked: studio.clearSearch()
@@ -228,6 +264,7 @@ Rectangle {
         Row {
             spacing: 8
             TanuCreditsHeaderPill {
+                objectName: "creditsPill"
                 anchors.verticalCenter: parent.verticalCenter
                 store: creditsStore
                 accentColor: StudioStyle.accent

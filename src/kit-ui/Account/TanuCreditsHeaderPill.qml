@@ -70,10 +70,15 @@ Item {
         }
     }
 
+    // Below the pill, kept 8 points inside the window; the view is its surface.
     Popup {
+        objectName: "creditsPopover"
         y: capsule.height + 6
         x: Math.min(0, pill.width - 352)
+        margins: 8
         padding: 0
+        // Escape closes it.
+        focus: true
         visible: pill.isPopoverPresented
         onClosed: pill.isPopoverPresented = false
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside

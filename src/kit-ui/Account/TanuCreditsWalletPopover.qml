@@ -13,7 +13,8 @@ Rectangle {
     property color accentColor: TanuGlass.accentViolet
     property string language: ""
 
-    width: 352
+    // Its own width, which a popup holding it takes.
+    implicitWidth: 352
     implicitHeight: content.implicitHeight + 28
     height: implicitHeight
     color: Qt.rgba(18 / 255, 21 / 255, 40 / 255, 0.97)

@@ -66,6 +66,9 @@ Row {
         minimumHeight: 560
         width: 720
         height: 580
+        // Centred over the window it belongs to.
+        x: transientParent ? transientParent.x + (transientParent.width - width) / 2 : 0
+        y: transientParent ? transientParent.y + (transientParent.height - height) / 2 : 0
         title: root.appName
         color: "#0b1020"
         visible: root.isPresented

@@ -69,6 +69,7 @@ e2e_until()
 e2e_setup()
 {
   local size="$1"
+  e2e_pids=()
   work="$(mktemp -d "${TMPDIR:-/tmp}/tanu-e2e.XXXXXX")"
   trap e2e_cleanup EXIT
   # A private session: the developer's own studio, settings and keyring stay out of it.

@@ -54,10 +54,13 @@ Rectangle {
                         width: parent.width
                         horizontalAlignment: Text.AlignHCenter
                         text: tabButton.modelData.title
+                        // The whole title: on two lines, a long word in a smaller size.
                         font: TanuTextStyle.sized(9.5, Font.Medium)
                         color: tabButton.foreground
-                        maximumLineCount: 1
-                        elide: Text.ElideRight
+                        wrapMode: Text.WordWrap
+                        maximumLineCount: 2
+                        fontSizeMode: Text.HorizontalFit
+                        minimumPixelSize: 7
                     }
                 }
 
