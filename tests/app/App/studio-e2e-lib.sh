@@ -37,7 +37,11 @@ e2e_fail()
 e2e_cleanup()
 {
   local i
-  for ((i = ${#e2e_pids[@]} - 1; i >= 0; i--)); do kill "${e2e_pids[i]}" 2>/dev/null || true; done
+  # Each process started here and what it started (the studio below its bus).
+  for ((i = ${#e2e_pids[@]} - 1; i >= 0; i--)); do
+    pkill -TERM -P "${e2e_pids[i]}" 2>/dev/null || true
+    kill "${e2e_pids[i]}" 2>/dev/null || true
+  done
   for ((i = ${#e2e_pids[@]} - 1; i >= 0; i--)); do wait "${e2e_pids[i]}" 2>/dev/null || true; done
   if [ -n "$work" ]; then
     if [ -n "${E2E_KEEP:-}" ]; then
@@ -52,6 +56,7 @@ e2e_cleanup()
       done
     fi
   fi
+  return 0
 }
 
 # Polls `command...` every 0.1 s until it succeeds; fails after $e2e_timeout s.
