@@ -43,9 +43,11 @@ TEST_F(InspectorPaneTest, DiffPaneComparesWithAFileAndListsThePages)
     dialogs->answerFile(right);
     click("compareFileButton");
     EXPECT_EQ(dialogs->requests().back().panel, "pickPDFs");
+    // The comparison starts once the answer reaches the model: wait for its
+    // report, not only for the jobs that are already running.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tab.diffReport().has_value(); }, 60000)) << toast();
     waitIdle();
     settle(20);
-    ASSERT_TRUE(tab.diffReport()) << toast();
     const auto& report = *tab.diffReport();
     EXPECT_EQ(toast(), fmt::format("Diff complete: +{} / -{} lines.", report.totalAdded(), report.totalRemoved()));
     EXPECT_TRUE(shown("summaryCard"));
