@@ -57,7 +57,7 @@ class TanuBackdropEngine {
         // Laid out: the layer's size and its centre on the canvas.
         double width = 0;
         double height = 0;
-        TanuOceanAnimation::Point position;
+        platform::Point position;
         // Set while the ocean animations are attached.
         std::optional<TanuOceanAnimation> animation;
     };

@@ -6,8 +6,8 @@
 
 namespace tanu::kit::ui {
 
-TanuOceanAnimation::TanuOceanAnimation(const TanuRegionalGlowLobe& lobe, int index, Point origin, double canvasWidth,
-                                       double canvasHeight)
+TanuOceanAnimation::TanuOceanAnimation(const TanuRegionalGlowLobe& lobe, int index, platform::Point origin,
+                                       double canvasWidth, double canvasHeight)
     : duration_(9 + 2.5 * index), breathes_(lobe.scalesWithIntensity)
 {
     const double phase = 1.65 * index;
@@ -66,7 +66,7 @@ double TanuOceanAnimation::keyFrameValue(const std::vector<double>& values, doub
     return values[segment] + (values[segment + 1] - values[segment]) * t;
 }
 
-TanuOceanAnimation::Point TanuOceanAnimation::pointAlongPath(double fraction) const
+platform::Point TanuOceanAnimation::pointAlongPath(double fraction) const
 {
     const double total = cumulative_.back();
     if (total <= 0)

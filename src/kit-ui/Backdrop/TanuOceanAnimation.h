@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/Design/TanuRegionalGlowLobe.h"
+#include "platform/graphics/Geometry.h"
 
 #include <vector>
 
@@ -13,25 +14,21 @@ namespace tanu::kit::ui {
 // one ease-in-ease-out curve over the whole run. Pure; y grows downwards.
 class TanuOceanAnimation {
   public:
-    struct Point {
-        double x = 0;
-        double y = 0;
-    };
     struct Sample {
-        Point position;
+        platform::Point position;
         double scaleX = 1;
         double scaleY = 1;
         double opacity = 1;
     };
 
-    TanuOceanAnimation(const TanuRegionalGlowLobe& lobe, int index, Point origin, double canvasWidth,
+    TanuOceanAnimation(const TanuRegionalGlowLobe& lobe, int index, platform::Point origin, double canvasWidth,
                        double canvasHeight);
 
     double duration() const { return duration_; }
     double scaleDuration() const { return 0.82 * duration_; }
     double breathDuration() const { return 0.7 * duration_; }
     bool breathes() const { return breathes_; }
-    const std::vector<Point>& path() const { return path_; }
+    const std::vector<platform::Point>& path() const { return path_; }
     const std::vector<double>& scaleXValues() const { return scaleX_; }
     const std::vector<double>& scaleYValues() const { return scaleY_; }
     const std::vector<double>& breathValues() const { return breath_; }
@@ -45,11 +42,11 @@ class TanuOceanAnimation {
     static double keyFrameValue(const std::vector<double>& values, double duration, double seconds);
 
   private:
-    Point pointAlongPath(double fraction) const;
+    platform::Point pointAlongPath(double fraction) const;
 
     double duration_;
     bool breathes_;
-    std::vector<Point> path_; // closed: the last point returns to the first
+    std::vector<platform::Point> path_; // closed: the last point returns to the first
     std::vector<double> cumulative_;
     std::vector<double> scaleX_, scaleY_, breath_;
 };

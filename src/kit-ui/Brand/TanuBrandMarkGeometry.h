@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/graphics/Geometry.h"
+
 #include <array>
 #include <span>
 
@@ -10,11 +12,7 @@ namespace tanu::kit::ui {
 // top-right, left, bottom-right.
 class TanuBrandMarkGeometry {
   public:
-    struct Point {
-        double x;
-        double y;
-    };
-    using Piece = std::array<Point, 8>;
+    using Piece = std::array<platform::Point, 8>;
 
     static constexpr double viewBoxSize = 64;
     static const Piece topRightPiece;

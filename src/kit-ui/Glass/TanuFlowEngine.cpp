@@ -5,7 +5,11 @@
 
 namespace tanu::kit::ui {
 
-TanuFlowEngine::Size TanuFlowEngine::measure(const std::vector<Size>& items, std::optional<double> availableWidth) const
+using platform::Point;
+using platform::Rect;
+using platform::Size;
+
+Size TanuFlowEngine::measure(const std::vector<Size>& items, std::optional<double> availableWidth) const
 {
     const double available = availableWidth.value_or(std::numeric_limits<double>::infinity());
     double x = 0, y = 0, rowHeight = 0, widest = 0;
@@ -23,7 +27,7 @@ TanuFlowEngine::Size TanuFlowEngine::measure(const std::vector<Size>& items, std
     return {finite ? available : widest, y + rowHeight};
 }
 
-std::vector<TanuFlowEngine::Point> TanuFlowEngine::place(const std::vector<Size>& items, const Rect& bounds) const
+std::vector<Point> TanuFlowEngine::place(const std::vector<Size>& items, const Rect& bounds) const
 {
     std::vector<Point> points;
     points.reserve(items.size());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/graphics/Geometry.h"
+
 #include <optional>
 #include <vector>
 
@@ -13,23 +15,6 @@ namespace tanu::kit::ui {
 // first of its row, so an item wider than the row sits alone and overflows.
 class TanuFlowEngine {
   public:
-    struct Size {
-        double width = 0;
-        double height = 0;
-        friend bool operator==(const Size&, const Size&) = default;
-    };
-    struct Point {
-        double x = 0;
-        double y = 0;
-        friend bool operator==(const Point&, const Point&) = default;
-    };
-    struct Rect {
-        double x = 0;
-        double y = 0;
-        double width = 0;
-        double height = 0;
-    };
-
     static constexpr double placingTolerance = 0.5;
 
     double spacing = 8;
@@ -37,10 +22,10 @@ class TanuFlowEngine {
 
     // The size the rows need within `availableWidth` (none: unbounded). A
     // finite width is claimed whole, even when the rows are narrower.
-    Size measure(const std::vector<Size>& items, std::optional<double> availableWidth) const;
+    platform::Size measure(const std::vector<platform::Size>& items, std::optional<double> availableWidth) const;
 
     // The top-left corner of each item inside `bounds`.
-    std::vector<Point> place(const std::vector<Size>& items, const Rect& bounds) const;
+    std::vector<platform::Point> place(const std::vector<platform::Size>& items, const platform::Rect& bounds) const;
 };
 
 } // namespace tanu::kit::ui

@@ -68,7 +68,7 @@ void TanuFlowLayout::relayout()
         return;
     placing_ = true;
     const auto children = laidOutChildren();
-    std::vector<TanuFlowEngine::Size> sizes;
+    std::vector<platform::Size> sizes;
     sizes.reserve(children.size());
     for (QQuickItem* child : children)
         sizes.push_back({child->implicitWidth(), child->implicitHeight()});

@@ -4,7 +4,10 @@
 
 namespace tanu::kit::ui {
 
-TanuPanelPlacement::Point TanuPanelPlacement::centred(const Rect& v, double width, double height)
+using platform::Point;
+using platform::Rect;
+
+Point TanuPanelPlacement::centred(const Rect& v, double width, double height)
 {
     const double midX = v.x + v.width / 2, midY = v.y + v.height / 2;
     return {midX - width / 2, std::max(midY - height / 2 + 40, v.y + 24)};
@@ -14,7 +17,7 @@ std::optional<TanuPanelPlacement::Screen>
 TanuPanelPlacement::activeScreen(std::span<const Screen> screens, std::optional<size_t> mainScreen, Point pointer)
 {
     for (const auto& screen : screens)
-        if (screen.frame.contains(pointer.x, pointer.y))
+        if (screen.frame.contains(pointer))
             return screen;
     if (mainScreen && *mainScreen < screens.size())
         return screens[*mainScreen];
@@ -23,17 +26,17 @@ TanuPanelPlacement::activeScreen(std::span<const Screen> screens, std::optional<
     return std::nullopt;
 }
 
-TanuPanelPlacement::Rect TanuPanelPlacement::fromQt(const Rect& r, double primaryHeight)
+Rect TanuPanelPlacement::fromQt(const Rect& r, double primaryHeight)
 {
     return {r.x, primaryHeight - (r.y + r.height), r.width, r.height};
 }
 
-TanuPanelPlacement::Rect TanuPanelPlacement::toQt(const Rect& r, double primaryHeight)
+Rect TanuPanelPlacement::toQt(const Rect& r, double primaryHeight)
 {
     return {r.x, primaryHeight - (r.y + r.height), r.width, r.height};
 }
 
-TanuPanelPlacement::Point TanuPanelPlacement::pointFromQt(Point p, double primaryHeight)
+Point TanuPanelPlacement::pointFromQt(Point p, double primaryHeight)
 {
     return {p.x, primaryHeight - p.y};
 }

@@ -20,7 +20,7 @@ TanuDesktopWindowSizing::Size TanuDesktopWindowSizing::resolveMinimumSize(double
             capHeight < preferredMinHeight ? capHeight : preferredMinHeight};
 }
 
-TanuPanelPlacement::Rect TanuDesktopWindowSizing::expanded(const TanuPanelPlacement::Rect& frame, Size minimum)
+platform::Rect TanuDesktopWindowSizing::expanded(const platform::Rect& frame, Size minimum)
 {
     return {frame.x, frame.y, std::max(frame.width, minimum.width), std::max(frame.height, minimum.height)};
 }

@@ -23,7 +23,7 @@ class TanuDesktopWindowSizing {
                                    double screenVisibleHeight);
     // A window at `frame` (y up, origin at its lower-left corner) grown to at
     // least `minimum`: the origin stays, so it grows up and to the right.
-    static TanuPanelPlacement::Rect expanded(const TanuPanelPlacement::Rect& frame, Size minimum);
+    static platform::Rect expanded(const platform::Rect& frame, Size minimum);
 
     // Sets the window's minimum size against its screen (else the primary
     // one, else a 1440 × 900 area) and, when asked, grows a smaller window.

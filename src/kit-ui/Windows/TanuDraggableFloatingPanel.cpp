@@ -107,8 +107,8 @@ bool TanuDraggableFloatingPanel::handleMouse(QMouseEvent* event)
         const auto p = Placement::pointFromQt({qtPointer.x(), qtPointer.y()}, h);
         const QPointF offset(p.x - dragStartScreenPoint_.x(), p.y - dragStartScreenPoint_.y());
         auto moveTo = [&] {
-            const Placement::Rect up{dragStartWindowOrigin_.x() + offset.x(), dragStartWindowOrigin_.y() + offset.y(),
-                                     double(width()), double(height())};
+            const platform::Rect up{dragStartWindowOrigin_.x() + offset.x(), dragStartWindowOrigin_.y() + offset.y(),
+                                    double(width()), double(height())};
             const auto qt = Placement::toQt(up, h);
             setPosition(int(std::lround(qt.x)), int(std::lround(qt.y)));
             return QRectF(std::lround(qt.x), std::lround(qt.y), width(), height());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/graphics/Geometry.h"
 #include "platform/json/Json.h"
 
 namespace tanu::platform {
@@ -7,15 +8,6 @@ class JsonObjectDecoder;
 }
 
 namespace tanu::kit {
-
-// A plain rectangle in screen coordinates (a window frame), origin and size.
-struct TanuRect {
-    double x = 0;
-    double y = 0;
-    double width = 0;
-    double height = 0;
-    friend bool operator==(const TanuRect&, const TanuRect&) = default;
-};
 
 // A window frame as the task planner publishes it: a negative or
 // not-a-number size becomes 0 when constructed; decoding keeps the file's values.
@@ -26,12 +18,12 @@ struct TanuScreenRect {
     double height = 0;
 
     TanuScreenRect(double x, double y, double width, double height);
-    explicit TanuScreenRect(const TanuRect& rect) : TanuScreenRect(rect.x, rect.y, rect.width, rect.height) {}
+    explicit TanuScreenRect(const platform::Rect& rect) : TanuScreenRect(rect.x, rect.y, rect.width, rect.height) {}
 
     friend bool operator==(const TanuScreenRect&, const TanuScreenRect&) = default;
 
     // The rectangle unchanged.
-    TanuRect rect() const { return {x, y, width, height}; }
+    platform::Rect rect() const { return {x, y, width, height}; }
 
     platform::Json toJson() const;
     // All four keys required. Throws TanuTelemetryDecodeError.

@@ -330,11 +330,11 @@ TanuSuiteTelemetryBus::observeFocusDockHover(std::function<void(std::optional<st
         });
 }
 
-std::optional<std::string> TanuSuiteTelemetryBus::detectDockDropTarget(const TanuRect& dragged,
-                                                                       const std::optional<TanuRect>& mini,
-                                                                       const std::optional<TanuRect>& studio)
+std::optional<std::string> TanuSuiteTelemetryBus::detectDockDropTarget(const platform::Rect& dragged,
+                                                                       const std::optional<platform::Rect>& mini,
+                                                                       const std::optional<platform::Rect>& studio)
 {
-    auto hits = [&](const std::optional<TanuRect>& target) {
+    auto hits = [&](const std::optional<platform::Rect>& target) {
         if (!target || target->width <= 1 || target->height <= 1 || dragged.width <= 1 || dragged.height <= 1) {
             return false;
         }

@@ -103,9 +103,9 @@ class TanuSuiteTelemetryBus {
 
     static bool isPIDAlive(std::int32_t pid) { return telemetry::isPIDAlive(pid); }
     // "mini", "studio" or none: which docking target a dragged frame falls into.
-    static std::optional<std::string> detectDockDropTarget(const TanuRect& draggedFrame,
-                                                           const std::optional<TanuRect>& miniTarget,
-                                                           const std::optional<TanuRect>& studioTarget);
+    static std::optional<std::string> detectDockDropTarget(const platform::Rect& draggedFrame,
+                                                           const std::optional<platform::Rect>& miniTarget,
+                                                           const std::optional<platform::Rect>& studioTarget);
     // The status file of a program's raw value; none for programs without one.
     static std::optional<std::string> statusFileName(std::string_view app);
 

@@ -5,8 +5,9 @@
 #include <limits>
 
 using tanu::kit::ui::TanuFlowEngine;
-using Size = TanuFlowEngine::Size;
-using Point = TanuFlowEngine::Point;
+using tanu::platform::Point;
+using tanu::platform::Rect;
+using tanu::platform::Size;
 
 namespace {
 TanuFlowEngine engine(double spacing, double lineSpacing)
@@ -52,7 +53,7 @@ TEST(TanuFlowEngineTest, PlacingAllowsHalfAPointBeyondTheBounds)
     const struct {
         const char* what;
         std::vector<Size> items;
-        TanuFlowEngine::Rect bounds;
+        Rect bounds;
         std::vector<Point> expected;
     } cases[] = {
         {"two share a row, the third wraps",

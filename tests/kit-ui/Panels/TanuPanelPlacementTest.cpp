@@ -5,12 +5,14 @@
 #include <vector>
 
 using P = tanu::kit::ui::TanuPanelPlacement;
+using tanu::platform::Point;
+using tanu::platform::Rect;
 
 TEST(TanuPanelPlacementTest, CentredAboveTheMiddleButClearOfTheBottom)
 {
-    const P::Rect visible{0, 25, 1440, 875};
-    EXPECT_EQ(P::centred(visible, 400, 300), (P::Point{520, 352.5}));
-    EXPECT_EQ(P::centred(visible, 400, 1000), (P::Point{520, 49}));
+    const Rect visible{0, 25, 1440, 875};
+    EXPECT_EQ(P::centred(visible, 400, 300), (Point{520, 352.5}));
+    EXPECT_EQ(P::centred(visible, 400, 1000), (Point{520, 49}));
 }
 
 TEST(TanuPanelPlacementTest, ScreenUnderThePointerWins)
@@ -28,9 +30,9 @@ TEST(TanuPanelPlacementTest, OneAdapterToQtSpace)
 {
     // A primary screen 900 high: a rect 100 high whose bottom is 200 above the
     // screen's bottom has its Qt top at 900 - 300.
-    const P::Rect up{10, 200, 50, 100};
-    const P::Rect qt = P::toQt(up, 900);
-    EXPECT_EQ(qt, (P::Rect{10, 600, 50, 100}));
+    const Rect up{10, 200, 50, 100};
+    const Rect qt = P::toQt(up, 900);
+    EXPECT_EQ(qt, (Rect{10, 600, 50, 100}));
     EXPECT_EQ(P::fromQt(qt, 900), up);
-    EXPECT_EQ(P::pointFromQt({5, 0}, 900), (P::Point{5, 900}));
+    EXPECT_EQ(P::pointFromQt({5, 0}, 900), (Point{5, 900}));
 }

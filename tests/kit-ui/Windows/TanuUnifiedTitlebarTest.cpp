@@ -36,8 +36,8 @@ TEST(TanuUnifiedTitlebarTest, MinimumSizeAndGrowingUpAndToTheRight)
     EXPECT_EQ(S::resolveMinimumSize(1200, 800, 800, 500), (S::Size{880, 520})) << "larger than the screen";
     EXPECT_EQ(S::resolveMinimumSize(600, 400, 800, 500), (S::Size{600, 400}));
     // y up: the origin (lower-left corner) stays.
-    EXPECT_EQ(S::expanded({100, 50, 900, 500}, {1000, 660}), (TanuPanelPlacement::Rect{100, 50, 1000, 660}));
-    EXPECT_EQ(S::expanded({100, 50, 1100, 500}, {1000, 660}), (TanuPanelPlacement::Rect{100, 50, 1100, 660}));
+    EXPECT_EQ(S::expanded({100, 50, 900, 500}, {1000, 660}), (tanu::platform::Rect{100, 50, 1000, 660}));
+    EXPECT_EQ(S::expanded({100, 50, 1100, 500}, {1000, 660}), (tanu::platform::Rect{100, 50, 1100, 660}));
 
     // On a Qt window the bottom edge stays where it was: it grows upward.
     QWindow window;

@@ -7,6 +7,7 @@
 
 using namespace tanu::kit;
 using tanu::platform::Json;
+using tanu::platform::Rect;
 
 namespace {
 const TanuDate when = *telemetry::decodeDate("2026-03-01T08:15:00Z");
@@ -69,7 +70,7 @@ TEST(TanuTaskLiveStatusTest, FramesDefaultsAndBounds)
     EXPECT_EQ(task.miniPanelFrame->width, -30) << "a decoded frame keeps its values";
 
     EXPECT_EQ(TanuScreenRect(1, 2, -3, std::nan("")), TanuScreenRect(1, 2, 0, 0));
-    EXPECT_EQ(TanuScreenRect(TanuRect{5, 6, 7, 8}).rect(), (TanuRect{5, 6, 7, 8}));
+    EXPECT_EQ(TanuScreenRect(Rect{5, 6, 7, 8}).rect(), (Rect{5, 6, 7, 8}));
 
     TanuTaskLiveStatus full(when, 7);
     full.studioWindowFrame = TanuScreenRect(0, 0, 800, 600);

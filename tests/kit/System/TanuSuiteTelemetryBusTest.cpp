@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 using namespace tanu::kit;
+using tanu::platform::Rect;
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
@@ -288,12 +289,12 @@ TEST(TanuSuiteTelemetryBusTest, TheSummaryMergesAFreshStatusElseTheKernelAndTheS
 
 TEST(TanuSuiteTelemetryBusTest, DockDropTarget)
 {
-    const TanuRect mini{0, 0, 100, 100};
-    const TanuRect studio{150, 0, 400, 400};
+    const Rect mini{0, 0, 100, 100};
+    const Rect studio{150, 0, 400, 400};
     struct Case {
         const char* name;
-        TanuRect dragged;
-        std::optional<TanuRect> mini, studio;
+        Rect dragged;
+        std::optional<Rect> mini, studio;
         std::optional<std::string> expected;
     };
     const std::vector<Case> cases = {
@@ -303,7 +304,7 @@ TEST(TanuSuiteTelemetryBusTest, DockDropTarget)
         // 21 % over the mini panel, centre outside both.
         {"21 % is not enough", {79, 0, 100, 100}, mini, std::nullopt, std::nullopt},
         {"22 % is", {78, 0, 100, 100}, mini, std::nullopt, "mini"},
-        {"a target 1 point wide never counts", {0, 0, 10, 10}, TanuRect{0, 0, 1, 100}, std::nullopt, std::nullopt},
+        {"a target 1 point wide never counts", {0, 0, 10, 10}, Rect{0, 0, 1, 100}, std::nullopt, std::nullopt},
         {"no targets", {0, 0, 10, 10}, std::nullopt, std::nullopt, std::nullopt},
     };
     for (const auto& c : cases) {
