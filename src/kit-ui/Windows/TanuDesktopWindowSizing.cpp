@@ -9,10 +9,8 @@
 
 namespace tanu::kit::ui {
 
-TanuDesktopWindowSizing::Size TanuDesktopWindowSizing::resolveMinimumSize(double preferredMinWidth,
-                                                                          double preferredMinHeight,
-                                                                          double screenVisibleWidth,
-                                                                          double screenVisibleHeight)
+platform::Size TanuDesktopWindowSizing::resolveMinimumSize(double preferredMinWidth, double preferredMinHeight,
+                                                           double screenVisibleWidth, double screenVisibleHeight)
 {
     const double capWidth = std::max(std::floor(screenVisibleWidth - 24), 880.0);
     const double capHeight = std::max(std::floor(screenVisibleHeight - 40), 520.0);
@@ -20,18 +18,18 @@ TanuDesktopWindowSizing::Size TanuDesktopWindowSizing::resolveMinimumSize(double
             capHeight < preferredMinHeight ? capHeight : preferredMinHeight};
 }
 
-platform::Rect TanuDesktopWindowSizing::expanded(const platform::Rect& frame, Size minimum)
+platform::Rect TanuDesktopWindowSizing::expanded(const platform::Rect& frame, platform::Size minimum)
 {
     return {frame.x, frame.y, std::max(frame.width, minimum.width), std::max(frame.height, minimum.height)};
 }
 
-TanuDesktopWindowSizing::Size TanuDesktopWindowSizing::apply(QWindow& window, double preferredMinWidth,
-                                                             double preferredMinHeight,
-                                                             bool expandCurrentFrameIfSmaller)
+platform::Size TanuDesktopWindowSizing::apply(QWindow& window, double preferredMinWidth, double preferredMinHeight,
+                                              bool expandCurrentFrameIfSmaller)
 {
     const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
     const QRectF visible = screen ? QRectF(screen->availableGeometry()) : QRectF(0, 0, 1440, 900);
-    const Size minimum = resolveMinimumSize(preferredMinWidth, preferredMinHeight, visible.width(), visible.height());
+    const platform::Size minimum =
+        resolveMinimumSize(preferredMinWidth, preferredMinHeight, visible.width(), visible.height());
     window.setMinimumSize(QSize(int(std::lround(minimum.width)), int(std::lround(minimum.height))));
     const QRect frame = window.geometry();
     if (expandCurrentFrameIfSmaller && (frame.width() < minimum.width || frame.height() < minimum.height)) {

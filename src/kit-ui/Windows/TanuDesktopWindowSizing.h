@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit-ui/Panels/TanuPanelPlacement.h"
+#include "platform/graphics/Geometry.h"
 
 class QWindow;
 
@@ -13,22 +14,16 @@ class TanuDesktopWindowSizing {
   public:
     TanuDesktopWindowSizing() = delete;
 
-    struct Size {
-        double width = 0;
-        double height = 0;
-        friend bool operator==(const Size&, const Size&) = default;
-    };
-
-    static Size resolveMinimumSize(double preferredMinWidth, double preferredMinHeight, double screenVisibleWidth,
-                                   double screenVisibleHeight);
+    static platform::Size resolveMinimumSize(double preferredMinWidth, double preferredMinHeight,
+                                             double screenVisibleWidth, double screenVisibleHeight);
     // A window at `frame` (y up, origin at its lower-left corner) grown to at
     // least `minimum`: the origin stays, so it grows up and to the right.
-    static platform::Rect expanded(const platform::Rect& frame, Size minimum);
+    static platform::Rect expanded(const platform::Rect& frame, platform::Size minimum);
 
     // Sets the window's minimum size against its screen (else the primary
     // one, else a 1440 × 900 area) and, when asked, grows a smaller window.
-    static Size apply(QWindow& window, double preferredMinWidth, double preferredMinHeight,
-                      bool expandCurrentFrameIfSmaller);
+    static platform::Size apply(QWindow& window, double preferredMinWidth, double preferredMinHeight,
+                                bool expandCurrentFrameIfSmaller);
 };
 
 } // namespace tanu::kit::ui

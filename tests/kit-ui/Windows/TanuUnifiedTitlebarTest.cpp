@@ -31,10 +31,11 @@ TEST(TanuUnifiedTitlebarTest, MetricsFromButtonGeometry)
 TEST(TanuUnifiedTitlebarTest, MinimumSizeAndGrowingUpAndToTheRight)
 {
     using S = TanuDesktopWindowSizing;
-    EXPECT_EQ(S::resolveMinimumSize(1200, 800, 1440, 875), (S::Size{1200, 800}));
-    EXPECT_EQ(S::resolveMinimumSize(1200, 800, 1024, 700), (S::Size{1000, 660}));
-    EXPECT_EQ(S::resolveMinimumSize(1200, 800, 800, 500), (S::Size{880, 520})) << "larger than the screen";
-    EXPECT_EQ(S::resolveMinimumSize(600, 400, 800, 500), (S::Size{600, 400}));
+    using tanu::platform::Size;
+    EXPECT_EQ(S::resolveMinimumSize(1200, 800, 1440, 875), (Size{1200, 800}));
+    EXPECT_EQ(S::resolveMinimumSize(1200, 800, 1024, 700), (Size{1000, 660}));
+    EXPECT_EQ(S::resolveMinimumSize(1200, 800, 800, 500), (Size{880, 520})) << "larger than the screen";
+    EXPECT_EQ(S::resolveMinimumSize(600, 400, 800, 500), (Size{600, 400}));
     // y up: the origin (lower-left corner) stays.
     EXPECT_EQ(S::expanded({100, 50, 900, 500}, {1000, 660}), (tanu::platform::Rect{100, 50, 1000, 660}));
     EXPECT_EQ(S::expanded({100, 50, 1100, 500}, {1000, 660}), (tanu::platform::Rect{100, 50, 1100, 660}));
