@@ -5,7 +5,7 @@ import TanuStudio
 
 // Across the top of the canvas in edit mode: the tool for new items, undo and
 // redo of the pending edits, applying them to the document, and leaving edit
-// mode. Scrolls sideways when the column is narrower than the row.
+// mode.
 Rectangle {
     id: bar
     readonly property var tab: studio.activeTab
@@ -13,20 +13,28 @@ Rectangle {
     readonly property int pending: hasTab ? tab.pendingEditCount : 0
     function t(en, tr) { studio.language; return texts.t(en, tr) }
 
-    implicitHeight: row.implicitHeight + 12
+    implicitHeight: Math.max(toolRow.implicitHeight, commands.implicitHeight) + 12
     color: Qt.rgba(0, 0, 0, 0.28)
 
+    // The tools scroll sideways (a drag or the wheel) when the column is
+    // narrower than they are; undo, redo, apply and done stay in view.
     Flickable {
-        anchors.fill: parent
-        contentWidth: row.implicitWidth + 24
+        id: tools
+        objectName: "editTools"
+        anchors.left: parent.left
+        anchors.leftMargin: 12
+        anchors.right: commands.left
+        anchors.rightMargin: 6
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        contentWidth: toolRow.implicitWidth
         contentHeight: height
         flickableDirection: Flickable.HorizontalFlick
         boundsBehavior: Flickable.StopAtBounds
         clip: true
 
         Row {
-            id: row
-            x: 12
+            id: toolRow
             anchors.verticalCenter: parent.verticalCenter
             spacing: 6
 
@@ -65,39 +73,56 @@ Rectangle {
                     onClicked: studio.selectEditToolByName(modelData.tool)
                 }
             }
+        }
 
-            Rectangle { width: 1; height: 18; anchors.verticalCenter: parent.verticalCenter; color: TanuGlass.borderSubtle }
+        WheelHandler {
+            acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
+            onWheel: function(event) {
+                var delta = event.angleDelta.x !== 0 ? event.angleDelta.x : event.angleDelta.y
+                tools.contentX = Math.max(0, Math.min(tools.contentWidth - tools.width,
+                                                      tools.contentX - delta / 120 * 48))
+            }
+        }
+    }
 
-            StudioGlassButton {
-                objectName: "undoEdit"
-                anchors.verticalCenter: parent.verticalCenter
-                symbol: "arrow.uturn.backward"
-                enabled: hasTab && tab.canUndoEdit
-                onClicked: studio.undoEdit()
-            }
-            StudioGlassButton {
-                objectName: "redoEdit"
-                anchors.verticalCenter: parent.verticalCenter
-                symbol: "arrow.uturn.forward"
-                enabled: hasTab && tab.canRedoEdit
-                onClicked: studio.redoEdit()
-            }
-            StudioPrimaryButton {
-                objectName: "applyEdits"
-                visible: bar.pending > 0
-                anchors.verticalCenter: parent.verticalCenter
-                symbol: "checkmark.seal.fill"
-                text: t("Apply (", "PDF'e İşle (") + bar.pending + ")"
-                labelFont: TanuTextStyle.sized(10, Font.DemiBold)
-                enabled: !studio.isBusy
-                onClicked: studio.commitPendingEdits()
-            }
-            StudioGlassButton {
-                objectName: "doneEditing"
-                anchors.verticalCenter: parent.verticalCenter
-                text: t("Done", "Bitir")
-                onClicked: studio.isEditMode = false
-            }
+    Row {
+        id: commands
+        anchors.right: parent.right
+        anchors.rightMargin: 12
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 6
+
+        Rectangle { width: 1; height: 18; anchors.verticalCenter: parent.verticalCenter; color: TanuGlass.borderSubtle }
+
+        StudioGlassButton {
+            objectName: "undoEdit"
+            anchors.verticalCenter: parent.verticalCenter
+            symbol: "arrow.uturn.backward"
+            enabled: hasTab && tab.canUndoEdit
+            onClicked: studio.undoEdit()
+        }
+        StudioGlassButton {
+            objectName: "redoEdit"
+            anchors.verticalCenter: parent.verticalCenter
+            symbol: "arrow.uturn.forward"
+            enabled: hasTab && tab.canRedoEdit
+            onClicked: studio.redoEdit()
+        }
+        StudioPrimaryButton {
+            objectName: "applyEdits"
+            visible: bar.pending > 0
+            anchors.verticalCenter: parent.verticalCenter
+            symbol: "checkmark.seal.fill"
+            text: t("Apply (", "PDF'e İşle (") + bar.pending + ")"
+            labelFont: TanuTextStyle.sized(10, Font.DemiBold)
+            enabled: !studio.isBusy
+            onClicked: studio.commitPendingEdits()
+        }
+        StudioGlassButton {
+            objectName: "doneEditing"
+            anchors.verticalCenter: parent.verticalCenter
+            text: t("Done", "Bitir")
+            onClicked: studio.isEditMode = false
         }
     }
 }

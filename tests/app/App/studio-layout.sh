@@ -4,7 +4,8 @@
 # minimum and the default size, in English and Turkish, with a document open
 # and with search showing its counter, every toolbar control lies inside
 # the window and none overlaps another, and the credits popover opens inside
-# the window on a surface of its own. With E2E_PICTURES naming a folder,
+# the window on a surface of its own; in edit mode the quick-edit bar keeps
+# "Apply (n)" and "Done" in view and the wheel scrolls its tools. With E2E_PICTURES naming a folder,
 # the window is pictured there in each case.
 studio="$1"
 fixture_maker="$2"
@@ -48,6 +49,22 @@ for language in en tr; do
     e2e_key Escape
     e2e_wait 'not any(u[3] > 100 for u in U)'
   done
+  # Edit mode at the default size with a pending edit: "Apply (1)" and "Done"
+  # inside the canvas column; the wheel over the tools scrolls them.
+  e2e_window_size 1360 860
+  e2e_key ctrl+e
+  e2e_wait 'S["editMode"] and "tool-text" in I'
+  e2e_click_item tool-text
+  # shellcheck disable=SC2046
+  e2e_click $(e2e_eval '"%d %d" % (I["canvas"][0] + I["canvas"][2] // 2, I["canvas"][1] + I["canvas"][3] // 2)')
+  e2e_wait 'S["edits"] == 1'
+  edge='I["canvas"][0] + I["canvas"][2]'
+  e2e_wait "I['applyEdits'][4] and I['applyEdits'][0] + I['applyEdits'][2] <= $edge and I['doneEditing'][0] + I['doneEditing'][2] <= $edge and I['doneEditing'][0] >= I['applyEdits'][0] + I['applyEdits'][2]"
+  [ -n "${E2E_PICTURES:-}" ] && e2e_screenshot "$E2E_PICTURES/edit-$language-1360x860.png"
+  first=$(e2e_eval 'I["tool-select"][0]')
+  # shellcheck disable=SC2046
+  e2e_wheel $(e2e_center I tool-whiteout) down 3
+  e2e_wait "I['tool-select'][0] < $first"
   e2e_cleanup
   trap - EXIT
 done
