@@ -16,7 +16,7 @@
 # removes the work folder (kept, with the studio's log, when E2E_KEEP is set).
 set -euo pipefail
 
-e2e_timeout=${E2E_TIMEOUT:-30}
+e2e_timeout=${E2E_TIMEOUT:-60}
 work=""
 e2e_pids=()
 

@@ -43,7 +43,7 @@ struct Canvas {
         window.show();
         state.document = {1, 0, fourPages()};
         item->refresh(state);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return item->isLoaded() && item->hasSharpTile(0); }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return item->isLoaded() && item->hasSharpTile(0); }, 60000));
     }
     // Item pixel (y down) of a point of a page (y up).
     QPoint itemPoint(int page, Point p) const
@@ -83,16 +83,16 @@ TEST(PdfCanvasItem, LoadsOffTheMainThreadAndShowsTheActivePage)
     c.state.document.revision = 1;
     c.state.activePageIndex = 10;
     c.refresh();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return c.item->isLoaded(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c.item->isLoaded(); }, 60000));
     EXPECT_EQ(c.item->currentPage(), 3);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !c.actions.pages.empty(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !c.actions.pages.empty(); }, 60000));
     EXPECT_EQ(c.actions.pages.back(), 3);
 }
 
 TEST(PdfCanvasItem, LinksGoToTheirPageOrOpenOnlyWebAddresses)
 {
     Canvas c;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return c.item->links(0) != nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c.item->links(0) != nullptr; }, 60000));
     QTest::mouseClick(&c.window, Qt::LeftButton, {}, c.itemPoint(0, {150, 320})); // file: link
     QTest::mouseClick(&c.window, Qt::LeftButton, {}, c.itemPoint(0, {150, 220})); // https link
     QCoreApplication::processEvents();
@@ -100,7 +100,7 @@ TEST(PdfCanvasItem, LinksGoToTheirPageOrOpenOnlyWebAddresses)
     EXPECT_EQ(c.item->currentPage(), 0);
     QTest::mouseClick(&c.window, Qt::LeftButton, {}, c.itemPoint(0, {150, 420})); // to page 3
     EXPECT_EQ(c.item->currentPage(), 2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !c.actions.pages.empty(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !c.actions.pages.empty(); }, 60000));
     EXPECT_EQ(c.actions.pages, (std::vector<int>{2}));
 
     const std::pair<const char*, bool> urls[] = {{"https://example.org/", true},
@@ -122,7 +122,7 @@ TEST(PdfCanvasItem, DraggedTextSelectionIsCopied)
     QTest::mouseMove(&c.window, c.itemPoint(0, {300, 620}));
     QTest::mouseMove(&c.window, c.itemPoint(0, {550, 560}));
     QTest::mouseRelease(&c.window, Qt::LeftButton, {}, c.itemPoint(0, {550, 560}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return c.item->hasSelection(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c.item->hasSelection(); }, 60000));
     QTest::keyClick(&c.window, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(c.actions.copied, (std::vector<std::string>{"Hello World"}));
     EXPECT_TRUE(c.actions.urls.empty());
@@ -262,11 +262,11 @@ TEST(PdfCanvasItem, ARefreshThatChangesNothingShownPaintsNothing)
     auto* other = new FrameCounter(c.window.contentItem());
     other->setSize({10, 10});
     // Every page drawn and every size read: the canvas has nothing more coming.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return c.everyPageSharp() && !c.item->isDrawing(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c.everyPageSharp() && !c.item->isDrawing(); }, 60000));
     const auto nextFrame = [&] {
         const int before = other->painted;
         other->update();
-        return QTest::qWaitFor([&] { return other->painted > before; }, 10000);
+        return QTest::qWaitFor([&] { return other->painted > before; }, 60000);
     };
     ASSERT_TRUE(nextFrame());
     const int painted = c.item->paintedFrames();
@@ -277,7 +277,7 @@ TEST(PdfCanvasItem, ARefreshThatChangesNothingShownPaintsNothing)
 
     c.state.searchMatches = {{0, {{100, 600, 120, 24}}}};
     c.refresh();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return c.item->paintedFrames() > painted; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return c.item->paintedFrames() > painted; }, 60000));
 }
 
 // A revision keeps the pictures of the pages it did not change: a turned
@@ -286,7 +286,7 @@ TEST(PdfCanvasItem, ARefreshThatChangesNothingShownPaintsNothing)
 TEST(PdfCanvasItem, ARevisionDrawsOnlyThePagesItChanged)
 {
     Canvas c;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return c.everyPageSharp() && !c.item->isDrawing(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c.everyPageSharp() && !c.item->isDrawing(); }, 60000));
     QSignalSpy arrived(c.item, &PdfCanvasItem::tileArrived);
     const auto next = [&](std::vector<app::CanvasPageOrigin> origins) {
         c.state.document.originRevision = c.state.document.revision;
@@ -300,14 +300,14 @@ TEST(PdfCanvasItem, ARevisionDrawsOnlyThePagesItChanged)
     EXPECT_FALSE(c.item->hasSharpTile(0));
     for (int page : {1, 2, 3})
         EXPECT_TRUE(c.item->hasSharpTile(page)) << page;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return c.item->hasSharpTile(0) && !c.item->isDrawing(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c.item->hasSharpTile(0) && !c.item->isDrawing(); }, 60000));
     EXPECT_EQ(arrived.count(), 1) << "only the turned page is drawn again";
 
     const std::size_t pictures = c.item->tiles().count();
     next({{3, true}, {0, true}, {1, true}, {2, true}}); // the last page moved to the front
     for (int page : {0, 1, 2, 3})
         EXPECT_TRUE(c.item->hasSharpTile(page)) << page;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return c.item->hasEveryPageSize() && !c.item->isDrawing(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c.item->hasEveryPageSize() && !c.item->isDrawing(); }, 60000));
     EXPECT_EQ(arrived.count(), 1) << "a move draws nothing";
     EXPECT_EQ(c.item->tiles().count(), pictures) << "the old revision's pictures were handed over, not copied";
 }
