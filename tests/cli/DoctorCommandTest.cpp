@@ -99,3 +99,37 @@ TEST(DoctorCommandTest, TargetsAreDescribed)
               std::string::npos)
         << owner.out;
 }
+
+// A locked file gives the page count `tanupdf info` gives: the page tree's
+// where it is read without the password, none where it is not, never 0.
+TEST(DoctorCommandTest, ALockedTargetHasThePageCountReadableWithoutThePassword)
+{
+    auto dir = makeTempDir();
+    writeFileBytes(dir / "plain.pdf", toBytes(makeNumberedPdf(3)));
+    struct Row {
+        std::string file, qpdfOptions, detail;
+    };
+    const std::vector<Row> rows = {
+        {"locked.pdf", "", "'locked.pdf' is password-locked (3 page(s)); text extraction and editing require unlocking."},
+        {"packed.pdf", "--object-streams=generate",
+         "'packed.pdf' is password-locked; text extraction and editing require unlocking."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.file);
+        ASSERT_EQ(runCommand("cd " + shellQuote(dir.string()) + " && qpdf " + row.qpdfOptions +
+                             " --encrypt secret owner 256 -- plain.pdf " + row.file)
+                      .exitCode,
+                  0);
+        auto info = tanupdfIn(dir, "info " + row.file);
+        auto doctor = tanupdfIn(dir, "doctor " + row.file);
+        EXPECT_EQ(doctor.exitCode, 0);
+        EXPECT_NE(doctor.out.find("  [WARNING] Target PDF Document: " + row.detail + "\n"), std::string::npos)
+            << doctor.out;
+        EXPECT_EQ(doctor.out.find("(0 page(s))"), std::string::npos) << doctor.out;
+        // The same count as info's.
+        bool counted = info.out.find("3 page(s)") != std::string::npos;
+        EXPECT_EQ(counted, row.detail.find("3 page(s)") != std::string::npos) << info.out;
+        auto json = tanupdfIn(dir, "doctor --json " + row.file);
+        EXPECT_NE(json.out.find("\"detail\":\"" + row.detail + "\""), std::string::npos) << json.out;
+    }
+}

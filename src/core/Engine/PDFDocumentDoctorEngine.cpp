@@ -145,14 +145,20 @@ PDFDoctorCheck PDFDocumentDoctorEngine::checkTargetPDF(const std::filesystem::pa
         return failed(targetID, targetTitle,
                       "Could not parse '" + name + "' as a valid PDF document (corrupt or non-PDF).",
                       "Verify the file header starts with `%PDF-` and is not truncated.");
-    if (document->isLocked())
+    // A locked file's page count is known only where its page tree can be
+    // read without the password; otherwise none is given, never 0.
+    if (document->isLocked()) {
+        std::optional<int> pages = document->pageCountWithoutPassword();
         return {targetID,
                 targetTitle,
                 PDFDoctorSeverity::warning,
-                fmt::format("'{}' is password-locked ({} page(s)); text extraction and editing require unlocking.",
-                            name, document->pageCount()),
+                pages ? fmt::format("'{}' is password-locked ({} page(s)); text extraction and editing require "
+                                    "unlocking.",
+                                    name, *pages)
+                      : fmt::format("'{}' is password-locked; text extraction and editing require unlocking.", name),
                 "Unlock the PDF in TanuPDF before running Bates, crop, split, or text extraction.",
                 std::nullopt};
+    }
     if (document->pageCount() < 1)
         return {targetID,
                 targetTitle,
