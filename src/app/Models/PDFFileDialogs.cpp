@@ -102,6 +102,35 @@ PDFFileDialogs::SaveName PDFFileDialogs::resolveSaveName(const std::filesystem::
     return result;
 }
 
+PDFFileDialogs::NewFolder PDFFileDialogs::makeFolder(const std::filesystem::path& folder, const std::string& typed)
+{
+    namespace fs = std::filesystem;
+    NewFolder result;
+    std::string name = platform::unicode::trimmed(typed);
+    if (name.empty()) {
+        result.message = kit::tanuText("Enter a folder name.", "Bir klasör adı girin.");
+        return result;
+    }
+    if (name.find('/') != std::string::npos) {
+        result.message = kit::tanuText("A folder name cannot contain “/”.", "Klasör adı “/” içeremez.");
+        return result;
+    }
+    fs::path path = folder / name;
+    std::error_code ec;
+    if (name == "." || name == ".." || fs::exists(fs::symlink_status(path, ec))) {
+        result.message = kit::tanuText("“" + name + "” already exists.", "“" + name + "” zaten var.");
+        return result;
+    }
+    if (!fs::create_directory(path, ec) || ec) {
+        std::string reason = ec ? ec.message() : std::string("?");
+        result.message = kit::tanuText("The folder “" + name + "” could not be created: " + reason,
+                                       "“" + name + "” klasörü oluşturulamadı: " + reason);
+        return result;
+    }
+    result.path = path;
+    return result;
+}
+
 std::string PDFFileDialogs::replaceTitle(const std::filesystem::path& file)
 {
     std::string name = file.filename().string();

@@ -68,6 +68,16 @@ class PDFFileDialogs {
     };
     static SaveName resolveSaveName(const std::filesystem::path& folder, const std::string& typed,
                                     const std::string& extension);
+    // A folder named `typed` (trimmed) made inside `folder`, the panel's "New
+    // Folder": `path` is the new folder, or `message` says why none was made
+    // (an empty name, one with "/" in it, a name already there, or the
+    // system's refusal). Nothing that exists is touched.
+    struct NewFolder {
+        std::filesystem::path path;
+        std::string message;
+        bool made() const { return message.empty(); }
+    };
+    static NewFolder makeFolder(const std::filesystem::path& folder, const std::string& typed);
     // The question before a file is replaced, in the current interface language.
     static std::string replaceTitle(const std::filesystem::path& file);
     static std::string replaceMessage(const std::filesystem::path& file);

@@ -34,6 +34,7 @@ Popup {
         answered = false
         problem = ""
         question.close()
+        newFolder.close()
         goTo(newRequest.folder)
         nameField.text = newRequest.suggestedName || ""
         open()
@@ -96,6 +97,7 @@ Popup {
 
     onClosed: {
         question.close()
+        newFolder.close()
         if (!answered) {
             answered = true
             dialogs.answerFiles(requestID, [])
@@ -144,12 +146,18 @@ Popup {
                 }
                 Text {
                     objectName: "savePanelFolder"
-                    width: parent.width - up.width - 8
+                    width: parent.width - up.width - makeFolder.width - 16
                     anchors.verticalCenter: parent.verticalCenter
                     text: panel.folder
                     font: TanuTextStyle.font("callout")
                     color: TanuGlass.textSecondary
                     elide: Text.ElideMiddle
+                }
+                TanuGlassButton {
+                    id: makeFolder
+                    objectName: "savePanelNewFolder"
+                    text: panel.request.newFolderLabel || ""
+                    onClicked: newFolder.ask()
                 }
             }
         }
@@ -348,6 +356,88 @@ Popup {
                         question.close()
                         panel.finish([dialogs.fileUrl(path)])
                     }
+                }
+            }
+        }
+    }
+
+    // "New Folder": a name for a folder made in the folder shown, which is
+    // then gone into. A refusal is said under the field, which keeps the
+    // name typed; Escape or Cancel make nothing.
+    Popup {
+        id: newFolder
+        objectName: "newFolderPanel"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: Math.min(400, parent ? parent.width - 60 : 400)
+        modal: true
+        padding: 20
+        closePolicy: Popup.CloseOnEscape
+        property string problem: ""
+        function ask() {
+            problem = ""
+            folderName.text = ""
+            open()
+            folderName.forceActiveFocus()
+        }
+        function create() {
+            var made = dialogs.makeFolder(panel.folder, folderName.text)
+            if (made.message) {
+                problem = made.message
+                folderName.forceActiveFocus()
+                return
+            }
+            close()
+            panel.goTo(made.path)
+        }
+        onClosed: if (panel.opened) (panel.saving ? nameField : list).forceActiveFocus()
+        background: Rectangle {
+            color: "#241a13"
+            radius: 12
+            border.color: TanuGlass.borderSubtle
+        }
+        contentItem: Column {
+            spacing: 12
+            Text {
+                objectName: "newFolderTitle"
+                width: parent.width
+                text: panel.request.newFolderLabel || ""
+                font: TanuTextStyle.headline
+                color: TanuGlass.textPrimary
+                wrapMode: Text.Wrap
+            }
+            TanuGlassTextField {
+                id: folderName
+                objectName: "newFolderName"
+                width: parent.width
+                onTextEdited: newFolder.problem = ""
+                onAccepted: newFolder.create()
+            }
+            Text {
+                objectName: "newFolderProblem"
+                visible: newFolder.problem.length > 0
+                width: parent.width
+                text: newFolder.problem
+                font: TanuTextStyle.font("callout")
+                color: TanuGlass.danger
+                wrapMode: Text.Wrap
+            }
+            Item {
+                width: parent.width
+                height: create.implicitHeight
+                TanuGlassButton {
+                    objectName: "newFolderCancel"
+                    anchors.right: create.left
+                    anchors.rightMargin: 10
+                    text: panel.request.cancelLabel || ""
+                    onClicked: newFolder.close()
+                }
+                StudioPrimaryButton {
+                    id: create
+                    objectName: "newFolderCreate"
+                    anchors.right: parent.right
+                    text: panel.request.createLabel || ""
+                    onClicked: newFolder.create()
                 }
             }
         }

@@ -135,6 +135,8 @@ void StudioWindowDialogs::pickExportDirectory(std::function<void(File)> done)
          {"acceptLabel", text(exportDirectoryPrompt())},
          {"cancelLabel", interfaceText("Cancel", "İptal")},
          {"upLabel", interfaceText("Enclosing folder", "Üst klasör")},
+         {"newFolderLabel", interfaceText("New Folder", "Yeni Klasör")},
+         {"createLabel", interfaceText("Create", "Oluştur")},
          {"folder", QDir::homePath()},
          {"extension", QString()}},
         first(std::move(done)), {});
@@ -150,6 +152,8 @@ void StudioWindowDialogs::askToSave(QString title, const std::string& suggestedN
          {"cancelLabel", interfaceText("Cancel", "İptal")},
          {"nameLabel", interfaceText("Name:", "Ad:")},
          {"upLabel", interfaceText("Enclosing folder", "Üst klasör")},
+         {"newFolderLabel", interfaceText("New Folder", "Yeni Klasör")},
+         {"createLabel", interfaceText("Create", "Oluştur")},
          {"typeLabel", typeLabel},
          {"suggestedName", text(suggestedName)},
          {"folder", startFolder(folder)},
@@ -205,6 +209,14 @@ QVariantMap StudioWindowDialogs::saveName(const QString& folder, const QString& 
         result["cancelLabel"] = interfaceText("Cancel", "İptal");
     }
     return result;
+}
+
+QVariantMap StudioWindowDialogs::makeFolder(const QString& folder, const QString& name) const
+{
+    auto made = PDFFileDialogs::makeFolder(folder.toStdString(), name.toStdString());
+    if (!made.made())
+        return {{"message", text(made.message)}};
+    return {{"path", text(made.path.string())}};
 }
 
 void StudioWindowDialogs::confirmDiscard(const std::string& title, const std::string& message,

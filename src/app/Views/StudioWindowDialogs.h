@@ -21,7 +21,8 @@ namespace tanu::app {
 // request's id. Saving and choosing a folder go through the studio's own
 // panel (StudioSavePanel), which also has
 //   folder (the path it starts in), extension (".pdf", ".csv"),
-//   cancelLabel, nameLabel, upLabel, typeLabel
+//   cancelLabel, nameLabel, upLabel, typeLabel,
+//   newFolderLabel, createLabel (its "New Folder" and what makes the folder)
 // and asks saveName() what a typed name stands for, and the question before
 // a file is replaced. One dialog at a time: a new request cancels the one
 // still open. Main thread only.
@@ -57,6 +58,9 @@ class StudioWindowDialogs : public QObject, public studio::PDFFileDialogs {
     // replace question's {title, question, replaceLabel, cancelLabel} for an
     // existing file.
     Q_INVOKABLE QVariantMap saveName(const QString& folder, const QString& typed, const QString& extension) const;
+    // PDFFileDialogs::makeFolder() for the panel's "New Folder": {path}
+    // of the folder made, or {message} saying why none was.
+    Q_INVOKABLE QVariantMap makeFolder(const QString& folder, const QString& name) const;
     // The request shown now (empty map: none).
     Q_INVOKABLE QVariantMap currentRequest() const { return pending_ ? pending_->request : QVariantMap(); }
     Q_INVOKABLE int currentID() const { return pending_ ? pending_->id : 0; }

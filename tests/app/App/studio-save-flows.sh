@@ -2,7 +2,8 @@
 # Saving as a person does it, in a real window under Xvfb: a truncated file
 # given at the start is refused; Save As writes the name typed; Return over
 # an existing file (in the name field or in the file list) asks first, and
-# declining leaves that file as it was; Compress on a small text file keeps
+# declining leaves that file as it was; "New Folder" makes a folder that is
+# saved into; Compress on a small text file keeps
 # the document. The panel and the question are pictured in English and
 # Turkish when E2E_PICTURES names a folder.
 studio="$1"
@@ -118,6 +119,30 @@ pdftotext "$docs/copy one.pdf" - | grep -q "Document body" || e2e_fail "the save
 e2e_click_item modeButton
 e2e_wait 'not S["redactionMode"]'
 
+# "New Folder" in the panel: a name already there is refused under the field,
+# which keeps the panel; the folder made is gone into and saved in.
+e2e_key ctrl+shift+s
+e2e_wait "$panel_open"' and F == "savePanelName"'
+e2e_click_item savePanelNewFolder
+e2e_wait 'F == "newFolderName"'
+e2e_type "report.pdf"
+e2e_key Return
+e2e_wait '"newFolderProblem" in I and F == "newFolderName"'
+picture new-folder-en-1360x860
+report_unchanged
+e2e_key ctrl+a
+e2e_type "Drafts"
+e2e_click_item newFolderCreate
+e2e_wait 'not "newFolderName" in I and F == "savePanelName"'
+[ -d "$docs/Drafts" ] || e2e_fail "the new folder was not made"
+e2e_key ctrl+a
+e2e_type "in drafts"
+e2e_key Return
+e2e_wait 'not ('"$panel_open"')'
+e2e_wait 'any(t.startswith("Saved in drafts.pdf") for t in S["toasts"])'
+[ -f "$docs/Drafts/in drafts.pdf" ] || e2e_fail "nothing was saved in the new folder"
+pdftotext "$docs/Drafts/in drafts.pdf" - | grep -q "Document body" || e2e_fail "the new folder's file does not hold the document"
+
 # The panel and its question in Turkish, at the window's smallest size.
 if [ -n "$pictures" ]; then
   # The English studio goes (its session bus with it) before the Turkish one starts.
@@ -133,6 +158,13 @@ if [ -n "$pictures" ]; then
   e2e_key ctrl+shift+s
   e2e_wait "$panel_open"' and F == "savePanelName"'
   picture save-panel-tr-1020x680
+  e2e_click_item savePanelNewFolder
+  e2e_wait 'F == "newFolderName"'
+  e2e_key Return
+  e2e_wait '"newFolderProblem" in I'
+  picture new-folder-tr-1020x680
+  e2e_key Escape
+  e2e_wait 'not "newFolderName" in I and F == "savePanelName"'
   e2e_key ctrl+a
   e2e_type "report"
   e2e_key Return

@@ -251,5 +251,52 @@ TEST(PDFFileDialogsTest, ATypedSaveNameIsTheFileOfThatNameInTheFolderShown)
     EXPECT_EQ(PDFFileDialogs::replaceTitle(dir / "there.pdf"), "“there.pdf” already exists. Do you want to replace it?");
 }
 
+TEST(PDFFileDialogsTest, NewFolderIsMadeInTheFolderShownOrSaysWhyNot)
+{
+    auto dir = makeTempDir("new-folders");
+    fs::create_directories(dir / "taken");
+    writeFileBytes(dir / "file", {'x'});
+    struct Row {
+        std::string typed;
+        std::string message; // empty: made as dir / trimmed name
+    };
+    const std::vector<Row> rows = {
+        {"Drafts", ""},
+        {"  Yeni Klasör \n", ""},
+        {"", "Enter a folder name."},
+        {"   ", "Enter a folder name."},
+        {"a/b", "A folder name cannot contain “/”."},
+        {"taken", "“taken” already exists."},
+        {"file", "“file” already exists."},
+        {"..", "“..” already exists."},
+        {"Drafts", "“Drafts” already exists."}, // made by the first row
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.typed);
+        auto made = PDFFileDialogs::makeFolder(dir, row.typed);
+        EXPECT_EQ(made.message, row.message);
+        if (row.message.empty()) {
+            EXPECT_TRUE(made.made());
+            EXPECT_TRUE(fs::is_directory(made.path));
+            EXPECT_EQ(made.path.parent_path(), dir);
+        } else {
+            EXPECT_FALSE(made.made());
+        }
+    }
+    EXPECT_TRUE(fs::is_directory(dir / "Yeni Klasör"));
+    EXPECT_TRUE(fs::is_regular_file(dir / "file")) << "an existing name is left as it was";
+
+    // The folder shown is gone: the system's refusal is said, nothing is made.
+    auto made = PDFFileDialogs::makeFolder(dir / "gone", "Inner");
+    EXPECT_FALSE(made.made());
+    EXPECT_EQ(made.message.rfind("The folder “Inner” could not be created: ", 0), 0u) << made.message;
+    EXPECT_FALSE(fs::exists(dir / "gone"));
+
+    kit::TanuLanguage::setCurrent(kit::TanuLanguage::tr);
+    EXPECT_EQ(PDFFileDialogs::makeFolder(dir, " ").message, "Bir klasör adı girin.");
+    EXPECT_EQ(PDFFileDialogs::makeFolder(dir, "taken").message, "“taken” zaten var.");
+    kit::TanuLanguage::setCurrent(kit::TanuLanguage::en);
+}
+
 } // namespace
 } // namespace tanu::studio::test
