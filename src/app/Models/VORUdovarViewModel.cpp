@@ -63,7 +63,6 @@ VORUdovarViewModel::VORUdovarViewModel(Services services, QObject* parent)
     });
     aiConfig_ = loadPersistedAIConfig(*services_.preferences);
     savedSignatureStrokes_ = loadPersistedSignature(*services_.preferences);
-    refreshAIKeyStatus();
     appLogger_->info("Launched TanuPDF " + services_.appVersion.detailedDisplay(), "lifecycle");
 }
 

@@ -180,7 +180,13 @@ class VORUdovarViewModel : public QObject {
     bool hasToast() const { return toastMessage_.has_value(); }
     bool toastIsError() const { return toastIsError_; }
     const TanuAIConfig& aiConfig() const { return aiConfig_; }
-    bool hasSavedAIKey() const { return hasSavedAIKey_; }
+    // The keyring is asked when the key's status is first wanted, not at
+    // start: the secret service may take long to answer or to start.
+    bool hasSavedAIKey() const
+    {
+        if (!aiKeyStatusRead_) readAIKeyStatus();
+        return hasSavedAIKey_;
+    }
     bool isAIBusy() const { return aiRequestsInFlight_ > 0; }
     const kit::TanuAppVersion& appVersion() const { return services_.appVersion; }
     kit::TanuAppLogger& appLogger() const { return *appLogger_; }
@@ -548,7 +554,9 @@ class VORUdovarViewModel : public QObject {
     std::optional<std::string> toastMessage_;
     bool toastIsError_ = false;
     TanuAIConfig aiConfig_ = TanuAIConfig::make(TanuAIProvider::ollamaLocal);
-    bool hasSavedAIKey_ = false;
+    void readAIKeyStatus() const;
+    mutable bool hasSavedAIKey_ = false;
+    mutable bool aiKeyStatusRead_ = false;
     int aiRequestsInFlight_ = 0;
     bool isSidebarVisible_ = true;
     bool isInspectorVisible_ = true;

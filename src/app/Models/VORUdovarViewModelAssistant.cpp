@@ -60,9 +60,15 @@ void VORUdovarViewModel::clearAIKey()
     showToast(tanuText("API key removed from the keyring.", "API anahtarı anahtarlıktan silindi.", language_), false);
 }
 
-void VORUdovarViewModel::refreshAIKeyStatus()
+void VORUdovarViewModel::readAIKeyStatus() const
 {
     hasSavedAIKey_ = !platform::unicode::trimmed(services_.assistant->loadAPIKey(aiConfig_.provider)).empty();
+    aiKeyStatusRead_ = true;
+}
+
+void VORUdovarViewModel::refreshAIKeyStatus()
+{
+    readAIKeyStatus();
     emit changed();
 }
 

@@ -44,7 +44,12 @@ ApplicationWindow {
         onDiscarded: { win.quitConfirmed = true; quitDialog.close(); win.close() }
     }
 
-    CompressionSheet { objectName: "compressionSheetPopup" }
+    // Made the first time the model asks for it, then kept.
+    Loader {
+        active: studio.isCompressionSheetPresented
+        onActiveChanged: if (active) active = true
+        sourceComponent: Component { CompressionSheet { objectName: "compressionSheetPopup" } }
+    }
 
     menuBar: MenuBar {
         // The dark scheme for the stock menus (the file dialogs keep their own).
