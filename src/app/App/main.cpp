@@ -20,6 +20,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <utility>
 
 int main(int argc, char** argv)
 {
@@ -76,7 +78,16 @@ int main(int argc, char** argv)
     if (engine.rootObjects().isEmpty()) return 1;
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
     tanu::app::StudioProbe::attach(window, &model);
-    open(files);
+    // The window's first frame shows its layout; the files open after it (or
+    // after a second, should no frame come).
+    if (!files.isEmpty()) {
+        auto pending = std::make_shared<bool>(true);
+        auto openOnce = [open, files, pending] {
+            if (std::exchange(*pending, false)) open(files);
+        };
+        QObject::connect(window, &QQuickWindow::frameSwapped, &model, openOnce, Qt::SingleShotConnection);
+        QTimer::singleShot(1000, &model, openOnce);
+    }
 
     if (!screenshot.isEmpty()) {
         // Give the documents time to open and their first pages to render.
