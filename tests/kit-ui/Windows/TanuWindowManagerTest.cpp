@@ -24,6 +24,7 @@ using namespace tanu::kit::ui;
 
 // Real windows of a real window manager (window-manager-check.sh).
 using tanu::test::underWindowManager;
+using tanu::test::shownAt;
 using tanu::test::waitFor;
 using tanu::test::xdotool;
 using tanu::test::xy;
@@ -33,15 +34,10 @@ TEST(TanuWindowManagerTest, LaunchFrontsTheMinimisedMainWindowNotThePanel)
     if (!underWindowManager())
         GTEST_SKIP() << "needs Xvfb with a window manager (window-manager-check.sh)";
     QQuickWindow main;
-    main.setTitle(QStringLiteral("Studio"));
-    main.setGeometry(100, 100, 500, 300);
-    main.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    ASSERT_TRUE(shownAt(main, "Studio", {100, 100, 500, 300}));
     QQuickWindow panel;
     panel.setFlags(Qt::Tool | Qt::FramelessWindowHint);
-    panel.setGeometry(700, 100, 200, 100);
-    panel.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    ASSERT_TRUE(shownAt(panel, "", {700, 100, 200, 100}));
     main.showMinimized();
     ASSERT_TRUE(waitFor([&] { return !main.isExposed(); })) << "the window manager iconified it";
 
@@ -80,9 +76,7 @@ TEST(TanuWindowManagerTest, ThePanelFollowsTheRealPointerAndItsButtonDoesNotFire
     ASSERT_TRUE(content) << component.errorString().toStdString();
     TanuDraggableFloatingPanel panel;
     qobject_cast<QQuickItem*>(content.get())->setParentItem(panel.contentItem());
-    panel.setGeometry(400, 300, 240, 120);
-    panel.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    ASSERT_TRUE(shownAt(panel, "", {400, 300, 240, 120}));
     QSignalSpy ended(&panel, &TanuDraggableFloatingPanel::dragEnded);
     // Where the window manager put it.
     waitFor([&] { return panel.position() != QPoint(0, 0); }, 1000);
@@ -257,15 +251,9 @@ TEST(TanuWindowManagerTest, ASecondStartFrontsTheRunningWindowAndHandsOverItsFil
     QSignalSpy opened(&first, &TanuAppActivationDelegate::openRequested);
 
     QQuickWindow main;
-    main.setTitle(QStringLiteral("Studio"));
-    main.setGeometry(100, 100, 500, 300);
-    main.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    ASSERT_TRUE(shownAt(main, "Studio", {100, 100, 500, 300}));
     QQuickWindow other;
-    other.setTitle(QStringLiteral("Other"));
-    other.setGeometry(150, 150, 500, 300);
-    other.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    ASSERT_TRUE(shownAt(other, "Other", {150, 150, 500, 300}));
 
     auto startAgain = [&](const QString& file) {
         other.requestActivate();

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QPoint>
 #include <QProcess>
+#include <QRect>
 #include <QStringList>
 #include <QTest>
 
@@ -28,6 +29,16 @@ inline bool waitFor(const std::function<bool()>& condition, int milliseconds = 8
     while (!condition() && timer.elapsed() < milliseconds)
         QTest::qWait(20);
     return condition();
+}
+
+// Shows `window` with `title` at `geometry` and waits until it is on screen.
+inline bool shownAt(QWindow& window, const QString& title, const QRect& geometry)
+{
+    if (!title.isEmpty())
+        window.setTitle(title);
+    window.setGeometry(geometry);
+    window.show();
+    return QTest::qWaitForWindowExposed(&window);
 }
 
 // xdotool's answer: real pointer and key events through the X server (XTEST).
