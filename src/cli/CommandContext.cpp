@@ -84,9 +84,19 @@ void CommandContext::writePdfOutput(const std::filesystem::path& output, const p
                                     const std::vector<std::filesystem::path>& inputs, std::optional<int> pageCount,
                                     const std::string& writeFailure) const
 {
-    writePdfOutput(
-        output, [&](const platform::ByteSink& sink) { sink(bytes.data(), bytes.size()); }, inputs, pageCount,
-        writeFailure);
+    try {
+        platform::writePdfOutput(output, {reinterpret_cast<const char*>(bytes.data()), bytes.size()},
+                                 {inputs, pageCount});
+    } catch (const platform::PdfOutputError& e) {
+        failToWrite(e, writeFailure);
+    }
+}
+
+void CommandContext::failToWrite(const platform::PdfOutputError& error, const std::string& writeFailure) const
+{
+    if (error.kind() == platform::PdfOutputError::Kind::writeFailed && !writeFailure.empty())
+        fail(writeFailure);
+    fail(error.what());
 }
 
 namespace {
@@ -108,19 +118,6 @@ CommandContext::~CommandContext()
 {
     if (leaveAtExit)
         new std::vector<std::shared_ptr<const void>>(std::move(keptUntilExit_)); // never freed, on purpose
-}
-
-void CommandContext::writePdfOutput(const std::filesystem::path& output, const platform::ByteProducer& produce,
-                                    const std::vector<std::filesystem::path>& inputs, std::optional<int> pageCount,
-                                    const std::string& writeFailure) const
-{
-    try {
-        platform::writePdfOutput(output, produce, {inputs, pageCount});
-    } catch (const platform::PdfOutputError& e) {
-        if (e.kind() == platform::PdfOutputError::Kind::writeFailed && !writeFailure.empty())
-            fail(writeFailure);
-        fail(e.what());
-    }
 }
 
 std::filesystem::path resolvePathArgument(const std::string& argument)

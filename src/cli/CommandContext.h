@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/io/ByteSink.h"
 #include "platform/io/Bytes.h"
 #include "platform/json/Json.h"
 
@@ -12,6 +11,10 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace tanu::platform {
+class PdfOutputError;
+}
 
 namespace tanu::cli {
 
@@ -98,10 +101,9 @@ class CommandContext {
     void writePdfOutput(const std::filesystem::path& output, const platform::Bytes& bytes,
                         const std::vector<std::filesystem::path>& inputs, std::optional<int> pageCount,
                         const std::string& writeFailure = {}) const;
-    // The same with the file streamed by `produce` into the temporary file.
-    void writePdfOutput(const std::filesystem::path& output, const platform::ByteProducer& produce,
-                        const std::vector<std::filesystem::path>& inputs, std::optional<int> pageCount,
-                        const std::string& writeFailure = {}) const;
+    // Ends the command for a PDF output that was refused or not written, as
+    // writePdfOutput does.
+    [[noreturn]] void failToWrite(const platform::PdfOutputError& error, const std::string& writeFailure) const;
 
     // Objects the command no longer needs once its result is written (large
     // documents): the program ends without taking them apart, which costs

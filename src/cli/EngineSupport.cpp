@@ -1,18 +1,12 @@
 #include "cli/EngineSupport.h"
 
-#include "core/Engine/PDFPageWorkers.h"
-#include "platform/io/FileIO.h"
-#include "platform/pdf/PdfDocument.h"
-#include "platform/pdf/PdfDocumentScan.h"
-#include "platform/pdf/PdfError.h"
-#include "platform/pdf/PdfOutput.h"
 #include "platform/unicode/Utf8.h"
 
 namespace tanu::cli {
 
 std::unique_ptr<platform::PdfDocument> openDocument(const CommandContext& context, const std::filesystem::path& path)
 {
-    auto document = platform::PdfDocument::openFile(path);
+    auto document = core::PDFDocumentIO::open(path);
     if (!document)
         context.failToOpen(path);
     return document;
@@ -31,33 +25,16 @@ std::shared_ptr<const platform::PdfDocumentScan> scanDocument(const CommandConte
                                                               const std::filesystem::path& path,
                                                               platform::PdfDocumentScan::Parts parts)
 {
-    std::shared_ptr<const platform::Bytes> bytes;
-    try {
-        bytes = std::make_shared<const platform::Bytes>(platform::readFile(path));
-    } catch (const std::exception&) {
-        return nullptr;
-    }
-    std::shared_ptr<const platform::PdfDocumentScan> scan =
-        platform::PdfDocumentScan::read(bytes, parts, core::PDFPageWorkers::fromEnvironment().workers);
+    auto scan = core::PDFDocumentIO::scan(path, parts);
     context.keepUntilExit(scan);
-    context.keepUntilExit(std::move(bytes));
     return scan;
 }
 
 namespace {
 
-const platform::PdfDocument* firstProtected(const std::vector<const platform::PdfDocument*>& sources)
+[[noreturn]] void failToProtect(const CommandContext& context, const core::PDFProtectionError& error)
 {
-    for (const auto* source : sources)
-        if (source && source->isEncrypted() && !source->isLocked())
-            return source;
-    return nullptr;
-}
-
-// The source outlives the write: a non-owning handle.
-std::shared_ptr<const platform::PdfDocument> unowned(const platform::PdfDocument* document)
-{
-    return std::shared_ptr<const platform::PdfDocument>(std::shared_ptr<void>(), document);
+    context.fail(std::string("Could not keep the input's protection: ") + error.what());
 }
 
 } // namespace
@@ -65,16 +42,10 @@ std::shared_ptr<const platform::PdfDocument> unowned(const platform::PdfDocument
 platform::Bytes withProtectionOf(const CommandContext& context, platform::Bytes bytes,
                                  const std::vector<const platform::PdfDocument*>& sources)
 {
-    const platform::PdfDocument* protectedSource = firstProtected(sources);
-    if (!protectedSource)
-        return bytes;
-    auto result = platform::PdfDocument::open(std::move(bytes));
     try {
-        if (!result)
-            throw platform::PdfError("the result is not a PDF");
-        return result->bytes(platform::PdfWriteOptions::protectedLike(unowned(protectedSource)));
-    } catch (const platform::PdfError& e) {
-        context.fail(std::string("Could not keep the input's protection: ") + e.what());
+        return core::PDFDocumentIO::protectedBytes(std::move(bytes), sources);
+    } catch (const core::PDFProtectionError& e) {
+        failToProtect(context, e);
     }
 }
 
@@ -83,28 +54,13 @@ void writeResult(const CommandContext& context, const std::filesystem::path& out
                  const std::vector<std::filesystem::path>& inputs, int pageCount, const std::string& writeFailure,
                  bool appendChanges)
 {
-    const platform::PdfDocument* protectedSource = firstProtected(sources);
-    // A document edited in place keeps its own protection.
-    auto options = !protectedSource             ? platform::PdfWriteOptions::decrypted()
-                   : protectedSource == &result ? platform::PdfWriteOptions::keepingProtection()
-                                                : platform::PdfWriteOptions::protectedLike(unowned(protectedSource));
-    options.appendChanges = appendChanges;
-    context.writePdfOutput(
-        output,
-        [&](const platform::ByteSink& sink) {
-            if (!protectedSource) {
-                result.write(sink, options);
-                return;
-            }
-            try {
-                result.write(sink, options);
-            } catch (const platform::PdfOutputError&) {
-                throw;
-            } catch (const platform::PdfError& e) {
-                context.fail(std::string("Could not keep the input's protection: ") + e.what());
-            }
-        },
-        inputs, pageCount, writeFailure);
+    try {
+        core::PDFDocumentIO::writeResult(result, sources, output, {inputs, pageCount}, appendChanges);
+    } catch (const platform::PdfOutputError& e) {
+        context.failToWrite(e, writeFailure);
+    } catch (const core::PDFProtectionError& e) {
+        failToProtect(context, e);
+    }
 }
 
 std::string neutralizeControlCharacters(std::string_view input, bool keepLineBreaks)

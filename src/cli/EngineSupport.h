@@ -1,20 +1,14 @@
 #pragma once
 
 #include "cli/CommandContext.h"
+#include "core/Engine/PDFDocumentIO.h"
 #include "core/Models/VORUdovarError.h"
-#include "platform/io/Bytes.h"
-#include "platform/pdf/PdfDocumentScan.h"
-#include "platform/pdf/PdfError.h"
 
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-namespace tanu::platform {
-class PdfDocument;
-}
 
 namespace tanu::cli {
 
@@ -28,24 +22,22 @@ std::unique_ptr<platform::PdfDocument> openDocument(const CommandContext& contex
 std::unique_ptr<platform::PdfDocument> openReadableDocument(const CommandContext& context,
                                                             const std::filesystem::path& path);
 
-// The reading jobs' fast way in: the file at `path` read on every core
-// (platform::PdfDocumentScan), with the `parts` the job needs; none when it
-// cannot be read so (a file that needs a repair or a password, or no PDF),
-// and the job then opens it with openDocument. Kept until the program ends.
+// The reading jobs' fast way in (core::PDFDocumentIO::scan); none when the
+// file cannot be read so, and the job then opens it with openDocument. Kept
+// until the program ends.
 std::shared_ptr<const platform::PdfDocumentScan> scanDocument(const CommandContext& context,
                                                               const std::filesystem::path& path,
                                                               platform::PdfDocumentScan::Parts parts);
 
-// The bytes of a result made from `sources`, protected as the first
-// protected source is (same passwords, same permissions: a file opened
-// without a password keeps its owner restrictions); as they are when no
-// source is protected. Ends the command when they cannot be protected.
+// The bytes of a result made from `sources`, protected under the engine's
+// rule (core::PDFDocumentIO). Ends the command when they cannot be protected.
 platform::Bytes withProtectionOf(const CommandContext& context, platform::Bytes bytes,
                                  const std::vector<const platform::PdfDocument*>& sources);
 
-// Writes a result document made from `sources` through the output policy
-// (see CommandContext::writePdfOutput), serialised once straight into the
-// file and protected as withProtectionOf protects bytes. With
+// Writes a result document made from `sources` as
+// core::PDFDocumentIO::writeResult writes it (through the output policy,
+// under the protection rule); a refused or failed write ends the command as
+// CommandContext::writePdfOutput ends it. With
 // `appendChanges` a document edited in place may be written as its own file
 // with the changes appended (PdfWriteOptions::appendChanges).
 void writeResult(const CommandContext& context, const std::filesystem::path& output,

@@ -3,6 +3,7 @@
 #include "app/Models/ScriptedFileDialogs.h"
 #include "app/Models/StudioErrorText.h"
 #include "core/Editing/PDFEditCommitEngine.h"
+#include "core/Engine/PDFDocumentIO.h"
 #include "core/Engine/PDFPageOperationsService.h"
 #include "core/Models/VORUdovarError.h"
 #include "kit/Localization/TanuText.h"
@@ -629,11 +630,7 @@ void VORUdovarViewModel::writeDocument(const TabPointer& tab, const std::filesys
     try {
         // An unlocked protected document keeps its protection, also when the
         // tab holds a document made anew from it (burnt-in edits, a job's result).
-        auto options = platform::PdfWriteOptions::keepingProtection();
-        const auto& source = tab->protectionSource();
-        if (source && source != toWrite && !source->isLocked())
-            options = platform::PdfWriteOptions::protectedLike(source);
-        toWrite->writeToFile(url, options);
+        toWrite->writeToFile(url, core::PDFDocumentIO::protection(*toWrite, {tab->protectionSource()}));
         std::error_code ec;
         auto size = std::filesystem::file_size(url, ec);
         written = ec ? 0 : static_cast<std::int64_t>(size);

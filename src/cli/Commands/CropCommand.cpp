@@ -2,7 +2,6 @@
 #include "cli/EngineSupport.h"
 #include "cli/NumberFormatting.h"
 #include "core/Engine/PDFBatesCropAndOutlineEngine.h"
-#include "platform/pdf/PdfDocument.h"
 
 #include <charconv>
 #include <fmt/format.h>

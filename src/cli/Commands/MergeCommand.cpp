@@ -1,7 +1,6 @@
 #include "cli/Commands/Commands.h"
 #include "cli/EngineSupport.h"
 #include "core/Engine/PDFPageOperationsService.h"
-#include "platform/pdf/PdfDocument.h"
 
 #include <fmt/format.h>
 #include <map>
@@ -31,7 +30,7 @@ int runMergeCommand(CommandContext& context)
         if (!first)
             first = &document;
         if (!document) {
-            document = platform::PdfDocument::openFile(input);
+            document = core::PDFDocumentIO::open(input);
             if (!document)
                 context.fail(
                     core::VORUdovarError::failedToLoadDocument(input.filename().string()).localizedDescription());

@@ -1,8 +1,6 @@
 #include "cli/Commands/Commands.h"
 #include "cli/EngineSupport.h"
 #include "core/Engine/PDFBatesCropAndOutlineEngine.h"
-#include "platform/pdf/PdfDocument.h"
-#include "platform/pdf/PdfDocumentScan.h"
 
 #include <fmt/format.h>
 

@@ -1,7 +1,6 @@
 #include "cli/Commands/Commands.h"
 #include "cli/EngineSupport.h"
 #include "core/Engine/PDFMetadataScrubber.h"
-#include "platform/pdf/PdfDocument.h"
 
 #include <fmt/format.h>
 

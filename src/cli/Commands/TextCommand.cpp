@@ -3,7 +3,6 @@
 #include "core/Engine/PDFPageRangeParser.h"
 #include "core/Engine/PDFPageWorkers.h"
 #include "platform/io/FileIO.h"
-#include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfPageReader.h"
 #include "platform/unicode/Unicode.h"
 
