@@ -111,7 +111,7 @@ bool VORUdovarViewModel::isOpen(const PDFTabDocument* tab) const
     return std::any_of(tabs_.begin(), tabs_.end(), [tab](const TabPointer& t) { return t.get() == tab; });
 }
 
-void VORUdovarViewModel::setSelectedInspector(PDFPaneTab tab)
+void VORUdovarViewModel::setSelectedInspector(PDFInspectorTab tab)
 {
     selectedInspector_ = tab;
     emit changed();
@@ -736,12 +736,12 @@ QString VORUdovarViewModel::activeTabIDText() const
 
 QString VORUdovarViewModel::selectedInspectorText() const
 {
-    return QString::fromUtf8(PDFPaneTabs::rawValue(selectedInspector_).data());
+    return QString::fromUtf8(PDFInspectorTabs::rawValue(selectedInspector_).data());
 }
 
 void VORUdovarViewModel::setSelectedInspectorText(const QString& raw)
 {
-    if (auto tab = PDFPaneTabs::fromRawValue(raw.toStdString()))
+    if (auto tab = PDFInspectorTabs::fromRawValue(raw.toStdString()))
         setSelectedInspector(*tab);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/Models/PDFFileDialogs.h"
-#include "app/Models/PDFPaneTab.h"
+#include "app/Models/PDFInspectorTab.h"
 #include "app/Models/PDFReadingTheme.h"
 #include "app/Models/PDFSearchMatch.h"
 #include "app/Models/PDFTabDocument.h"
@@ -159,8 +159,8 @@ class VORUdovarViewModel : public QObject {
     TabPointer activeTabPointer() const;
     PDFTabDocument* tab(const platform::Uuid& id) const;
 
-    PDFPaneTab selectedInspector() const { return selectedInspector_; }
-    void setSelectedInspector(PDFPaneTab tab);
+    PDFInspectorTab selectedInspector() const { return selectedInspector_; }
+    void setSelectedInspector(PDFInspectorTab tab);
     PDFReadingTheme readingTheme() const { return readingTheme_; }
     void setReadingTheme(PDFReadingTheme theme);
     kit::TanuLanguage language() const { return language_; }
@@ -537,7 +537,7 @@ class VORUdovarViewModel : public QObject {
     kit::TanuAppLogger* appLogger_;
     std::vector<TabPointer> tabs_;
     std::optional<platform::Uuid> activeTabID_;
-    PDFPaneTab selectedInspector_ = PDFPaneTab::edit;
+    PDFInspectorTab selectedInspector_ = PDFInspectorTab::edit;
     PDFReadingTheme readingTheme_ = PDFReadingTheme::standard;
     kit::TanuLanguage language_;
     std::vector<PDFSearchMatch> searchMatches_;

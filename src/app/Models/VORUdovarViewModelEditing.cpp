@@ -33,7 +33,7 @@ void VORUdovarViewModel::toggleEditMode()
         return;
     setIsEditMode(!isEditMode_);
     if (isEditMode_) {
-        setSelectedInspector(PDFPaneTab::edit);
+        setSelectedInspector(PDFInspectorTab::edit);
         setIsInspectorVisible(true);
     }
     emit changed();

@@ -1,6 +1,6 @@
 #include "StudioTestSupport.h"
 
-#include "app/Models/PDFPaneTab.h"
+#include "app/Models/PDFInspectorTab.h"
 #include "app/Models/PDFReadingTheme.h"
 #include "kit/Localization/TanuLanguage.h"
 
@@ -190,13 +190,13 @@ TEST(StudioVocabularyTest, RawValuesAreExactAndTitlesFollowTheLanguage)
 {
     EXPECT_FALSE(PDFReadingThemes::fromRawValue("Sepia"));
     EXPECT_EQ(PDFReadingThemes::fromRawValue("sepia"), PDFReadingTheme::sepia);
-    EXPECT_EQ(PDFPaneTabs::fromRawValue("compressOCR"), PDFPaneTab::compressOCR);
+    EXPECT_EQ(PDFInspectorTabs::fromRawValue("compressOCR"), PDFInspectorTab::compressOCR);
     kit::TanuLanguage::setCurrent(kit::TanuLanguage::tr);
     EXPECT_EQ(PDFReadingThemes::displayName(PDFReadingTheme::darkInvert), "Koyu");
-    EXPECT_EQ(PDFPaneTabs::title(PDFPaneTab::organize), "Sayfalar");
+    EXPECT_EQ(PDFInspectorTabs::title(PDFInspectorTab::organize), "Sayfalar");
     kit::TanuLanguage::setCurrent(kit::TanuLanguage::en);
-    EXPECT_EQ(PDFPaneTabs::title(PDFPaneTab::organize), "Pages");
-    EXPECT_EQ(PDFPaneTabs::iconName(PDFPaneTab::aiAssistant), "sparkles");
+    EXPECT_EQ(PDFInspectorTabs::title(PDFInspectorTab::organize), "Pages");
+    EXPECT_EQ(PDFInspectorTabs::iconName(PDFInspectorTab::aiAssistant), "sparkles");
 }
 
 TEST(StudioVocabularyTest, MessagesWithTheSameTextAreNotEqual)

@@ -15,7 +15,7 @@ TEST_F(StateTest, FreshModelHasTheDefaults)
     EXPECT_TRUE(model->tabs().empty());
     EXPECT_FALSE(model->activeTabID());
     EXPECT_EQ(model->activeTab(), nullptr);
-    EXPECT_EQ(model->selectedInspector(), PDFPaneTab::edit);
+    EXPECT_EQ(model->selectedInspector(), PDFInspectorTab::edit);
     EXPECT_FALSE(model->isEditMode());
     EXPECT_FALSE(model->isRedactionMode());
     EXPECT_EQ(model->activeEditTool(), core::PDFEditTool::text);

@@ -1,6 +1,6 @@
 #include "app/Views/Inspector/InspectorPanes.h"
 
-#include "app/Models/PDFPaneTab.h"
+#include "app/Models/PDFInspectorTab.h"
 #include "kit/Design/TanuProductPalette.h"
 
 #include <QFile>
@@ -8,26 +8,26 @@
 
 namespace tanu::app {
 
-using studio::PDFPaneTab;
-namespace tabs = studio::PDFPaneTabs;
+using studio::PDFInspectorTab;
+namespace tabs = studio::PDFInspectorTabs;
 
 namespace {
 
-const char* viewType(PDFPaneTab tab)
+const char* viewType(PDFInspectorTab tab)
 {
     switch (tab) {
-    case PDFPaneTab::edit:
+    case PDFInspectorTab::edit:
         return "EditInspectorView";
-    case PDFPaneTab::organize:
+    case PDFInspectorTab::organize:
         return "OrganizeInspectorView";
-    case PDFPaneTab::compressOCR:
-        return "OptimizePaneView";
-    case PDFPaneTab::securityRedact:
+    case PDFInspectorTab::compressOCR:
+        return "CompressionOCRInspectorView";
+    case PDFInspectorTab::securityRedact:
         return "SecurityRedactInspectorView";
-    case PDFPaneTab::diff:
-        return "ChangesPaneView";
-    case PDFPaneTab::aiAssistant:
-        return "AskPaneView";
+    case PDFInspectorTab::diff:
+        return "DiffInspectorView";
+    case PDFInspectorTab::aiAssistant:
+        return "AIAssistantInspectorView";
     }
     return "";
 }
@@ -45,7 +45,7 @@ QColor InspectorPanes::accentColor()
 QVariantList InspectorPanes::tabs(const QString&) const
 {
     QVariantList list;
-    for (PDFPaneTab tab : tabs::allCases) {
+    for (PDFInspectorTab tab : tabs::allCases) {
         list.push_back(QVariantMap{{"id", QString::fromUtf8(tabs::rawValue(tab).data())},
                                    {"title", QString::fromStdString(tabs::title(tab))},
                                    {"iconName", QString::fromUtf8(tabs::iconName(tab).data())},

@@ -70,7 +70,7 @@ Item {
             }
         }
 
-        OptimizePaneView {
+        CompressionOCRInspectorView {
             objectName: "sheetPane"
             visible: sheet.sheetState.hasTab
             width: parent.width

@@ -34,8 +34,8 @@ TEST(InspectorPanesTest, ButtonsInOrderWithCaptionsOfTheInterfaceLanguageAndThei
     EXPECT_EQ(ids, QStringList({"edit", "organize", "compressOCR", "securityRedact", "diff", "aiAssistant"}));
     EXPECT_EQ(icons, QStringList({"pencil.and.outline", "square.grid.2x2", "doc.text.magnifyingglass", "lock.shield",
                                   "arrow.left.arrow.right.square", "sparkles"}));
-    EXPECT_EQ(types, QStringList({"EditInspectorView", "OrganizeInspectorView", "OptimizePaneView",
-                                  "SecurityRedactInspectorView", "ChangesPaneView", "AskPaneView"}));
+    EXPECT_EQ(types, QStringList({"EditInspectorView", "OrganizeInspectorView", "CompressionOCRInspectorView",
+                                  "SecurityRedactInspectorView", "DiffInspectorView", "AIAssistantInspectorView"}));
     tanu::kit::TanuLanguage::setCurrent(tanu::kit::TanuLanguage::tr);
     EXPECT_EQ(titles(panes.tabs()),
               QStringList({"Düzenle", "Sayfalar", "Sıkıştır & OCR", "Sansür & Kilit", "Fark", "Yapay Zeka"}));
@@ -58,20 +58,20 @@ TEST_F(InspectorViewTest, ColumnHighlightsTheSelectedPaneAndFollowsClicksAndTheM
     EXPECT_EQ(read("inspectorPane", "paneType").toString(), "EditInspectorView");
 
     click("inspectorTab_diff");
-    EXPECT_EQ(model->selectedInspector(), tanu::studio::PDFPaneTab::diff);
+    EXPECT_EQ(model->selectedInspector(), tanu::studio::PDFInspectorTab::diff);
     EXPECT_TRUE(read("inspectorTab_diff", "selected").toBool());
     EXPECT_EQ(read("inspectorTab_diff", "color").value<QColor>(), QColor::fromRgbF(1, 1, 1, 0.16));
     EXPECT_EQ(read("inspectorTabTitle_diff", "color").value<QColor>(), InspectorPanes::accentColor());
     EXPECT_FALSE(read("inspectorTab_edit", "selected").toBool());
     EXPECT_EQ(read("inspectorTab_edit", "color").value<QColor>().alpha(), 0);
-    EXPECT_EQ(read("inspectorPane", "paneType").toString(), "ChangesPaneView");
+    EXPECT_EQ(read("inspectorPane", "paneType").toString(), "DiffInspectorView");
 
     // Clicking the selected button again changes nothing.
     click("inspectorTab_diff");
-    EXPECT_EQ(model->selectedInspector(), tanu::studio::PDFPaneTab::diff);
+    EXPECT_EQ(model->selectedInspector(), tanu::studio::PDFInspectorTab::diff);
 
     // A change made elsewhere moves the highlight without a click.
-    model->setSelectedInspector(tanu::studio::PDFPaneTab::organize);
+    model->setSelectedInspector(tanu::studio::PDFInspectorTab::organize);
     settle();
     EXPECT_TRUE(read("inspectorTab_organize", "selected").toBool());
     EXPECT_FALSE(read("inspectorTab_diff", "selected").toBool());

@@ -19,5 +19,5 @@ Rectangle {
         {"call": "openURLs", "paths": [script.freshCopy(Qt.resolvedUrl("sample.pdf"))]}
     ], Qt.resolvedUrl("."))
 
-    AskPaneView { x: 12; y: 12; width: 324 }
+    AIAssistantInspectorView { x: 12; y: 12; width: 324 }
 }

@@ -21,5 +21,5 @@ Rectangle {
         {"call": "set", "name": "aiQuestionInput", "value": "And the costs?"}
     ], Qt.resolvedUrl("."))
 
-    AskPaneView { x: 12; y: 12; width: 324 }
+    AIAssistantInspectorView { x: 12; y: 12; width: 324 }
 }

@@ -28,5 +28,5 @@ Rectangle {
         {"call": "set", "name": "showAIProviderConfig", "value": true}
     ], Qt.resolvedUrl("."))
 
-    AskPaneView { x: 12; y: 12; width: 324; creditsStore: accountStore; catalogStore: catalogStore }
+    AIAssistantInspectorView { x: 12; y: 12; width: 324; creditsStore: accountStore; catalogStore: catalogStore }
 }

@@ -25,5 +25,5 @@ Rectangle {
         {"call": "runSearchableOCR"}
     ], Qt.resolvedUrl("."))
 
-    OptimizePaneView { x: 12; y: 12; width: 324 }
+    CompressionOCRInspectorView { x: 12; y: 12; width: 324 }
 }

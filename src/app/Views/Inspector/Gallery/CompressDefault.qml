@@ -19,5 +19,5 @@ Rectangle {
         {"call": "openURLs", "paths": [script.freshCopy(Qt.resolvedUrl("sample.pdf"))]}
     ], Qt.resolvedUrl("."))
 
-    OptimizePaneView { x: 12; y: 12; width: 324 }
+    CompressionOCRInspectorView { x: 12; y: 12; width: 324 }
 }

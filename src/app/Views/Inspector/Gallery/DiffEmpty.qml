@@ -17,5 +17,5 @@ Rectangle {
         {"call": "openURLs", "paths": [script.freshCopy(Qt.resolvedUrl("sample.pdf"))]}
     ], Qt.resolvedUrl("."))
 
-    ChangesPaneView { x: 12; y: 12; width: 324 }
+    DiffInspectorView { x: 12; y: 12; width: 324 }
 }

@@ -22,5 +22,5 @@ Rectangle {
         script.run([{"call": "compareWithTab", "index": studio.tabList.length - 2}], Qt.resolvedUrl("."))
     }
 
-    ChangesPaneView { x: 12; y: 12; width: 324 }
+    DiffInspectorView { x: 12; y: 12; width: 324 }
 }

@@ -10,7 +10,7 @@ namespace tanu::app {
 // presets, the tab's conversation (copy and CSV export on answers), the busy
 // row, the question field with its send rule, and the settings sheet's
 // title and Done.
-class AskPaneState : public InspectorPaneState {
+class AIAssistantInspectorState : public InspectorPaneState {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString headerText READ headerText NOTIFY changed)

@@ -1,5 +1,5 @@
 // The diff pane over a real model on real files.
-#include "app/Views/Inspector/ChangesPaneState.h"
+#include "app/Views/Inspector/DiffInspectorState.h"
 #include "app/Views/InspectorPaneTest.h"
 
 #include <fmt/format.h>
@@ -9,7 +9,7 @@
 using namespace tanu;
 using namespace tanu::studio;
 using namespace tanu::studio::test;
-using tanu::app::ChangesPaneState;
+using tanu::app::DiffInspectorState;
 
 namespace {
 
@@ -35,7 +35,7 @@ TEST_F(InspectorPaneTest, DiffPaneComparesWithAFileAndListsThePages)
     auto right =
         writePdf("v2.pdf", lines({{"Same first", "New clause", "Extra clause"}, {"Unchanged page"}, {"Annex"}}));
     auto& tab = open(left);
-    showPane("ChangesPaneView");
+    showPane("DiffInspectorView");
     EXPECT_FALSE(shown("summaryCard"));
     EXPECT_FALSE(shown("compareTabButton")) << "one tab: no menu";
     EXPECT_EQ(textOf("compareFileButton"), "Compare with PDF File…");
@@ -60,7 +60,7 @@ TEST_F(InspectorPaneTest, DiffPaneComparesWithAFileAndListsThePages)
     EXPECT_EQ(textOf("changedBadge"), fmt::format("{} sayfa fark", report.changedPageCount()));
     english();
 
-    ChangesPaneState pane;
+    DiffInspectorState pane;
     pane.setModel(model.get());
     auto pages = pane.pages();
     ASSERT_EQ(pages.size(), 3);
@@ -101,9 +101,9 @@ TEST_F(InspectorPaneTest, DiffPaneComparesWithOtherTabsAndRespectsJobsAndLocks)
     open(writePdf("Beta.pdf", {"beta text"}));
     open(writePdf("Gamma.pdf", {"gamma text"}));
     model->selectTab(first.id());
-    showPane("ChangesPaneView");
+    showPane("DiffInspectorView");
     ASSERT_TRUE(shown("compareTabButton"));
-    ChangesPaneState pane;
+    DiffInspectorState pane;
     pane.setModel(model.get());
     auto others = pane.otherTabs();
     ASSERT_EQ(others.size(), 2);

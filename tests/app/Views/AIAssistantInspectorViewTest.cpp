@@ -1,5 +1,5 @@
 // The assistant pane over a real model with a scripted assistant.
-#include "app/Views/Inspector/AskPaneState.h"
+#include "app/Views/Inspector/AIAssistantInspectorState.h"
 #include "app/Views/InspectorPaneTest.h"
 #include "kit-ui/Account/TanuCreditsAccountStore.h"
 #include "kit-ui/Catalog/TanuAIModelCatalogStore.h"
@@ -17,7 +17,7 @@
 using namespace tanu;
 using namespace tanu::studio;
 using namespace tanu::studio::test;
-using tanu::app::AskPaneState;
+using tanu::app::AIAssistantInspectorState;
 
 namespace {
 
@@ -72,7 +72,7 @@ class AIPaneTest : public InspectorPaneTest {
     }
     QQuickItem* showAIPane(int width = 330, int height = 1500)
     {
-        return show("AskPaneView { creditsStore: testCredits; catalogStore: testCatalog }", width, height);
+        return show("AIAssistantInspectorView { creditsStore: testCredits; catalogStore: testCatalog }", width, height);
     }
 
     std::shared_ptr<GatedAssistant> gated;
@@ -123,7 +123,7 @@ TEST_F(AIPaneTest, PresetsConversationAndCopy)
     EXPECT_TRUE(shown("copy-3"));
     EXPECT_FALSE(shown("export-3"));
     turkish();
-    AskPaneState pane;
+    AIAssistantInspectorState pane;
     pane.setModel(model.get());
     EXPECT_EQ(pane.copyText().toStdString(), "Kopyala");
     EXPECT_EQ(pane.exportText().toStdString(), "CSV Aktar");
@@ -223,9 +223,9 @@ TEST_F(AIPaneTest, ErrorBubblesAndTheSettingsSheet)
     EXPECT_FALSE(model->showAIProviderConfig());
 }
 
-TEST(AskPaneStateTest, ExportRuleAndProviderSymbols)
+TEST(AIAssistantInspectorStateTest, ExportRuleAndProviderSymbols)
 {
-    EXPECT_TRUE(AskPaneState::offersCSVExport("a,b", false));
-    EXPECT_TRUE(AskPaneState::offersCSVExport("no comma", true));
-    EXPECT_FALSE(AskPaneState::offersCSVExport("no comma", false));
+    EXPECT_TRUE(AIAssistantInspectorState::offersCSVExport("a,b", false));
+    EXPECT_TRUE(AIAssistantInspectorState::offersCSVExport("no comma", true));
+    EXPECT_FALSE(AIAssistantInspectorState::offersCSVExport("no comma", false));
 }

@@ -10,7 +10,7 @@ import TanuStudio
 Item {
     id: root
 
-    readonly property AskPaneState pane: AskPaneState { model: studio }
+    readonly property AIAssistantInspectorState pane: AIAssistantInspectorState { model: studio }
     property color accent: InspectorPanes.accent
     // The settings card's account and catalog stores: the program's own
     // unless the host hands others in.

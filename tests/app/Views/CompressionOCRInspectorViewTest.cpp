@@ -1,6 +1,6 @@
 // The compress-and-OCR pane and the compression sheet over a real model on
 // real files, with real compression and real OCR on one small page.
-#include "app/Views/Inspector/OptimizePaneState.h"
+#include "app/Views/Inspector/CompressionOCRInspectorState.h"
 #include "app/Views/InspectorPaneTest.h"
 #include "core/Models/PDFCompressionProfile.h"
 #include "kit-ui/Glass/TanuGlass.h"
@@ -18,7 +18,7 @@
 using namespace tanu;
 using namespace tanu::studio;
 using namespace tanu::studio::test;
-using tanu::app::OptimizePaneState;
+using tanu::app::CompressionOCRInspectorState;
 
 namespace {
 
@@ -48,7 +48,7 @@ struct HeldJob {
 TEST_F(InspectorPaneTest, CompressionPaneShowsTheCustomSettingsAsStored)
 {
     open(writePdf("a.pdf", {"Some text"}));
-    showPane("OptimizePaneView");
+    showPane("CompressionOCRInspectorView");
     EXPECT_FALSE(shown("customSection")) << "the ebook preset is the default";
     auto* picker = item("profilePicker");
     ASSERT_NE(picker, nullptr);
@@ -100,8 +100,8 @@ TEST_F(InspectorPaneTest, CompressionPaneShowsTheCustomSettingsAsStored)
 TEST_F(InspectorPaneTest, CompressionPaneTextsInBothLanguages)
 {
     open(writePdf("a.pdf", {"Some text"}));
-    showPane("OptimizePaneView");
-    OptimizePaneState pane;
+    showPane("CompressionOCRInspectorView");
+    CompressionOCRInspectorState pane;
     pane.setModel(model.get());
     EXPECT_EQ(pane.profileOptions(),
               (QStringList{"Web / Email (72 DPI)", "eBook / Balanced (150 DPI)", "Print (300 DPI)", "Custom"}));
@@ -126,7 +126,7 @@ TEST_F(InspectorPaneTest, CompressionPaneTextsInBothLanguages)
 TEST_F(InspectorPaneTest, CompressionPaneActionsWaitForJobsAndLocks)
 {
     open(writePdf("a.pdf", {"Some text"}));
-    showPane("OptimizePaneView");
+    showPane("CompressionOCRInspectorView");
     EXPECT_TRUE(enabled("compressButton"));
     EXPECT_TRUE(enabled("searchableButton"));
     {
@@ -154,7 +154,7 @@ TEST_F(InspectorPaneTest, CompressionPaneRunsCompressionAndShowsTheFigures)
     big.pages = {heavyPage(), heavyPage()};
     big.info = "/Title (Kept)";
     auto& tab = open(writePdf("big.pdf", big));
-    showPane("OptimizePaneView");
+    showPane("CompressionOCRInspectorView");
     EXPECT_FALSE(shown("statsPill"));
     click("compressButton");
     waitIdle();
@@ -172,7 +172,7 @@ TEST_F(InspectorPaneTest, CompressionPaneRunsCompressionAndShowsTheFigures)
     EXPECT_EQ(QQmlProperty::read(percent, "color").value<QColor>(), expected);
 }
 
-TEST(OptimizePaneStateTest, PillPercentages)
+TEST(CompressionOCRInspectorStateTest, PillPercentages)
 {
     struct Case {
         std::int64_t original, compressed;
@@ -184,13 +184,13 @@ TEST(OptimizePaneStateTest, PillPercentages)
                  {0, 10, "0.0%"},
                  {1, 1, "0.0%"}};
     for (auto c : cases)
-        EXPECT_EQ(OptimizePaneState::percentText(c.original, c.compressed).toStdString(), c.text)
+        EXPECT_EQ(CompressionOCRInspectorState::percentText(c.original, c.compressed).toStdString(), c.text)
             << c.original << " " << c.compressed;
     EXPECT_EQ(tanu::kit::TanuByteFormatter::format(2'000'000), "2.0 MB");
     EXPECT_EQ(tanu::kit::TanuByteFormatter::format(1'500'000), "1.5 MB");
 }
 
-TEST(OptimizePaneStateTest, SliderStopsStayInsideTheirRanges)
+TEST(CompressionOCRInspectorStateTest, SliderStopsStayInsideTheirRanges)
 {
     struct Case {
         double raw, dpi, quality;
@@ -198,8 +198,8 @@ TEST(OptimizePaneStateTest, SliderStopsStayInsideTheirRanges)
                  {298.9, 300, 0.95}, {1e9, 300, 0.95},   {NAN, 50, 0.25},  {0.71, 50, 0.7},
                  {0.725, 50, 0.7},   {0.9251, 50, 0.95}, {53.1, 56, 0.95}};
     for (auto c : cases) {
-        EXPECT_EQ(OptimizePaneState::dpiValue(c.raw), c.dpi) << c.raw;
-        EXPECT_EQ(OptimizePaneState::qualityValue(c.raw), c.quality) << c.raw;
+        EXPECT_EQ(CompressionOCRInspectorState::dpiValue(c.raw), c.dpi) << c.raw;
+        EXPECT_EQ(CompressionOCRInspectorState::qualityValue(c.raw), c.quality) << c.raw;
     }
 }
 
@@ -208,7 +208,7 @@ TEST_F(InspectorPaneTest, OCRPaneRecognisesAPageAndCopiesItsText)
     TestDocument doc;
     doc.pages.push_back(largeText("INVOICE TOTAL"));
     auto& tab = open(writePdf("scan.pdf", doc));
-    showPane("OptimizePaneView");
+    showPane("CompressionOCRInspectorView");
     EXPECT_FALSE(shown("ocrResultRow"));
     click("searchableButton");
     waitIdle();
@@ -285,7 +285,7 @@ TEST_F(InspectorPaneTest, CompressionSheetProfilesAreTheEngines)
     // engine, and a run with it reports that profile.
     TestDocument heavy;
     heavy.pages = {heavyPage(144, 144)}; // small enough to shrink even at 300 dpi
-    OptimizePaneState pane;
+    CompressionOCRInspectorState pane;
     pane.setModel(model.get());
     for (int index = 0; index < 3; ++index) {
         auto& tab = open(writePdf(fmt::format("p{}.pdf", index), heavy));

@@ -11,7 +11,7 @@ import TanuStudio
 Item {
     id: root
 
-    readonly property OptimizePaneState pane: OptimizePaneState { model: studio }
+    readonly property CompressionOCRInspectorState pane: CompressionOCRInspectorState { model: studio }
 
     implicitWidth: 320
     implicitHeight: stack.implicitHeight

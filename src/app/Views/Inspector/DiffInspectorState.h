@@ -9,7 +9,7 @@ namespace tanu::app {
 // The diff pane: comparing with a file or another open tab, and the tab's
 // last report as three badges and one card per page (only the changed pages
 // and lines while "Only show changes" is on).
-class ChangesPaneState : public InspectorPaneState {
+class DiffInspectorState : public InspectorPaneState {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString compareTitle READ compareTitle NOTIFY changed)

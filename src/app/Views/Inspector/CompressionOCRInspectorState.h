@@ -12,7 +12,7 @@ namespace tanu::app {
 // options named with the engine's own figures, the custom section's values,
 // the statistics pill of the tab's last compression, the OCR result row and
 // the two action buttons, disabled while a job runs or the document is locked.
-class OptimizePaneState : public InspectorPaneState {
+class CompressionOCRInspectorState : public InspectorPaneState {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString compressionTitle READ compressionTitle NOTIFY changed)

@@ -1,4 +1,4 @@
-#include "app/Views/Inspector/AskPaneState.h"
+#include "app/Views/Inspector/AIAssistantInspectorState.h"
 
 #include "app/Models/VORUdovarViewModel.h"
 #include "platform/unicode/Unicode.h"
@@ -14,12 +14,12 @@ QString qtext(std::string_view text)
 
 } // namespace
 
-QString AskPaneState::providerName() const
+QString AIAssistantInspectorState::providerName() const
 {
     return model() ? QString::fromStdString(kit::displayName(model()->aiConfig().provider)) : QString();
 }
 
-QString AskPaneState::providerIcon() const
+QString AIAssistantInspectorState::providerIcon() const
 {
     if (!model())
         return QStringLiteral("sparkles");
@@ -34,12 +34,12 @@ QString AskPaneState::providerIcon() const
     return QStringLiteral("sparkles");
 }
 
-QString AskPaneState::modelName() const
+QString AIAssistantInspectorState::modelName() const
 {
     return model() ? QString::fromStdString(model()->aiConfig().model) : QString();
 }
 
-QVariantList AskPaneState::presets() const
+QVariantList AIAssistantInspectorState::presets() const
 {
     QVariantList list;
     for (auto preset : core::allPDFAIPresetActions)
@@ -49,17 +49,17 @@ QVariantList AskPaneState::presets() const
     return list;
 }
 
-bool AskPaneState::presetsEnabled() const
+bool AIAssistantInspectorState::presetsEnabled() const
 {
     return hasTab() && !isAIBusy() && !isLocked();
 }
 
-bool AskPaneState::hasMessages() const
+bool AIAssistantInspectorState::hasMessages() const
 {
     return hasTab() && !tab()->aiMessages().empty();
 }
 
-QString AskPaneState::emptyHint() const
+QString AIAssistantInspectorState::emptyHint() const
 {
     return t("Ask anything about this PDF or click a 1-click analyst action above. Text is safely chunked within "
              "token budgets.",
@@ -67,7 +67,7 @@ QString AskPaneState::emptyHint() const
              "parçalara bölünür.");
 }
 
-QVariantList AskPaneState::messages() const
+QVariantList AIAssistantInspectorState::messages() const
 {
     QVariantList list;
     if (!hasTab())
@@ -87,12 +87,12 @@ QVariantList AskPaneState::messages() const
     return list;
 }
 
-bool AskPaneState::isAIBusy() const
+bool AIAssistantInspectorState::isAIBusy() const
 {
     return model() && model()->isAIBusy();
 }
 
-bool AskPaneState::sendEnabled() const
+bool AIAssistantInspectorState::sendEnabled() const
 {
     if (!hasTab())
         return false;
@@ -101,31 +101,31 @@ bool AskPaneState::sendEnabled() const
     return !isAIBusy() && !isLocked();
 }
 
-void AskPaneState::openSettings()
+void AIAssistantInspectorState::openSettings()
 {
     if (model())
         model()->setShowAIProviderConfig(true);
 }
 
-void AskPaneState::closeSettings()
+void AIAssistantInspectorState::closeSettings()
 {
     if (model())
         model()->setShowAIProviderConfig(false);
 }
 
-void AskPaneState::settingsShown()
+void AIAssistantInspectorState::settingsShown()
 {
     if (model())
         model()->refreshAIKeyStatus();
 }
 
-void AskPaneState::runPreset(const QString& id)
+void AIAssistantInspectorState::runPreset(const QString& id)
 {
     if (presetsEnabled())
         model()->runAIPresetByName(id);
 }
 
-void AskPaneState::send()
+void AIAssistantInspectorState::send()
 {
     if (!model())
         return;
@@ -141,12 +141,12 @@ void AskPaneState::send()
     model()->sendAIQuestion(question);
 }
 
-void AskPaneState::copyMessage(const QString& text)
+void AIAssistantInspectorState::copyMessage(const QString& text)
 {
     copyWithToast(text, "Copied to clipboard.", "Panoya kopyalandı.");
 }
 
-void AskPaneState::exportCSV(const QString& text)
+void AIAssistantInspectorState::exportCSV(const QString& text)
 {
     if (model())
         model()->exportCSV(text.toStdString());

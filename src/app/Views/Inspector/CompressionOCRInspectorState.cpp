@@ -1,4 +1,4 @@
-#include "app/Views/Inspector/OptimizePaneState.h"
+#include "app/Views/Inspector/CompressionOCRInspectorState.h"
 
 #include "app/Models/VORUdovarViewModel.h"
 #include "core/Models/PDFCompressionProfile.h"
@@ -18,7 +18,7 @@ long long wholeDPI(const core::PDFCompressionProfile& profile)
 
 } // namespace
 
-QStringList OptimizePaneState::profileOptions() const
+QStringList CompressionOCRInspectorState::profileOptions() const
 {
     auto web = wholeDPI(core::PDFCompressionProfile::web72DPI());
     auto ebook = wholeDPI(core::PDFCompressionProfile::ebook150DPI());
@@ -28,48 +28,48 @@ QStringList OptimizePaneState::profileOptions() const
             t(fmt::format("Print ({} DPI)", print), fmt::format("Baskı ({} DPI)", print)), t("Custom", "Özel")};
 }
 
-bool OptimizePaneState::showsCustom() const
+bool CompressionOCRInspectorState::showsCustom() const
 {
     return model() && model()->compressionPresetIndex() == 3;
 }
 
-QString OptimizePaneState::dpiText() const
+QString CompressionOCRInspectorState::dpiText() const
 {
     double dpi = model() ? model()->customDPI() : dpiFrom;
     return QString::fromStdString(fmt::format("{}", static_cast<long long>(std::trunc(dpi))));
 }
 
-QString OptimizePaneState::jpegText() const
+QString CompressionOCRInspectorState::jpegText() const
 {
     double quality = model() ? model()->customJPEGQuality() : qualityFrom;
     return QString::fromStdString(fmt::format("{}%", std::llround(quality * 100)));
 }
 
-bool OptimizePaneState::actionsEnabled() const
+bool CompressionOCRInspectorState::actionsEnabled() const
 {
     return hasTab() && !isBusy() && !isLocked();
 }
 
-bool OptimizePaneState::hasStats() const
+bool CompressionOCRInspectorState::hasStats() const
 {
     return hasTab() && tab()->lastCompressionStats().has_value();
 }
 
-QString OptimizePaneState::statsOriginalText() const
+QString CompressionOCRInspectorState::statsOriginalText() const
 {
     return hasStats()
                ? QString::fromStdString(kit::TanuByteFormatter::format(tab()->lastCompressionStats()->originalBytes))
                : QString();
 }
 
-QString OptimizePaneState::statsCompressedText() const
+QString CompressionOCRInspectorState::statsCompressedText() const
 {
     return hasStats()
                ? QString::fromStdString(kit::TanuByteFormatter::format(tab()->lastCompressionStats()->compressedBytes))
                : QString();
 }
 
-QString OptimizePaneState::percentText(std::int64_t originalBytes, std::int64_t compressedBytes)
+QString CompressionOCRInspectorState::percentText(std::int64_t originalBytes, std::int64_t compressedBytes)
 {
     double percent = 0;
     if (originalBytes >= 1)
@@ -78,7 +78,7 @@ QString OptimizePaneState::percentText(std::int64_t originalBytes, std::int64_t 
     return QString::fromStdString(fmt::format("{:.1f}%", percent));
 }
 
-QString OptimizePaneState::statsPercentText() const
+QString CompressionOCRInspectorState::statsPercentText() const
 {
     if (!hasStats())
         return {};
@@ -86,23 +86,23 @@ QString OptimizePaneState::statsPercentText() const
     return percentText(stats.originalBytes, stats.compressedBytes);
 }
 
-bool OptimizePaneState::statsGrew() const
+bool CompressionOCRInspectorState::statsGrew() const
 {
     return hasStats() && tab()->lastCompressionStats()->savedBytes() < 0;
 }
 
-QString OptimizePaneState::ocrDescription() const
+QString CompressionOCRInspectorState::ocrDescription() const
 {
     return t("Runs 100% offline Tesseract OCR and embeds an invisible selectable text layer (TR/EN/DE/ES).",
              "%100 çevrimdışı Tesseract OCR çalıştırır ve görünmez seçilebilir metin katmanı gömer (TR/EN/DE/ES).");
 }
 
-bool OptimizePaneState::hasOCRResult() const
+bool CompressionOCRInspectorState::hasOCRResult() const
 {
     return hasTab() && tab()->lastOCRLineCount().has_value();
 }
 
-QString OptimizePaneState::ocrResultText() const
+QString CompressionOCRInspectorState::ocrResultText() const
 {
     if (!hasOCRResult())
         return {};
@@ -110,30 +110,30 @@ QString OptimizePaneState::ocrResultText() const
     return t(fmt::format("{} text lines embedded", count), fmt::format("{} metin satırı gömüldü", count));
 }
 
-bool OptimizePaneState::canCopyOCRText() const
+bool CompressionOCRInspectorState::canCopyOCRText() const
 {
     return hasOCRResult() && tab()->lastOCRText() && !tab()->lastOCRText()->empty();
 }
 
-void OptimizePaneState::compress()
+void CompressionOCRInspectorState::compress()
 {
     if (model())
         model()->runCompression();
 }
 
-void OptimizePaneState::showDetails()
+void CompressionOCRInspectorState::showDetails()
 {
     if (model())
         model()->setIsCompressionSheetPresented(true);
 }
 
-void OptimizePaneState::makeSearchable()
+void CompressionOCRInspectorState::makeSearchable()
 {
     if (model())
         model()->runSearchableOCR();
 }
 
-void OptimizePaneState::copyOCRText()
+void CompressionOCRInspectorState::copyOCRText()
 {
     if (hasTab())
         copyWithToast(QString::fromStdString(tab()->lastOCRText().value_or("")), "OCR text copied.",

@@ -1,4 +1,4 @@
-#include "app/Views/Inspector/ChangesPaneState.h"
+#include "app/Views/Inspector/DiffInspectorState.h"
 
 #include "app/Models/VORUdovarViewModel.h"
 
@@ -6,7 +6,7 @@
 
 namespace tanu::app {
 
-QVariantList ChangesPaneState::otherTabs() const
+QVariantList DiffInspectorState::otherTabs() const
 {
     QVariantList list;
     if (!hasTab())
@@ -17,12 +17,12 @@ QVariantList ChangesPaneState::otherTabs() const
     return list;
 }
 
-bool ChangesPaneState::hasReport() const
+bool DiffInspectorState::hasReport() const
 {
     return hasTab() && tab()->diffReport().has_value();
 }
 
-QString ChangesPaneState::targetText() const
+QString DiffInspectorState::targetText() const
 {
     if (!hasTab() || !tab()->diffTargetTitle())
         return {};
@@ -30,17 +30,17 @@ QString ChangesPaneState::targetText() const
     return t("vs " + title, "karşılaştırılan: " + title);
 }
 
-QString ChangesPaneState::addedBadge() const
+QString DiffInspectorState::addedBadge() const
 {
     return hasReport() ? QString::fromStdString(fmt::format("+{}", tab()->diffReport()->totalAdded())) : QString();
 }
 
-QString ChangesPaneState::removedBadge() const
+QString DiffInspectorState::removedBadge() const
 {
     return hasReport() ? QString::fromStdString(fmt::format("-{}", tab()->diffReport()->totalRemoved())) : QString();
 }
 
-QString ChangesPaneState::changedPagesBadge() const
+QString DiffInspectorState::changedPagesBadge() const
 {
     if (!hasReport())
         return {};
@@ -48,7 +48,7 @@ QString ChangesPaneState::changedPagesBadge() const
     return t(fmt::format("{} pg changed", n), fmt::format("{} sayfa fark", n));
 }
 
-QVariantList ChangesPaneState::pages() const
+QVariantList DiffInspectorState::pages() const
 {
     QVariantList list;
     if (!hasReport())
@@ -86,19 +86,19 @@ QVariantList ChangesPaneState::pages() const
     return list;
 }
 
-void ChangesPaneState::compareWithFile()
+void DiffInspectorState::compareWithFile()
 {
     if (compareFileEnabled())
         model()->compareWithFile();
 }
 
-void ChangesPaneState::compareWithTab(const QString& id)
+void DiffInspectorState::compareWithTab(const QString& id)
 {
     if (model())
         model()->compareWithTabByID(id);
 }
 
-void ChangesPaneState::goToPage(int pageIndex)
+void DiffInspectorState::goToPage(int pageIndex)
 {
     if (model())
         model()->goToPage(pageIndex);

@@ -8,7 +8,7 @@ import TanuStudio
 Item {
     id: root
 
-    readonly property ChangesPaneState pane: ChangesPaneState { model: studio }
+    readonly property DiffInspectorState pane: DiffInspectorState { model: studio }
     readonly property font lineFont: Qt.font({ family: "DejaVu Sans Mono", pixelSize: 11 })
 
     implicitWidth: 320
