@@ -145,6 +145,11 @@ std::unique_ptr<QPDF> openQpdf(std::string_view bytes, const char* name, const c
 // (QPDF::getXRefTable); 0 for an object of its own in the file, or none.
 int objectStreamOf(const std::map<QPDFObjGen, QPDFXRefEntry>& xref, const QPDFObjGen& object);
 
+// Makes annotations written inside the page's /Annots objects of their own
+// (the same annotations): qpdf copies a page's annotations within its
+// document by object, and would make every direct one the same copy.
+void giveAnnotationsTheirOwnObjects(QPDF& qpdf, QPDFObjectHandle page);
+
 // The /Info value of `key` as PdfDocument::info() gives it.
 std::optional<std::string> readInfoValue(QPDF& qpdf, const std::string& key);
 
