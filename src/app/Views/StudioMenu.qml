@@ -19,6 +19,40 @@ Menu {
         return widest + leftPadding + rightPadding
     }
 
+    // Two things Qt's menu bar gets wrong, mended here. It goes on believing
+    // its menu is open when the menu closes with the pointer still on the
+    // menu's title (Escape, or a shortcut the open menu answers): hovering
+    // another title then opens that menu and the click on it closes it
+    // again. So a close that was not a press on the title, with the title
+    // hovered, is told to the bar as that click would be. And a menu closed
+    // from its title leaves the keys with the bar: they go back to the item
+    // that had them when the menu opened, unless an item of the menu moved
+    // them elsewhere (Find puts them in the search field).
+    property bool titlePressed: false
+    property Item focusBefore: null
+    Connections {
+        target: menu.parent
+        ignoreUnknownSignals: true
+        function onPressed() { menu.titlePressed = menu.visible }
+    }
+    onAboutToShow: focusBefore = parent ? parent.Window.activeFocusItem : null
+    onClosed: {
+        const title = menu.parent
+        const pressed = titlePressed
+        titlePressed = false
+        if (!pressed && title && title.menuBar && title.hovered && title.highlighted)
+            title.triggered()
+        Qt.callLater(menu.giveKeysBack)
+    }
+    function giveKeysBack() {
+        const title = menu.parent
+        if (menu.visible || !title || !title.menuBar || !focusBefore)
+            return
+        const focused = title.Window.activeFocusItem
+        if (!focused || focused === title.menuBar || focused.menuBar === title.menuBar)
+            focusBefore.forceActiveFocus()
+    }
+
     delegate: MenuItem {
         id: item
         readonly property string keys: item.action && typeof item.action.shortcut === "string" ? item.action.shortcut : ""

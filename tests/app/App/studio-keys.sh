@@ -12,7 +12,17 @@ e2e_wait 'F == "canvas" and I["canvas"][8] > 5 * I["canvas"][3] and I["canvas"][
 e2e_click_button "menu:Edit"
 e2e_wait 'len(U) == 1 and "Copy" in B and not B["Copy"][5]'
 e2e_click_button "menu:Edit"
-e2e_wait 'len(U) == 0'
+e2e_wait 'len(U) == 0 and F == "canvas"'
+# Closed from its title or by Escape with the pointer still on the title:
+# the keys go back to the page, and the next title clicked opens its menu.
+e2e_click_button "menu:File"
+e2e_wait 'len(U) == 1 and "Save As…" in B'
+e2e_key Escape
+e2e_wait 'len(U) == 0 and F == "canvas"'
+e2e_click_button "menu:Edit"
+e2e_wait 'len(U) == 1 and "Copy" in B'
+e2e_key Escape
+e2e_wait 'len(U) == 0 and F == "canvas"'
 
 # Copy: the text selected on the page, pasted into the search field.
 # shellcheck disable=SC2046
