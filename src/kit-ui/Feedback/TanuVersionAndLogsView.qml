@@ -219,70 +219,82 @@ Item {
             FeedbackGlassCard {
                 padding: 16
                 spacing: 12
-                RowLayout {
+                // The title beside the toolbar where both fit, above it where not.
+                GridLayout {
+                    id: logsHeader
                     Layout.fillWidth: true
-                    spacing: 8
-                    TanuIcon { name: "doc.text.magnifyingglass"; size: 14; color: TanuGlass.textPrimary }
-                    Text {
-                        // Gives way first when the toolbar runs out of room.
+                    columns: logsTitle.implicitWidth + logsTools.implicitWidth + columnSpacing <= width ? 2 : 1
+                    columnSpacing: 8
+                    rowSpacing: 8
+                    RowLayout {
+                        id: logsTitle
                         Layout.fillWidth: true
-                        Layout.minimumWidth: 40
-                        elide: Text.ElideRight
-                        text: root.t("Rotating Runtime Logs", "Uygulama Çalışma Logları")
-                        font: TanuTextStyle.headline
-                        color: TanuGlass.textPrimary
+                        spacing: 8
+                        TanuIcon { name: "doc.text.magnifyingglass"; size: 14; color: TanuGlass.textPrimary }
+                        Text {
+                            Layout.fillWidth: true
+                            elide: Text.ElideRight
+                            text: root.t("Rotating Runtime Logs", "Uygulama Çalışma Logları")
+                            font: TanuTextStyle.headline
+                            color: TanuGlass.textPrimary
+                        }
                     }
-                    Row {
-                        objectName: "levelFilter"
-                        Layout.preferredWidth: 230
-                        Layout.minimumWidth: 230
-                        Repeater {
-                            model: [root.t("All", "Tümü"), "INFO+", "WARN+", "ERROR"]
-                            AbstractButton {
-                                objectName: "level_" + index
-                                readonly property bool selected: logsState.selectedMinLevel === index
-                                width: 230 / 4
-                                height: 24
-                                onClicked: logsState.selectLevel(index)
-                                background: Rectangle {
-                                    radius: 6
-                                    color: parent.selected ? TanuGlass.surface3 : TanuGlass.surface1
-                                    border.color: parent.selected ? root.accent : TanuGlass.borderSubtle
-                                    border.width: 1
-                                }
-                                contentItem: Text {
-                                    text: modelData
-                                    horizontalAlignment: Text.AlignHCenter
-                                    verticalAlignment: Text.AlignVCenter
-                                    font: TanuFeedbackActions.font("caption", parent.selected ? Font.DemiBold : Font.Normal)
-                                    color: TanuGlass.textPrimary
+                    RowLayout {
+                        id: logsTools
+                        Layout.alignment: Qt.AlignRight
+                        spacing: 8
+                        Row {
+                            objectName: "levelFilter"
+                            Layout.preferredWidth: 230
+                            Layout.minimumWidth: 230
+                            Repeater {
+                                model: [root.t("All", "Tümü"), "INFO+", "WARN+", "ERROR"]
+                                AbstractButton {
+                                    objectName: "level_" + index
+                                    readonly property bool selected: logsState.selectedMinLevel === index
+                                    width: 230 / 4
+                                    height: 24
+                                    onClicked: logsState.selectLevel(index)
+                                    background: Rectangle {
+                                        radius: 6
+                                        color: parent.selected ? TanuGlass.surface3 : TanuGlass.surface1
+                                        border.color: parent.selected ? root.accent : TanuGlass.borderSubtle
+                                        border.width: 1
+                                    }
+                                    contentItem: Text {
+                                        text: modelData
+                                        horizontalAlignment: Text.AlignHCenter
+                                        verticalAlignment: Text.AlignVCenter
+                                        font: TanuFeedbackActions.font("caption", parent.selected ? Font.DemiBold : Font.Normal)
+                                        color: TanuGlass.textPrimary
+                                    }
                                 }
                             }
                         }
-                    }
-                    FeedbackGlassButton {
-                        objectName: "refreshButton"
-                        symbol: "arrow.clockwise"
-                        help: root.t("Refresh logs", "Logları yenile")
-                        onClicked: logsState.refresh()
-                    }
-                    FeedbackGlassButton {
-                        objectName: "copyButton"
-                        symbol: "doc.on.doc"
-                        text: logsState.copiedToast ? root.t("Copied", "Kopyalandı") : root.t("Copy", "Kopyala")
-                        onClicked: logsState.copyLog()
-                    }
-                    FeedbackGlassButton {
-                        objectName: "folderButton"
-                        symbol: "folder"
-                        text: root.t("Folder", "Klasör")
-                        onClicked: logsState.revealFolder()
-                    }
-                    FeedbackGlassButton {
-                        objectName: "clearButton"
-                        symbol: "trash"
-                        text: root.t("Clear", "Temizle")
-                        onClicked: logsState.clearLog()
+                        FeedbackGlassButton {
+                            objectName: "refreshButton"
+                            symbol: "arrow.clockwise"
+                            help: root.t("Refresh logs", "Logları yenile")
+                            onClicked: logsState.refresh()
+                        }
+                        FeedbackGlassButton {
+                            objectName: "copyButton"
+                            symbol: "doc.on.doc"
+                            text: logsState.copiedToast ? root.t("Copied", "Kopyalandı") : root.t("Copy", "Kopyala")
+                            onClicked: logsState.copyLog()
+                        }
+                        FeedbackGlassButton {
+                            objectName: "folderButton"
+                            symbol: "folder"
+                            text: root.t("Folder", "Klasör")
+                            onClicked: logsState.revealFolder()
+                        }
+                        FeedbackGlassButton {
+                            objectName: "clearButton"
+                            symbol: "trash"
+                            text: root.t("Clear", "Temizle")
+                            onClicked: logsState.clearLog()
+                        }
                     }
                 }
                 Text {
