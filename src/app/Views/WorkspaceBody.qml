@@ -102,6 +102,6 @@ RowLayout {
         visible: studio.isInspectorVisible
         Layout.preferredWidth: 348
         Layout.fillHeight: true
-        ToolsInspectorView { anchors.fill: parent; tab: body.tab }
+        ToolsInspectorView { anchors.fill: parent }
     }
 }

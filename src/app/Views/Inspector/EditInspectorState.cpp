@@ -26,7 +26,6 @@ using core::PDFEditItemKind;
 using core::PDFEditTool;
 using core::PDFStampPreset;
 using studio::PDFTabDocument;
-using studio::VORUdovarViewModel;
 
 namespace {
 
@@ -57,81 +56,34 @@ bool isOneOf(PDFEditTool tool, std::initializer_list<PDFEditTool> tools)
 
 } // namespace
 
-EditInspectorState::EditInspectorState(QObject* parent) : QObject(parent) {}
-
-QObject* EditInspectorState::modelObject() const
-{
-    return model_.data();
-}
-
-void EditInspectorState::setModelObject(QObject* model)
-{
-    if (model_)
-        disconnect(model_, nullptr, this, nullptr);
-    model_ = qobject_cast<VORUdovarViewModel*>(model);
-    connectSource(model_);
-    emit changed();
-}
-
-QObject* EditInspectorState::tabObject() const
-{
-    return tab_.data();
-}
-
-void EditInspectorState::setTabObject(QObject* tab)
-{
-    if (tab_)
-        disconnect(tab_, nullptr, this, nullptr);
-    tab_ = qobject_cast<PDFTabDocument*>(tab);
-    connectSource(tab_);
-    emit changed();
-}
-
-void EditInspectorState::connectSource(QObject* source)
-{
-    if (source)
-        connect(source, SIGNAL(changed()), this, SIGNAL(changed()));
-}
-
-PDFTabDocument* EditInspectorState::shownTab() const
-{
-    if (tab_)
-        return tab_;
-    return model_ ? model_->activeTab() : nullptr;
-}
+EditInspectorState::EditInspectorState(QObject* parent) : InspectorPaneState(parent) {}
 
 // ---- Header and tool grid ---------------------------------------------------
 
-bool EditInspectorState::isLocked() const
-{
-    PDFTabDocument* tab = shownTab();
-    return tab && tab->isLocked();
-}
-
 QString EditInspectorState::editModeCaption() const
 {
-    if (!model_)
+    if (!model())
         return {};
-    return model_->isEditMode() ? qs(kit::tanuText("Active", "Aktif", model_->language()))
-                                : qs(kit::tanuText("Start", "Başlat", model_->language()));
+    return model()->isEditMode() ? t("Active", "Aktif")
+                                : t("Start", "Başlat");
 }
 
 QVariantList EditInspectorState::tools() const
 {
     QVariantList list;
-    if (!model_)
+    if (!model())
         return list;
     for (PDFEditTool tool : core::allPDFEditTools)
         list.push_back(QVariantMap{{"id", qs(core::rawValue(tool))},
-                                   {"title", qs(core::title(tool, model_->language()))},
+                                   {"title", qs(core::title(tool, model()->language()))},
                                    {"iconName", qs(core::iconName(tool))},
-                                   {"selected", model_->isEditMode() && model_->activeEditTool() == tool}});
+                                   {"selected", model()->isEditMode() && model()->activeEditTool() == tool}});
     return list;
 }
 
 QString EditInspectorState::hint() const
 {
-    return model_ ? qs(core::hint(model_->activeEditTool(), model_->language())) : QString();
+    return model() ? qs(core::hint(model()->activeEditTool(), model()->language())) : QString();
 }
 
 // ---- Tool properties ----------------------------------------------------------
@@ -147,7 +99,7 @@ PDFEditTool EditInspectorState::effectivePropertyTool(const std::optional<PDFEdi
 
 PDFEditTool EditInspectorState::effectiveTool() const
 {
-    return model_ ? effectivePropertyTool(model_->selectedEditItem(), model_->activeEditTool()) : PDFEditTool::select;
+    return model() ? effectivePropertyTool(model()->selectedEditItem(), model()->activeEditTool()) : PDFEditTool::select;
 }
 
 QString EditInspectorState::propertyTool() const
@@ -157,15 +109,15 @@ QString EditInspectorState::propertyTool() const
 
 bool EditInspectorState::hasSelection() const
 {
-    return model_ && model_->selectedEditItem().has_value();
+    return model() && model()->selectedEditItem().has_value();
 }
 
 QString EditInspectorState::propertiesTitle() const
 {
-    if (!model_)
+    if (!model())
         return {};
-    return hasSelection() ? qs(kit::tanuText("Selected Element Properties", "Seçili Öğe Ayarları", model_->language()))
-                          : qs(kit::tanuText("Tool Style", "Araç Ayarları", model_->language()));
+    return hasSelection() ? t("Selected Element Properties", "Seçili Öğe Ayarları")
+                          : t("Tool Style", "Araç Ayarları");
 }
 
 bool EditInspectorState::showsContentText() const
@@ -209,12 +161,11 @@ bool EditInspectorState::showsSignaturePad() const
 
 QString EditInspectorState::contentLabel() const
 {
-    if (!model_)
+    if (!model())
         return {};
     if (effectiveTool() == PDFEditTool::whiteout)
-        return qs(
-            kit::tanuText("Replacement Text (optional)", "Üzerine Yazılacak Metin (isteğe bağlı)", model_->language()));
-    return qs(kit::tanuText("Content Text", "Metin İçeriği", model_->language()));
+        return t("Replacement Text (optional)", "Üzerine Yazılacak Metin (isteğe bağlı)");
+    return t("Content Text", "Metin İçeriği");
 }
 
 QVariantList EditInspectorState::fontOptions() const
@@ -228,10 +179,10 @@ QVariantList EditInspectorState::fontOptions() const
 
 int EditInspectorState::fontIndex() const
 {
-    if (!model_)
+    if (!model())
         return -1;
     for (std::size_t i = 0; i < std::size(fontOptionTable); ++i)
-        if (model_->editFontName() == fontOptionTable[i].fontName)
+        if (model()->editFontName() == fontOptionTable[i].fontName)
             return static_cast<int>(i);
     return -1;
 }
@@ -258,80 +209,70 @@ std::string EditInspectorState::opacityText(double opacity)
     return fmt::format("{}%", static_cast<long long>(percent));
 }
 
-double EditInspectorState::sliderValue(double value, double from, double to, double step)
-{
-    if (!std::isfinite(value))
-        return from;
-    double snapped = step > 0 ? from + std::round((value - from) / step) * step : value;
-    // Rounding error of the step arithmetic stays off the printed figures.
-    snapped = std::round(snapped * 1e9) / 1e9;
-    return std::clamp(snapped, from, to);
-}
-
 QString EditInspectorState::fontSizeLabel() const
 {
-    return model_ ? qs(fontSizeText(model_->editFontSize())) : QString();
+    return model() ? qs(fontSizeText(model()->editFontSize())) : QString();
 }
 
 QString EditInspectorState::lineWidthLabel() const
 {
-    return model_ ? qs(lineWidthText(model_->editLineWidth())) : QString();
+    return model() ? qs(lineWidthText(model()->editLineWidth())) : QString();
 }
 
 QVariantList EditInspectorState::strokeSwatches() const
 {
     QVariantList list;
-    if (!model_)
+    if (!model())
         return list;
     for (const auto& entry : PDFEditColor::inkPalette())
         list.push_back(
-            QVariantMap{{"color", opaque(entry.color)}, {"selected", model_->editStrokeColor() == entry.color}});
+            QVariantMap{{"color", opaque(entry.color)}, {"selected", model()->editStrokeColor() == entry.color}});
     return list;
 }
 
 QVariantList EditInspectorState::highlightSwatches() const
 {
     QVariantList list;
-    if (!model_)
+    if (!model())
         return list;
     for (const auto& entry : PDFEditColor::highlightPalette())
         list.push_back(
-            QVariantMap{{"color", opaque(entry.color)}, {"selected", model_->editHighlightColor() == entry.color}});
+            QVariantMap{{"color", opaque(entry.color)}, {"selected", model()->editHighlightColor() == entry.color}});
     return list;
 }
 
 QVariantList EditInspectorState::stampPresets() const
 {
     QVariantList list;
-    if (!model_)
+    if (!model())
         return list;
     for (PDFStampPreset preset : core::allPDFStampPresets)
         list.push_back(QVariantMap{{"id", qs(core::rawValue(preset))},
-                                   {"text", qs(core::defaultText(preset, model_->language()))},
+                                   {"text", qs(core::defaultText(preset, model()->language()))},
                                    {"color", opaque(core::defaultColor(preset))},
-                                   {"selected", model_->editStampPreset() == preset}});
+                                   {"selected", model()->editStampPreset() == preset}});
     return list;
 }
 
 bool EditInspectorState::showsCustomStampText() const
 {
-    return model_ && model_->editStampPreset() == PDFStampPreset::custom;
+    return model() && model()->editStampPreset() == PDFStampPreset::custom;
 }
 
 QString EditInspectorState::imageButtonText() const
 {
-    if (!model_)
+    if (!model())
         return {};
-    if (model_->stagedImageName())
-        return qs(*model_->stagedImageName());
-    return qs(kit::tanuText("Choose PNG / JPEG Image…", "PNG / JPEG Görsel Seç…", model_->language()));
+    if (model()->stagedImageName())
+        return qs(*model()->stagedImageName());
+    return t("Choose PNG / JPEG Image…", "PNG / JPEG Görsel Seç…");
 }
 
 QString EditInspectorState::imagePreviewSource() const
 {
-    if (!model_ || !model_->stagedImageData())
+    if (!model() || !model()->stagedImageData())
         return {};
-    const platform::Bytes& bytes = **model_->stagedImageData();
+    const platform::Bytes& bytes = **model()->stagedImageData();
     QByteArray data(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
     QBuffer buffer(&data);
     QImageReader reader(&buffer);
@@ -346,50 +287,49 @@ QString EditInspectorState::imagePreviewSource() const
 
 QString EditInspectorState::pendingTitle() const
 {
-    if (!model_)
+    if (!model())
         return {};
-    const int count = shownTab() ? shownTab()->pendingEditCount() : 0;
-    return qs(kit::tanuText(fmt::format("Pending Edits ({})", count), fmt::format("Bekleyen Düzenlemeler ({})", count),
-                            model_->language()));
+    const int count = tab() ? tab()->pendingEditCount() : 0;
+    return t(fmt::format("Pending Edits ({})", count), fmt::format("Bekleyen Düzenlemeler ({})", count));
 }
 
 bool EditInspectorState::hasPendingEdits() const
 {
-    return shownTab() && !shownTab()->pendingEdits().empty();
+    return tab() && !tab()->pendingEdits().empty();
 }
 
 QVariantList EditInspectorState::pendingRows() const
 {
     QVariantList list;
-    PDFTabDocument* tab = shownTab();
-    if (!model_ || !tab)
+    PDFTabDocument* tab = this->tab();
+    if (!model() || !tab)
         return list;
     for (const auto& item : tab->pendingEdits())
         list.push_back(QVariantMap{{"id", qs(item.id().uuidString())},
                                    {"badge", qs(fmt::format("S{}", item.pageIndex + 1))},
-                                   {"label", qs(item.summaryLabel(model_->language()))},
+                                   {"label", qs(item.summaryLabel(model()->language()))},
                                    {"selected", tab->selectedEditID() == item.id()}});
     return list;
 }
 
 bool EditInspectorState::canUndo() const
 {
-    return shownTab() && shownTab()->canUndoEdit();
+    return tab() && tab()->canUndoEdit();
 }
 
 bool EditInspectorState::canRedo() const
 {
-    return shownTab() && shownTab()->canRedoEdit();
+    return tab() && tab()->canRedoEdit();
 }
 
 bool EditInspectorState::canApplyEdits() const
 {
-    return model_ && !model_->isBusy() && hasPendingEdits() && !isLocked();
+    return !isBusy() && hasPendingEdits() && !isLocked();
 }
 
 QString EditInspectorState::lastEditStatus() const
 {
-    return shownTab() ? shownTab()->lastEditStatusText() : QString();
+    return tab() ? tab()->lastEditStatusText() : QString();
 }
 
 // ---- Pages, stamps and metadata --------------------------------------------------
@@ -397,20 +337,20 @@ QString EditInspectorState::lastEditStatus() const
 QVariantList EditInspectorState::blankPageSizes() const
 {
     QVariantList list;
-    if (!model_)
+    if (!model())
         return list;
     for (auto size : core::allPDFBlankPageSizes)
         list.push_back(
-            QVariantMap{{"id", qs(core::rawValue(size))}, {"title", qs(core::title(size, model_->language()))}});
+            QVariantMap{{"id", qs(core::rawValue(size))}, {"title", qs(core::title(size, model()->language()))}});
     return list;
 }
 
 int EditInspectorState::blankPageSizeIndex() const
 {
-    if (!model_)
+    if (!model())
         return 0;
     const auto& sizes = core::allPDFBlankPageSizes;
-    return static_cast<int>(std::find(sizes.begin(), sizes.end(), model_->blankPageSize()) - sizes.begin());
+    return static_cast<int>(std::find(sizes.begin(), sizes.end(), model()->blankPageSize()) - sizes.begin());
 }
 
 // Inserting or duplicating a page and writing the metadata change the
@@ -418,22 +358,22 @@ int EditInspectorState::blankPageSizeIndex() const
 // job's result nor the change is thrown away.
 bool EditInspectorState::canInsertPages() const
 {
-    return model_ && shownTab() && !isLocked() && !model_->isBusy();
+    return tab() && !isLocked() && !isBusy();
 }
 
 bool EditInspectorState::canApplyStamps() const
 {
-    return model_ && shownTab() && !isLocked() && !model_->isBusy();
+    return tab() && !isLocked() && !isBusy();
 }
 
 bool EditInspectorState::canUpdateMetadata() const
 {
-    return model_ && shownTab() && !isLocked() && !model_->isBusy();
+    return tab() && !isLocked() && !isBusy();
 }
 
 QString EditInspectorState::opacityLabel() const
 {
-    return model_ ? qs(opacityText(model_->watermarkOpacity())) : QString();
+    return model() ? qs(opacityText(model()->watermarkOpacity())) : QString();
 }
 
 // ---- Controls ----------------------------------------------------------------------
@@ -449,87 +389,87 @@ void EditInspectorState::applyStampPreset(PDFStampPreset preset, const std::stri
 
 void EditInspectorState::selectTool(const QString& tool)
 {
-    if (model_ && !isLocked())
-        model_->selectEditToolByName(tool);
+    if (model() && !isLocked())
+        model()->selectEditToolByName(tool);
 }
 
 void EditInspectorState::setContentText(const QString& text)
 {
-    if (!model_)
+    if (!model())
         return;
     std::string value = text.toStdString();
-    model_->setEditTextInput(value);
-    auto selected = model_->selectedEditItem();
+    model()->setEditTextInput(value);
+    auto selected = model()->selectedEditItem();
     if (selected && (selected->kind == PDFEditItemKind::text || selected->kind == PDFEditItemKind::whiteout ||
                      selected->kind == PDFEditItemKind::note))
-        model_->mutateSelectedEdit(false, [&](PDFEditItem& item) { item.text = value; });
+        model()->mutateSelectedEdit(false, [&](PDFEditItem& item) { item.text = value; });
 }
 
 void EditInspectorState::setFontName(const QString& fontName)
 {
-    if (!model_)
+    if (!model())
         return;
     std::string value = fontName.toStdString();
-    model_->setEditFontName(value);
-    model_->mutateSelectedEdit(false, [&](PDFEditItem& item) { item.fontName = value; });
+    model()->setEditFontName(value);
+    model()->mutateSelectedEdit(false, [&](PDFEditItem& item) { item.fontName = value; });
 }
 
 void EditInspectorState::toggleBold()
 {
-    if (!model_)
+    if (!model())
         return;
-    model_->setEditIsBold(!model_->editIsBold());
-    bool value = model_->editIsBold();
-    model_->mutateSelectedEdit(false, [&](PDFEditItem& item) { item.isBold = value; });
+    model()->setEditIsBold(!model()->editIsBold());
+    bool value = model()->editIsBold();
+    model()->mutateSelectedEdit(false, [&](PDFEditItem& item) { item.isBold = value; });
 }
 
 void EditInspectorState::toggleItalic()
 {
-    if (!model_)
+    if (!model())
         return;
-    model_->setEditIsItalic(!model_->editIsItalic());
-    bool value = model_->editIsItalic();
-    model_->mutateSelectedEdit(false, [&](PDFEditItem& item) { item.isItalic = value; });
+    model()->setEditIsItalic(!model()->editIsItalic());
+    bool value = model()->editIsItalic();
+    model()->mutateSelectedEdit(false, [&](PDFEditItem& item) { item.isItalic = value; });
 }
 
 void EditInspectorState::setFontSize(double size)
 {
-    if (!model_)
+    if (!model())
         return;
-    double value = sliderValue(size, 8, 56, 1);
-    model_->setEditFontSize(value);
-    model_->mutateSelectedEdit(false, [&](PDFEditItem& item) { item.fontSize = value; });
+    double value = steppedValue(size, 8, 56, 1);
+    model()->setEditFontSize(value);
+    model()->mutateSelectedEdit(false, [&](PDFEditItem& item) { item.fontSize = value; });
 }
 
 void EditInspectorState::setLineWidth(double width)
 {
-    if (!model_)
+    if (!model())
         return;
-    double value = sliderValue(width, 1, 10, 0.5);
-    model_->setEditLineWidth(value);
-    model_->mutateSelectedEdit(false, [&](PDFEditItem& item) { item.lineWidth = value; });
+    double value = steppedValue(width, 1, 10, 0.5);
+    model()->setEditLineWidth(value);
+    model()->mutateSelectedEdit(false, [&](PDFEditItem& item) { item.lineWidth = value; });
 }
 
 void EditInspectorState::chooseStrokeColor(int index)
 {
     const auto& palette = PDFEditColor::inkPalette();
-    if (!model_ || index < 0 || index >= static_cast<int>(palette.size()))
+    if (!model() || index < 0 || index >= static_cast<int>(palette.size()))
         return;
     PDFEditColor color = palette[static_cast<std::size_t>(index)].color;
-    model_->setEditStrokeColor(color);
-    model_->mutateSelectedEdit(false, [&](PDFEditItem& item) { item.strokeColor = color; });
+    model()->setEditStrokeColor(color);
+    model()->mutateSelectedEdit(false, [&](PDFEditItem& item) { item.strokeColor = color; });
 }
 
 void EditInspectorState::chooseHighlightColor(int index)
 {
     const auto& palette = PDFEditColor::highlightPalette();
-    if (!model_ || index < 0 || index >= static_cast<int>(palette.size()))
+    if (!model() || index < 0 || index >= static_cast<int>(palette.size()))
         return;
     PDFEditColor color = palette[static_cast<std::size_t>(index)].color;
-    model_->setEditHighlightColor(color);
-    auto selected = model_->selectedEditItem();
+    model()->setEditHighlightColor(color);
+    auto selected = model()->selectedEditItem();
     if (selected && selected->kind == PDFEditItemKind::highlight)
-        model_->mutateSelectedEdit(false, [&](PDFEditItem& item) {
+        model()->mutateSelectedEdit(false, [&](PDFEditItem& item) {
             item.strokeColor = color;
             item.fillColor = color;
         });
@@ -537,38 +477,38 @@ void EditInspectorState::chooseHighlightColor(int index)
 
 void EditInspectorState::setUseFill(bool on)
 {
-    if (!model_)
+    if (!model())
         return;
-    model_->setEditUseFill(on);
-    std::optional<PDFEditColor> fill = on ? std::optional(model_->editFillColor()) : std::nullopt;
-    model_->mutateSelectedEdit(false, [&](PDFEditItem& item) { item.fillColor = fill; });
+    model()->setEditUseFill(on);
+    std::optional<PDFEditColor> fill = on ? std::optional(model()->editFillColor()) : std::nullopt;
+    model()->mutateSelectedEdit(false, [&](PDFEditItem& item) { item.fillColor = fill; });
 }
 
 void EditInspectorState::chooseStampPreset(const QString& id)
 {
     auto preset = core::pdfStampPresetFromRawValue(id.toStdString());
-    if (!model_ || !preset)
+    if (!model() || !preset)
         return;
-    model_->setEditStampPreset(*preset);
-    std::string text = *preset == PDFStampPreset::custom && !model_->editStampCustomText().empty()
-                           ? model_->editStampCustomText()
-                           : core::defaultText(*preset, model_->language());
-    model_->mutateSelectedEdit(false, [&](PDFEditItem& item) { applyStampPreset(*preset, text, item); });
+    model()->setEditStampPreset(*preset);
+    std::string text = *preset == PDFStampPreset::custom && !model()->editStampCustomText().empty()
+                           ? model()->editStampCustomText()
+                           : core::defaultText(*preset, model()->language());
+    model()->mutateSelectedEdit(false, [&](PDFEditItem& item) { applyStampPreset(*preset, text, item); });
 }
 
 void EditInspectorState::setIncludeDate(bool on)
 {
-    if (!model_)
+    if (!model())
         return;
-    model_->setEditStampIncludeDate(on);
-    auto selected = model_->selectedEditItem();
+    model()->setEditStampIncludeDate(on);
+    auto selected = model()->selectedEditItem();
     if (selected && selected->kind == PDFEditItemKind::stamp)
-        model_->mutateSelectedEdit(false, [&](PDFEditItem& item) { item.includeDate = on; });
+        model()->mutateSelectedEdit(false, [&](PDFEditItem& item) { item.includeDate = on; });
 }
 
 void EditInspectorState::activateRow(const QString& id)
 {
-    PDFTabDocument* tab = model_ ? model_->activeTab() : nullptr;
+    PDFTabDocument* tab = this->tab();
     auto uuid = platform::Uuid::fromString(id.toStdString());
     if (!tab || !uuid)
         return;
@@ -577,30 +517,30 @@ void EditInspectorState::activateRow(const QString& id)
     if (it == tab->pendingEdits().end())
         return;
     const int page = static_cast<int>(it->pageIndex);
-    model_->goToPage(page);
-    model_->selectEditItem(*uuid);
-    model_->setActiveEditTool(PDFEditTool::select);
-    model_->setIsEditMode(true);
+    model()->goToPage(page);
+    model()->selectEditItem(*uuid);
+    model()->setActiveEditTool(PDFEditTool::select);
+    model()->setIsEditMode(true);
 }
 
 void EditInspectorState::setBlankPageSize(int index)
 {
     const auto& sizes = core::allPDFBlankPageSizes;
-    if (model_ && index >= 0 && index < static_cast<int>(sizes.size()))
-        model_->setBlankPageSize(sizes[static_cast<std::size_t>(index)]);
+    if (model() && index >= 0 && index < static_cast<int>(sizes.size()))
+        model()->setBlankPageSize(sizes[static_cast<std::size_t>(index)]);
 }
 
 void EditInspectorState::setWatermarkOpacity(double opacity)
 {
-    if (model_)
-        model_->setWatermarkOpacity(sliderValue(opacity, 0.06, 0.55, 0.02));
+    if (model())
+        model()->setWatermarkOpacity(steppedValue(opacity, 0.06, 0.55, 0.02));
 }
 
 void EditInspectorState::setMetadataField(const QString& field, const QString& value)
 {
-    if (!model_)
+    if (!model())
         return;
-    core::PDFDocumentMetadata draft = model_->metadataDraft();
+    core::PDFDocumentMetadata draft = model()->metadataDraft();
     std::string text = value.toStdString();
     if (field == QLatin1String("title"))
         draft.title = text;
@@ -612,7 +552,7 @@ void EditInspectorState::setMetadataField(const QString& field, const QString& v
         draft.keywords = text;
     else
         return;
-    model_->setMetadataDraft(std::move(draft));
+    model()->setMetadataDraft(std::move(draft));
 }
 
 } // namespace tanu::app

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "app/Views/Inspector/InspectorPaneState.h"
 #include "core/Models/PDFEditItem.h"
 #include "core/Models/PDFEditTool.h"
 #include "core/Models/PDFStampPreset.h"
 
-#include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -13,32 +12,23 @@
 #include <optional>
 #include <string>
 
-namespace tanu::studio {
-class PDFTabDocument;
-class VORUdovarViewModel;
-} // namespace tanu::studio
-
 namespace tanu::app {
 
 // What the edit pane shows and does, for QML:
 //
-//   EditInspectorState { id: edit; model: studio; tab: pane.tab }
+//   EditInspectorState { id: edit; model: studio }
 //   Text { text: edit.hint }
 //   Slider { onMoved: edit.setFontSize(value) }
 //
 // The tool grid and the properties of the effective tool (the selected
 // item's, else the active tool's), the pending edits with their history,
-// page insertion, page stamps and metadata. Every text is in the model's
-// language; the displayed state is the shown tab's, the operations act on the
-// model's active tab (the same one). Each style control writes its setting
-// and then the selected item, without an undo step. Main thread only.
-class EditInspectorState : public QObject {
+// page insertion, page stamps and metadata, of the model's active tab. Every
+// text is in the model's language. Each style control writes its setting and
+// then the selected item, without an undo step. Main thread only.
+class EditInspectorState : public InspectorPaneState {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject* model READ modelObject WRITE setModelObject NOTIFY changed)
-    Q_PROPERTY(QObject* tab READ tabObject WRITE setTabObject NOTIFY changed)
     // Header and tool grid.
-    Q_PROPERTY(bool isLocked READ isLocked NOTIFY changed)
     Q_PROPERTY(QString editModeCaption READ editModeCaption NOTIFY changed)
     Q_PROPERTY(QVariantList tools READ tools NOTIFY changed)
     Q_PROPERTY(QString hint READ hint NOTIFY changed)
@@ -84,12 +74,6 @@ class EditInspectorState : public QObject {
   public:
     explicit EditInspectorState(QObject* parent = nullptr);
 
-    QObject* modelObject() const;
-    void setModelObject(QObject* model);
-    QObject* tabObject() const;
-    void setTabObject(QObject* tab);
-
-    bool isLocked() const;
     QString editModeCaption() const;
     // {id, title, iconName, selected} per tool, in grid order.
     QVariantList tools() const;
@@ -150,9 +134,6 @@ class EditInspectorState : public QObject {
     static std::string fontSizeText(double size);
     static std::string lineWidthText(double width);
     static std::string opacityText(double opacity);
-    // What a slider writes: the value moved onto its steps counted from
-    // `from`, always inside from...to (the last step may be short).
-    static double sliderValue(double value, double from, double to, double step);
     // Gives a stamp item the preset's text and colour; other kinds stay.
     static void applyStampPreset(core::PDFStampPreset preset, const std::string& text, core::PDFEditItem& item);
 
@@ -175,16 +156,8 @@ class EditInspectorState : public QObject {
     Q_INVOKABLE void setWatermarkOpacity(double opacity);
     Q_INVOKABLE void setMetadataField(const QString& field, const QString& value);
 
-  signals:
-    void changed();
-
   private:
-    studio::PDFTabDocument* shownTab() const;
     core::PDFEditTool effectiveTool() const;
-    void connectSource(QObject* source);
-
-    QPointer<studio::VORUdovarViewModel> model_;
-    QPointer<studio::PDFTabDocument> tab_;
 };
 
 } // namespace tanu::app

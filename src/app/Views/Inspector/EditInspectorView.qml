@@ -9,7 +9,6 @@ import TanuStudio
 Item {
     id: pane
 
-    property var tab: studio.activeTab
     property color accent: InspectorPanes.accent
     readonly property font captionBold: TanuTextStyle.sized(10, Font.DemiBold)
     function t(en, tr) { studio.language; return texts.t(en, tr) }
@@ -20,7 +19,6 @@ Item {
     EditInspectorState {
         id: edit
         model: studio
-        tab: pane.tab
     }
 
     component Card: TanuGlassCard {

@@ -1,7 +1,6 @@
 #include "app/Views/Inspector/SignaturePadUIState.h"
 
 #include "app/Models/VORUdovarViewModel.h"
-#include "kit/Localization/TanuText.h"
 
 #include <QVariantMap>
 
@@ -10,7 +9,6 @@
 namespace tanu::app {
 
 using core::PDFNormalizedPoint;
-using studio::VORUdovarViewModel;
 
 namespace {
 
@@ -24,22 +22,7 @@ QVariantList strokeList(const std::vector<PDFNormalizedPoint>& stroke)
 
 } // namespace
 
-SignaturePadUIState::SignaturePadUIState(QObject* parent) : QObject(parent) {}
-
-QObject* SignaturePadUIState::modelObject() const
-{
-    return model_.data();
-}
-
-void SignaturePadUIState::setModelObject(QObject* model)
-{
-    if (model_)
-        disconnect(model_, nullptr, this, nullptr);
-    model_ = qobject_cast<VORUdovarViewModel*>(model);
-    if (model_)
-        connect(model_, &VORUdovarViewModel::changed, this, &SignaturePadUIState::changed);
-    emit changed();
-}
+SignaturePadUIState::SignaturePadUIState(QObject* parent) : InspectorPaneState(parent) {}
 
 std::optional<PDFNormalizedPoint> SignaturePadUIState::padPoint(double x, double y, double width, double height)
 {
@@ -58,8 +41,8 @@ QVariantList SignaturePadUIState::currentStrokeList() const
 QVariantList SignaturePadUIState::inkStrokes() const
 {
     QVariantList strokes;
-    if (model_)
-        for (const auto& stroke : model_->savedSignatureStrokes())
+    if (model())
+        for (const auto& stroke : model()->savedSignatureStrokes())
             strokes.push_back(strokeList(stroke));
     if (currentStroke_.size() >= 2)
         strokes.push_back(strokeList(currentStroke_));
@@ -68,15 +51,15 @@ QVariantList SignaturePadUIState::inkStrokes() const
 
 QColor SignaturePadUIState::inkColor() const
 {
-    if (!model_)
+    if (!model())
         return Qt::black;
-    const auto& c = model_->editStrokeColor();
+    const auto& c = model()->editStrokeColor();
     return QColor::fromRgbF(float(c.red), float(c.green), float(c.blue), 1.0f);
 }
 
 bool SignaturePadUIState::hasSavedSignature() const
 {
-    return model_ && !model_->savedSignatureStrokes().empty();
+    return model() && !model()->savedSignatureStrokes().empty();
 }
 
 bool SignaturePadUIState::showsPlaceholder() const
@@ -86,21 +69,18 @@ bool SignaturePadUIState::showsPlaceholder() const
 
 QString SignaturePadUIState::title() const
 {
-    return model_ ? QString::fromStdString(kit::tanuText("Signature Pad (draw below, then click PDF)",
-                                                         "İmza Alanı (aşağı çizin, sonra PDF'e tıklayın)",
-                                                         model_->language()))
-                  : QString();
+    return model() ? t("Signature Pad (draw below, then click PDF)", "İmza Alanı (aşağı çizin, sonra PDF'e tıklayın)")
+                   : QString();
 }
 
 QString SignaturePadUIState::clearCaption() const
 {
-    return model_ ? QString::fromStdString(kit::tanuText("Clear", "Temizle", model_->language())) : QString();
+    return model() ? t("Clear", "Temizle") : QString();
 }
 
 QString SignaturePadUIState::placeholder() const
 {
-    return model_ ? QString::fromStdString(kit::tanuText("Sign here…", "Buraya imzalayın…", model_->language()))
-                  : QString();
+    return model() ? t("Sign here…", "Buraya imzalayın…") : QString();
 }
 
 void SignaturePadUIState::dragChanged(double x, double y, double width, double height)
@@ -113,11 +93,11 @@ void SignaturePadUIState::dragChanged(double x, double y, double width, double h
 
 void SignaturePadUIState::dragEnded()
 {
-    if (model_ && currentStroke_.size() > 1) {
-        auto strokes = model_->savedSignatureStrokes();
+    if (model() && currentStroke_.size() > 1) {
+        auto strokes = model()->savedSignatureStrokes();
         strokes.push_back(currentStroke_);
-        model_->setSavedSignatureStrokes(std::move(strokes));
-        model_->persistSignature();
+        model()->setSavedSignatureStrokes(std::move(strokes));
+        model()->persistSignature();
     }
     currentStroke_.clear();
     emit changed();
@@ -125,9 +105,9 @@ void SignaturePadUIState::dragEnded()
 
 void SignaturePadUIState::clear()
 {
-    if (model_) {
-        model_->setSavedSignatureStrokes({});
-        model_->persistSignature();
+    if (model()) {
+        model()->setSavedSignatureStrokes({});
+        model()->persistSignature();
     }
     currentStroke_.clear();
     emit changed();

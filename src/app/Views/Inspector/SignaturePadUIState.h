@@ -1,18 +1,13 @@
 #pragma once
 
+#include "app/Views/Inspector/InspectorPaneState.h"
 #include "core/Models/PDFNormalizedPoint.h"
 
 #include <QColor>
-#include <QObject>
-#include <QPointer>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <vector>
-
-namespace tanu::studio {
-class VORUdovarViewModel;
-}
 
 namespace tanu::app {
 
@@ -24,10 +19,9 @@ namespace tanu::app {
 //
 // Points are fractions of the pad with the origin at its bottom left, y up,
 // as the engine places a signature in its rectangle. Main thread only.
-class SignaturePadUIState : public QObject {
+class SignaturePadUIState : public InspectorPaneState {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject* model READ modelObject WRITE setModelObject NOTIFY changed)
     Q_PROPERTY(QVariantList currentStroke READ currentStrokeList NOTIFY changed)
     // The saved strokes, then the current one once it has two points.
     Q_PROPERTY(QVariantList inkStrokes READ inkStrokes NOTIFY changed)
@@ -41,9 +35,6 @@ class SignaturePadUIState : public QObject {
 
   public:
     explicit SignaturePadUIState(QObject* parent = nullptr);
-
-    QObject* modelObject() const;
-    void setModelObject(QObject* model);
 
     // A position of a drag on a pad of that size (y down, from the top
     // left) as a point of the pad, each coordinate clamped into 0...1; none
@@ -66,11 +57,7 @@ class SignaturePadUIState : public QObject {
     Q_INVOKABLE void dragEnded();
     Q_INVOKABLE void clear();
 
-  signals:
-    void changed();
-
   private:
-    QPointer<studio::VORUdovarViewModel> model_;
     std::vector<core::PDFNormalizedPoint> currentStroke_;
 };
 

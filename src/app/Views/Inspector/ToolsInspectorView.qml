@@ -5,12 +5,11 @@ import TanuStudio
 
 // The inspector column at the right edge of a tab's workspace: one button per
 // pane above a divider, and below it the pane the model selects, scrolling.
-// Each pane is the module's view of that name, built with `tab`; a pane whose
-// view the module lacks shows the plain stand-in of the inspector instead.
+// Each pane is the module's view of that name, over the model's active tab; a
+// pane whose view the module lacks shows the plain stand-in of the inspector
+// instead.
 Rectangle {
     id: column
-
-    property var tab: studio.activeTab
 
     implicitWidth: 348
     width: 348
@@ -107,8 +106,6 @@ Rectangle {
                 source: InspectorPanes.paneUrl(studio.selectedInspector)
                 onLoaded: {
                     var pane = item
-                    if ("tab" in pane)
-                        pane.tab = Qt.binding(function() { return column.tab })
                     if ("accent" in pane)
                         pane.accent = InspectorPanes.accent
                     pane.width = Qt.binding(function() { return paneHost.width })

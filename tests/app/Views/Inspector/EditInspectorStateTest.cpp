@@ -1,4 +1,4 @@
-// The edit pane's figures, slider rule, effective tool and stamp presets.
+// The edit pane's figures, slider stops, effective tool and stamp presets.
 #include "app/Views/Inspector/EditInspectorState.h"
 
 #include <gtest/gtest.h>
@@ -29,19 +29,22 @@ TEST(EditInspectorStateTest, FiguresTruncateSizesAndRoundPercentagesHalfAwayFrom
         EXPECT_EQ(EditInspectorState::opacityText(c.opacity), c.text) << c.opacity;
 }
 
+// The edit pane's sliders (size 8...56 by 1, width 1...10 by 0.5, opacity
+// 0.06...0.55 by 0.02) stop where every pane's do.
 TEST(EditInspectorStateTest, SliderValuesKeepToTheirStepsAndInsideRangesThatAreNotWholeSteps)
 {
     const struct {
         double value, from, to, step, expected;
     } cases[] = {
         {0.55, 0.06, 0.55, 0.02, 0.55}, // the short last step reaches the end
-        {0.56, 0.06, 0.55, 0.02, 0.55}, {0.549, 0.06, 0.55, 0.02, 0.54},
+        {0.56, 0.06, 0.55, 0.02, 0.55}, {0.549, 0.06, 0.55, 0.02, 0.55}, // nearer the end than 0.54
+        {0.544, 0.06, 0.55, 0.02, 0.54},
         {0.01, 0.06, 0.55, 0.02, 0.06}, {0.161, 0.06, 0.55, 0.02, 0.16},
         {13.6, 8, 56, 1, 14},           {60, 8, 56, 1, 56},
         {2.7, 1, 10, 0.5, 2.5},         {std::nan(""), 1, 10, 0.5, 1},
     };
     for (const auto& c : cases) {
-        double v = EditInspectorState::sliderValue(c.value, c.from, c.to, c.step);
+        double v = EditInspectorState::steppedValue(c.value, c.from, c.to, c.step);
         EXPECT_DOUBLE_EQ(v, c.expected) << c.value;
         EXPECT_GE(v, c.from);
         EXPECT_LE(v, c.to);
