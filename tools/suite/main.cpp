@@ -17,11 +17,11 @@
 // values: --pid N --name TEXT --payload TEXT. Mailbox commands take --base DIR
 // for a bus on another folder. Exit status 0, or 1 after a failure, 2 for bad usage.
 
-#include "kit/System/TanuBinaryLocator.h"
-#include "kit/System/TanuProcessCancellation.h"
-#include "kit/System/TanuProcessRunner.h"
-#include "kit/System/TanuSuiteCLIBridge.h"
-#include "kit/System/TanuSuiteCommandBus.h"
+#include "kit/System/Process/TanuBinaryLocator.h"
+#include "kit/System/Process/TanuProcessCancellation.h"
+#include "kit/System/Process/TanuProcessRunner.h"
+#include "kit/System/Suite/TanuSuiteCLIBridge.h"
+#include "kit/System/Suite/TanuSuiteCommandBus.h"
 #include "platform/json/Json.h"
 #include "platform/notify/SessionBus.h"
 

@@ -1,6 +1,6 @@
 #include "kit-ui/Memory/TanuMemoryValues.h"
 
-#include "kit/System/TanuTelemetryCoding.h"
+#include "kit/System/LiveStatus/TanuTelemetryCoding.h"
 #include "platform/json/Json.h"
 
 #include <QJsonDocument>

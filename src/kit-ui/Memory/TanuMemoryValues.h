@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kit/System/RodaZAZOffloadLiveProgress.h"
-#include "kit/System/TanuVirtualMemorySummary.h"
+#include "kit/System/LiveStatus/RodaZAZOffloadLiveProgress.h"
+#include "kit/System/LiveStatus/TanuVirtualMemorySummary.h"
 
 #include <QVariantMap>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kit/Localization/TanuLanguage.h"
-#include "kit/System/RodaZAZOffloadLiveProgress.h"
+#include "kit/System/LiveStatus/RodaZAZOffloadLiveProgress.h"
 
 #include <QColor>
 #include <QObject>

@@ -2,7 +2,7 @@
 
 #include "kit-ui/Suite/TanuSuiteActions.h"
 #include "kit/Localization/TanuLanguage.h"
-#include "kit/System/TanuVirtualMemorySummary.h"
+#include "kit/System/LiveStatus/TanuVirtualMemorySummary.h"
 
 #include <QColor>
 #include <QObject>

@@ -5,7 +5,7 @@
 #include "kit-ui/Memory/TanuMemoryValues.h"
 #include "kit/Design/TanuGlassTokens.h"
 #include "kit/Localization/TanuText.h"
-#include "kit/System/TanuSuiteApp.h"
+#include "kit/System/Suite/TanuSuiteApp.h"
 
 namespace tanu::kit::ui {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kit/Localization/TanuLanguage.h"
-#include "kit/System/TanuVirtualMemorySummary.h"
+#include "kit/System/LiveStatus/TanuVirtualMemorySummary.h"
 
 #include <QColor>
 #include <QObject>

@@ -1,7 +1,7 @@
 #include "kit-ui/Suite/TanuSuiteActions.h"
 
 #include "kit/Localization/TanuText.h"
-#include "kit/System/TanuSuiteCommandEnvelope.h"
+#include "kit/System/Suite/TanuSuiteCommandEnvelope.h"
 #include "platform/notify/SessionBus.h"
 #include "platform/workspace/DesktopApplications.h"
 

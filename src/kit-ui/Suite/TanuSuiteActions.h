@@ -1,10 +1,10 @@
 #pragma once
 
 #include "kit/Localization/TanuLanguage.h"
-#include "kit/System/TanuSuiteApp.h"
-#include "kit/System/TanuSuiteCommandBus.h"
-#include "kit/System/TanuSuiteCommandKind.h"
-#include "kit/System/TanuSuiteCommandResult.h"
+#include "kit/System/Suite/TanuSuiteApp.h"
+#include "kit/System/Suite/TanuSuiteCommandBus.h"
+#include "kit/System/Suite/TanuSuiteCommandKind.h"
+#include "kit/System/Suite/TanuSuiteCommandResult.h"
 
 #include <functional>
 #include <string>
