@@ -94,9 +94,11 @@ void StudioProbe::write()
     studio.insert("unsaved", tab ? tab->property("hasUnsavedChanges").toBool() : false);
     studio.insert("edits", tab ? tab->property("pendingEditCount").toInt() : 0);
     studio.insert("redactions", tab ? tab->property("pendingRedactionCount").toInt() : 0);
-    studio.insert("query", studio_->property("searchQuery").toString());
-    studio.insert("matches", studio_->property("searchMatchCount").toInt());
-    studio.insert("match", studio_->property("activeMatchIndex").toInt());
+    if (QObject* search = studio_->property("search").value<QObject*>()) {
+        studio.insert("query", search->property("searchQuery").toString());
+        studio.insert("matches", search->property("searchMatchCount").toInt());
+        studio.insert("match", search->property("activeMatchIndex").toInt());
+    }
     studio.insert("busy", studio_->property("isBusy").toBool());
     // Jobs, assistant requests, files being read and searches.
     if (auto* model = qobject_cast<studio::VORUdovarViewModel*>(studio_))

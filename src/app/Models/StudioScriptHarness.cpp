@@ -177,7 +177,7 @@ void StudioScriptHarness::perform(VORUdovarViewModel& m, const Json& step, const
     } else if (call == "goToPage") {
         m.goToPage(integer(step, "index"));
     } else if (call == "search") {
-        m.setSearchQuery(text(step, "query"));
+        m.search().setSearchQuery(text(step, "query"));
         m.performSearch();
     } else if (call == "splitActiveDocument") {
         m.splitActiveDocument(text(step, "range"));
@@ -223,7 +223,8 @@ void StudioScriptHarness::perform(VORUdovarViewModel& m, const Json& step, const
             metadata.keywords = v->asString();
         m.setMetadataDraft(metadata);
     } else if (call == "set") {
-        // Any published setting of the model by its property name.
+        // Any published setting of the model by its property name, or of
+        // one of its areas by the area's and the setting's ("search.searchQuery").
         std::string name = text(step, "name");
         const Json& value = member(step, "value");
         QVariant variant;
@@ -235,7 +236,14 @@ void StudioScriptHarness::perform(VORUdovarViewModel& m, const Json& step, const
             variant = value.asDouble();
         else
             variant = QString::fromStdString(value.asString());
-        if (m.metaObject()->indexOfProperty(name.c_str()) < 0 || !m.setProperty(name.c_str(), variant))
+        QObject* owner = &m;
+        std::string setting = name;
+        if (auto dot = name.find('.'); dot != std::string::npos) {
+            owner = m.property(name.substr(0, dot).c_str()).value<QObject*>();
+            setting = name.substr(dot + 1);
+        }
+        if (!owner || owner->metaObject()->indexOfProperty(setting.c_str()) < 0 ||
+            !owner->setProperty(setting.c_str(), variant))
             throw ScriptError("no setting \"" + name + "\"");
     } else if (call == "addRedaction") {
         m.addRedaction(core::RedactionRegion(platform::Uuid::random(), integer(step, "page"), rect(step)));
@@ -336,8 +344,8 @@ Json StudioScriptHarness::state() const
     }
     Json s = Json::object();
     s["tabs"] = std::move(tabs);
-    s["searchMatches"] = m.searchMatchCount();
-    s["activeMatch"] = m.activeMatchIndex();
+    s["searchMatches"] = m.search().searchMatchCount();
+    s["activeMatch"] = m.search().activeMatchIndex();
     s["editMode"] = m.isEditMode();
     s["redactionMode"] = m.isRedactionMode();
     s["toast"] = optionalText(m.toastMessage());

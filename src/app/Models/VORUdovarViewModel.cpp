@@ -45,7 +45,8 @@ bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b)
 } // namespace
 
 VORUdovarViewModel::VORUdovarViewModel(Services services, QObject* parent)
-    : QObject(parent), services_(std::move(services)), language_(kit::TanuLanguage::current())
+    : QObject(parent), services_(std::move(services)), search_(new StudioSearchStore(*this)),
+      language_(kit::TanuLanguage::current())
 {
     if (!services_.dialogs)
         services_.dialogs = cancellingDialogs();
@@ -312,7 +313,7 @@ void VORUdovarViewModel::bindActiveTabChanges()
     if (tab) {
         tabChangeConnection_ = connect(tab, &PDFTabDocument::changed, this, &VORUdovarViewModel::changed);
         tabRevisionConnection_ =
-            connect(tab, &PDFTabDocument::revisionChanged, this, &VORUdovarViewModel::onActiveTabRevision);
+            connect(tab, &PDFTabDocument::revisionChanged, search_, &StudioSearchStore::dropSearchMatches);
     }
     std::optional<platform::Uuid> bound = tab ? std::optional(tab->id()) : std::nullopt;
     // Passwords typed for one document are not offered for another.
@@ -328,15 +329,6 @@ void VORUdovarViewModel::clearEncryptPasswords()
     encryptUserPassword_.clear();
     encryptOwnerPassword_.clear();
     emit changed();
-}
-
-void VORUdovarViewModel::onActiveTabRevision()
-{
-    // Matches point into the document as it was: a changed document drops
-    // them, and a search still running finds nothing to land on.
-    if (searchMatches_.empty() && activeMatchIndex_ == 0 && !searchedQuery_ && !isSearching_)
-        return;
-    dropSearchMatches();
 }
 
 void VORUdovarViewModel::activate(const TabPointer& tab)
@@ -992,23 +984,6 @@ void VORUdovarViewModel::setShowVersionLogsSheet(bool value)
 {
     showVersionLogsSheet_ = value;
     emit changed();
-}
-
-void VORUdovarViewModel::setSearchQuery(std::string value)
-{
-    searchQuery_ = std::move(value);
-    emit changed();
-}
-
-void VORUdovarViewModel::setSearchFocusToken(int value)
-{
-    searchFocusToken_ = value;
-    emit changed();
-}
-
-void VORUdovarViewModel::setActiveMatchIndex(int value)
-{
-    showSearchMatch(value);
 }
 
 void VORUdovarViewModel::setActiveEditTool(core::PDFEditTool value)

@@ -3,8 +3,8 @@
 #include "app/Models/PDFFileDialogs.h"
 #include "app/Models/PDFInspectorTab.h"
 #include "app/Models/PDFReadingTheme.h"
-#include "app/Models/PDFSearchMatch.h"
 #include "app/Models/PDFTabDocument.h"
+#include "app/Models/StudioSearchStore.h"
 #include "app/Models/StudioAssistant.h"
 #include "app/Models/StudioWorkspace.h"
 #include "core/Models/PDFBlankPageSize.h"
@@ -52,13 +52,13 @@ namespace tanu::studio {
 class VORUdovarViewModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(QList<QObject*> tabList READ tabList NOTIFY changed)
+    // The areas of the studio, each with its own announcement.
+    Q_PROPERTY(tanu::studio::StudioSearchStore* search READ searchStore CONSTANT)
     Q_PROPERTY(QObject* activeTab READ activeTabObject NOTIFY changed)
     Q_PROPERTY(QString activeTabID READ activeTabIDText NOTIFY changed)
     Q_PROPERTY(QString selectedInspector READ selectedInspectorText WRITE setSelectedInspectorText NOTIFY changed)
     Q_PROPERTY(QString readingTheme READ readingThemeText WRITE setReadingThemeText NOTIFY changed)
     Q_PROPERTY(QString language READ languageText NOTIFY changed)
-    Q_PROPERTY(int searchMatchCount READ searchMatchCount NOTIFY changed)
-    Q_PROPERTY(bool isSearching READ isSearching NOTIFY changed)
     Q_PROPERTY(bool isRedactionMode READ isRedactionMode WRITE setIsRedactionMode NOTIFY changed)
     Q_PROPERTY(bool isEditMode READ isEditMode WRITE setIsEditMode NOTIFY changed)
     Q_PROPERTY(QString activeEditTool READ activeEditToolText WRITE setActiveEditToolText NOTIFY changed)
@@ -88,9 +88,6 @@ class VORUdovarViewModel : public QObject {
     Q_PROPERTY(bool isCompressionSheetPresented READ isCompressionSheetPresented WRITE setIsCompressionSheetPresented
                    NOTIFY changed)
     Q_PROPERTY(bool showVersionLogsSheet READ showVersionLogsSheet WRITE setShowVersionLogsSheet NOTIFY changed)
-    Q_PROPERTY(QString searchQuery READ searchQueryText WRITE setSearchQueryText NOTIFY changed)
-    Q_PROPERTY(int searchFocusToken READ searchFocusToken WRITE setSearchFocusToken NOTIFY changed)
-    Q_PROPERTY(int activeMatchIndex READ activeMatchIndex WRITE setActiveMatchIndex NOTIFY changed)
     Q_PROPERTY(QString editTextInput READ editTextInputText WRITE setEditTextInputText NOTIFY changed)
     Q_PROPERTY(QString editFontName READ editFontNameText WRITE setEditFontNameText NOTIFY changed)
     Q_PROPERTY(double editFontSize READ editFontSize WRITE setEditFontSize NOTIFY changed)
@@ -164,11 +161,14 @@ class VORUdovarViewModel : public QObject {
     PDFReadingTheme readingTheme() const { return readingTheme_; }
     void setReadingTheme(PDFReadingTheme theme);
     kit::TanuLanguage language() const { return language_; }
-    const std::vector<PDFSearchMatch>& searchMatches() const { return searchMatches_; }
-    int searchMatchCount() const { return static_cast<int>(searchMatches_.size()); }
-    bool isSearching() const { return isSearching_; }
+    // The text search in the active tab.
+    StudioSearchStore& search() const { return *search_; }
+    StudioSearchStore* searchStore() const { return search_; }
     // Whether a job, an assistant request, a file reading or a search runs.
-    bool hasWorkInFlight() const { return isBusy() || isAIBusy() || isReadingDocuments() || isSearching(); }
+    bool hasWorkInFlight() const
+    {
+        return isBusy() || isAIBusy() || isReadingDocuments() || search_->isSearching();
+    }
     bool isRedactionMode() const { return isRedactionMode_; }
     void setIsRedactionMode(bool on);
     bool isEditMode() const { return isEditMode_; }
@@ -203,14 +203,6 @@ class VORUdovarViewModel : public QObject {
     void setIsCompressionSheetPresented(bool value);
     bool showVersionLogsSheet() const { return showVersionLogsSheet_; }
     void setShowVersionLogsSheet(bool value);
-    const std::string& searchQuery() const { return searchQuery_; }
-    void setSearchQuery(std::string value);
-    QString searchQueryText() const { return QString::fromStdString(searchQuery_); }
-    void setSearchQueryText(const QString& value) { setSearchQuery(value.toStdString()); }
-    int searchFocusToken() const { return searchFocusToken_; }
-    void setSearchFocusToken(int value);
-    int activeMatchIndex() const { return activeMatchIndex_; }
-    void setActiveMatchIndex(int value);
     const core::PDFEditTool& activeEditTool() const { return activeEditTool_; }
     void setActiveEditTool(core::PDFEditTool value);
     const std::string& editTextInput() const { return editTextInput_; }
@@ -361,16 +353,13 @@ class VORUdovarViewModel : public QObject {
 
     // ---- Pages and search -------------------------------------------------------
     Q_INVOKABLE void goToPage(int index);
-    Q_INVOKABLE void clearSearch();
-    // Searches the active tab's pages on a worker (isSearching until the
-    // matches land; the first match is then shown).
-    Q_INVOKABLE void performSearch();
-    // Return in the search field: the next match when the query is the one
-    // the shown matches were found for, else a new search.
-    Q_INVOKABLE void submitSearch();
-    Q_INVOKABLE void nextSearchMatch();
-    Q_INVOKABLE void previousSearchMatch();
-    Q_INVOKABLE void focusSearchBar();
+    // The search's operations (see StudioSearchStore).
+    Q_INVOKABLE void clearSearch() { search_->clearSearch(); }
+    Q_INVOKABLE void performSearch() { search_->performSearch(); }
+    Q_INVOKABLE void submitSearch() { search_->submitSearch(); }
+    Q_INVOKABLE void nextSearchMatch() { search_->nextSearchMatch(); }
+    Q_INVOKABLE void previousSearchMatch() { search_->previousSearchMatch(); }
+    Q_INVOKABLE void focusSearchBar() { search_->focusSearchBar(); }
     void splitActiveDocument(const std::string& rangeExpression);
     Q_INVOKABLE void splitActiveDocumentText(const QString& range) { splitActiveDocument(range.toStdString()); }
     Q_INVOKABLE void rotatePage(int index, int degrees);
@@ -526,26 +515,15 @@ class VORUdovarViewModel : public QObject {
     // appends the answer or the error to the same tab.
     void startAssistantRequest(const TabPointer& tab, const std::string& userText, AssistantRequest request,
                                std::function<bool(const std::string&)> isCSVAnswer);
-    void onActiveTabRevision();
-    void dropSearchMatches();
-    void landSearch(const platform::Uuid& tabID, int revision, const std::string& query,
-                    std::vector<std::optional<std::vector<platform::Rect>>> found);
-    // Makes the match current and its page the active one.
-    void showSearchMatch(int index);
 
     Services services_;
+    StudioSearchStore* search_;
     kit::TanuAppLogger* appLogger_;
     std::vector<TabPointer> tabs_;
     std::optional<platform::Uuid> activeTabID_;
     PDFInspectorTab selectedInspector_ = PDFInspectorTab::edit;
     PDFReadingTheme readingTheme_ = PDFReadingTheme::standard;
     kit::TanuLanguage language_;
-    std::vector<PDFSearchMatch> searchMatches_;
-    // The query of the running or shown search; a new search or a changed
-    // document makes the results of searches still running stale.
-    std::optional<std::string> searchedQuery_;
-    int searchGeneration_ = 0;
-    bool isSearching_ = false;
     bool isRedactionMode_ = false;
     bool isEditMode_ = false;
     bool isBusy_ = false;
@@ -562,9 +540,6 @@ class VORUdovarViewModel : public QObject {
     bool isInspectorVisible_ = true;
     bool isCompressionSheetPresented_ = false;
     bool showVersionLogsSheet_ = false;
-    std::string searchQuery_ = "";
-    int searchFocusToken_ = 0;
-    int activeMatchIndex_ = 0;
     core::PDFEditTool activeEditTool_ = core::PDFEditTool::text;
     std::string editTextInput_ = "";
     std::string editFontName_ = "Helvetica";

@@ -14,12 +14,14 @@ StudioCanvasBridge::StudioCanvasBridge(studio::VORUdovarViewModel& model, QObjec
 {
     // However many changes one turn of the event loop makes, the canvas is
     // refreshed once, after them.
-    connect(&model_, &studio::VORUdovarViewModel::changed, this, [this] {
+    auto refreshSoon = [this] {
         if (refreshPending_)
             return;
         refreshPending_ = true;
         QMetaObject::invokeMethod(this, &StudioCanvasBridge::refresh, Qt::QueuedConnection);
-    });
+    };
+    connect(&model_, &studio::VORUdovarViewModel::changed, this, refreshSoon);
+    connect(&model_.search(), &studio::StudioSearchStore::changed, this, refreshSoon);
 }
 
 void StudioCanvasBridge::setCanvas(PdfCanvasItem* canvas)
@@ -84,9 +86,9 @@ CanvasState StudioCanvasBridge::state()
     state.document = document_;
     state.activePageIndex = tab->activePageIndex();
     state.zoomFactor = tab->zoomFactor();
-    for (const auto& match : model_.searchMatches())
+    for (const auto& match : model_.search().searchMatches())
         state.searchMatches.push_back({match.pageIndex, match.rects});
-    state.activeMatchIndex = model_.activeMatchIndex();
+    state.activeMatchIndex = model_.search().activeMatchIndex();
     state.isRedactionMode = model_.isRedactionMode();
     state.pendingRedactions = tab->pendingRedactions();
     state.isEditMode = model_.isEditMode();

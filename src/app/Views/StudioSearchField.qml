@@ -27,18 +27,18 @@ TextField {
     selectionColor: Qt.rgba(1, 1, 1, 0.28)
     selectedTextColor: TanuGlass.textPrimary
     verticalAlignment: TextInput.AlignVCenter
-    text: studio.searchQuery
-    onTextEdited: studio.searchQuery = text
+    text: studio.search.searchQuery
+    onTextEdited: studio.search.searchQuery = text
     onAccepted: {
-        studio.searchQuery = text
+        studio.search.searchQuery = text
         studio.submitSearch()
     }
     background: Item {}
 
     function takeToken() {
-        if (studio.searchFocusToken === lastFocusToken)
+        if (studio.search.searchFocusToken === lastFocusToken)
             return
-        lastFocusToken = studio.searchFocusToken
+        lastFocusToken = studio.search.searchFocusToken
         if (field.Window.window) {
             field.forceActiveFocus()
             field.selectAll()
@@ -46,7 +46,7 @@ TextField {
     }
     Component.onCompleted: takeToken()
     Connections {
-        target: studio
+        target: studio.search
         function onChanged() { field.takeToken() }
     }
 }

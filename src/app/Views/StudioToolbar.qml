@@ -195,29 +195,29 @@ Rectangle {
                 StudioSearchField { id: searchField; Layout.fillWidth: true; Layout.alignment: Qt.AlignVCenter }
                 Text {
                     objectName: "matchCounter"
-                    visible: studio.searchMatchCount > 0
+                    visible: studio.search.searchMatchCount > 0
                     Layout.alignment: Qt.AlignVCenter
-                    text: (studio.activeMatchIndex + 1) + "/" + studio.searchMatchCount
+                    text: (studio.search.activeMatchIndex + 1) + "/" + studio.search.searchMatchCount
                     font: TanuTextStyle.font("caption2", true)
                     color: StudioStyle.accent
                 }
                 Plain {
                     objectName: "previousMatch"
-                    visible: studio.searchMatchCount > 0
+                    visible: studio.search.searchMatchCount > 0
                     Layout.alignment: Qt.AlignVCenter
                     symbol: "chevron.up"
                     onClicked: studio.previousSearchMatch()
                 }
                 Plain {
                     objectName: "nextMatch"
-                    visible: studio.searchMatchCount > 0
+                    visible: studio.search.searchMatchCount > 0
                     Layout.alignment: Qt.AlignVCenter
                     symbol: "chevron.down"
                     onClicked: studio.nextSearchMatch()
                 }
                 Plain {
                     objectName: "clearSearch"
-                    visible: studio.searchQuery.length > 0
+                    visible: studio.search.searchQuery.length > 0
                     Layout.alignment: Qt.AlignVCenter
                     symbol: "xmark.circle.fill"
                     tint: TanuGlass.textMuted

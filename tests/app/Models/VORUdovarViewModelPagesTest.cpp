@@ -50,47 +50,47 @@ TEST_F(PagesTest, GoToPageClampsIntoTheDocument)
 TEST_F(PagesTest, SearchTrimsTheQueryAndWrapsAround)
 {
     model->openURLs({writePdf("s.pdf", {"Invoice one", "No match", "invoice two INVOICE three"})});
-    model->setSearchQuery("  Invoice \n");
+    model->search().setSearchQuery("  Invoice \n");
     model->performSearch();
     waitIdle();
-    ASSERT_EQ(model->searchMatches().size(), 3u);
-    EXPECT_EQ(model->searchMatches()[0].pageIndex, 0);
-    EXPECT_EQ(model->searchMatches()[2].pageIndex, 2);
-    EXPECT_EQ(model->searchQuery(), "  Invoice \n");
-    model->setActiveMatchIndex(2);
+    ASSERT_EQ(model->search().searchMatches().size(), 3u);
+    EXPECT_EQ(model->search().searchMatches()[0].pageIndex, 0);
+    EXPECT_EQ(model->search().searchMatches()[2].pageIndex, 2);
+    EXPECT_EQ(model->search().searchQuery(), "  Invoice \n");
+    model->search().setActiveMatchIndex(2);
     model->nextSearchMatch();
-    EXPECT_EQ(model->activeMatchIndex(), 0);
+    EXPECT_EQ(model->search().activeMatchIndex(), 0);
     model->previousSearchMatch();
-    EXPECT_EQ(model->activeMatchIndex(), 2);
-    model->setSearchQuery("   ");
+    EXPECT_EQ(model->search().activeMatchIndex(), 2);
+    model->search().setSearchQuery("   ");
     model->performSearch();
     waitIdle();
-    EXPECT_TRUE(model->searchMatches().empty());
+    EXPECT_TRUE(model->search().searchMatches().empty());
 }
 
 TEST_F(PagesTest, SearchMatchesAreGoneOnceTheDocumentChanges)
 {
     model->openURLs({writePdf("s.pdf", {"Invoice", "Invoice"})});
-    model->setSearchQuery("Invoice");
+    model->search().setSearchQuery("Invoice");
     model->performSearch();
     waitIdle();
-    ASSERT_EQ(model->searchMatches().size(), 2u);
+    ASSERT_EQ(model->search().searchMatches().size(), 2u);
     model->deletePage(0);
-    EXPECT_TRUE(model->searchMatches().empty());
+    EXPECT_TRUE(model->search().searchMatches().empty());
     model->performSearch();
     waitIdle();
-    EXPECT_EQ(model->searchMatches().size(), 1u);
+    EXPECT_EQ(model->search().searchMatches().size(), 1u);
     model->rotatePage(0, 90);
-    EXPECT_TRUE(model->searchMatches().empty());
+    EXPECT_TRUE(model->search().searchMatches().empty());
 }
 
 TEST_F(PagesTest, SearchInALockedDocumentFindsNothing)
 {
     model->openURLs({encrypted(writePdf("p.pdf", {"Invoice"}), "locked.pdf")});
-    model->setSearchQuery("Invoice");
+    model->search().setSearchQuery("Invoice");
     model->performSearch();
     waitIdle();
-    EXPECT_TRUE(model->searchMatches().empty());
+    EXPECT_TRUE(model->search().searchMatches().empty());
 }
 
 // Each page's matches, page by page through the document itself.
@@ -121,13 +121,13 @@ TEST_F(PagesTest, SearchFindsWhatThePagesFindInPageOrder)
         doc.pages.push_back(page);
     }
     model->openURLs({writePdf("many.pdf", doc)});
-    model->setSearchQuery("invoice");
+    model->search().setSearchQuery("invoice");
     auto check = [&](std::size_t count) {
         model->performSearch();
         waitIdle();
         auto expected = pageByPage(*active().document(), "invoice");
         ASSERT_EQ(expected.size(), count);
-        EXPECT_EQ(model->searchMatches(), expected);
+        EXPECT_EQ(model->search().searchMatches(), expected);
     };
     check(79);
     model->rotatePage(3, 90);
@@ -147,21 +147,21 @@ TEST_F(PagesTest, SearchRectanglesAreInUprightPageSpace)
     doc.pages.push_back(cropped);
     doc.pages.push_back(textPage(612, 792, "Rotated", 90));
     model->openURLs({writePdf("geometry.pdf", doc)});
-    model->setSearchQuery("Cropped");
+    model->search().setSearchQuery("Cropped");
     model->performSearch();
     waitIdle();
-    ASSERT_EQ(model->searchMatches().size(), 1u);
-    platform::Rect r = model->searchMatches()[0].rects.at(0);
+    ASSERT_EQ(model->search().searchMatches().size(), 1u);
+    platform::Rect r = model->search().searchMatches()[0].rects.at(0);
     EXPECT_NEAR(r.x, 50, 2);
     EXPECT_GT(r.y, 390);
     EXPECT_LT(r.y, 402);
     EXPECT_GT(r.maxY(), 405);
     EXPECT_LT(r.maxY(), 416);
-    model->setSearchQuery("Rotated");
+    model->search().setSearchQuery("Rotated");
     model->performSearch();
     waitIdle();
-    ASSERT_EQ(model->searchMatches().size(), 1u);
-    r = model->searchMatches()[0].rects.at(0);
+    ASSERT_EQ(model->search().searchMatches().size(), 1u);
+    r = model->search().searchMatches()[0].rects.at(0);
     // Turned clockwise, the baseline start (72, 720) of the 612 × 792 page
     // stands at (720, 540) of the 792 × 612 upright page; the word runs down.
     EXPECT_GT(r.x, 700);

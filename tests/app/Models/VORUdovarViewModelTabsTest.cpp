@@ -214,10 +214,10 @@ TEST_F(TabsTest, ClosingChoosesTheNeighbourAndClearsTheSearch)
     model->openURLs({writePdf("a.pdf", {"A"}), writePdf("b.pdf", {"B"}), writePdf("c.pdf", {"C"})});
     auto ids = std::vector<platform::Uuid>{model->tabs()[0]->id(), model->tabs()[1]->id(), model->tabs()[2]->id()};
     model->selectTab(ids[1]);
-    model->setSearchQuery("B");
+    model->search().setSearchQuery("B");
     model->closeActiveTab();
     EXPECT_EQ(active().title(), "c");
-    EXPECT_EQ(model->searchQuery(), "");
+    EXPECT_EQ(model->search().searchQuery(), "");
     model->closeActiveTab();
     EXPECT_EQ(active().title(), "a");
     model->closeActiveTab();

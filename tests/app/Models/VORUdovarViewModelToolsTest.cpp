@@ -148,10 +148,10 @@ TEST_F(ToolsTest, RedactionClearsTextResultsAndKeepsBoxesAddedMeanwhile)
     active().setLastOCRText("SECRET-ONE");
     active().setDiffReport(core::PDFDiffReport{});
     active().appendAIMessage({platform::Uuid::random(), AIChatMessage::Role::assistant, "SECRET-ONE", {}, false});
-    model->setSearchQuery("SECRET");
+    model->search().setSearchQuery("SECRET");
     model->performSearch();
     waitIdle();
-    ASSERT_FALSE(model->searchMatches().empty());
+    ASSERT_FALSE(model->search().searchMatches().empty());
     model->addRedaction(region(0, {0, 0.8, 1, 0.2}));
     model->applyTrueRedactions();
     auto late = region(1, {0, 0, 0.2, 0.2});
@@ -162,7 +162,7 @@ TEST_F(ToolsTest, RedactionClearsTextResultsAndKeepsBoxesAddedMeanwhile)
     EXPECT_FALSE(active().lastOCRText());
     EXPECT_FALSE(active().diffReport());
     EXPECT_TRUE(active().aiMessages().empty());
-    EXPECT_TRUE(model->searchMatches().empty());
+    EXPECT_TRUE(model->search().searchMatches().empty());
 }
 
 TEST_F(ToolsTest, RedactingAPageThatIsGoneKeepsTheQueue)

@@ -20,11 +20,11 @@ TEST_F(StudioViewTest, SearchFieldTakesTheFocusOncePerTokenAndSubmitsOnReturn)
     // Typing mirrors the text and searches nothing; Return searches once.
     type(host.get(), "bet");
     settle();
-    EXPECT_EQ(model->searchQueryText(), "bet");
-    EXPECT_EQ(model->searchMatchCount(), 0);
+    EXPECT_EQ(model->search().searchQueryText(), "bet");
+    EXPECT_EQ(model->search().searchMatchCount(), 0);
     QTest::keyClick(host.get(), Qt::Key_Return);
     waitIdle();
-    EXPECT_EQ(model->searchMatchCount(), 2);
+    EXPECT_EQ(model->search().searchMatchCount(), 2);
 
     // The focus elsewhere stays there until the token changes again.
     other->forceActiveFocus();
@@ -47,5 +47,5 @@ TEST_F(StudioViewTest, ASearchFieldMadeAfterFindActsOnTheTokenAtOnce)
     waitIdle();
     model->focusSearchBar();
     show("StudioSearchField {}", 200, 30);
-    EXPECT_EQ(read("searchField", "lastFocusToken").toInt(), model->searchFocusToken());
+    EXPECT_EQ(read("searchField", "lastFocusToken").toInt(), model->search().searchFocusToken());
 }

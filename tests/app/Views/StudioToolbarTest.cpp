@@ -70,7 +70,7 @@ TEST_F(StudioToolbarTest, SearchCounterArrowsAndClearFollowTheMatches)
     EXPECT_FALSE(shown("matchCounter"));
     EXPECT_FALSE(shown("clearSearch"));
 
-    model->setSearchQueryText("beta");
+    model->search().setSearchQueryText("beta");
     settle(10);
     EXPECT_TRUE(shown("clearSearch")) << "a typed query shows only the clear button";
     EXPECT_FALSE(shown("matchCounter"));
@@ -78,7 +78,7 @@ TEST_F(StudioToolbarTest, SearchCounterArrowsAndClearFollowTheMatches)
     model->performSearch();
     waitIdle();
     settle();
-    ASSERT_EQ(model->searchMatchCount(), 12);
+    ASSERT_EQ(model->search().searchMatchCount(), 12);
     EXPECT_EQ(text("matchCounter"), "1/12");
     click(find("nextMatch"));
     click(find("nextMatch"));
@@ -87,7 +87,7 @@ TEST_F(StudioToolbarTest, SearchCounterArrowsAndClearFollowTheMatches)
     EXPECT_EQ(text("matchCounter"), "2/12");
 
     click(find("clearSearch"));
-    EXPECT_EQ(model->searchQueryText(), "");
+    EXPECT_EQ(model->search().searchQueryText(), "");
     EXPECT_FALSE(shown("matchCounter"));
 }
 

@@ -13,7 +13,7 @@ MainWorkspaceView {
         {"call": "set", "name": "isRedactionMode", "value": false},
         {"call": "set", "name": "isSidebarVisible", "value": true},
         {"call": "set", "name": "isInspectorVisible", "value": true},
-        {"call": "set", "name": "searchQuery", "value": ""},
+        {"call": "set", "name": "search.searchQuery", "value": ""},
         {"call": "set", "name": "readingTheme", "value": "sepia"},
         {"call": "openURLs", "paths": [script.freshCopy(Qt.resolvedUrl("../Inspector/Gallery/sample.pdf"))]}
     ], Qt.resolvedUrl("."))

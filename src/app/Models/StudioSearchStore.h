@@ -1,0 +1,83 @@
+#pragma once
+
+#include "app/Models/PDFSearchMatch.h"
+#include "platform/crypto/Uuid.h"
+#include "platform/graphics/Geometry.h"
+
+#include <QObject>
+#include <QString>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tanu::studio {
+
+class VORUdovarViewModel;
+
+// The text search in the active tab of the studio's model: the query and
+// the search field's focus requests, the matches of the last search and the
+// current one. A search reads the pages on a worker; its matches land as
+// values, for the tab as it was when it started; a new search or a change of
+// the document makes the results of one still running stale.
+//
+// Main thread only. Every assignment emits this area's own changed(), not
+// the model's: what shows the search re-evaluates, nothing else.
+class StudioSearchStore : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString searchQuery READ searchQueryText WRITE setSearchQueryText NOTIFY changed)
+    Q_PROPERTY(int searchFocusToken READ searchFocusToken WRITE setSearchFocusToken NOTIFY changed)
+    Q_PROPERTY(int activeMatchIndex READ activeMatchIndex WRITE setActiveMatchIndex NOTIFY changed)
+    Q_PROPERTY(int searchMatchCount READ searchMatchCount NOTIFY changed)
+    Q_PROPERTY(bool isSearching READ isSearching NOTIFY changed)
+
+  public:
+    explicit StudioSearchStore(VORUdovarViewModel& model);
+    ~StudioSearchStore() override;
+
+    const std::string& searchQuery() const { return searchQuery_; }
+    void setSearchQuery(std::string value);
+    QString searchQueryText() const { return QString::fromStdString(searchQuery_); }
+    void setSearchQueryText(const QString& value) { setSearchQuery(value.toStdString()); }
+    int searchFocusToken() const { return searchFocusToken_; }
+    void setSearchFocusToken(int value);
+    const std::vector<PDFSearchMatch>& searchMatches() const { return searchMatches_; }
+    int searchMatchCount() const { return static_cast<int>(searchMatches_.size()); }
+    int activeMatchIndex() const { return activeMatchIndex_; }
+    // Makes the match current and its page the active one.
+    void setActiveMatchIndex(int value);
+    // Until every page is searched.
+    bool isSearching() const { return isSearching_; }
+
+    void clearSearch();
+    void performSearch();
+    // Return in the search field: the next match when the query is the one
+    // the shown matches were found for, else a new search.
+    void submitSearch();
+    void nextSearchMatch();
+    void previousSearchMatch();
+    void focusSearchBar();
+    // The active tab's document changed or another tab became active: the
+    // matches pointed into the document as it was.
+    void dropSearchMatches();
+
+  signals:
+    void changed();
+
+  private:
+    using FoundOnPages = std::vector<std::optional<std::vector<platform::Rect>>>;
+    void land(const platform::Uuid& tabID, int revision, const std::string& query, FoundOnPages found);
+
+    VORUdovarViewModel& model_;
+    std::string searchQuery_;
+    int searchFocusToken_ = 0;
+    std::vector<PDFSearchMatch> searchMatches_;
+    int activeMatchIndex_ = 0;
+    bool isSearching_ = false;
+    // The query of the running or shown search; a new search or a changed
+    // document makes the results of searches still running stale.
+    std::optional<std::string> searchedQuery_;
+    int generation_ = 0;
+};
+
+} // namespace tanu::studio
