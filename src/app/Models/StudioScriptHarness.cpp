@@ -41,6 +41,16 @@ std::string text(const Json& step, const char* key)
     return member(step, key).asString();
 }
 
+// The value `fromRawValue` reads from the text at `key`, else `refusal`.
+template <class FromRawValue>
+auto named(const Json& step, const char* key, FromRawValue fromRawValue, const char* refusal)
+{
+    auto value = fromRawValue(text(step, key));
+    if (!value)
+        throw ScriptError(refusal);
+    return *value;
+}
+
 platform::Rect rect(const Json& step)
 {
     const auto& values = member(step, "rect").asArray();
@@ -188,25 +198,18 @@ void StudioScriptHarness::perform(VORUdovarViewModel& m, const Json& step, const
     } else if (call == "deletePage") {
         m.deletePage(integer(step, "index"));
     } else if (call == "exportPages") {
-        auto format = core::pdfExportFormatFromRawValue(text(step, "format"));
-        if (!format)
-            throw ScriptError("\"format\" is png or jpeg");
-        m.exportPages(*format, number(step, "dpi"));
+        m.exportPages(named(step, "format", core::pdfExportFormatFromRawValue, "\"format\" is png or jpeg"),
+                      number(step, "dpi"));
     } else if (call == "selectEditTool") {
-        auto tool = core::pdfEditToolFromRawValue(text(step, "tool"));
-        if (!tool)
-            throw ScriptError("unknown tool");
-        m.selectEditTool(*tool);
+        m.selectEditTool(named(step, "tool", core::pdfEditToolFromRawValue, "unknown tool"));
     } else if (call == "addEdit") {
-        auto tool = core::pdfEditToolFromRawValue(text(step, "tool"));
-        if (!tool)
-            throw ScriptError("unknown tool");
+        auto tool = named(step, "tool", core::pdfEditToolFromRawValue, "unknown tool");
         if (const Json* t = step.find("text"))
             m.setEditTextInput(t->asString());
         VORUdovarViewModel::Strokes strokes;
         if (const Json* s = step.find("strokes"))
             strokes = core::PDFNormalizedPoint::strokesFromJson(*s);
-        if (auto item = m.makeEditItem(*tool, integer(step, "page"), rect(step), strokes, std::nullopt, std::nullopt))
+        if (auto item = m.makeEditItem(tool, integer(step, "page"), rect(step), strokes, std::nullopt, std::nullopt))
             m.addEditItem(*item);
     } else if (call == "insertBlankPage") {
         const Json* after = step.find("afterActive");
@@ -255,17 +258,11 @@ void StudioScriptHarness::perform(VORUdovarViewModel& m, const Json& step, const
     } else if (call == "sendAIQuestion") {
         m.sendAIQuestion(text(step, "question"));
     } else if (call == "runAIPreset") {
-        auto preset = core::pdfAIPresetActionFromRawValue(text(step, "preset"));
-        if (!preset)
-            throw ScriptError("unknown preset");
-        m.runAIPreset(*preset);
+        m.runAIPreset(named(step, "preset", core::pdfAIPresetActionFromRawValue, "unknown preset"));
     } else if (call == "exportCSV") {
         m.exportCSV(text(step, "text"));
     } else if (call == "setLanguage") {
-        auto language = kit::TanuLanguage::fromRawValue(text(step, "language"));
-        if (!language)
-            throw ScriptError("unknown language");
-        m.setLanguage(*language);
+        m.setLanguage(named(step, "language", kit::TanuLanguage::fromRawValue, "unknown language"));
     } else {
         throw ScriptError("unknown call \"" + call + "\"");
     }
