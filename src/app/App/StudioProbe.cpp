@@ -99,11 +99,12 @@ void StudioProbe::write()
         studio.insert("matches", search->property("searchMatchCount").toInt());
         studio.insert("match", search->property("activeMatchIndex").toInt());
     }
-    studio.insert("busy", studio_->property("isBusy").toBool());
+    QObject* jobs = studio_->property("jobs").value<QObject*>();
+    studio.insert("busy", jobs && jobs->property("isBusy").toBool());
     // Jobs, assistant requests, files being read and searches.
     if (auto* model = qobject_cast<studio::VORUdovarViewModel*>(studio_))
         studio.insert("working", model->hasWorkInFlight());
-    const QString toast = studio_->property("toastMessage").toString();
+    const QString toast = jobs ? jobs->property("toastMessage").toString() : QString();
     studio.insert("toast", toast);
     if (!toast.isEmpty() && (toasts_.isEmpty() || toasts_.last().toString() != toast)) toasts_.append(toast);
     studio.insert("toasts", toasts_);

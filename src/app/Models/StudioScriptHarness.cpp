@@ -345,10 +345,10 @@ Json StudioScriptHarness::state() const
     s["activeMatch"] = m.search().activeMatchIndex();
     s["editMode"] = m.isEditMode();
     s["redactionMode"] = m.isRedactionMode();
-    s["toast"] = optionalText(m.toastMessage());
-    s["toastIsError"] = m.toastIsError();
-    s["busy"] = m.isBusy();
-    s["busyLabel"] = m.busyLabel();
+    s["toast"] = optionalText(m.jobs().toastMessage());
+    s["toastIsError"] = m.jobs().toastIsError();
+    s["busy"] = m.jobs().isBusy();
+    s["busyLabel"] = m.jobs().busyLabel();
     s["aiBusy"] = m.isAIBusy();
     return s;
 }

@@ -46,7 +46,7 @@ bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b)
 
 VORUdovarViewModel::VORUdovarViewModel(Services services, QObject* parent)
     : QObject(parent), services_(std::move(services)), search_(new StudioSearchStore(*this)),
-      language_(kit::TanuLanguage::current())
+      jobs_(new StudioJobStore(services_.toastMilliseconds, this)), language_(kit::TanuLanguage::current())
 {
     if (!services_.dialogs)
         services_.dialogs = cancellingDialogs();
@@ -58,11 +58,6 @@ VORUdovarViewModel::VORUdovarViewModel(Services services, QObject* parent)
         services_.preferences =
             std::shared_ptr<platform::Preferences>(&platform::Preferences::standard(), [](platform::Preferences*) {});
     appLogger_ = &kit::TanuAppLogger::shared("TanuPDF");
-    toastTimer_.setSingleShot(true);
-    connect(&toastTimer_, &QTimer::timeout, this, [this] {
-        toastMessage_.reset();
-        emit changed();
-    });
     aiConfig_ = loadPersistedAIConfig(*services_.preferences);
     savedSignatureStrokes_ = loadPersistedSignature(*services_.preferences);
     appLogger_->info("Launched TanuPDF " + services_.appVersion.detailedDisplay(), "lifecycle");
@@ -207,24 +202,13 @@ void VORUdovarViewModel::setLanguage(const QString& tag)
 void VORUdovarViewModel::showToast(const std::string& message, bool isError)
 {
     appLogger_->log(isError ? kit::TanuLogLevel::error : kit::TanuLogLevel::info, "pdf", message);
-    toastTimer_.stop();
-    toastMessage_ = message;
-    emit changed();
-    toastIsError_ = isError;
-    emit changed();
-    toastTimer_.start(services_.toastMilliseconds);
+    jobs_->showToast(message, isError);
 }
 
 void VORUdovarViewModel::runBackgroundWork(const std::string& label, JobWork work)
 {
-    if (isBusy_)
+    if (!jobs_->begin(label))
         return;
-    isBusy_ = true;
-    emit changed();
-    busyLabel_ = label;
-    emit changed();
-    progressValue_ = 0;
-    emit changed();
     QPointer<VORUdovarViewModel> self(this);
     QThreadPool::globalInstance()->start([self, work = std::move(work)]() mutable {
         JobInstall install;
@@ -255,12 +239,7 @@ void VORUdovarViewModel::runBackgroundWork(const std::string& label, JobWork wor
 
 void VORUdovarViewModel::finishJob()
 {
-    isBusy_ = false;
-    emit changed();
-    busyLabel_.clear();
-    emit changed();
-    progressValue_ = 0;
-    emit changed();
+    jobs_->finish();
 }
 
 std::function<void(long long, long long)> VORUdovarViewModel::makeProgressReporter()
@@ -273,8 +252,7 @@ std::function<void(long long, long long)> VORUdovarViewModel::makeProgressReport
             [self, fraction] {
                 if (!self)
                     return;
-                self->progressValue_ = fraction;
-                emit self->changed();
+                self->jobs_->setProgressValue(fraction);
             },
             Qt::QueuedConnection);
     };

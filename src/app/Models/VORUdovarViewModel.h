@@ -4,6 +4,7 @@
 #include "app/Models/PDFInspectorTab.h"
 #include "app/Models/PDFReadingTheme.h"
 #include "app/Models/PDFTabDocument.h"
+#include "app/Models/StudioJobStore.h"
 #include "app/Models/StudioSearchStore.h"
 #include "app/Models/StudioAssistant.h"
 #include "app/Models/StudioWorkspace.h"
@@ -23,7 +24,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QTimer>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -54,6 +54,7 @@ class VORUdovarViewModel : public QObject {
     Q_PROPERTY(QList<QObject*> tabList READ tabList NOTIFY changed)
     // The areas of the studio, each with its own announcement.
     Q_PROPERTY(tanu::studio::StudioSearchStore* search READ searchStore CONSTANT)
+    Q_PROPERTY(tanu::studio::StudioJobStore* jobs READ jobStore CONSTANT)
     Q_PROPERTY(QObject* activeTab READ activeTabObject NOTIFY changed)
     Q_PROPERTY(QString activeTabID READ activeTabIDText NOTIFY changed)
     Q_PROPERTY(QString selectedInspector READ selectedInspectorText WRITE setSelectedInspectorText NOTIFY changed)
@@ -62,12 +63,6 @@ class VORUdovarViewModel : public QObject {
     Q_PROPERTY(bool isRedactionMode READ isRedactionMode WRITE setIsRedactionMode NOTIFY changed)
     Q_PROPERTY(bool isEditMode READ isEditMode WRITE setIsEditMode NOTIFY changed)
     Q_PROPERTY(QString activeEditTool READ activeEditToolText WRITE setActiveEditToolText NOTIFY changed)
-    Q_PROPERTY(bool isBusy READ isBusy NOTIFY changed)
-    Q_PROPERTY(QString busyLabel READ busyLabelText NOTIFY changed)
-    Q_PROPERTY(double progressValue READ progressValue NOTIFY changed)
-    Q_PROPERTY(QString toastMessage READ toastMessageText NOTIFY changed)
-    Q_PROPERTY(bool hasToast READ hasToast NOTIFY changed)
-    Q_PROPERTY(bool toastIsError READ toastIsError NOTIFY changed)
     Q_PROPERTY(bool hasSavedAIKey READ hasSavedAIKey NOTIFY changed)
     Q_PROPERTY(bool isAIBusy READ isAIBusy NOTIFY changed)
     Q_PROPERTY(QString aiProvider READ aiProviderText NOTIFY changed)
@@ -164,6 +159,9 @@ class VORUdovarViewModel : public QObject {
     // The text search in the active tab.
     StudioSearchStore& search() const { return *search_; }
     StudioSearchStore* searchStore() const { return search_; }
+    // The running job and the toast.
+    StudioJobStore& jobs() const { return *jobs_; }
+    StudioJobStore* jobStore() const { return jobs_; }
     // Whether a job, an assistant request, a file reading or a search runs.
     bool hasWorkInFlight() const
     {
@@ -173,12 +171,8 @@ class VORUdovarViewModel : public QObject {
     void setIsRedactionMode(bool on);
     bool isEditMode() const { return isEditMode_; }
     void setIsEditMode(bool on);
-    bool isBusy() const { return isBusy_; }
-    const std::string& busyLabel() const { return busyLabel_; }
-    double progressValue() const { return progressValue_; }
-    const std::optional<std::string>& toastMessage() const { return toastMessage_; }
-    bool hasToast() const { return toastMessage_.has_value(); }
-    bool toastIsError() const { return toastIsError_; }
+    // Whether a job runs (see jobs()).
+    bool isBusy() const { return jobs_->isBusy(); }
     const TanuAIConfig& aiConfig() const { return aiConfig_; }
     // The keyring is asked when the key's status is first wanted, not at
     // start: the secret service may take long to answer or to start.
@@ -435,7 +429,6 @@ class VORUdovarViewModel : public QObject {
     QString languageText() const;
     QString activeEditToolText() const;
     void setActiveEditToolText(const QString& raw);
-    QString busyLabelText() const { return QString::fromStdString(busyLabel_); }
     QString aiProviderText() const;
     QString aiEndpointURLText() const { return QString::fromStdString(aiConfig_.endpointURL); }
     QString aiModelText() const { return QString::fromStdString(aiConfig_.model); }
@@ -479,7 +472,6 @@ class VORUdovarViewModel : public QObject {
     // The window installs its dialogs and desktop once it exists.
     void setDialogs(std::shared_ptr<PDFFileDialogs> dialogs) { services_.dialogs = std::move(dialogs); }
     void setWorkspace(std::shared_ptr<StudioWorkspace> workspace) { services_.workspace = std::move(workspace); }
-    QString toastMessageText() const { return QString::fromStdString(toastMessage_.value_or("")); }
 
   signals:
     void changed();
@@ -518,6 +510,7 @@ class VORUdovarViewModel : public QObject {
 
     Services services_;
     StudioSearchStore* search_;
+    StudioJobStore* jobs_;
     kit::TanuAppLogger* appLogger_;
     std::vector<TabPointer> tabs_;
     std::optional<platform::Uuid> activeTabID_;
@@ -526,11 +519,6 @@ class VORUdovarViewModel : public QObject {
     kit::TanuLanguage language_;
     bool isRedactionMode_ = false;
     bool isEditMode_ = false;
-    bool isBusy_ = false;
-    std::string busyLabel_;
-    double progressValue_ = 0.0;
-    std::optional<std::string> toastMessage_;
-    bool toastIsError_ = false;
     TanuAIConfig aiConfig_ = TanuAIConfig::make(TanuAIProvider::ollamaLocal);
     void readAIKeyStatus() const;
     mutable bool hasSavedAIKey_ = false;
@@ -583,7 +571,6 @@ class VORUdovarViewModel : public QObject {
     bool showChangedDiffLinesOnly_ = false;
     std::string aiQuestionInput_ = "";
     bool showAIProviderConfig_ = false;
-    QTimer toastTimer_;
     QMetaObject::Connection tabChangeConnection_;
     QMetaObject::Connection tabRevisionConnection_;
     // The tab whose changes are forwarded now (none: no tab).

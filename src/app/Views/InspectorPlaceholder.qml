@@ -22,7 +22,7 @@ Rectangle {
             text: studio.editTextInput
             onTextEdited: studio.editTextInput = text
         }
-        StudioGlassButton { visible: hasTab && tab.pendingRedactionCount > 0; text: t("Burn Redactions", "Sansürleri Uygula") + " (" + (hasTab ? tab.pendingRedactionCount : 0) + ")"; isActive: true; enabled: !studio.isBusy; onClicked: studio.applyTrueRedactions() }
-        Label { visible: studio.isBusy; text: studio.busyLabel; color: "#a8998c"; font.pixelSize: 11 }
+        StudioGlassButton { visible: hasTab && tab.pendingRedactionCount > 0; text: t("Burn Redactions", "Sansürleri Uygula") + " (" + (hasTab ? tab.pendingRedactionCount : 0) + ")"; isActive: true; enabled: !studio.jobs.isBusy; onClicked: studio.applyTrueRedactions() }
+        Label { visible: studio.jobs.isBusy; text: studio.jobs.busyLabel; color: "#a8998c"; font.pixelSize: 11 }
     }
 }

@@ -89,7 +89,7 @@ ApplicationWindow {
         StudioMenu {
             title: t("PDF Tools", "PDF Araçları")
             Action { text: t("Toggle Edit Mode", "Düzenleme Modunu Aç/Kapat"); shortcut: "Ctrl+E"; enabled: hasTab && !locked; onTriggered: studio.toggleEditMode() }
-            Action { text: t("Apply Vector Edits", "Vektör Düzenlemeleri PDF'e İşle"); shortcut: "Ctrl+Shift+E"; enabled: hasTab && tab.pendingEditCount > 0 && !studio.isBusy; onTriggered: studio.commitPendingEdits() }
+            Action { text: t("Apply Vector Edits", "Vektör Düzenlemeleri PDF'e İşle"); shortcut: "Ctrl+Shift+E"; enabled: hasTab && tab.pendingEditCount > 0 && !studio.jobs.isBusy; onTriggered: studio.commitPendingEdits() }
             Action { text: t("Undo PDF Edit", "PDF Düzenlemesini Geri Al"); shortcut: "Ctrl+Z"; enabled: hasTab && tab.canUndoEdit; onTriggered: studio.undoEdit() }
             Action { text: t("Redo PDF Edit", "PDF Düzenlemesini İleri Al"); shortcut: "Ctrl+Shift+Z"; enabled: hasTab && tab.canRedoEdit; onTriggered: studio.redoEdit() }
             MenuSeparator {}
@@ -98,7 +98,7 @@ ApplicationWindow {
             MenuSeparator {}
             Action { text: t("Find in PDF", "PDF'de Ara"); shortcut: "Ctrl+F"; enabled: hasTab; onTriggered: studio.focusSearchBar() }
             Action { text: t("Compress PDF…", "PDF Sıkıştır…"); shortcut: "Ctrl+Shift+C"; enabled: hasTab; onTriggered: studio.isCompressionSheetPresented = true }
-            Action { text: t("Make Searchable (OCR)", "Aranabilir Yap (OCR)"); shortcut: "Ctrl+Shift+R"; enabled: hasTab && !studio.isBusy; onTriggered: studio.runSearchableOCR() }
+            Action { text: t("Make Searchable (OCR)", "Aranabilir Yap (OCR)"); shortcut: "Ctrl+Shift+R"; enabled: hasTab && !studio.jobs.isBusy; onTriggered: studio.runSearchableOCR() }
             MenuSeparator {}
             Action { text: t("Zoom In", "Yakınlaştır"); shortcut: "Ctrl++"; enabled: hasTab; onTriggered: studio.zoomIn() }
             Action { text: t("Zoom Out", "Uzaklaştır"); shortcut: "Ctrl+-"; enabled: hasTab; onTriggered: studio.zoomOut() }

@@ -63,7 +63,7 @@ Item {
             // While a job runs: its label and progress, 58 above the bottom.
             Rectangle {
                 objectName: "busyCapsule"
-                visible: studio.isBusy
+                visible: studio.jobs.isBusy
                 anchors.bottom: parent.bottom
                 anchors.bottomMargin: 58
                 anchors.horizontalCenter: parent.horizontalCenter
@@ -83,13 +83,13 @@ Item {
                         width: 90
                         from: 0
                         to: 1
-                        value: studio.progressValue
-                        indeterminate: studio.progressValue <= 0
+                        value: studio.jobs.progressValue
+                        indeterminate: studio.jobs.progressValue <= 0
                         palette.dark: StudioStyle.accent
                     }
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
-                        text: studio.busyLabel
+                        text: studio.jobs.busyLabel
                         font: TanuTextStyle.sized(12, Font.Medium)
                         color: "white"
                     }
@@ -99,12 +99,12 @@ Item {
             // Notices; clicks pass through.
             TanuToastBanner {
                 objectName: "toast"
-                visible: studio.hasToast
+                visible: studio.jobs.hasToast
                 anchors.bottom: parent.bottom
                 anchors.bottomMargin: 16
                 anchors.horizontalCenter: parent.horizontalCenter
-                message: studio.toastMessage
-                isError: studio.toastIsError
+                message: studio.jobs.toastMessage
+                isError: studio.jobs.toastIsError
             }
         }
     }

@@ -115,7 +115,7 @@ Rectangle {
             symbol: "checkmark.seal.fill"
             text: t("Apply (", "PDF'e İşle (") + bar.pending + ")"
             labelFont: TanuTextStyle.sized(10, Font.DemiBold)
-            enabled: !studio.isBusy
+            enabled: !studio.jobs.isBusy
             onClicked: studio.commitPendingEdits()
         }
         StudioGlassButton {

@@ -136,7 +136,7 @@ class StudioTest : public ::testing::Test {
         EXPECT_NE(tab, nullptr);
         return *tab;
     }
-    std::string toast() const { return model->toastMessage().value_or(""); }
+    std::string toast() const { return model->jobs().toastMessage().value_or(""); }
     static std::string pdftotext(const fs::path& file, int page = 0)
     {
         std::string range = page > 0 ? "-f " + std::to_string(page) + " -l " + std::to_string(page) + " " : "";

@@ -90,7 +90,7 @@ TEST_F(AssistantTest, ErrorsBecomeErrorMessagesNotToasts)
     EXPECT_EQ(active().aiMessages()[1].role, AIChatMessage::Role::error);
     EXPECT_EQ(active().aiMessages()[1].text, assistant->failWith->localizedDescription(kit::TanuLanguage::en));
     EXPECT_FALSE(model->isAIBusy());
-    EXPECT_FALSE(model->toastMessage());
+    EXPECT_FALSE(model->jobs().toastMessage());
 }
 
 TEST_F(AssistantTest, TwoRequestsKeepTheBusyFlagUntilBothEnd)

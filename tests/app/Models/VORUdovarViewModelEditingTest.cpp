@@ -173,7 +173,7 @@ TEST_F(EditingWithTab, CommitBurnsInAndClearsTheHistory)
         model->addEditItem(make(PDFEditTool::text));
     int revision = active().revision();
     model->commitPendingEdits();
-    EXPECT_EQ(model->busyLabel(), "Applying 3 vector edit(s) to PDF…");
+    EXPECT_EQ(model->jobs().busyLabel(), "Applying 3 vector edit(s) to PDF…");
     model->setLanguage(kit::TanuLanguage::tr); // the status keeps the language the job started in
     waitIdle();
     EXPECT_EQ(active().lastEditStatus().value_or(""), "✓ Applied 3 vector edit(s) — press Ctrl+S to save (12:34:56)");
@@ -209,7 +209,7 @@ TEST_F(EditingWithTab, AResultForAChangedDocumentIsDropped)
     EXPECT_EQ(active().revision(), revision);
     EXPECT_EQ(active().pageCount(), 1);
     EXPECT_EQ(active().pendingEdits().size(), 1u);
-    EXPECT_TRUE(model->toastIsError());
+    EXPECT_TRUE(model->jobs().toastIsError());
     EXPECT_EQ(toast(), "The document changed while the job ran; its result was discarded.");
 }
 

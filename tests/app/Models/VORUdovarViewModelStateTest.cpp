@@ -93,13 +93,13 @@ TEST_F(StateTest, ToastClearsItselfUnlessANewerOneReplacedIt)
     // Past the first toast's time, well before the second's.
     QThread::msleep(600);
     QCoreApplication::processEvents();
-    EXPECT_EQ(quick.toastMessage().value_or(""), "second"); // the first timer did not clear it
+    EXPECT_EQ(quick.jobs().toastMessage().value_or(""), "second"); // the first timer did not clear it
     QElapsedTimer t;
     t.start();
-    while (quick.toastMessage() && t.elapsed() < 3000)
+    while (quick.jobs().toastMessage() && t.elapsed() < 3000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    EXPECT_FALSE(quick.toastMessage());
-    EXPECT_FALSE(quick.toastIsError()); // keeps the last mark
+    EXPECT_FALSE(quick.jobs().toastMessage());
+    EXPECT_FALSE(quick.jobs().toastIsError()); // keeps the last mark
     bool logged = false;
     for (const auto& e : kit::TanuAppLogger::shared("TanuPDF").recentEntries(20))
         if (e.category == "pdf" && e.message == "first" && e.level == kit::TanuLogLevel::error)
@@ -117,32 +117,39 @@ TEST_F(StateTest, OneJobAtATimeAndFailuresBecomeErrorToasts)
         return [&] { ++ran; };
     });
     EXPECT_TRUE(model->isBusy());
-    EXPECT_EQ(model->busyLabel(), "first");
+    EXPECT_EQ(model->jobs().busyLabel(), "first");
     model->runBackgroundWork("second", [&]() -> VORUdovarViewModel::JobInstall { return [&] { ran += 10; }; });
-    EXPECT_EQ(model->busyLabel(), "first");
+    EXPECT_EQ(model->jobs().busyLabel(), "first");
     release = true;
     waitIdle();
     EXPECT_EQ(ran, 1);
-    EXPECT_EQ(model->busyLabel(), "");
+    EXPECT_EQ(model->jobs().busyLabel(), "");
     model->runBackgroundWork("failing",
                              []() -> VORUdovarViewModel::JobInstall { throw core::VORUdovarError::emptyDocument(); });
     waitIdle();
     EXPECT_EQ(toast(), "The PDF document contains no pages.");
-    EXPECT_TRUE(model->toastIsError());
+    EXPECT_TRUE(model->jobs().toastIsError());
     EXPECT_FALSE(model->isBusy());
-    EXPECT_EQ(model->progressValue(), 0.0);
+    EXPECT_EQ(model->jobs().progressValue(), 0.0);
 }
 
-TEST_F(StateTest, ProgressReporterPublishesTheFractionUnclamped)
+// A progress step is announced by the jobs alone: nothing else of the
+// studio re-evaluates.
+TEST_F(StateTest, ProgressReporterPublishesTheFractionUnclampedInTheJobsAlone)
 {
+    int modelChanges = 0, jobChanges = 0;
+    QObject::connect(model.get(), &VORUdovarViewModel::changed, [&] { ++modelChanges; });
+    QObject::connect(&model->jobs(), &StudioJobStore::changed, [&] { ++jobChanges; });
     auto report = model->makeProgressReporter();
     std::vector<std::pair<std::pair<long long, long long>, double>> cases{
         {{5, 10}, 0.5}, {{10, 10}, 1.0}, {{0, 0}, 0.0}, {{3, 0}, 3.0}, {{12, 10}, 1.2}};
     for (auto [input, expected] : cases) {
         report(input.first, input.second);
         QCoreApplication::processEvents();
-        EXPECT_DOUBLE_EQ(model->progressValue(), expected);
+        EXPECT_DOUBLE_EQ(model->jobs().progressValue(), expected);
     }
+    EXPECT_EQ(jobChanges, static_cast<int>(cases.size()));
+    EXPECT_EQ(modelChanges, 0);
 }
 
 } // namespace

@@ -30,7 +30,7 @@ TEST_F(TabsTest, OpensPdfsOfAnyCaseAndSkipsOtherFiles)
     EXPECT_EQ(active().pageCount(), 2);
     EXPECT_FALSE(active().isDirty());
     EXPECT_EQ(active().byteCount(), static_cast<std::int64_t>(fs::file_size(b)));
-    EXPECT_FALSE(model->toastMessage());
+    EXPECT_FALSE(model->jobs().toastMessage());
 }
 
 TEST_F(TabsTest, OneFileOpensOnceEvenThroughALink)
@@ -55,7 +55,7 @@ TEST_F(TabsTest, AFileWhosePagesAreCutOffOpensNoTab)
     waitIdle();
     EXPECT_TRUE(model->tabs().empty());
     EXPECT_EQ(toast(), "Could not open PDF document: truncated.pdf");
-    EXPECT_TRUE(model->toastIsError());
+    EXPECT_TRUE(model->jobs().toastIsError());
 }
 
 TEST_F(TabsTest, DamagedAndLockedFiles)
@@ -66,7 +66,7 @@ TEST_F(TabsTest, DamagedAndLockedFiles)
     EXPECT_TRUE(model->tabs().empty());
     EXPECT_EQ(toast(), "Could not open PDF document: damaged.pdf");
     model->openURLs({dir / "missing.pdf"});
-    EXPECT_TRUE(model->toastIsError());
+    EXPECT_TRUE(model->jobs().toastIsError());
     auto locked = encrypted(writePdf("plain.pdf", {"Secret"}), "locked.pdf");
     model->openURLs({locked});
     ASSERT_EQ(model->tabs().size(), 1u);
@@ -147,7 +147,7 @@ TEST_F(TabsTest, AFileIsShownWhileItsPageTreeIsReadAndPageWorkWaitsForIt)
     ASSERT_TRUE(active().shownBytes());
     EXPECT_NE(active().shownBytes(), shown);
     EXPECT_EQ(withoutID(*active().shownBytes()), withoutID(active().document()->bytes()));
-    EXPECT_FALSE(model->toastIsError()) << toast();
+    EXPECT_FALSE(model->jobs().toastIsError()) << toast();
 }
 
 TEST_F(TabsTest, MergeIntoTheActiveTabOrANewOne)
@@ -159,7 +159,7 @@ TEST_F(TabsTest, MergeIntoTheActiveTabOrANewOne)
     ASSERT_EQ(model->tabs().size(), 1u);
     EXPECT_EQ(active().title(), "Merged PDF");
     EXPECT_TRUE(active().isDirty());
-    EXPECT_FALSE(model->toastMessage());
+    EXPECT_FALSE(model->jobs().toastMessage());
     model->openURLs({a});
     dialogs->answerFiles({b, b});
     model->mergeAdditionalPDFs();
@@ -284,7 +284,7 @@ TEST_F(TabsTest, SavingWithQueuedRedactionsSaysTheyWereNotApplied)
     model->saveActiveDocumentAs();
     EXPECT_EQ(toast(), "Saved Queued-copy.pdf without the 2 queued redaction box(es): they were not applied and are "
                        "still queued.");
-    EXPECT_TRUE(model->toastIsError());
+    EXPECT_TRUE(model->jobs().toastIsError());
     EXPECT_EQ(active().pendingRedactions().size(), 2u);
     EXPECT_NE(pdftotext(out).find("SECRET-LINE"), std::string::npos) << "written as it is";
     kit::TanuLanguage::setCurrent(kit::TanuLanguage::tr);
@@ -302,7 +302,7 @@ TEST_F(TabsTest, AFailedWriteLeavesTheTabAsItWas)
     writeFileBytes(folder, {'x'});
     dialogs->answerFile(folder / "x.pdf");
     model->saveActiveDocumentAs();
-    EXPECT_TRUE(model->toastIsError());
+    EXPECT_TRUE(model->jobs().toastIsError());
     EXPECT_EQ(active().document(), document);
     EXPECT_EQ(active().pendingEdits().size(), 1u);
     EXPECT_TRUE(active().canUndoEdit());
@@ -319,7 +319,7 @@ TEST_F(TabsTest, SavingAnUnlockedDocumentKeepsItsPassword)
     model->unlockActiveDocument("user");
     model->rotatePage(0, 90);
     model->saveActiveDocument();
-    EXPECT_FALSE(model->toastIsError()) << toast();
+    EXPECT_FALSE(model->jobs().toastIsError()) << toast();
     auto r = runCommand("qpdf --requires-password " + shellQuote(locked.string()));
     EXPECT_EQ(r.exitCode, 0) << "the saved file opens without a password";
     // Burnt-in edits and job results are documents made anew: they keep it too.
@@ -331,7 +331,7 @@ TEST_F(TabsTest, SavingAnUnlockedDocumentKeepsItsPassword)
     auto copy = dir / "copy.pdf";
     dialogs->answerFile(copy);
     model->saveActiveDocumentAs();
-    EXPECT_FALSE(model->toastIsError()) << toast();
+    EXPECT_FALSE(model->jobs().toastIsError()) << toast();
     EXPECT_EQ(runCommand("qpdf --requires-password " + shellQuote(copy.string())).exitCode, 0);
     std::string text = runCommand("pdftotext -upw user " + shellQuote(copy.string()) + " -").out;
     EXPECT_NE(text.find("AFTER-UNLOCK"), std::string::npos);

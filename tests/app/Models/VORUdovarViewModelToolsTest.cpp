@@ -28,7 +28,7 @@ TEST_F(ToolsTest, SearchableOCRInstallsTheTextLayer)
     doc.pages.push_back(bigText("INVOICE TOTAL"));
     model->openURLs({writePdf("scan.pdf", doc)});
     model->runSearchableOCR();
-    EXPECT_EQ(model->busyLabel(), "Running Tesseract OCR…");
+    EXPECT_EQ(model->jobs().busyLabel(), "Running Tesseract OCR…");
     waitIdle();
     ASSERT_TRUE(active().lastOCRLineCount()) << toast();
     EXPECT_GE(*active().lastOCRLineCount(), 1);
@@ -93,7 +93,7 @@ TEST_F(ToolsTest, CompressionReportsTheSavingAndKeepsADocumentItCannotShrink)
     EXPECT_FALSE(active().isDirty());
     EXPECT_EQ(active().revision(), revision);
     EXPECT_EQ(active().document()->bytes(), before);
-    EXPECT_FALSE(model->toastIsError());
+    EXPECT_FALSE(model->jobs().toastIsError());
     EXPECT_THAT(toast(), ::testing::MatchesRegex("Already compact: the compressed copy would be .+ \\(now .+\\)\\. "
                                                  "The document is unchanged\\."));
     kit::TanuLanguage::setCurrent(kit::TanuLanguage::tr);

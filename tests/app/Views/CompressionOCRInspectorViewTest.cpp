@@ -1,6 +1,7 @@
 // The compress-and-OCR pane and the compression sheet over a real model on
 // real files, with real compression and real OCR on one small page.
 #include "app/Views/Inspector/CompressionOCRInspectorState.h"
+#include "app/Views/Sheets/CompressionSheetState.h"
 #include "app/Views/InspectorPaneTest.h"
 #include "core/Models/PDFCompressionProfile.h"
 #include "kit-ui/Glass/TanuGlass.h"
@@ -277,6 +278,36 @@ TEST_F(InspectorPaneTest, CompressionSheetHeaderPaneAndBusyRow)
     EXPECT_FALSE(shown("busyRow"));
     EXPECT_TRUE(shown("statsPill")) << toast();
     EXPECT_EQ(item("progressBar")->property("value").toDouble(), 0) << "reset after the job";
+}
+
+// A pane hears of a job when it starts and ends; only the sheet, which
+// shows the job's progress, hears each of its steps.
+TEST_F(InspectorPaneTest, OnlyTheSheetFollowsAJobsProgress)
+{
+    open(writePdf("a.pdf", {"Some text"}));
+    CompressionOCRInspectorState pane;
+    app::CompressionSheetState sheet;
+    pane.setModel(model.get());
+    sheet.setModel(model.get());
+    int paneChanges = 0, sheetChanges = 0;
+    QObject::connect(&pane, &app::InspectorPaneState::changed, [&] { ++paneChanges; });
+    QObject::connect(&sheet, &app::InspectorPaneState::changed, [&] { ++sheetChanges; });
+    {
+        HeldJob job(*model);
+        EXPECT_EQ(paneChanges, 1) << "the job started";
+        EXPECT_TRUE(pane.isBusy());
+        auto report = model->makeProgressReporter();
+        for (int done = 1; done <= 3; ++done)
+            report(done, 4);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(paneChanges, 1);
+        EXPECT_EQ(sheetChanges, 4);
+        EXPECT_DOUBLE_EQ(sheet.progress(), 0.75);
+        job.release.count_down();
+        waitIdle();
+    }
+    EXPECT_EQ(paneChanges, 2) << "the job ended";
+    EXPECT_FALSE(pane.isBusy());
 }
 
 TEST_F(InspectorPaneTest, CompressionSheetProfilesAreTheEngines)

@@ -600,13 +600,13 @@ Item {
                             spacing: 6
                             BusyIndicator {
                                 objectName: "applySpinner"
-                                visible: studio.isBusy
+                                visible: studio.jobs.isBusy
                                 running: visible
                                 width: 14; height: 14
                                 anchors.verticalCenter: parent.verticalCenter
                             }
                             TanuIcon {
-                                visible: !studio.isBusy
+                                visible: !studio.jobs.isBusy
                                 anchors.verticalCenter: parent.verticalCenter
                                 name: "checkmark.seal.fill"
                                 size: 14

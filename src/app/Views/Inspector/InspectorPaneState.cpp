@@ -15,9 +15,18 @@ InspectorPaneState::InspectorPaneState(QObject* parent) : QObject(parent) {}
 void InspectorPaneState::setModel(studio::VORUdovarViewModel* model)
 {
     disconnect(connection_);
+    disconnect(jobsConnection_);
     model_ = model;
-    if (model_)
+    if (model_) {
         connection_ = connect(model_, &studio::VORUdovarViewModel::changed, this, &InspectorPaneState::changed);
+        wasBusy_ = model_->isBusy();
+        jobsConnection_ = connect(model_->jobStore(), &studio::StudioJobStore::changed, this, [this] {
+            if (followsJobProgress() || model_->isBusy() != wasBusy_) {
+                wasBusy_ = model_->isBusy();
+                emit changed();
+            }
+        });
+    }
     emit modelChanged();
     emit changed();
 }

@@ -15,7 +15,8 @@ namespace tanu::app {
 // What an inspector pane decides, over the studio's model and its active tab:
 // the base of each pane's state (`model: studio` in QML). Texts come in the
 // model's language; every value is read anew from the model, and changed()
-// follows the model's own. Main thread only.
+// follows the model's own, and its jobs' where a job starts or ends (or, for
+// a pane that shows the job, at each step). Main thread only.
 class InspectorPaneState : public QObject {
     Q_OBJECT
     QML_ANONYMOUS
@@ -49,6 +50,8 @@ class InspectorPaneState : public QObject {
     void modelChanged();
 
   protected:
+    // Whether the pane shows the running job's label and progress.
+    virtual bool followsJobProgress() const { return false; }
     // The English or Turkish text, by the model's language.
     QString t(std::string_view en, std::string_view tr) const;
     // Puts the text on the clipboard, replacing whatever it held, and shows the toast (in the model's language).
@@ -57,6 +60,8 @@ class InspectorPaneState : public QObject {
   private:
     QPointer<studio::VORUdovarViewModel> model_;
     QMetaObject::Connection connection_;
+    QMetaObject::Connection jobsConnection_;
+    bool wasBusy_ = false;
 };
 
 } // namespace tanu::app

@@ -14,12 +14,12 @@ QString CompressionSheetState::subtitle() const
 
 QString CompressionSheetState::busyLabel() const
 {
-    return model() ? QString::fromStdString(model()->busyLabel()) : QString();
+    return model() ? QString::fromStdString(model()->jobs().busyLabel()) : QString();
 }
 
 double CompressionSheetState::progress() const
 {
-    return model() ? model()->progressValue() : 0.0;
+    return model() ? model()->jobs().progressValue() : 0.0;
 }
 
 void CompressionSheetState::done()

@@ -28,6 +28,9 @@ class CompressionSheetState : public InspectorPaneState {
     double progress() const;
 
     Q_INVOKABLE void done();
+
+  protected:
+    bool followsJobProgress() const override { return true; }
 };
 
 } // namespace tanu::app
