@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/Canvas/CanvasPainter.h"
-#include "app/Canvas/CanvasRenderer.h"
+#include "app/Canvas/PagePictureSource.h"
 #include "core/Models/PDFEditItem.h"
 #include "core/Models/PDFEditTool.h"
 #include "core/Models/RedactionRegion.h"

@@ -41,6 +41,16 @@ bool CanvasTileCache::contains(const CanvasTileKey& key) const
     return found != entries_.end() && !found->second.standIn;
 }
 
+bool CanvasTileCache::hasSharp(const CanvasTileKey& key) const
+{
+    for (auto it = entries_.lower_bound(key); it != entries_.end() && it->first.document == key.document &&
+                                              it->first.revision == key.revision && it->first.page == key.page;
+         ++it)
+        if (!it->second.standIn)
+            return true;
+    return false;
+}
+
 bool CanvasTileCache::hasAnyPicture(const CanvasTileKey& key) const
 {
     auto it = entries_.lower_bound({key.document, key.revision, key.page, 0});

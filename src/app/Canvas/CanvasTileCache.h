@@ -58,6 +58,9 @@ class CanvasTileCache {
     const QImage* findStale(const CanvasTileKey& key);
     // Whether the exact tile is there (a stand-in is not).
     bool contains(const CanvasTileKey& key) const;
+    // Whether an exact picture of the key's page is there at its scale or a
+    // sharper one.
+    bool hasSharp(const CanvasTileKey& key) const;
     // Whether the key's page has any picture to show, at any scale.
     bool hasAnyPicture(const CanvasTileKey& key) const;
     // The pictures of `fromRevision` of `document` become those of

@@ -27,9 +27,21 @@ PdfCanvasItem::PdfCanvasItem(QQuickItem* parent) : QQuickPaintedItem(parent), ov
     setFlag(ItemAcceptsInputMethod, false);
     setActiveFocusOnTab(true);
     setOpaquePainting(true);
-    connect(&renderer_, &CanvasRenderer::loaded, this, &PdfCanvasItem::onLoaded);
-    connect(&renderer_, &CanvasRenderer::tileReady, this, &PdfCanvasItem::onTile);
-    connect(&renderer_, &CanvasRenderer::sizesRead, this,
+    setPictureSource(std::make_shared<PagePictureSource>());
+}
+
+void PdfCanvasItem::setPictureSource(std::shared_ptr<PagePictureSource> source)
+{
+    if (!source || source == source_)
+        return;
+    if (source_) {
+        source_->request(this, PagePictureSource::Priority::canvas, {}, {});
+        disconnect(source_.get(), nullptr, this, nullptr);
+    }
+    source_ = std::move(source);
+    connect(source_.get(), &PagePictureSource::loaded, this, &PdfCanvasItem::onLoaded);
+    connect(source_.get(), &PagePictureSource::pictureArrived, this, &PdfCanvasItem::onPicture);
+    connect(source_.get(), &PagePictureSource::sizesRead, this,
             [this](quint64 identity, int revision, std::vector<platform::Size> sizes) {
                 if (identity != shownIdentity_ || revision != lastRevision_ || !loaded_)
                     return;
@@ -39,9 +51,20 @@ PdfCanvasItem::PdfCanvasItem(QQuickItem* parent) : QQuickPaintedItem(parent), ov
                 layout_.setPageSizes(std::move(sizes));
                 viewChanged();
             });
+    // A document shown already is loaded anew from this source.
+    if (state_.document.identity != 0) {
+        CanvasState state = state_;
+        state_ = {};
+        lastRevision_ = -1;
+        shownIdentity_ = 0;
+        refresh(state);
+    }
 }
 
-PdfCanvasItem::~PdfCanvasItem() = default;
+PdfCanvasItem::~PdfCanvasItem()
+{
+    source_->request(this, PagePictureSource::Priority::canvas, {}, {});
+}
 
 void PdfCanvasItem::setActions(CanvasActions* actions)
 {
@@ -70,10 +93,10 @@ void PdfCanvasItem::refresh(const CanvasState& state)
         // The next revision of the document shown keeps the pictures of
         // the pages it did not change, and shows the others until they are
         // drawn again.
+        source_->show(state.document);
         if (state.document.identity == shownIdentity_ && state.document.origins &&
             state.document.originRevision == lastRevision_) {
-            tiles_.carry(shownIdentity_, lastRevision_, state.document.revision, *state.document.origins);
-            // Their sizes too, until the new revision's are read.
+            // The sizes of the pages kept, until the new revision's are read.
             carriedSizes_.assign(state.document.origins->size(), std::nullopt);
             const auto& sizes = layout_.pageSizes();
             for (size_t p = 0; p < carriedSizes_.size(); ++p) {
@@ -98,8 +121,8 @@ void PdfCanvasItem::refresh(const CanvasState& state)
             layout_.setScale(state.zoomFactor);
             const int first = std::max(0, state.activePageIndex);
             const bool drawn =
-                tiles_.contains({shownIdentity_, lastRevision_, first, CanvasTileKey::quantize(pixelsPerPoint())});
-            renderer_.load(state.document, first, pixelsPerPoint(), !drawn);
+                tiles().contains({shownIdentity_, lastRevision_, first, CanvasTileKey::quantize(pixelsPerPoint())});
+            source_->load(state.document, first, pixelsPerPoint(), !drawn);
         } else {
             layout_.setPageSizes({});
         }
@@ -195,11 +218,10 @@ void PdfCanvasItem::onLoaded(quint64 identity, int revision, std::vector<platfor
     viewChanged();
 }
 
-void PdfCanvasItem::onTile(CanvasTileKey key, QImage image)
+void PdfCanvasItem::onPicture(CanvasTileKey key)
 {
     if (key.document != shownIdentity_ || key.revision != lastRevision_)
         return;
-    tiles_.insert(key, std::move(image));
     update();
     emit tileArrived();
 }
@@ -253,17 +275,17 @@ void PdfCanvasItem::requestTiles()
             if (extra >= 0 && extra < layout_.pageCount())
                 ahead.push_back(extra);
     }
-    renderer_.request(state_.document,
-                      planTiles(tiles_, shownIdentity_, lastRevision_, visible, ahead, pixelsPerPoint()));
+    source_->request(this, PagePictureSource::Priority::canvas, state_.document,
+                     planTiles(tiles(), shownIdentity_, lastRevision_, visible, ahead, pixelsPerPoint()));
 }
 
-std::vector<CanvasRenderer::Request> PdfCanvasItem::planTiles(const CanvasTileCache& tiles, std::uint64_t document,
-                                                              int revision, const std::vector<int>& visible,
-                                                              const std::vector<int>& ahead, double pixelsPerPoint)
+std::vector<PagePictureSource::Request> PdfCanvasItem::planTiles(const CanvasTileCache& tiles, std::uint64_t document,
+                                                                 int revision, const std::vector<int>& visible,
+                                                                 const std::vector<int>& ahead, double pixelsPerPoint)
 {
     const int scale = CanvasTileKey::quantize(pixelsPerPoint);
     const double quick = pixelsPerPoint * quickScale;
-    std::vector<CanvasRenderer::Request> requests;
+    std::vector<PagePictureSource::Request> requests;
     for (int page : visible) {
         CanvasTileKey key{document, revision, page, scale};
         if (!tiles.hasAnyPicture(key))
@@ -288,7 +310,7 @@ void PdfCanvasItem::requestLinks()
         QPointer<PdfCanvasItem> self(this);
         std::uint64_t identity = shownIdentity_;
         int revision = lastRevision_;
-        renderer_.query(state_.document, [self, page, identity, revision](const core::PDFPageRenderer& reader) {
+        source_->query(state_.document, [self, page, identity, revision](const core::PDFPageRenderer& reader) {
             std::vector<platform::PdfLink> links = reader.reader().links(page);
             return std::function<void()>([self, page, identity, revision, links] {
                 if (self && self->shownIdentity_ == identity && self->lastRevision_ == revision)
@@ -301,9 +323,10 @@ void PdfCanvasItem::requestLinks()
 const QImage* PdfCanvasItem::tileFor(int page) const
 {
     CanvasTileKey key{shownIdentity_, lastRevision_, page, CanvasTileKey::quantize(pixelsPerPoint())};
-    if (const QImage* sharp = tiles_.find(key))
+    CanvasTileCache& pictures = source_->pictures();
+    if (const QImage* sharp = pictures.find(key))
         return sharp;
-    return tiles_.findStale(key);
+    return pictures.findStale(key);
 }
 
 int PdfCanvasItem::blankVisiblePages() const
@@ -317,7 +340,7 @@ int PdfCanvasItem::blankVisiblePages() const
 
 bool PdfCanvasItem::hasSharpTile(int page) const
 {
-    return tiles_.contains({shownIdentity_, lastRevision_, page, CanvasTileKey::quantize(pixelsPerPoint())});
+    return tiles().contains({shownIdentity_, lastRevision_, page, CanvasTileKey::quantize(pixelsPerPoint())});
 }
 
 void PdfCanvasItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
@@ -521,7 +544,7 @@ void PdfCanvasItem::updateSelection()
     QPointer<PdfCanvasItem> self(this);
     int page = selectionPage_;
     Point from = selectionFrom_, to = selectionTo_;
-    renderer_.query(state_.document, [self, generation, page, from, to](const core::PDFPageRenderer& reader) {
+    source_->query(state_.document, [self, generation, page, from, to](const core::PDFPageRenderer& reader) {
         std::string text = reader.reader().selectedText(page, from, to);
         std::vector<platform::Rect> areas = reader.reader().selectionAreas(page, from, to);
         return std::function<void()>([self, generation, page, text, areas] {

@@ -4,15 +4,16 @@
 #include "app/Canvas/CanvasLayout.h"
 #include "app/Canvas/CanvasOverlay.h"
 #include "app/Canvas/CanvasPainter.h"
-#include "app/Canvas/CanvasRenderer.h"
 #include "app/Canvas/CanvasState.h"
 #include "app/Canvas/CanvasTileCache.h"
+#include "app/Canvas/PagePictureSource.h"
 #include "platform/pdf/PdfPage.h"
 
 #include <QQuickPaintedItem>
 
 #include <deque>
 #include <map>
+#include <memory>
 #include <optional>
 
 namespace tanu::app {
@@ -39,6 +40,10 @@ class PdfCanvasItem : public QQuickPaintedItem {
     ~PdfCanvasItem() override;
 
     void setActions(CanvasActions* actions);
+    // Where the pictures come from: the window's source, shared with its
+    // other views (without one the canvas has a source of its own).
+    void setPictureSource(std::shared_ptr<PagePictureSource> source);
+    PagePictureSource& pictureSource() const { return *source_; }
     void refresh(const CanvasState& state);
 
     double scaleFactor() const { return layout_.scale(); }
@@ -63,7 +68,7 @@ class PdfCanvasItem : public QQuickPaintedItem {
 
     const CanvasLayout& layout() const { return layout_; }
     const CanvasOverlay& overlay() const { return overlay_; }
-    const CanvasTileCache& tiles() const { return tiles_; }
+    const CanvasTileCache& tiles() const { return source_->pictures(); }
     const std::string& selectedText() const { return selectionText_; }
     // The links of a page once they were read (pages are read as they become visible).
     const std::vector<platform::PdfLink>* links(int page) const
@@ -78,7 +83,7 @@ class PdfCanvasItem : public QQuickPaintedItem {
     // Visible pages without any image, sharp or stale, right now.
     int blankVisiblePages() const;
     // Whether pages are still being read or drawn for the canvas.
-    bool isDrawing() { return !renderer_.isIdle(); }
+    bool isDrawing() { return !source_->isIdle(); }
     // Whether the visible page has its image at the current scale.
     bool hasSharpTile(int page) const;
     // Frames painted, and those that showed a visible page without any image.
@@ -93,9 +98,9 @@ class PdfCanvasItem : public QQuickPaintedItem {
     // page in view without any picture (a jump far away) first gets a small
     // one, drawn quickly at a quarter of the scale, so it is never shown
     // empty for long; then the sharp pictures missing, pages in view first.
-    static std::vector<CanvasRenderer::Request> planTiles(const CanvasTileCache& tiles, std::uint64_t document,
-                                                          int revision, const std::vector<int>& visible,
-                                                          const std::vector<int>& ahead, double pixelsPerPoint);
+    static std::vector<PagePictureSource::Request> planTiles(const CanvasTileCache& tiles, std::uint64_t document,
+                                                             int revision, const std::vector<int>& visible,
+                                                             const std::vector<int>& ahead, double pixelsPerPoint);
     static constexpr double quickScale = 0.25;
 
     // Whether a link address may be opened: absolute http, https or mailto.
@@ -123,7 +128,7 @@ class PdfCanvasItem : public QQuickPaintedItem {
 
   private:
     void onLoaded(quint64 identity, int revision, std::vector<platform::Size> sizes);
-    void onTile(CanvasTileKey key, QImage image);
+    void onPicture(CanvasTileKey key);
     void pushOverlay();
     void applySearch();
     void goToPageSuppressed(int index);
@@ -142,8 +147,7 @@ class PdfCanvasItem : public QQuickPaintedItem {
     CanvasState state_;
     CanvasLayout layout_;
     CanvasOverlay overlay_;
-    CanvasRenderer renderer_;
-    mutable CanvasTileCache tiles_;
+    std::shared_ptr<PagePictureSource> source_;
     CanvasTheme theme_ = CanvasTheme::standard;
 
     int lastRevision_ = -1;

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import TanuKit
+import TanuPDF.Canvas
 import TanuStudio
 
 // One page in the thumbnail sidebar: its picture with the count of redaction
@@ -11,8 +12,6 @@ Item {
 
     property int pageIndex: 0
     property int pageCount: 0
-    property string tabID
-    property int revision: 0
     property bool isSelected: false
     property bool isHovered: false
     property int redactionCount: 0
@@ -60,11 +59,11 @@ Item {
 
         Item {
             width: parent.width
-            height: picture.status === Image.Ready ? picture.paintedHeight : 140
+            height: picture.ready ? picture.paintedHeight : 140
 
             Rectangle {
                 // The shadow, 2 down.
-                visible: picture.status === Image.Ready
+                visible: picture.ready
                 x: (parent.width - picture.paintedWidth) / 2
                 y: 2
                 width: picture.paintedWidth
@@ -73,24 +72,23 @@ Item {
                 color: Qt.rgba(0, 0, 0, 0.35)
             }
             Rectangle {
-                visible: picture.status !== Image.Ready
+                visible: !picture.ready
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: 105
                 height: 140
                 radius: 6
                 color: TanuGlass.surface2
             }
-            Image {
+            // The page as the canvas's pictures have it; the picture shown
+            // stays until the page's new one is drawn.
+            PagePicture {
                 id: picture
                 objectName: "pagePicture-" + row.pageIndex
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: parent.width
                 height: 150
-                fillMode: Image.PreserveAspectFit
-                verticalAlignment: Image.AlignTop
-                asynchronous: true
-                sourceSize.height: 150
-                source: row.tabID.length > 0 ? "image://pages/" + row.tabID + "/" + row.revision + "/" + row.pageIndex : ""
+                source: pagePictures
+                page: row.pageIndex
             }
             Rectangle {
                 objectName: "redactionBadge-" + row.pageIndex
@@ -98,7 +96,7 @@ Item {
                 anchors.top: parent.top
                 anchors.right: parent.right
                 anchors.margins: 4
-                anchors.rightMargin: 4 + (parent.width - (picture.status === Image.Ready ? picture.paintedWidth : 105)) / 2
+                anchors.rightMargin: 4 + (parent.width - (picture.ready ? picture.paintedWidth : 105)) / 2
                 width: badgeText.implicitWidth + 12
                 height: badgeText.implicitHeight + 4
                 radius: height / 2

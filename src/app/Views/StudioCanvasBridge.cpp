@@ -9,8 +9,9 @@
 
 namespace tanu::app {
 
-StudioCanvasBridge::StudioCanvasBridge(studio::VORUdovarViewModel& model, QObject* parent)
-    : QObject(parent), model_(model)
+StudioCanvasBridge::StudioCanvasBridge(studio::VORUdovarViewModel& model, std::shared_ptr<PagePictureSource> pictures,
+                                       QObject* parent)
+    : QObject(parent), model_(model), pictures_(std::move(pictures))
 {
     // However many changes one turn of the event loop makes, the canvas is
     // refreshed once, after them.
@@ -31,8 +32,10 @@ void StudioCanvasBridge::setCanvas(PdfCanvasItem* canvas)
     canvas_ = canvas;
     // A new canvas (a theme change or an unlock makes one) loads afresh.
     shownTab_.reset();
-    if (canvas_)
+    if (canvas_) {
+        canvas_->setPictureSource(pictures_);
         canvas_->setActions(this);
+    }
     emit canvasChanged();
     refresh();
 }
@@ -72,7 +75,7 @@ CanvasState StudioCanvasBridge::state()
     const bool sameTab = shownTab_ && *shownTab_ == tab->id();
     if (!sameTab || (tab->revision() == shownRevision_ && bytes != document_.bytes)) {
         shownTab_ = tab->id();
-        document_ = {nextIdentity_++, tab->revision(), std::move(bytes), -1, nullptr};
+        document_ = {pictures_->newIdentity(), tab->revision(), std::move(bytes), -1, nullptr};
     } else if (tab->revision() != shownRevision_) {
         document_.originRevision = document_.revision;
         document_.origins = std::make_shared<const std::vector<CanvasPageOrigin>>(
@@ -101,10 +104,14 @@ CanvasState StudioCanvasBridge::state()
 void StudioCanvasBridge::refresh()
 {
     refreshPending_ = false;
-    if (!canvas_ || refreshing_)
+    if (refreshing_)
         return;
     refreshing_ = true;
-    canvas_->refresh(state());
+    const CanvasState now = state();
+    // The thumbnails follow the active tab with or without a canvas.
+    pictures_->show(now.document);
+    if (canvas_)
+        canvas_->refresh(now);
     refreshing_ = false;
 }
 

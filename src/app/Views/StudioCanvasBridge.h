@@ -23,7 +23,11 @@ class StudioCanvasBridge : public QObject, public CanvasActions {
     Q_OBJECT
     Q_PROPERTY(tanu::app::PdfCanvasItem* canvas READ canvas WRITE setCanvas NOTIFY canvasChanged)
   public:
-    explicit StudioCanvasBridge(studio::VORUdovarViewModel& model, QObject* parent = nullptr);
+    // `pictures`: the window's page pictures, which the canvas and the
+    // thumbnails share; the bridge shows the active tab's document in it.
+    StudioCanvasBridge(studio::VORUdovarViewModel& model, std::shared_ptr<PagePictureSource> pictures,
+                       QObject* parent = nullptr);
+    PagePictureSource& pictures() const { return *pictures_; }
 
     PdfCanvasItem* canvas() const { return canvas_; }
     void setCanvas(PdfCanvasItem* canvas);
@@ -51,6 +55,7 @@ class StudioCanvasBridge : public QObject, public CanvasActions {
 
   private:
     studio::VORUdovarViewModel& model_;
+    std::shared_ptr<PagePictureSource> pictures_;
     QPointer<PdfCanvasItem> canvas_;
     // Where each page of a revision stood in the one before, from the page
     // operation that made it (without one: each page where it was, to be
@@ -64,7 +69,6 @@ class StudioCanvasBridge : public QObject, public CanvasActions {
     int shownRevision_ = -1;
     int shownPageCount_ = 0;
     CanvasDocument document_;
-    std::uint64_t nextIdentity_ = 1;
     bool refreshing_ = false;
     bool refreshPending_ = false;
 };

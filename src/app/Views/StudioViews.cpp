@@ -1,8 +1,8 @@
 #include "app/Views/StudioViews.h"
 
+#include "app/Canvas/PagePictureItem.h"
 #include "app/Canvas/PdfCanvasItem.h"
 #include "app/Models/VORUdovarViewModel.h"
-#include "app/Views/PageThumbnailProvider.h"
 #include "app/Views/StudioCanvasBridge.h"
 #include "app/Views/StudioFileDrop.h"
 #include "app/Views/StudioTexts.h"
@@ -24,21 +24,20 @@ void StudioViews::install(QQmlEngine& engine, studio::VORUdovarViewModel& model)
 {
     kit::ui::TanuKitUi::initialize(engine);
     static const int canvasType = qmlRegisterType<PdfCanvasItem>("TanuPDF.Canvas", 1, 0, "PdfCanvas");
+    static const int pictureType = qmlRegisterType<PagePictureItem>("TanuPDF.Canvas", 1, 0, "PagePicture");
     Q_UNUSED(canvasType);
-    auto* bridge = new StudioCanvasBridge(model, &engine);
+    Q_UNUSED(pictureType);
+    auto pictures = std::make_shared<PagePictureSource>();
+    QQmlEngine::setObjectOwnership(pictures.get(), QQmlEngine::CppOwnership);
+    auto* bridge = new StudioCanvasBridge(model, pictures, &engine);
     auto* texts = new StudioTexts(model, &engine);
     engine.rootContext()->setContextProperty("studio", &model);
     engine.rootContext()->setContextProperty("canvasBridge", bridge);
+    engine.rootContext()->setContextProperty("pagePictures", pictures.get());
     engine.rootContext()->setContextProperty("texts", texts);
     engine.rootContext()->setContextProperty("fileDrop", new StudioFileDrop(model, &engine));
     engine.rootContext()->setContextProperty("creditsStore", &kit::ui::TanuCreditsAccountStore::shared());
     engine.rootContext()->setContextProperty("dialogs", QVariant::fromValue<QObject*>(nullptr));
-    engine.addImageProvider("pages", new PageThumbnailProvider([&model](const QString& id, int) {
-                                for (const auto& tab : model.tabs())
-                                    if (tab->idText() == id)
-                                        return tab->shownBytes();
-                                return std::shared_ptr<const platform::Bytes>();
-                            }));
 }
 
 void StudioViews::installWindowDialogs(QQmlEngine& engine, studio::VORUdovarViewModel& model)

@@ -11,7 +11,8 @@ namespace tanu::app {
 // The studio's views (QML module `TanuStudio`) on an engine, for the program,
 // the picture command and the views' tests: the kit's module, the canvas
 // type, the context objects every view binds (`studio` the model,
-// `canvasBridge`, `texts`, `fileDrop`, `creditsStore`, `dialogs`) and the page-thumbnail image provider ("pages").
+// `canvasBridge`, `pagePictures` the page pictures of the canvas and the
+// thumbnails, `texts`, `fileDrop`, `creditsStore`, `dialogs`).
 // The window is `mainWindowUrl()`; any other view is a type of the module.
 // Main thread only, after the QGuiApplication exists; `model` outlives the
 // engine.

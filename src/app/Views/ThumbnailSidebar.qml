@@ -57,8 +57,6 @@ Rectangle {
             width: rows.width - 20
             pageIndex: index
             pageCount: sidebar.pageCount
-            tabID: sidebar.tab.id
-            revision: sidebar.tab.revision
             isSelected: sidebar.tab.activePageIndex === index
             isHovered: studio.hoveredThumbnailPageIndex === index
             redactionCount: {

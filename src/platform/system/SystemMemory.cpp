@@ -1,5 +1,6 @@
 #include "platform/system/SystemMemory.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 namespace tanu::platform {
@@ -11,6 +12,16 @@ std::uint64_t physicalMemoryBytes()
     if (pages <= 0 || pageSize <= 0)
         return 0;
     return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize);
+}
+
+// The programs allocate through mimalloc, when it is linked in.
+extern "C" void mi_collect(bool force) __attribute__((weak));
+
+void releaseFreeMemory()
+{
+    if (mi_collect)
+        mi_collect(true);
+    malloc_trim(0);
 }
 
 } // namespace tanu::platform

@@ -2,6 +2,8 @@
 #include "RecordingActions.h"
 #include "support/PdfFixtures.h"
 
+#include <algorithm>
+
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
@@ -15,7 +17,7 @@ namespace {
 
 // Four pages; the first holds "Hello World", a link to the third page, a
 // link to a local file and one to a web address.
-std::shared_ptr<const platform::Bytes> fourPages()
+test::TestDocument fourPagesDocument()
 {
     test::TestDocument doc;
     test::TestPage first = test::textPage(600, 800, "");
@@ -26,7 +28,17 @@ std::shared_ptr<const platform::Bytes> fourPages()
         "<< /Type /Annot /Subtype /Link /Rect [100 200 200 240] /A << /S /URI /URI (https://example.org/x) >> >>"};
     doc.pages = {first, test::textPage(600, 800, "two"), test::textPage(600, 800, "three"),
                  test::textPage(600, 300, "four")};
+    return doc;
+}
+
+std::shared_ptr<const platform::Bytes> bytesOf(const test::TestDocument& doc)
+{
     return std::make_shared<platform::Bytes>(test::toBytes(test::makePdf(doc)));
+}
+
+std::shared_ptr<const platform::Bytes> fourPages()
+{
+    return bytesOf(fourPagesDocument());
 }
 
 struct Canvas {
@@ -282,19 +294,23 @@ TEST(PdfCanvasItem, ARefreshThatChangesNothingShownPaintsNothing)
 
 // A revision keeps the pictures of the pages it did not change: a turned
 // page shows its old picture until it is drawn again, and only it is drawn;
-// moved pages keep theirs and nothing is drawn at all.
+// moved pages keep theirs and nothing is drawn at all; a revision with the
+// same bytes (a save) keeps every picture whatever it is told.
 TEST(PdfCanvasItem, ARevisionDrawsOnlyThePagesItChanged)
 {
     Canvas c;
     ASSERT_TRUE(QTest::qWaitFor([&] { return c.everyPageSharp() && !c.item->isDrawing(); }, 60000));
     QSignalSpy arrived(c.item, &PdfCanvasItem::tileArrived);
+    test::TestDocument doc = fourPagesDocument();
     const auto next = [&](std::vector<app::CanvasPageOrigin> origins) {
         c.state.document.originRevision = c.state.document.revision;
         c.state.document.revision += 1;
+        c.state.document.bytes = bytesOf(doc);
         c.state.document.origins = std::make_shared<const std::vector<app::CanvasPageOrigin>>(std::move(origins));
         c.refresh();
     };
 
+    doc.pages[0].rotate = 90;
     next({{0, false}, {1, true}, {2, true}, {3, true}}); // page 1 turned
     EXPECT_EQ(c.item->blankVisiblePages(), 0) << "the old picture stands in";
     EXPECT_FALSE(c.item->hasSharpTile(0));
@@ -304,12 +320,19 @@ TEST(PdfCanvasItem, ARevisionDrawsOnlyThePagesItChanged)
     EXPECT_EQ(arrived.count(), 1) << "only the turned page is drawn again";
 
     const std::size_t pictures = c.item->tiles().count();
+    std::rotate(doc.pages.begin(), doc.pages.begin() + 3, doc.pages.end());
     next({{3, true}, {0, true}, {1, true}, {2, true}}); // the last page moved to the front
     for (int page : {0, 1, 2, 3})
         EXPECT_TRUE(c.item->hasSharpTile(page)) << page;
     ASSERT_TRUE(QTest::qWaitFor([&] { return c.item->hasEveryPageSize() && !c.item->isDrawing(); }, 60000));
     EXPECT_EQ(arrived.count(), 1) << "a move draws nothing";
     EXPECT_EQ(c.item->tiles().count(), pictures) << "the old revision's pictures were handed over, not copied";
+
+    next({{0, false}, {1, false}, {2, false}, {3, false}}); // the same bytes anew, nothing said
+    for (int page : {0, 1, 2, 3})
+        EXPECT_TRUE(c.item->hasSharpTile(page)) << page;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c.item->hasEveryPageSize() && !c.item->isDrawing(); }, 60000));
+    EXPECT_EQ(arrived.count(), 1) << "bytes that did not change draw nothing";
 }
 
 // A page in view without any picture gets a quick small one first, so a

@@ -1,0 +1,160 @@
+// One source of page pictures under a canvas and its thumbnails, in a real
+// window: the readers they share, and the pictures a revision keeps.
+#include "app/Canvas/PagePictureItem.h"
+#include "app/Canvas/PdfCanvasItem.h"
+#include "support/PdfFixtures.h"
+
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace tanu;
+using app::CanvasPageOrigin;
+using app::PagePictureItem;
+
+namespace {
+
+struct Studio {
+    test::TestDocument doc;
+    std::shared_ptr<app::PagePictureSource> source = std::make_shared<app::PagePictureSource>(2);
+    QQuickWindow window;
+    app::PdfCanvasItem* canvas = new app::PdfCanvasItem(window.contentItem());
+    std::vector<PagePictureItem*> thumbnails;
+    app::CanvasState state;
+
+    Studio()
+    {
+        for (const char* text : {"one", "two", "three", "four"})
+            doc.pages.push_back(test::textPage(600, 800, text));
+        window.resize(800, 900);
+        canvas->setPictureSource(source);
+        canvas->setPosition({100, 0});
+        canvas->setSize({700, 900});
+        for (int page = 0; page < 4; ++page) {
+            auto* thumbnail = new PagePictureItem(window.contentItem());
+            thumbnail->setSize({100, 150});
+            thumbnail->setY(page * 160);
+            thumbnail->setSource(source.get());
+            thumbnail->setPage(page);
+            thumbnails.push_back(thumbnail);
+        }
+        window.show();
+        state.document = {source->newIdentity(), 0, bytes()};
+        show();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return settled(); }, 60000));
+    }
+    std::shared_ptr<const platform::Bytes> bytes() const
+    {
+        return std::make_shared<platform::Bytes>(test::toBytes(test::makePdf(doc)));
+    }
+    // As the studio's bridge shows the active document.
+    void show()
+    {
+        source->show(state.document);
+        canvas->refresh(state);
+    }
+    void next(std::vector<CanvasPageOrigin> origins)
+    {
+        state.document.originRevision = state.document.revision;
+        state.document.revision += 1;
+        state.document.bytes = bytes();
+        state.document.origins = std::make_shared<const std::vector<CanvasPageOrigin>>(std::move(origins));
+        show();
+    }
+    // A thumbnail has its picture at its own scale or a sharper one (the canvas's).
+    bool thumbnailSharp(int page) const
+    {
+        const PagePictureItem* thumbnail = thumbnails[size_t(page)];
+        const auto& shown = source->shown();
+        return thumbnail->wantedScale() > 0 &&
+               source->pictures().hasSharp({shown.identity, shown.revision, page, thumbnail->wantedScale()});
+    }
+    bool settled() const
+    {
+        if (!canvas->hasEveryPageSize() || canvas->isDrawing())
+            return false;
+        for (int page = 0; page < int(thumbnails.size()); ++page)
+            if (!thumbnailSharp(page) || !thumbnails[size_t(page)]->isReady())
+                return false;
+        return true;
+    }
+    bool landscape(int page) const
+    {
+        const QImage& picture = thumbnails[size_t(page)]->picture();
+        return picture.width() > picture.height();
+    }
+};
+
+} // namespace
+
+// The canvas and every thumbnail draw through the readers of one budget,
+// and a revision whose bytes did not change opens none.
+TEST(PagePictureSource, TheCanvasAndTheThumbnailsShareOneBudgetOfReaders)
+{
+    Studio s;
+    EXPECT_EQ(s.source->readerBudget(), 2);
+    EXPECT_LE(s.source->readersOpened(), 2);
+    EXPECT_GE(s.source->readersOpened(), 1);
+    EXPECT_TRUE(s.canvas->hasSharpTile(0));
+
+    const int opened = s.source->readersOpened();
+    QSignalSpy arrived(s.source.get(), &app::PagePictureSource::pictureArrived);
+    s.next({{0, false}, {1, false}, {2, false}, {3, false}}); // saved: the same bytes anew
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.settled(); }, 60000));
+    EXPECT_EQ(s.source->readersOpened(), opened);
+    EXPECT_EQ(arrived.count(), 0);
+
+    // Idle, the source keeps one reader for what comes next.
+    s.source->closeIdleReaders();
+    EXPECT_EQ(s.source->openReaders(), 1);
+}
+
+// A page operation draws again only the pages it changed, for the canvas
+// and the thumbnails alike, and no thumbnail that showed a picture is ever
+// left without one meanwhile.
+TEST(PagePictureSource, APageOperationDrawsOnlyWhatItChangedAndNoPictureGoesBlank)
+{
+    Studio s;
+    std::map<int, int> drawn;
+    QObject::connect(s.source.get(), &app::PagePictureSource::pictureArrived,
+                     [&](app::CanvasTileKey key) { ++drawn[key.page]; });
+    bool blank = false;
+    for (PagePictureItem* thumbnail : s.thumbnails)
+        QObject::connect(thumbnail, &PagePictureItem::pictureChanged,
+                         [&, thumbnail] { blank = blank || !thumbnail->isReady(); });
+    // The pages drawn since the step before, each with its number of pictures.
+    const auto settle = [&](const char* step, int newPages = 0) {
+        for (PagePictureItem* thumbnail : s.thumbnails)
+            EXPECT_TRUE(thumbnail->isReady()) << step << ": page " << thumbnail->page();
+        EXPECT_LE(s.canvas->blankVisiblePages(), newPages) << step;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return s.settled(); }, 60000)) << step;
+        EXPECT_FALSE(blank) << step;
+        std::map<int, int> was = drawn;
+        drawn.clear();
+        return was;
+    };
+
+    s.doc.pages[1].rotate = 90;
+    s.next({{0, true}, {1, false}, {2, true}, {3, true}});
+    EXPECT_FALSE(s.landscape(1)) << "the old picture stands in until the turned one is drawn";
+    auto turned = settle("turn");
+    EXPECT_EQ(turned.size(), 1u);
+    EXPECT_TRUE(turned.count(1)) << "only the turned page is drawn";
+    EXPECT_TRUE(s.landscape(1));
+
+    s.doc.pages.erase(s.doc.pages.begin());
+    s.next({{1, true}, {2, true}, {3, true}});
+    delete s.thumbnails.back(); // the last row goes with its page
+    s.thumbnails.pop_back();
+    EXPECT_TRUE(s.landscape(0)) << "the turned page moved up with its picture";
+    EXPECT_EQ(settle("delete"), (std::map<int, int>{}));
+
+    s.doc.pages.insert(s.doc.pages.begin() + 1, test::textPage(600, 800, "new"));
+    s.next({{0, true}, {-1, false}, {1, true}, {2, true}});
+    auto inserted = settle("insert", 1);
+    EXPECT_EQ(inserted.size(), 1u);
+    EXPECT_TRUE(inserted.count(1)) << "only the new page is drawn";
+}
