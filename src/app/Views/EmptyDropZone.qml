@@ -7,7 +7,7 @@ import TanuStudio
 // whose dashed outline lights up while files are dragged over the window.
 TanuGlassCard {
     id: card
-    function t(en, tr) { studio.language; return texts.t(en, tr) }
+    readonly property TanuTexts i18n: TanuTexts { language: studio.language }
 
     padding: 34
     cornerRadius: 20
@@ -62,7 +62,7 @@ TanuGlassCard {
             width: Math.min(implicitWidth, 460)
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
-            text: t("Drop PDFs here to edit text, sign, highlight, stamp, watermark, merge, compress, run offline OCR, redact, diff, or analyze with AI.",
+            text: i18n.t("Drop PDFs here to edit text, sign, highlight, stamp, watermark, merge, compress, run offline OCR, redact, diff, or analyze with AI.",
                     "PDF'leri buraya bırakın: metin düzenleyin, imzalayın, vurgulayın, damgalayın, filigran ekleyin, birleştirin, sıkıştırın, çevrimdışı OCR uygulayın, sansürleyin veya AI ile analiz edin.")
             font: TanuTextStyle.callout
             color: TanuGlass.textSecondary
@@ -79,21 +79,21 @@ TanuGlassCard {
                 objectName: "dropZoneOpen"
                 anchors.verticalCenter: parent.verticalCenter
                 symbol: "folder.badge.plus"
-                text: t("Open PDF…", "PDF Aç…")
+                text: i18n.t("Open PDF…", "PDF Aç…")
                 onClicked: studio.openFilePanel()
             }
             StudioGlassButton {
                 objectName: "dropZoneMerge"
                 anchors.verticalCenter: parent.verticalCenter
                 symbol: "doc.on.doc"
-                text: t("Merge PDFs…", "PDF Birleştir…")
+                text: i18n.t("Merge PDFs…", "PDF Birleştir…")
                 onClicked: studio.mergeAdditionalPDFs()
             }
             StudioGlassButton {
                 objectName: "dropZoneImages"
                 anchors.verticalCenter: parent.verticalCenter
                 symbol: "photo.on.rectangle"
-                text: t("Images → PDF…", "Görsel → PDF…")
+                text: i18n.t("Images → PDF…", "Görsel → PDF…")
                 onClicked: studio.createPDFFromImages()
             }
         }

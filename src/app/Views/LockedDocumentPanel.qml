@@ -7,7 +7,7 @@ import TanuStudio
 // password field and the unlock button. Every attempt empties the field.
 TanuGlassCard {
     id: card
-    function t(en, tr) { studio.language; return texts.t(en, tr) }
+    readonly property TanuTexts i18n: TanuTexts { language: studio.language }
     function unlock() {
         var password = studio.unlockPasswordInput
         studio.unlockActiveDocumentText(password)
@@ -27,7 +27,7 @@ TanuGlassCard {
         }
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
-            text: t("This PDF is Password-Protected", "Bu PDF Parola Korumalı")
+            text: i18n.t("This PDF is Password-Protected", "Bu PDF Parola Korumalı")
             font: TanuTextStyle.sized(15, Font.DemiBold)
             color: TanuGlass.textPrimary
         }
@@ -36,7 +36,7 @@ TanuGlassCard {
             anchors.horizontalCenter: parent.horizontalCenter
             width: 260
             echoMode: TextInput.Password
-            placeholderText: t("Enter password to unlock", "Kilidi açmak için parolayı girin")
+            placeholderText: i18n.t("Enter password to unlock", "Kilidi açmak için parolayı girin")
             text: studio.unlockPasswordInput
             onTextEdited: studio.unlockPasswordInput = text
             onAccepted: card.unlock()
@@ -44,7 +44,7 @@ TanuGlassCard {
         TanuPrimaryButton {
             objectName: "unlockButton"
             anchors.horizontalCenter: parent.horizontalCenter
-            text: t("Unlock Document", "Belge Kilidini Aç")
+            text: i18n.t("Unlock Document", "Belge Kilidini Aç")
             enabled: studio.unlockPasswordInput.length > 0
             onClicked: card.unlock()
         }

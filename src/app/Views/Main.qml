@@ -22,7 +22,7 @@ ApplicationWindow {
     readonly property bool hasTab: tab !== null && tab !== undefined
     readonly property bool locked: hasTab && tab.isLocked
     property bool quitConfirmed: false
-    function t(en, tr) { studio.language; return texts.t(en, tr) }
+    readonly property TanuTexts i18n: TanuTexts { language: studio.language }
 
     onClosing: function(close) {
         var unsaved = false
@@ -38,8 +38,8 @@ ApplicationWindow {
         id: quitDialog
         anchors.centerIn: parent
         modal: true
-        title: t("Quit TanuPDF?", "TanuPDF kapatılsın mı?")
-        Label { text: t("Some documents have unsaved changes. They will be lost.", "Bazı belgelerde kaydedilmemiş değişiklikler var. Kaybolacaklar.") }
+        title: i18n.t("Quit TanuPDF?", "TanuPDF kapatılsın mı?")
+        Label { text: i18n.t("Some documents have unsaved changes. They will be lost.", "Bazı belgelerde kaydedilmemiş değişiklikler var. Kaybolacaklar.") }
         standardButtons: Dialog.Cancel | Dialog.Discard
         onDiscarded: { win.quitConfirmed = true; quitDialog.close(); win.close() }
     }
@@ -66,43 +66,43 @@ ApplicationWindow {
         palette.highlight: StudioStyle.accent
         palette.highlightedText: "black"
         StudioMenu {
-            title: t("File", "Dosya")
-            Action { text: t("Open PDF…", "PDF Aç…"); shortcut: "Ctrl+O"; onTriggered: studio.openFilePanel() }
-            Action { text: t("Merge PDFs…", "PDF Birleştir…"); shortcut: "Ctrl+Shift+M"; onTriggered: studio.mergeAdditionalPDFs() }
-            Action { text: t("Create PDF from Images…", "Görsellerden PDF Oluştur…"); onTriggered: studio.createPDFFromImages() }
+            title: i18n.t("File", "Dosya")
+            Action { text: i18n.t("Open PDF…", "PDF Aç…"); shortcut: "Ctrl+O"; onTriggered: studio.openFilePanel() }
+            Action { text: i18n.t("Merge PDFs…", "PDF Birleştir…"); shortcut: "Ctrl+Shift+M"; onTriggered: studio.mergeAdditionalPDFs() }
+            Action { text: i18n.t("Create PDF from Images…", "Görsellerden PDF Oluştur…"); onTriggered: studio.createPDFFromImages() }
             MenuSeparator {}
-            Action { text: t("Close Tab", "Sekmeyi Kapat"); shortcut: "Ctrl+W"; enabled: hasTab; onTriggered: studio.closeActiveTab() }
-            Action { text: t("Save", "Kaydet"); shortcut: "Ctrl+S"; enabled: hasTab; onTriggered: studio.saveActiveDocument() }
-            Action { text: t("Save As…", "Farklı Kaydet…"); shortcut: "Ctrl+Shift+S"; enabled: hasTab; onTriggered: studio.saveActiveDocumentAs() }
+            Action { text: i18n.t("Close Tab", "Sekmeyi Kapat"); shortcut: "Ctrl+W"; enabled: hasTab; onTriggered: studio.closeActiveTab() }
+            Action { text: i18n.t("Save", "Kaydet"); shortcut: "Ctrl+S"; enabled: hasTab; onTriggered: studio.saveActiveDocument() }
+            Action { text: i18n.t("Save As…", "Farklı Kaydet…"); shortcut: "Ctrl+Shift+S"; enabled: hasTab; onTriggered: studio.saveActiveDocumentAs() }
             MenuSeparator {}
-            Action { text: t("Quit", "Çık"); shortcut: "Ctrl+Q"; onTriggered: win.close() }
+            Action { text: i18n.t("Quit", "Çık"); shortcut: "Ctrl+Q"; onTriggered: win.close() }
         }
         StudioMenu {
-            title: t("Edit", "Düzen")
+            title: i18n.t("Edit", "Düzen")
             Action {
-                text: t("Copy", "Kopyala")
+                text: i18n.t("Copy", "Kopyala")
                 shortcut: "Ctrl+C"
                 enabled: hasTab && !locked && canvasBridge.canvas !== null && canvasBridge.canvas.hasSelection
                 onTriggered: canvasBridge.copySelection()
             }
         }
         StudioMenu {
-            title: t("PDF Tools", "PDF Araçları")
-            Action { text: t("Toggle Edit Mode", "Düzenleme Modunu Aç/Kapat"); shortcut: "Ctrl+E"; enabled: hasTab && !locked; onTriggered: studio.toggleEditMode() }
-            Action { text: t("Apply Vector Edits", "Vektör Düzenlemeleri PDF'e İşle"); shortcut: "Ctrl+Shift+E"; enabled: hasTab && tab.pendingEditCount > 0 && !studio.jobs.isBusy; onTriggered: studio.commitPendingEdits() }
-            Action { text: t("Undo PDF Edit", "PDF Düzenlemesini Geri Al"); shortcut: "Ctrl+Z"; enabled: hasTab && tab.canUndoEdit; onTriggered: studio.undoEdit() }
-            Action { text: t("Redo PDF Edit", "PDF Düzenlemesini İleri Al"); shortcut: "Ctrl+Shift+Z"; enabled: hasTab && tab.canRedoEdit; onTriggered: studio.redoEdit() }
+            title: i18n.t("PDF Tools", "PDF Araçları")
+            Action { text: i18n.t("Toggle Edit Mode", "Düzenleme Modunu Aç/Kapat"); shortcut: "Ctrl+E"; enabled: hasTab && !locked; onTriggered: studio.toggleEditMode() }
+            Action { text: i18n.t("Apply Vector Edits", "Vektör Düzenlemeleri PDF'e İşle"); shortcut: "Ctrl+Shift+E"; enabled: hasTab && tab.pendingEditCount > 0 && !studio.jobs.isBusy; onTriggered: studio.commitPendingEdits() }
+            Action { text: i18n.t("Undo PDF Edit", "PDF Düzenlemesini Geri Al"); shortcut: "Ctrl+Z"; enabled: hasTab && tab.canUndoEdit; onTriggered: studio.undoEdit() }
+            Action { text: i18n.t("Redo PDF Edit", "PDF Düzenlemesini İleri Al"); shortcut: "Ctrl+Shift+Z"; enabled: hasTab && tab.canRedoEdit; onTriggered: studio.redoEdit() }
             MenuSeparator {}
-            Action { text: t("Insert Blank Page", "Boş Sayfa Ekle"); enabled: hasTab && !locked; onTriggered: studio.insertBlankPage(true) }
-            Action { text: t("Duplicate Active Page", "Aktif Sayfayı Çoğalt"); enabled: hasTab && !locked; onTriggered: studio.duplicateActivePage() }
+            Action { text: i18n.t("Insert Blank Page", "Boş Sayfa Ekle"); enabled: hasTab && !locked; onTriggered: studio.insertBlankPage(true) }
+            Action { text: i18n.t("Duplicate Active Page", "Aktif Sayfayı Çoğalt"); enabled: hasTab && !locked; onTriggered: studio.duplicateActivePage() }
             MenuSeparator {}
-            Action { text: t("Find in PDF", "PDF'de Ara"); shortcut: "Ctrl+F"; enabled: hasTab; onTriggered: studio.focusSearchBar() }
-            Action { text: t("Compress PDF…", "PDF Sıkıştır…"); shortcut: "Ctrl+Shift+C"; enabled: hasTab; onTriggered: studio.isCompressionSheetPresented = true }
-            Action { text: t("Make Searchable (OCR)", "Aranabilir Yap (OCR)"); shortcut: "Ctrl+Shift+R"; enabled: hasTab && !studio.jobs.isBusy; onTriggered: studio.runSearchableOCR() }
+            Action { text: i18n.t("Find in PDF", "PDF'de Ara"); shortcut: "Ctrl+F"; enabled: hasTab; onTriggered: studio.focusSearchBar() }
+            Action { text: i18n.t("Compress PDF…", "PDF Sıkıştır…"); shortcut: "Ctrl+Shift+C"; enabled: hasTab; onTriggered: studio.isCompressionSheetPresented = true }
+            Action { text: i18n.t("Make Searchable (OCR)", "Aranabilir Yap (OCR)"); shortcut: "Ctrl+Shift+R"; enabled: hasTab && !studio.jobs.isBusy; onTriggered: studio.runSearchableOCR() }
             MenuSeparator {}
-            Action { text: t("Zoom In", "Yakınlaştır"); shortcut: "Ctrl++"; enabled: hasTab; onTriggered: studio.zoomIn() }
-            Action { text: t("Zoom Out", "Uzaklaştır"); shortcut: "Ctrl+-"; enabled: hasTab; onTriggered: studio.zoomOut() }
-            Action { text: t("Actual Size", "Gerçek Boyut"); shortcut: "Ctrl+0"; enabled: hasTab; onTriggered: studio.resetZoom() }
+            Action { text: i18n.t("Zoom In", "Yakınlaştır"); shortcut: "Ctrl++"; enabled: hasTab; onTriggered: studio.zoomIn() }
+            Action { text: i18n.t("Zoom Out", "Uzaklaştır"); shortcut: "Ctrl+-"; enabled: hasTab; onTriggered: studio.zoomOut() }
+            Action { text: i18n.t("Actual Size", "Gerçek Boyut"); shortcut: "Ctrl+0"; enabled: hasTab; onTriggered: studio.resetZoom() }
         }
     }
 

@@ -11,7 +11,7 @@ Rectangle {
     readonly property var tab: studio.activeTab
     readonly property bool hasTab: tab !== null && tab !== undefined
     readonly property int pending: hasTab ? tab.pendingEditCount : 0
-    function t(en, tr) { studio.language; return texts.t(en, tr) }
+    readonly property TanuTexts i18n: TanuTexts { language: studio.language }
 
     implicitHeight: Math.max(toolRow.implicitHeight, commands.implicitHeight) + 12
     color: Qt.rgba(0, 0, 0, 0.28)
@@ -113,7 +113,7 @@ Rectangle {
             visible: bar.pending > 0
             anchors.verticalCenter: parent.verticalCenter
             symbol: "checkmark.seal.fill"
-            text: t("Apply (", "PDF'e İşle (") + bar.pending + ")"
+            text: i18n.t("Apply (", "PDF'e İşle (") + bar.pending + ")"
             labelFont: TanuTextStyle.sized(10, Font.DemiBold)
             enabled: !studio.jobs.isBusy
             onClicked: studio.commitPendingEdits()
@@ -121,7 +121,7 @@ Rectangle {
         StudioGlassButton {
             objectName: "doneEditing"
             anchors.verticalCenter: parent.verticalCenter
-            text: t("Done", "Bitir")
+            text: i18n.t("Done", "Bitir")
             onClicked: studio.isEditMode = false
         }
     }

@@ -4,7 +4,7 @@ import TanuKit
 // Floats over the top of the canvas in redaction mode, with the way out; the
 // queued boxes stay queued.
 Rectangle {
-    function t(en, tr) { studio.language; return texts.t(en, tr) }
+    readonly property TanuTexts i18n: TanuTexts { language: studio.language }
 
     implicitHeight: bannerRow.implicitHeight + 14
     implicitWidth: bannerRow.implicitWidth + 28
@@ -19,7 +19,7 @@ Rectangle {
         TanuIcon { anchors.verticalCenter: parent.verticalCenter; name: "crop"; size: 13; color: TanuGlass.danger }
         Text {
             anchors.verticalCenter: parent.verticalCenter
-            text: t("Redaction Mode — Drag boxes over sensitive text, then click Burn Redactions.",
+            text: i18n.t("Redaction Mode — Drag boxes over sensitive text, then click Burn Redactions.",
                     "Sansür Modu — Hassas metnin üzerine kutu çizin, ardından Sansürleri Uygula'ya tıklayın.")
             font: TanuTextStyle.sized(10, Font.Medium)
             color: "white"
@@ -27,7 +27,7 @@ Rectangle {
         StudioGlassButton {
             objectName: "exitRedaction"
             anchors.verticalCenter: parent.verticalCenter
-            text: t("Exit", "Çık")
+            text: i18n.t("Exit", "Çık")
             onClicked: studio.isRedactionMode = false
         }
     }

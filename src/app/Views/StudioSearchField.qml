@@ -13,6 +13,7 @@ TextField {
     objectName: "searchField"
 
     property int lastFocusToken: 0
+    readonly property TanuTexts i18n: TanuTexts { language: studio.language }
 
     implicitWidth: 165
     implicitHeight: 22
@@ -22,7 +23,7 @@ TextField {
     bottomPadding: 2
     font: TanuTextStyle.sized(11.5)
     color: TanuGlass.textPrimary
-    placeholderText: (studio.language, texts.t("Find in PDF (Ctrl+F)", "PDF'de Ara (Ctrl+F)"))
+    placeholderText: i18n.t("Find in PDF (Ctrl+F)", "PDF'de Ara (Ctrl+F)")
     placeholderTextColor: TanuGlass.textMuted
     selectionColor: Qt.rgba(1, 1, 1, 0.28)
     selectedTextColor: TanuGlass.textPrimary

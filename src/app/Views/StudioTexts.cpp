@@ -3,7 +3,6 @@
 #include "app/Models/PDFReadingTheme.h"
 #include "app/Models/VORUdovarViewModel.h"
 #include "core/Models/PDFEditTool.h"
-#include "kit/Localization/TanuText.h"
 #include "kit/Utilities/TanuByteFormatter.h"
 
 #include <QVariantMap>
@@ -13,11 +12,6 @@
 namespace tanu::app {
 
 StudioTexts::StudioTexts(studio::VORUdovarViewModel& model, QObject* parent) : QObject(parent), model_(model) {}
-
-QString StudioTexts::t(const QString& en, const QString& tr) const
-{
-    return QString::fromStdString(kit::tanuText(en.toStdString(), tr.toStdString(), model_.language()));
-}
 
 QString StudioTexts::percent(double factor) const
 {

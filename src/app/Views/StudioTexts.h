@@ -10,13 +10,12 @@ class VORUdovarViewModel;
 
 namespace tanu::app {
 
-// Two-language texts for the views, in the model's language (the views'
-// `texts`). Main thread only.
+// Figures and lists of texts for the views, in the model's language (the
+// views' `texts`; their two-language texts are TanuTexts). Main thread only.
 class StudioTexts : public QObject {
     Q_OBJECT
   public:
     explicit StudioTexts(studio::VORUdovarViewModel& model, QObject* parent = nullptr);
-    Q_INVOKABLE QString t(const QString& en, const QString& tr) const;
     // The zoom factor as a whole percentage, halves away from zero.
     Q_INVOKABLE QString percent(double factor) const;
     // A file size as the suite shows it ("1.2 MB").

@@ -12,7 +12,7 @@ Rectangle {
     readonly property var tab: studio.activeTab
     readonly property bool hasTab: tab !== null && tab !== undefined
     readonly property bool locked: hasTab && tab.isLocked
-    function t(en, tr) { studio.language; return texts.t(en, tr) }
+    readonly property TanuTexts i18n: TanuTexts { language: studio.language }
 
     implicitHeight: row.implicitHeight + 18
 
@@ -97,7 +97,7 @@ Rectangle {
             id: openButton
             objectName: "openButton"
             symbol: "folder"
-            label: t("Open", "Aç")
+            label: i18n.t("Open", "Aç")
             iconOnly: bar.compact
             onClicked: studio.openFilePanel()
         }
@@ -105,7 +105,7 @@ Rectangle {
             id: saveButton
             objectName: "saveButton"
             symbol: "square.and.arrow.down"
-            label: t("Save", "Kaydet")
+            label: i18n.t("Save", "Kaydet")
             iconOnly: bar.compact
             enabled: hasTab
             onClicked: studio.saveActiveDocument()
@@ -114,7 +114,7 @@ Rectangle {
             id: edit
             objectName: "editButton"
             readonly property int pending: hasTab ? tab.pendingEditCount : 0
-            text: t("Edit", "Düzenle")
+            text: i18n.t("Edit", "Düzenle")
             isActive: studio.isEditMode
             enabled: hasTab && !locked
             onClicked: studio.toggleEditMode()
@@ -162,7 +162,7 @@ Rectangle {
             id: compressButton
             objectName: "compressButton"
             symbol: "arrow.down.right.and.arrow.up.left"
-            label: t("Compress", "Sıkıştır")
+            label: i18n.t("Compress", "Sıkıştır")
             iconOnly: bar.compact
             enabled: hasTab
             onClicked: studio.isCompressionSheetPresented = true

@@ -9,7 +9,7 @@ Rectangle {
     readonly property var tab: studio.activeTab
     readonly property bool hasTab: tab !== null && tab !== undefined
     readonly property int pageCount: hasTab ? tab.pageCount : 0
-    function t(en, tr) { studio.language; return texts.t(en, tr) }
+    readonly property TanuTexts i18n: TanuTexts { language: studio.language }
 
     implicitWidth: 196
     color: Qt.rgba(0, 0, 0, 0.2)
@@ -23,7 +23,7 @@ Rectangle {
             objectName: "pagesHeader"
             x: 12
             anchors.verticalCenter: parent.verticalCenter
-            text: t("Pages (", "Sayfalar (") + sidebar.pageCount + ")"
+            text: i18n.t("Pages (", "Sayfalar (") + sidebar.pageCount + ")"
             font: TanuTextStyle.sized(10, Font.DemiBold)
             color: TanuGlass.textSecondary
         }

@@ -11,7 +11,7 @@ TanuAIDisclosureCard {
     readonly property bool syncing: ui.catalogStore !== null && ui.catalogStore.isSyncing
 
     objectName: "advancedSection"
-    title: card.t("Advanced settings (Catalog sync & manual endpoint)", "Gelişmiş ayarlar (Katalog güncelleme ve özel uç nokta)")
+    title: card.i18n.t("Advanced settings (Catalog sync & manual endpoint)", "Gelişmiş ayarlar (Katalog güncelleme ve özel uç nokta)")
     expanded: ui.showAdvancedSettings
     onToggled: ui.showAdvancedSettings = !ui.showAdvancedSettings
 
@@ -37,7 +37,7 @@ TanuAIDisclosureCard {
                 anchors.right: parent.right
                 enabled: !section.syncing
                 leftPadding: section.syncing ? 30 : 11
-                text: (section.syncing ? "" : "⟲ ") + card.t("Update Model List", "Model Listesini Güncelle")
+                text: (section.syncing ? "" : "⟲ ") + card.i18n.t("Update Model List", "Model Listesini Güncelle")
                 onClicked: ui.updateModelList()
                 BusyIndicator {
                     objectName: "syncIndicator"
@@ -57,17 +57,17 @@ TanuAIDisclosureCard {
             // 72 points, wider when a label needs it (Turkish "Model Kimliği").
             readonly property real labelWidth: Math.max(72, Math.ceil(endpointMetrics.advanceWidth),
                                                         Math.ceil(modelMetrics.advanceWidth))
-            TextMetrics { id: endpointMetrics; font: TanuTextStyle.sized(11.5, Font.Medium); text: card.t("Endpoint", "Uç Nokta") }
-            TextMetrics { id: modelMetrics; font: TanuTextStyle.sized(11.5, Font.Medium); text: card.t("Model ID", "Model Kimliği") }
+            TextMetrics { id: endpointMetrics; font: TanuTextStyle.sized(11.5, Font.Medium); text: card.i18n.t("Endpoint", "Uç Nokta") }
+            TextMetrics { id: modelMetrics; font: TanuTextStyle.sized(11.5, Font.Medium); text: card.i18n.t("Model ID", "Model Kimliği") }
             Text {
-                text: card.t("Manual Endpoint & Model Override", "Manuel Uç Nokta & Model Ayarı")
+                text: card.i18n.t("Manual Endpoint & Model Override", "Manuel Uç Nokta & Model Ayarı")
                 font: TanuTextStyle.sized(11, Font.DemiBold)
                 color: TanuGlass.textSecondary
             }
             Repeater {
                 model: [
-                    { key: "endpoint", label: card.t("Endpoint", "Uç Nokta") },
-                    { key: "model", label: card.t("Model ID", "Model Kimliği") }
+                    { key: "endpoint", label: card.i18n.t("Endpoint", "Uç Nokta") },
+                    { key: "model", label: card.i18n.t("Model ID", "Model Kimliği") }
                 ]
                 Row {
                     required property var modelData

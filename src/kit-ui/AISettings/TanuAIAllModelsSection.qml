@@ -41,7 +41,7 @@ TanuAIDisclosureCard {
                 verticalPadding: 0
                 background: null
                 font: TanuTextStyle.sized(12)
-                placeholderText: card.t("Search models (ChatGPT, Claude, Gemini, free…)",
+                placeholderText: card.i18n.t("Search models (ChatGPT, Claude, Gemini, free…)",
                                         "Model ara (ChatGPT, Claude, Gemini, ücretsiz…)")
                 text: ui.searchQuery
                 onTextEdited: ui.searchQuery = text
@@ -128,7 +128,7 @@ TanuAIDisclosureCard {
             visible: ui.filteredRows.length === 0
             topPadding: 12
             bottomPadding: 12
-            text: card.t("No models match this filter.", "Bu filtreyle eşleşen model bulunamadı.")
+            text: card.i18n.t("No models match this filter.", "Bu filtreyle eşleşen model bulunamadı.")
             font: TanuTextStyle.sized(11.5, Font.Normal)
             color: TanuGlass.textMuted
         }

@@ -41,7 +41,7 @@ TanuGlassCard {
                 id: headerTitle
                 x: 17
                 anchors.verticalCenter: parent.verticalCenter
-                text: card.t("1. Tanuforge Account (Easiest Way)", "1. Tanuforge Hesabı (En Kolay Yol)")
+                text: card.i18n.t("1. Tanuforge Account (Easiest Way)", "1. Tanuforge Hesabı (En Kolay Yol)")
                 font: TanuTextStyle.sized(13.5, Font.Bold)
                 color: TanuGlass.textPrimary
             }
@@ -53,7 +53,7 @@ TanuGlassCard {
                 visible: ui.isSignedIn
                 enabled: !section.refreshing
                 font: TanuTextStyle.sized(11.5, Font.Medium)
-                text: section.refreshing ? " " : "⟳ " + card.t("Refresh", "Yenile")
+                text: section.refreshing ? " " : "⟳ " + card.i18n.t("Refresh", "Yenile")
                 onClicked: section.store.refresh()
                 BusyIndicator {
                     anchors.centerIn: parent
@@ -68,7 +68,7 @@ TanuGlassCard {
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 visible: !ui.isSignedIn
-                text: card.t("Not connected", "Bağlı değil")
+                text: card.i18n.t("Not connected", "Bağlı değil")
                 pointSize: 11
                 horizontalPadding: 9
                 verticalPadding: 3
@@ -119,18 +119,18 @@ TanuGlassCard {
                 spacing: 6
                 TanuPrimaryButton {
                     objectName: "topUpButton"
-                    text: card.t("Top Up ↗", "Kredi Yükle ↗")
+                    text: card.i18n.t("Top Up ↗", "Kredi Yükle ↗")
                     onClicked: ui.openTopUpPage()
                 }
                 TanuGlassButton {
                     objectName: "spendingButton"
                     visible: ui.showsSpendingLink
-                    text: card.t("Spending ↗", "Harcama Özeti ↗")
+                    text: card.i18n.t("Spending ↗", "Harcama Özeti ↗")
                     onClicked: ui.openBudgetsPage()
                 }
                 TanuGlassButton {
                     objectName: "signOutButton"
-                    text: card.t("Sign Out", "Çıkış")
+                    text: card.i18n.t("Sign Out", "Çıkış")
                     onClicked: section.store.signOut()
                 }
             }
@@ -159,7 +159,7 @@ TanuGlassCard {
                 }
                 Text {
                     id: capsTitle
-                    text: card.t("Spending limits & low-balance alerts", "Harcama limiti ve düşük bakiye uyarısı")
+                    text: card.i18n.t("Spending limits & low-balance alerts", "Harcama limiti ve düşük bakiye uyarısı")
                     font: TanuTextStyle.sized(11.5, Font.Medium)
                     color: TanuGlass.textSecondary
                 }
@@ -183,7 +183,7 @@ TanuGlassCard {
             visible: !ui.isConnected
             width: parent.width
             wrapMode: Text.Wrap
-            text: card.t("Use all AI models right away with one account — no API keys or technical setup needed.",
+            text: card.i18n.t("Use all AI models right away with one account — no API keys or technical setup needed.",
                          "API anahtarı veya teknik kurulum gerekmeden tek hesapla tüm AI modellerini hemen kullanın.")
             font: TanuTextStyle.sized(12, Font.Normal)
             color: TanuGlass.textSecondary

@@ -9,7 +9,7 @@ TanuAIDisclosureCard {
     property TanuAIUnifiedSettingsUIState ui
 
     objectName: "ownKeySection"
-    title: card.t("Use my own API key / provider (Optional)", "Kendi API anahtarımı kullanmak istiyorum (İsteğe bağlı)")
+    title: card.i18n.t("Use my own API key / provider (Optional)", "Kendi API anahtarımı kullanmak istiyorum (İsteğe bağlı)")
     expanded: ui.showOwnKeySection
     onToggled: ui.showOwnKeySection = !ui.showOwnKeySection
 
@@ -25,7 +25,7 @@ TanuAIDisclosureCard {
                 width: parent.width - (tanuMind.visible ? tanuMind.width + 8 : 0)
                 anchors.verticalCenter: parent.verticalCenter
                 wrapMode: Text.Wrap
-                text: card.t("Choose whether to use Tanuforge Credits, your own API key, or local Ollama.",
+                text: card.i18n.t("Choose whether to use Tanuforge Credits, your own API key, or local Ollama.",
                              "Tanuforge kredisi yerine kendi API anahtarınızı veya yerel Ollama motorunu seçebilirsiniz.")
                 font: TanuTextStyle.sized(11.5, Font.Normal)
                 color: TanuGlass.textSecondary
@@ -37,7 +37,7 @@ TanuAIDisclosureCard {
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 font: TanuTextStyle.sized(11.5, Font.DemiBold)
-                text: "⚡ " + card.t("Connect TanuMind", "TanuMind Bağla")
+                text: "⚡ " + card.i18n.t("Connect TanuMind", "TanuMind Bağla")
                 onClicked: card.connectTanuMind()
             }
         }
@@ -118,7 +118,7 @@ TanuAIDisclosureCard {
                 height: keyTitle.implicitHeight
                 Text {
                     id: keyTitle
-                    text: card.t("API Key (Desktop Keyring)", "API Anahtarı (Masaüstü Anahtarlığı)")
+                    text: card.i18n.t("API Key (Desktop Keyring)", "API Anahtarı (Masaüstü Anahtarlığı)")
                     font: TanuTextStyle.sized(11.5, Font.DemiBold)
                     color: TanuGlass.textSecondary
                 }
@@ -135,7 +135,7 @@ TanuAIDisclosureCard {
                         color: TanuGlass.success
                     }
                     Text {
-                        text: card.t("Saved securely", "Güvenle kayıtlı")
+                        text: card.i18n.t("Saved securely", "Güvenle kayıtlı")
                         font: TanuTextStyle.sized(11, Font.Medium)
                         color: TanuGlass.success
                     }
@@ -162,7 +162,7 @@ TanuAIDisclosureCard {
                     objectName: "saveKeyButton"
                     anchors.verticalCenter: parent.verticalCenter
                     enabled: ui.canSaveKey
-                    text: card.t("Save Key", "Kaydet")
+                    text: card.i18n.t("Save Key", "Kaydet")
                     onClicked: card.saveKey()
                 }
                 TanuGlassButton {
@@ -170,7 +170,7 @@ TanuAIDisclosureCard {
                     objectName: "clearKeyButton"
                     anchors.verticalCenter: parent.verticalCenter
                     visible: ui.hasSavedAPIKey && !!card.clearAPIKey
-                    text: card.t("Clear", "Temizle")
+                    text: card.i18n.t("Clear", "Temizle")
                     onClicked: card.clearKey()
                 }
             }
@@ -195,9 +195,9 @@ TanuAIDisclosureCard {
                 color: ui.isSignedIn ? TanuGlass.success : card.accentColor
             }
             Text {
-                text: ui.isSignedIn ? card.t("Connected automatically with your Tanuforge account.",
+                text: ui.isSignedIn ? card.i18n.t("Connected automatically with your Tanuforge account.",
                                              "Tanuforge hesabınızla otomatik olarak çalışır.")
-                                    : card.t("Sign in to Tanuforge above — no separate API key needed.",
+                                    : card.i18n.t("Sign in to Tanuforge above — no separate API key needed.",
                                              "Yukarıdan Tanuforge hesabınıza giriş yapın — ayrıca API anahtarı gerekmez.")
                 font: TanuTextStyle.sized(11.5, Font.Normal)
                 color: TanuGlass.textSecondary

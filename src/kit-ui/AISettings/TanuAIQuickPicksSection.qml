@@ -23,14 +23,14 @@ TanuGlassCard {
                 width: parent.width - pill.width - 8
                 spacing: 2
                 Text {
-                    text: card.t("2. Quick Model Selection", "2. Hızlı Model Seçimi")
+                    text: card.i18n.t("2. Quick Model Selection", "2. Hızlı Model Seçimi")
                     font: TanuTextStyle.sized(13.5, Font.Bold)
                     color: TanuGlass.textPrimary
                 }
                 Text {
                     width: parent.width
                     wrapMode: Text.Wrap
-                    text: card.t("Not sure which to pick? Auto selects the best model for each task.",
+                    text: card.i18n.t("Not sure which to pick? Auto selects the best model for each task.",
                                  "Emin değilseniz Otomatik seçeneği sizin için en uygun modeli seçer.")
                     font: TanuTextStyle.sized(11.5, Font.Normal)
                     color: TanuGlass.textSecondary

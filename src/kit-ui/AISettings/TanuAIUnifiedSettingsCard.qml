@@ -26,7 +26,7 @@ Column {
     signal configEdited(string provider, string endpointURL, string model)
 
     // Texts read the language as a property, so bindings follow it.
-    function t(en, tr) { return TanuLanguage.text(en, tr, cardState.resolvedLanguage) }
+    readonly property TanuTexts i18n: TanuTexts { language: cardState.resolvedLanguage }
     function roleColor(role) { return role === "accent" ? card.accentColor : TanuGlass[role] }
     // Hands the trimmed key to the host; the card reports it saved (and
     // forgets it) only when the host says it was stored.

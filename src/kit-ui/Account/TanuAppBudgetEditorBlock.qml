@@ -7,7 +7,7 @@ import TanuKit
 Column {
     id: block
     // Texts read the language as a property, so bindings follow it.
-    function t(en, tr) { return TanuLanguage.text(en, tr, block.language.length > 0 ? block.language : TanuLanguage.current) }
+    readonly property TanuTexts i18n: TanuTexts { language: block.language }
     property TanuCreditsAccountStore store
     property string language: ""
     // Embedded under a header of its host: no header of its own, open at once.
@@ -42,7 +42,7 @@ Column {
             Text {
                 id: headerTitle
                 anchors.verticalCenter: parent.verticalCenter
-                text: block.t("App Spending Caps", "Uygulama Harcama Limitleri")
+                text: i18n.t("App Spending Caps", "Uygulama Harcama Limitleri")
                 font: TanuTextStyle.sized(11.5, Font.DemiBold)
                 color: TanuGlass.textPrimary
             }
@@ -50,7 +50,7 @@ Column {
             Text {
                 id: headerAction
                 anchors.verticalCenter: parent.verticalCenter
-                text: editorState.isExpanded ? block.t("Hide", "Gizle") : block.t("Edit", "Düzenle")
+                text: editorState.isExpanded ? i18n.t("Hide", "Gizle") : i18n.t("Edit", "Düzenle")
                 font: TanuTextStyle.sized(11, Font.Medium)
                 color: TanuGlass.textSecondary
             }
@@ -77,8 +77,8 @@ Column {
                 spacing: 8
                 Repeater {
                     model: [
-                        { label: block.t("Daily Cap (cr)", "Günlük Limit (kr)"), daily: true },
-                        { label: block.t("Monthly Cap (cr)", "Aylık Limit (kr)"), daily: false }
+                        { label: i18n.t("Daily Cap (cr)", "Günlük Limit (kr)"), daily: true },
+                        { label: i18n.t("Monthly Cap (cr)", "Aylık Limit (kr)"), daily: false }
                     ]
                     Column {
                         required property var modelData
@@ -94,7 +94,7 @@ Column {
                             cornerRadius: 8
                             horizontalPadding: 8
                             verticalPadding: 5
-                            placeholderText: block.t("Unlimited", "Limitsiz")
+                            placeholderText: i18n.t("Unlimited", "Limitsiz")
                             text: modelData.daily ? editorState.dailyLimitText : editorState.monthlyLimitText
                             onTextEdited: {
                                 if (modelData.daily) editorState.dailyLimitText = text
@@ -124,13 +124,13 @@ Column {
                     anchors.verticalCenter: parent.verticalCenter
                 }
                 TanuPrimaryButton {
-                    text: block.t("Save Caps", "Limitleri Kaydet")
+                    text: i18n.t("Save Caps", "Limitleri Kaydet")
                     enabled: !editorState.isSaving
                     onClicked: editorState.saveCaps()
                 }
                 TanuGlassButton {
                     visible: editorState.canClear
-                    text: block.t("Clear", "Kaldır")
+                    text: i18n.t("Clear", "Kaldır")
                     enabled: !editorState.isSaving
                     onClicked: editorState.clearCaps()
                 }

@@ -8,7 +8,7 @@ import TanuKit
 Column {
     id: block
     // Texts read the language as a property, so bindings follow it.
-    function t(en, tr) { return TanuLanguage.text(en, tr, block.language.length > 0 ? block.language : TanuLanguage.current) }
+    readonly property TanuTexts i18n: TanuTexts { language: block.language }
     property TanuCreditsAccountStore store
     property color accentColor: TanuGlass.accentViolet
     property string language: ""
@@ -52,7 +52,7 @@ Column {
     Disclosure {
         visible: block.store && block.store.isSignedIn
         open: authState.showReconnectOptions
-        label: block.t("Switch Account", "Hesap Değiştir")
+        label: i18n.t("Switch Account", "Hesap Değiştir")
         onClicked: authState.showReconnectOptions = !authState.showReconnectOptions
     }
 
@@ -66,7 +66,7 @@ Column {
 
         TanuPrimaryButton {
             text: (buttons.signingIn && !buttons.deviceWaiting ? "⟳  " : "")
-                  + block.t("Sign In via Browser ↗", "Tarayıcı Üzerinden Giriş Yap ↗")
+                  + i18n.t("Sign In via Browser ↗", "Tarayıcı Üzerinden Giriş Yap ↗")
             enabled: !buttons.signingIn
             onClicked: block.store.startOneClickSignIn()
         }
@@ -82,8 +82,8 @@ Column {
                 width: parent.width - 24 - openBrowser.width - cancelButton.width - 24
                 wrapMode: Text.Wrap
                 text: buttons.deviceWaiting
-                      ? block.t("Waiting for device approval in browser…", "Tarayıcıda cihaz onayı bekleniyor…")
-                      : block.t("Complete sign-in in your browser…", "Tarayıcıda oturum açmayı tamamlayın…")
+                      ? i18n.t("Waiting for device approval in browser…", "Tarayıcıda cihaz onayı bekleniyor…")
+                      : i18n.t("Complete sign-in in your browser…", "Tarayıcıda oturum açmayı tamamlayın…")
                 font: TanuTextStyle.sized(11, Font.Normal)
                 color: TanuGlass.textSecondary
             }
@@ -91,12 +91,12 @@ Column {
                 id: openBrowser
                 visible: authState.canOpenConnectURL
                 width: visible ? implicitWidth : 0
-                text: block.t("Open Browser ↗", "Tarayıcıda Aç ↗")
+                text: i18n.t("Open Browser ↗", "Tarayıcıda Aç ↗")
                 onClicked: authState.openConnectURL()
             }
             TanuGlassButton {
                 id: cancelButton
-                text: block.t("Cancel", "İptal")
+                text: i18n.t("Cancel", "İptal")
                 onClicked: block.store.cancelPendingSignIn()
             }
         }
@@ -121,12 +121,12 @@ Column {
                 }
             }
             TanuGlassButton {
-                text: authState.copiedCode ? block.t("Copied", "Kopyalandı") : block.t("Copy", "Kopyala")
+                text: authState.copiedCode ? i18n.t("Copied", "Kopyalandı") : i18n.t("Copy", "Kopyala")
                 onClicked: authState.copyCode()
             }
             TanuGlassButton {
                 visible: authState.verificationAddress.length > 0
-                text: block.t("Open ↗", "Aç ↗")
+                text: i18n.t("Open ↗", "Aç ↗")
                 onClicked: authState.openVerification()
             }
         }
@@ -135,7 +135,7 @@ Column {
             open: authState.showOtherOptions
             symbolSize: 9.5
             symbolColor: TanuGlass.textMuted
-            label: block.t("Other sign-in options (Device Code, Connection Code)",
+            label: i18n.t("Other sign-in options (Device Code, Connection Code)",
                                "Diğer giriş yöntemleri (Cihaz Kodu, Bağlantı Kodu)")
             onClicked: authState.showOtherOptions = !authState.showOtherOptions
         }
@@ -146,12 +146,12 @@ Column {
             spacing: 7
             lineSpacing: 7
             TanuGlassButton {
-                text: block.t("Device Code", "Cihaz Koduyla Bağlan")
+                text: i18n.t("Device Code", "Cihaz Koduyla Bağlan")
                 enabled: !buttons.signingIn
                 onClicked: block.store.startDeviceSignIn()
             }
             TanuGlassButton {
-                text: block.t("Connection Code", "Bağlantı Kodu Gir")
+                text: i18n.t("Connection Code", "Bağlantı Kodu Gir")
                 isActive: authState.showManualToken
                 onClicked: authState.showManualToken = !authState.showManualToken
             }
@@ -174,7 +174,7 @@ Column {
             }
             TanuPrimaryButton {
                 id: save
-                text: block.t("Save", "Kaydet")
+                text: i18n.t("Save", "Kaydet")
                 enabled: authState.manualTokenInput.trim().length > 0
                 onClicked: authState.saveManualToken()
             }

@@ -8,7 +8,7 @@ import TanuKit
 Rectangle {
     id: popover
     // Texts read the language as a property, so bindings follow it.
-    function t(en, tr) { return TanuLanguage.text(en, tr, walletState.resolvedLanguage) }
+    readonly property TanuTexts i18n: TanuTexts { language: walletState.resolvedLanguage }
     property TanuCreditsAccountStore store
     property color accentColor: TanuGlass.accentViolet
     property string language: ""
@@ -46,7 +46,7 @@ Rectangle {
             Text {
                 id: title
                 anchors.verticalCenter: parent.verticalCenter
-                text: popover.t("Tanuforge Credits", "Tanuforge Kredisi")
+                text: i18n.t("Tanuforge Credits", "Tanuforge Kredisi")
                 font: TanuTextStyle.sized(13.5, Font.Bold)
                 color: TanuGlass.textPrimary
             }
@@ -68,7 +68,7 @@ Rectangle {
                     enabled: !(popover.store && popover.store.isRefreshing)
                     hoverEnabled: true
                     ToolTip.visible: containsMouse
-                    ToolTip.text: popover.t("Refresh", "Yenile")
+                    ToolTip.text: i18n.t("Refresh", "Yenile")
                     onClicked: popover.store.refresh()
                 }
             }
@@ -134,18 +134,18 @@ Rectangle {
             width: parent.width
             spacing: 7
             lineSpacing: 7
-            TanuPrimaryButton { text: popover.t("Top Up ↗", "Kredi Yükle ↗"); onClicked: walletState.openTopUpPage() }
+            TanuPrimaryButton { text: i18n.t("Top Up ↗", "Kredi Yükle ↗"); onClicked: walletState.openTopUpPage() }
             TanuGlassButton {
                 visible: walletState.showsPortalLinks
-                text: popover.t("Manage in Portal ↗", "Portalda Yönet ↗")
+                text: i18n.t("Manage in Portal ↗", "Portalda Yönet ↗")
                 onClicked: walletState.openBudgetsPage()
             }
             TanuGlassButton {
-                text: popover.t("Refresh", "Yenile")
+                text: i18n.t("Refresh", "Yenile")
                 enabled: !(popover.store && popover.store.isRefreshing)
                 onClicked: popover.store.refresh()
             }
-            TanuGlassButton { text: popover.t("Sign Out", "Çıkış"); onClicked: popover.store.signOut() }
+            TanuGlassButton { text: i18n.t("Sign Out", "Çıkış"); onClicked: popover.store.signOut() }
         }
 
         // Not connected: the hint, the sign-in block, the portal.
@@ -153,7 +153,7 @@ Rectangle {
             visible: !walletState.isConnected
             width: parent.width
             wrapMode: Text.Wrap
-            text: popover.t("Connect your Tanuforge account once to share AI credits and per-app spending limits across all your devices.",
+            text: i18n.t("Connect your Tanuforge account once to share AI credits and per-app spending limits across all your devices.",
                               "Tek seferde Tanuforge hesabınızı bağlayarak tüm cihazlarınızda ortak AI kredisi ve uygulama bazlı harcama limiti kullanın.")
             font: TanuTextStyle.sized(11.5, Font.Normal)
             color: TanuGlass.textSecondary
@@ -165,8 +165,8 @@ Rectangle {
             width: parent.width
             spacing: 7
             lineSpacing: 7
-            TanuGlassButton { text: popover.t("Top Up ↗", "Kredi Yükle ↗"); onClicked: walletState.openTopUpPage() }
-            TanuGlassButton { text: popover.t("Manage in Portal ↗", "Portalda Yönet ↗"); onClicked: walletState.openBudgetsPage() }
+            TanuGlassButton { text: i18n.t("Top Up ↗", "Kredi Yükle ↗"); onClicked: walletState.openTopUpPage() }
+            TanuGlassButton { text: i18n.t("Manage in Portal ↗", "Portalda Yönet ↗"); onClicked: walletState.openBudgetsPage() }
         }
 
         Rectangle {

@@ -22,7 +22,7 @@ Item {
     signal closed()
 
     readonly property color accent: TanuFeedbackActions.accent(palette)
-    function t(en, tr) { return TanuLanguage.text(en, tr, root.language) }
+    readonly property TanuTexts i18n: TanuTexts { language: root.language }
 
     implicitWidth: 640
     implicitHeight: 760
@@ -90,7 +90,7 @@ Item {
                     Text {
                         Layout.fillWidth: true
                         wrapMode: Text.WordWrap
-                        text: root.t("We continuously improve our programs by listening to you",
+                        text: i18n.t("We continuously improve our programs by listening to you",
                                      "Sizi dinleyerek programlarımızı sürekli geliştiriyoruz")
                         font: TanuTextStyle.sized(16, Font.Bold)
                         color: "white"
@@ -98,7 +98,7 @@ Item {
                     Text {
                         Layout.fillWidth: true
                         wrapMode: Text.WordWrap
-                        text: root.t("Spotted a bug in " + root.appName + ", have a feature wish, or a new app idea? Share your email and an optional screenshot.",
+                        text: i18n.t("Spotted a bug in " + root.appName + ", have a feature wish, or a new app idea? Share your email and an optional screenshot.",
                                      root.appName + " içinde bir hata mı gördünüz, özellik öneriniz ya da yeni bir program fikriniz mi var? E-postanız ve ekran görüntüsüyle bize yazın.")
                         font: TanuTextStyle.caption
                         color: TanuGlass.textSecondary
@@ -126,7 +126,7 @@ Item {
                     spacing: 8
                     TanuIcon { name: "checkmark.seal.fill"; size: 22; color: TanuGlass.success }
                     Text {
-                        text: root.t("Thank you for sharing!", "Zaman ayırıp yazdığınız için teşekkürler!")
+                        text: i18n.t("Thank you for sharing!", "Zaman ayırıp yazdığınız için teşekkürler!")
                         font: TanuTextStyle.headline
                         color: "white"
                     }
@@ -166,13 +166,13 @@ Item {
                     Layout.topMargin: 4
                     FeedbackGlassButton {
                         objectName: "sendAnotherButton"
-                        text: root.t("Send Another Note", "Yeni Bildirim Gönder")
+                        text: i18n.t("Send Another Note", "Yeni Bildirim Gönder")
                         onClicked: sheetState.sendAnother()
                     }
                     Item { Layout.fillWidth: true }
                     ProminentButton {
                         visible: root.closable
-                        text: root.t("Done", "Tamam")
+                        text: i18n.t("Done", "Tamam")
                         onClicked: root.closed()
                     }
                 }
@@ -189,7 +189,7 @@ Item {
                     padding: 14
                     spacing: 10
                     Text {
-                        text: root.t("What is this about?", "Konu türü")
+                        text: i18n.t("What is this about?", "Konu türü")
                         font: TanuFeedbackActions.font("caption", Font.DemiBold)
                         color: TanuGlass.textSecondary
                     }
@@ -249,38 +249,38 @@ Item {
                         Layout.fillWidth: true
                         spacing: 10
                         FieldBlock {
-                            label: root.t("Your Email *", "E-posta Adresiniz *")
+                            label: i18n.t("Your Email *", "E-posta Adresiniz *")
                             GlassTextField {
                                 objectName: "emailField"
                                 Layout.fillWidth: true
-                                placeholderText: root.t("you@example.com", "siz@ornek.com")
+                                placeholderText: i18n.t("you@example.com", "siz@ornek.com")
                                 text: sheetState.email
                                 onTextEdited: sheetState.email = text
                             }
                         }
                         FieldBlock {
-                            label: root.t("Name (optional)", "Adınız (opsiyonel)")
+                            label: i18n.t("Name (optional)", "Adınız (opsiyonel)")
                             GlassTextField {
                                 objectName: "nameField"
                                 Layout.fillWidth: true
-                                placeholderText: root.t("Optional", "Opsiyonel")
+                                placeholderText: i18n.t("Optional", "Opsiyonel")
                                 text: sheetState.senderName
                                 onTextEdited: sheetState.senderName = text
                             }
                         }
                     }
                     FieldBlock {
-                        label: root.t("Short Title *", "Kısa Başlık *")
+                        label: i18n.t("Short Title *", "Kısa Başlık *")
                         GlassTextField {
                             objectName: "subjectField"
                             Layout.fillWidth: true
-                            placeholderText: root.t("Summarize in one line…", "Konuyu tek cümlede özetleyin…")
+                            placeholderText: i18n.t("Summarize in one line…", "Konuyu tek cümlede özetleyin…")
                             text: sheetState.subject
                             onTextEdited: sheetState.subject = text
                         }
                     }
                     FieldBlock {
-                        label: root.t("Details *", "Detaylar / Fikriniz *")
+                        label: i18n.t("Details *", "Detaylar / Fikriniz *")
                         TextArea {
                             objectName: "messageField"
                             Layout.fillWidth: true
@@ -308,7 +308,7 @@ Item {
                         Layout.fillWidth: true
                         TanuIcon { name: "photo.on.rectangle.angled"; size: 12; color: "white" }
                         Text {
-                            text: root.t("Screenshots (optional, up to 5)", "Ekran Görüntüleri (opsiyonel, en fazla 5)")
+                            text: i18n.t("Screenshots (optional, up to 5)", "Ekran Görüntüleri (opsiyonel, en fazla 5)")
                             font: TanuFeedbackActions.font("caption", Font.DemiBold)
                             color: "white"
                         }
@@ -316,13 +316,13 @@ Item {
                         FeedbackGlassButton {
                             objectName: "pasteButton"
                             symbol: "doc.on.clipboard"
-                            text: root.t("Paste Clipboard", "Panodan Yapıştır")
+                            text: i18n.t("Paste Clipboard", "Panodan Yapıştır")
                             onClicked: sheetState.pasteFromClipboard()
                         }
                         FeedbackGlassButton {
                             objectName: "chooseButton"
                             symbol: "plus.circle"
-                            text: root.t("Choose Image…", "Görsel Seç…")
+                            text: i18n.t("Choose Image…", "Görsel Seç…")
                             onClicked: { sheetState.beginChoosingFiles(); openPanel.open() }
                         }
                     }
@@ -431,7 +431,7 @@ Item {
                     FeedbackGlassButton {
                         objectName: "openInBrowserButton"
                         symbol: "safari"
-                        text: root.t("Open in Browser", "Tarayıcıda Aç")
+                        text: i18n.t("Open in Browser", "Tarayıcıda Aç")
                         onClicked: sheetState.openInBrowser()
                     }
                     Item { Layout.fillWidth: true }
@@ -444,8 +444,8 @@ Item {
                         objectName: "sendButton"
                         enabled: !sheetState.isSubmitting
                         busy: sheetState.isSubmitting
-                        text: sheetState.isSubmitting ? root.t("Sending…", "Gönderiliyor…")
-                                                      : root.t("Send Feedback", "Geri Bildirimi Gönder")
+                        text: sheetState.isSubmitting ? i18n.t("Sending…", "Gönderiliyor…")
+                                                      : i18n.t("Send Feedback", "Geri Bildirimi Gönder")
                         onClicked: sheetState.submitFeedback()
                     }
                 }

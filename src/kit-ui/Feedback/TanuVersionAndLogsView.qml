@@ -21,7 +21,7 @@ Item {
     signal closed()
 
     readonly property color accent: TanuFeedbackActions.accent(palette)
-    function t(en, tr) { return TanuLanguage.text(en, tr, root.language) }
+    readonly property TanuTexts i18n: TanuTexts { language: root.language }
 
     implicitWidth: 720
     implicitHeight: 580
@@ -79,7 +79,7 @@ Item {
                     app: identity
                 }
                 Text {
-                    text: root.appName + " \u00B7 " + root.t("Version & Logs", "Sürüm & Loglar")
+                    text: root.appName + " \u00B7 " + i18n.t("Version & Logs", "Sürüm & Loglar")
                     font: TanuTextStyle.sized(16, Font.Bold)
                     color: "white"
                 }
@@ -102,7 +102,7 @@ Item {
                     spacing: 10
                     TanuIcon { name: "tag.fill"; size: 14; color: root.accent }
                     Text {
-                        text: root.t("Version & Release Info", "Sürüm Bilgileri")
+                        text: i18n.t("Version & Release Info", "Sürüm Bilgileri")
                         font: TanuTextStyle.headline
                         color: root.accent
                     }
@@ -112,7 +112,7 @@ Item {
                 Text {
                     Layout.fillWidth: true
                     wrapMode: Text.WordWrap
-                    text: root.t("Application version details, full release changelog from initial release to latest, and runtime logs.",
+                    text: i18n.t("Application version details, full release changelog from initial release to latest, and runtime logs.",
                                  "Uygulama sürüm bilgileri, ilk sürümden son sürüme kadar tüm değişiklik geçmişi ve çalışma logları.")
                     font: TanuTextStyle.caption
                     color: TanuGlass.textSecondary
@@ -120,7 +120,7 @@ Item {
                 RowLayout {
                     Layout.fillWidth: true
                     spacing: 12
-                    InfoChip { title: root.t("Version", "Sürüm"); value: "v" + root.shortVersion }
+                    InfoChip { title: i18n.t("Version", "Sürüm"); value: "v" + root.shortVersion }
                     InfoChip { title: "Build"; value: "#" + root.buildNumber }
                     Item { Layout.fillWidth: true }
                     TanuFeedbackButton {
@@ -147,7 +147,7 @@ Item {
                     spacing: 6
                     TanuIcon { name: "clock.arrow.circlepath"; size: 14; color: TanuGlass.textPrimary }
                     Text {
-                        text: root.t("Release History (CHANGELOG)", "Sürüm Geçmişi (Değişiklik Logu)")
+                        text: i18n.t("Release History (CHANGELOG)", "Sürüm Geçmişi (Değişiklik Logu)")
                         font: TanuTextStyle.headline
                         color: TanuGlass.textPrimary
                     }
@@ -155,7 +155,7 @@ Item {
                 Text {
                     objectName: "noReleases"
                     visible: logsState.releases.length === 0
-                    text: root.t("No release log records found for this build.", "Bu derleme için sürüm geçmişi kaydı bulunamadı.")
+                    text: i18n.t("No release log records found for this build.", "Bu derleme için sürüm geçmişi kaydı bulunamadı.")
                     font: TanuTextStyle.caption
                     color: TanuGlass.textSecondary
                 }
@@ -234,7 +234,7 @@ Item {
                         Text {
                             Layout.fillWidth: true
                             elide: Text.ElideRight
-                            text: root.t("Rotating Runtime Logs", "Uygulama Çalışma Logları")
+                            text: i18n.t("Rotating Runtime Logs", "Uygulama Çalışma Logları")
                             font: TanuTextStyle.headline
                             color: TanuGlass.textPrimary
                         }
@@ -248,7 +248,7 @@ Item {
                             Layout.preferredWidth: 230
                             Layout.minimumWidth: 230
                             Repeater {
-                                model: [root.t("All", "Tümü"), "INFO+", "WARN+", "ERROR"]
+                                model: [i18n.t("All", "Tümü"), "INFO+", "WARN+", "ERROR"]
                                 AbstractButton {
                                     objectName: "level_" + index
                                     readonly property bool selected: logsState.selectedMinLevel === index
@@ -274,25 +274,25 @@ Item {
                         FeedbackGlassButton {
                             objectName: "refreshButton"
                             symbol: "arrow.clockwise"
-                            help: root.t("Refresh logs", "Logları yenile")
+                            help: i18n.t("Refresh logs", "Logları yenile")
                             onClicked: logsState.refresh()
                         }
                         FeedbackGlassButton {
                             objectName: "copyButton"
                             symbol: "doc.on.doc"
-                            text: logsState.copiedToast ? root.t("Copied", "Kopyalandı") : root.t("Copy", "Kopyala")
+                            text: logsState.copiedToast ? i18n.t("Copied", "Kopyalandı") : i18n.t("Copy", "Kopyala")
                             onClicked: logsState.copyLog()
                         }
                         FeedbackGlassButton {
                             objectName: "folderButton"
                             symbol: "folder"
-                            text: root.t("Folder", "Klasör")
+                            text: i18n.t("Folder", "Klasör")
                             onClicked: logsState.revealFolder()
                         }
                         FeedbackGlassButton {
                             objectName: "clearButton"
                             symbol: "trash"
-                            text: root.t("Clear", "Temizle")
+                            text: i18n.t("Clear", "Temizle")
                             onClicked: logsState.clearLog()
                         }
                     }
@@ -302,7 +302,7 @@ Item {
                     visible: logsState.entries.length === 0
                     Layout.topMargin: 8
                     Layout.bottomMargin: 8
-                    text: root.t("No runtime log entries match the filter yet.", "Filtreye uyan çalışma logu henüz yok.")
+                    text: i18n.t("No runtime log entries match the filter yet.", "Filtreye uyan çalışma logu henüz yok.")
                     font: TanuTextStyle.caption
                     color: TanuGlass.textSecondary
                 }

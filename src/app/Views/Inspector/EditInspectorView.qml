@@ -11,7 +11,7 @@ Item {
 
     property color accent: InspectorPanes.accent
     readonly property font captionBold: TanuTextStyle.sized(10, Font.DemiBold)
-    function t(en, tr) { studio.language; return texts.t(en, tr) }
+    readonly property TanuTexts i18n: TanuTexts { language: studio.language }
 
     implicitWidth: 324
     implicitHeight: cards.implicitHeight
@@ -89,7 +89,7 @@ Item {
                         TanuIcon { anchors.verticalCenter: parent.verticalCenter; name: "pencil.and.outline"; size: 14; color: TanuGlass.textPrimary }
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
-                            text: pane.t("PDF Vector Editor", "PDF Vektör Düzenleyici")
+                            text: i18n.t("PDF Vector Editor", "PDF Vektör Düzenleyici")
                             font: TanuTextStyle.sized(11, Font.DemiBold)
                             color: TanuGlass.textPrimary
                         }
@@ -181,14 +181,14 @@ Item {
                             objectName: "duplicateSelected"
                             iconName: "plus.square.on.square"
                             tint: pane.accent
-                            help: pane.t("Duplicate selected", "Seçili öğeyi çoğalt")
+                            help: i18n.t("Duplicate selected", "Seçili öğeyi çoğalt")
                             onClicked: studio.duplicateSelectedEdit()
                         }
                         IconButton {
                             objectName: "deleteSelected"
                             iconName: "trash"
                             tint: TanuGlass.danger
-                            help: pane.t("Delete selected (⌫)", "Seçili öğeyi sil (⌫)")
+                            help: i18n.t("Delete selected (⌫)", "Seçili öğeyi sil (⌫)")
                             onClicked: studio.deleteSelectedEdit()
                         }
                     }
@@ -209,7 +209,7 @@ Item {
                         wrapMode: TextEdit.Wrap
                         font: TanuTextStyle.caption
                         color: TanuGlass.textPrimary
-                        placeholderText: pane.t("Type text to place on PDF…", "PDF'e eklenecek metni yazın…")
+                        placeholderText: i18n.t("Type text to place on PDF…", "PDF'e eklenecek metni yazın…")
                         placeholderTextColor: TanuGlass.textMuted
                         text: studio.editTextInput
                         onTextChanged: if (text !== studio.editTextInput) edit.setContentText(text)
@@ -296,7 +296,7 @@ Item {
                     visible: edit.showsHighlightColors
                     width: parent.width
                     height: 22
-                    Caption2 { anchors.verticalCenter: parent.verticalCenter; text: pane.t("Highlight Color", "Vurgu Rengi") }
+                    Caption2 { anchors.verticalCenter: parent.verticalCenter; text: i18n.t("Highlight Color", "Vurgu Rengi") }
                     Row {
                         anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
@@ -322,7 +322,7 @@ Item {
                     visible: edit.showsStrokeColors
                     width: parent.width
                     height: 20
-                    Caption2 { anchors.verticalCenter: parent.verticalCenter; text: pane.t("Color", "Renk") }
+                    Caption2 { anchors.verticalCenter: parent.verticalCenter; text: i18n.t("Color", "Renk") }
                     Row {
                         anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
@@ -351,7 +351,7 @@ Item {
                     Item {
                         width: parent.width
                         height: widthLabel.implicitHeight
-                        Caption2 { text: pane.t("Stroke Width", "Çizgi Kalınlığı") }
+                        Caption2 { text: i18n.t("Stroke Width", "Çizgi Kalınlığı") }
                         Text {
                             id: widthLabel
                             objectName: "lineWidthLabel"
@@ -373,7 +373,7 @@ Item {
                 PaneSwitch {
                     objectName: "fillSwitch"
                     visible: edit.showsFill
-                    text: pane.t("Background Fill", "Arka Plan Dolgusu")
+                    text: i18n.t("Background Fill", "Arka Plan Dolgusu")
                     checked: studio.editUseFill
                     onToggled: edit.setUseFill(checked)
                 }
@@ -418,13 +418,13 @@ Item {
                         objectName: "customStampText"
                         visible: edit.showsCustomStampText
                         width: parent.width
-                        placeholderText: pane.t("Custom stamp label…", "Özel damga metni…")
+                        placeholderText: i18n.t("Custom stamp label…", "Özel damga metni…")
                         text: studio.editStampCustomText
                         onTextEdited: studio.editStampCustomText = text
                     }
                     PaneSwitch {
                         objectName: "includeDateSwitch"
-                        text: pane.t("Include Today's Date", "Bugünün Tarihini Ekle")
+                        text: i18n.t("Include Today's Date", "Bugünün Tarihini Ekle")
                         checked: studio.editStampIncludeDate
                         onToggled: edit.setIncludeDate(checked)
                     }
@@ -496,7 +496,7 @@ Item {
                             enabled: edit.canUndo
                             onClicked: studio.undoEdit()
                             ToolTip.visible: hovered
-                            ToolTip.text: pane.t("Undo (Ctrl+Z)", "Geri Al (Ctrl+Z)")
+                            ToolTip.text: i18n.t("Undo (Ctrl+Z)", "Geri Al (Ctrl+Z)")
                         }
                         LabelButton {
                             objectName: "redoButton"
@@ -505,13 +505,13 @@ Item {
                             enabled: edit.canRedo
                             onClicked: studio.redoEdit()
                             ToolTip.visible: hovered
-                            ToolTip.text: pane.t("Redo (Ctrl+Shift+Z)", "İleri Al (Ctrl+Shift+Z)")
+                            ToolTip.text: i18n.t("Redo (Ctrl+Shift+Z)", "İleri Al (Ctrl+Shift+Z)")
                         }
                         Text {
                             objectName: "clearPending"
                             visible: edit.hasPendingEdits
                             anchors.verticalCenter: parent.verticalCenter
-                            text: pane.t("Clear", "Temizle")
+                            text: i18n.t("Clear", "Temizle")
                             font: TanuTextStyle.caption2
                             color: TanuGlass.danger
                             MouseArea { anchors.fill: parent; anchors.margins: -3; onClicked: studio.clearPendingEdits() }
@@ -589,7 +589,7 @@ Item {
                     id: applyButton
                     objectName: "applyEditsButton"
                     width: parent.width
-                    text: pane.t("Apply Vector Edits to PDF", "Vektör Düzenlemeleri PDF'e İşle")
+                    text: i18n.t("Apply Vector Edits to PDF", "Vektör Düzenlemeleri PDF'e İşle")
                     enabled: edit.canApplyEdits
                     onClicked: studio.commitPendingEdits()
                     contentItem: Item {
@@ -652,7 +652,7 @@ Item {
                     TanuIcon { anchors.verticalCenter: parent.verticalCenter; name: "doc.badge.plus"; size: 13; color: TanuGlass.textPrimary }
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
-                        text: pane.t("Insert & Duplicate Pages", "Sayfa Ekle & Çoğalt")
+                        text: i18n.t("Insert & Duplicate Pages", "Sayfa Ekle & Çoğalt")
                         font: pane.captionBold
                         color: TanuGlass.textPrimary
                     }
@@ -667,7 +667,7 @@ Item {
                     textRole: "title"
                     currentIndex: edit.blankPageSizeIndex
                     onActivated: function(index) { edit.setBlankPageSize(index) }
-                    Accessible.name: pane.t("Size", "Boyut")
+                    Accessible.name: i18n.t("Size", "Boyut")
                     background: Rectangle { radius: 6; color: TanuGlass.surface2; border.width: 1; border.color: TanuGlass.borderSubtle }
                     contentItem: Text {
                         leftPadding: 8
@@ -684,7 +684,7 @@ Item {
                         objectName: "blankPageButton"
                         width: (parent.width - 8) / 2
                         iconName: "doc.badge.plus"
-                        text: pane.t("Blank Page", "Boş Sayfa")
+                        text: i18n.t("Blank Page", "Boş Sayfa")
                         enabled: edit.canInsertPages
                         onClicked: studio.insertBlankPage(true)
                     }
@@ -692,7 +692,7 @@ Item {
                         objectName: "duplicatePageButton"
                         width: (parent.width - 8) / 2
                         iconName: "plus.square.on.square"
-                        text: pane.t("Duplicate", "Çoğalt")
+                        text: i18n.t("Duplicate", "Çoğalt")
                         enabled: edit.canInsertPages
                         onClicked: studio.duplicateActivePage()
                     }
@@ -705,7 +705,7 @@ Item {
             PaneDisclosure {
                 objectName: "pageStampsSection"
                 width: parent.width
-                title: pane.t("Watermark & Page Numbers", "Filigran & Sayfa Numarası")
+                title: i18n.t("Watermark & Page Numbers", "Filigran & Sayfa Numarası")
                 iconName: "drop.halffull"
                 expanded: studio.isPageStampsExpanded
                 onToggled: studio.isPageStampsExpanded = !studio.isPageStampsExpanded
@@ -713,14 +713,14 @@ Item {
                 PaneTextField {
                     objectName: "watermarkField"
                     width: parent.width
-                    placeholderText: pane.t("Diagonal Watermark (e.g. CONFIDENTIAL)", "Çapraz Filigran (örn. GİZLİ)")
+                    placeholderText: i18n.t("Diagonal Watermark (e.g. CONFIDENTIAL)", "Çapraz Filigran (örn. GİZLİ)")
                     text: studio.watermarkText
                     onTextEdited: studio.watermarkText = text
                 }
                 Item {
                     width: parent.width
                     height: opacityValue.implicitHeight
-                    Caption2 { text: pane.t("Opacity", "Opaklık") }
+                    Caption2 { text: i18n.t("Opacity", "Opaklık") }
                     Text {
                         id: opacityValue
                         objectName: "opacityLabel"
@@ -740,20 +740,20 @@ Item {
                 PaneTextField {
                     objectName: "headerField"
                     width: parent.width
-                    placeholderText: pane.t("Header Text (optional)", "Üst Bilgi (isteğe bağlı)")
+                    placeholderText: i18n.t("Header Text (optional)", "Üst Bilgi (isteğe bağlı)")
                     text: studio.stampHeaderText
                     onTextEdited: studio.stampHeaderText = text
                 }
                 PaneTextField {
                     objectName: "footerField"
                     width: parent.width
-                    placeholderText: pane.t("Footer Text (optional)", "Alt Bilgi (isteğe bağlı)")
+                    placeholderText: i18n.t("Footer Text (optional)", "Alt Bilgi (isteğe bağlı)")
                     text: studio.stampFooterText
                     onTextEdited: studio.stampFooterText = text
                 }
                 PaneSwitch {
                     objectName: "pageNumbersSwitch"
-                    text: pane.t("Add Page Numbers (1 / N)", "Sayfa Numarası Ekle (1 / N)")
+                    text: i18n.t("Add Page Numbers (1 / N)", "Sayfa Numarası Ekle (1 / N)")
                     checked: studio.stampAddPageNumbers
                     onToggled: studio.stampAddPageNumbers = checked
                 }
@@ -761,7 +761,7 @@ Item {
                     objectName: "applyStampsButton"
                     width: parent.width
                     iconName: "sparkles.rectangle.stack"
-                    text: pane.t("Apply to All Pages", "Tüm Sayfalara Uygula")
+                    text: i18n.t("Apply to All Pages", "Tüm Sayfalara Uygula")
                     enabled: edit.canApplyStamps
                     onClicked: studio.applyWatermarkAndPageStamps()
                 }
@@ -773,14 +773,14 @@ Item {
             PaneDisclosure {
                 objectName: "metadataSection"
                 width: parent.width
-                title: pane.t("Document Metadata", "Belge Meta Verisi")
+                title: i18n.t("Document Metadata", "Belge Meta Verisi")
                 iconName: "info.circle"
                 expanded: studio.isMetadataExpanded
                 onToggled: studio.isMetadataExpanded = !studio.isMetadataExpanded
 
                 Repeater {
-                    model: [["title", pane.t("Title", "Başlık")], ["author", pane.t("Author", "Yazar")],
-                            ["subject", pane.t("Subject", "Konu")], ["keywords", pane.t("Keywords (comma-separated)", "Anahtar Kelimeler (virgülle)")]]
+                    model: [["title", i18n.t("Title", "Başlık")], ["author", i18n.t("Author", "Yazar")],
+                            ["subject", i18n.t("Subject", "Konu")], ["keywords", i18n.t("Keywords (comma-separated)", "Anahtar Kelimeler (virgülle)")]]
                     delegate: Column {
                         id: field
                         required property var modelData
@@ -800,7 +800,7 @@ Item {
                     objectName: "updateMetadataButton"
                     width: parent.width
                     iconName: "tag.fill"
-                    text: pane.t("Update PDF Metadata", "Meta Veriyi Güncelle")
+                    text: i18n.t("Update PDF Metadata", "Meta Veriyi Güncelle")
                     enabled: edit.canUpdateMetadata
                     onClicked: studio.saveMetadataToActiveTab()
                 }

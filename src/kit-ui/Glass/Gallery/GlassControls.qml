@@ -9,7 +9,7 @@ Rectangle {
     color: "#15122a"
     property int settleMilliseconds: 400
 
-    function t(en, tr) { return TanuLanguage.text(en, tr, TanuLanguage.current) }
+    readonly property TanuTexts i18n: TanuTexts {}
 
     Column {
         x: 20
@@ -21,24 +21,24 @@ Rectangle {
             cornerRadius: 14
             Column {
                 spacing: 12
-                Text { text: scene.t("Buttons", "Düğmeler"); font: TanuTextStyle.headline; color: TanuGlass.textPrimary }
+                Text { text: i18n.t("Buttons", "Düğmeler"); font: TanuTextStyle.headline; color: TanuGlass.textPrimary }
                 Row {
                     spacing: 10
-                    TanuPrimaryButton { text: scene.t("Send", "Gönder") }
-                    TanuPrimaryButton { text: scene.t("Pressed", "Basılı"); down: true }
-                    TanuPrimaryButton { text: scene.t("Disabled", "Devre dışı"); enabled: false }
-                    TanuPrimaryButton { id: focusedPrimary; text: scene.t("Focused", "Odakta") }
+                    TanuPrimaryButton { text: i18n.t("Send", "Gönder") }
+                    TanuPrimaryButton { text: i18n.t("Pressed", "Basılı"); down: true }
+                    TanuPrimaryButton { text: i18n.t("Disabled", "Devre dışı"); enabled: false }
+                    TanuPrimaryButton { id: focusedPrimary; text: i18n.t("Focused", "Odakta") }
                 }
                 Row {
                     spacing: 10
-                    TanuGlassButton { text: scene.t("Cancel", "Vazgeç") }
-                    TanuGlassButton { text: scene.t("Active", "Etkin"); isActive: true }
-                    TanuGlassButton { text: scene.t("Pressed", "Basılı"); down: true }
-                    TanuGlassButton { text: scene.t("Disabled", "Devre dışı"); enabled: false }
+                    TanuGlassButton { text: i18n.t("Cancel", "Vazgeç") }
+                    TanuGlassButton { text: i18n.t("Active", "Etkin"); isActive: true }
+                    TanuGlassButton { text: i18n.t("Pressed", "Basılı"); down: true }
+                    TanuGlassButton { text: i18n.t("Disabled", "Devre dışı"); enabled: false }
                 }
                 Row {
                     spacing: 10
-                    TanuGlassTextField { width: 220; placeholderText: scene.t("Your e-mail address", "E-posta adresiniz") }
+                    TanuGlassTextField { width: 220; placeholderText: i18n.t("Your e-mail address", "E-posta adresiniz") }
                     TanuGlassTextField { width: 220; text: "tanu@example.com" }
                 }
             }
@@ -51,15 +51,15 @@ Rectangle {
             Column {
                 width: parent.width
                 spacing: 8
-                Text { text: scene.t("Flow layout", "Akış düzeni"); font: TanuTextStyle.headline; color: TanuGlass.textPrimary }
+                Text { text: i18n.t("Flow layout", "Akış düzeni"); font: TanuTextStyle.headline; color: TanuGlass.textPrimary }
                 TanuFlowLayout {
                     width: parent.width
                     spacing: 8
                     lineSpacing: 8
                     Repeater {
                         model: ["Claude", "GPT-4o", "Gemini 2.5 Pro", "Llama", "Mistral Large", "DeepSeek",
-                                scene.t("Vision", "Görüntü"), scene.t("Long context", "Uzun bağlam"),
-                                scene.t("Fast", "Hızlı"), scene.t("Cheap", "Ucuz"), "Qwen", "Grok"]
+                                i18n.t("Vision", "Görüntü"), i18n.t("Long context", "Uzun bağlam"),
+                                i18n.t("Fast", "Hızlı"), i18n.t("Cheap", "Ucuz"), "Qwen", "Grok"]
                         TanuGlassButton { text: modelData; isActive: index % 3 === 0 }
                     }
                 }
@@ -68,8 +68,8 @@ Rectangle {
 
         Row {
             spacing: 14
-            TanuToastBanner { message: scene.t("Saved to Downloads", "İndirilenler klasörüne kaydedildi") }
-            TanuToastBanner { message: scene.t("The file could not be read", "Dosya okunamadı"); isError: true }
+            TanuToastBanner { message: i18n.t("Saved to Downloads", "İndirilenler klasörüne kaydedildi") }
+            TanuToastBanner { message: i18n.t("The file could not be read", "Dosya okunamadı"); isError: true }
         }
     }
 
