@@ -238,8 +238,10 @@ bool PDFTabDocument::pagesUnreadable() const
 }
 
 void PDFTabDocument::replaceDocument(std::shared_ptr<platform::PdfDocument> document, std::int64_t byteCount,
-                                     bool markDirty)
+                                     bool markDirty, std::optional<PendingPageMap> pages)
 {
+    if (pages)
+        nextPageMap_ = std::move(pages);
     document_ = std::move(document);
     structureNoted_ = false;
     firstDocument_ = false;

@@ -162,8 +162,10 @@ class PDFTabDocument : public QObject {
     bool redoPendingEdit();
     void clearEditHistory();
 
-    // Installs a new document; the pending lists stay.
-    void replaceDocument(std::shared_ptr<platform::PdfDocument> document, std::int64_t byteCount, bool markDirty);
+    // Installs a new document; the pending lists stay. `pages`: how the pages
+    // of the document before stand in the new one, when that is known.
+    void replaceDocument(std::shared_ptr<platform::PdfDocument> document, std::int64_t byteCount, bool markDirty,
+                         std::optional<PendingPageMap> pages = std::nullopt);
     // Announces an in-place change of the document.
     void bumpRevision(bool markDirty);
 

@@ -6,7 +6,7 @@ namespace tanu::studio {
 
 PendingPageMap PendingPageMap::insertion(std::int64_t at)
 {
-    return {[at](std::int64_t i) -> std::optional<std::int64_t> { return i >= at ? i + 1 : i; }, {}, {}};
+    return {[at](std::int64_t i) -> std::optional<std::int64_t> { return i >= at ? i + 1 : i; }, {}, {}, {}};
 }
 
 PendingPageMap PendingPageMap::deletion(std::int64_t removed)
@@ -16,7 +16,7 @@ PendingPageMap PendingPageMap::deletion(std::int64_t removed)
                     return std::nullopt;
                 return i > removed ? i - 1 : i;
             },
-            {}, {}};
+            {}, {}, {}};
 }
 
 PendingPageMap PendingPageMap::move(std::int64_t from, std::int64_t to)
@@ -30,13 +30,23 @@ PendingPageMap PendingPageMap::move(std::int64_t from, std::int64_t to)
                     return i + 1;
                 return i;
             },
-            {}, {}};
+            {}, {}, {}};
 }
 
 PendingPageMap PendingPageMap::rotation(std::int64_t index, int quarterTurns, platform::Size uprightSize)
 {
     return {[](std::int64_t i) -> std::optional<std::int64_t> { return i; },
-            [index, quarterTurns](std::int64_t i) { return i == index ? quarterTurns : 0; }, uprightSize};
+            [index, quarterTurns](std::int64_t i) { return i == index ? quarterTurns : 0; },
+            uprightSize,
+            {}};
+}
+
+PendingPageMap PendingPageMap::redrawing(std::set<std::int64_t> pages)
+{
+    return {[](std::int64_t i) -> std::optional<std::int64_t> { return i; },
+            {},
+            {},
+            [pages = std::move(pages)](std::int64_t i) { return pages.count(i) > 0; }};
 }
 
 namespace {

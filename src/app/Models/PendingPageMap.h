@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <optional>
+#include <set>
 
 namespace tanu::studio {
 
@@ -17,6 +18,9 @@ struct PendingPageMap {
     std::function<int(std::int64_t)> quarterTurns; // of the old page index; may be empty
     // The upright size in points of the turned page before its turn (rotation only).
     platform::Size turnedPageSize;
+    // Whether what the old page shows changed where it stands (burnt-in
+    // edits or boxes); may be empty.
+    std::function<bool(std::int64_t)> redrawn;
 
     // Pages from `at` on move up by one (a page was inserted at `at`).
     static PendingPageMap insertion(std::int64_t at);
@@ -24,6 +28,16 @@ struct PendingPageMap {
     static PendingPageMap deletion(std::int64_t removed);
     // The page at `from` now stands at `to`.
     static PendingPageMap move(std::int64_t from, std::int64_t to);
+    // Every page stays where it was; what the pages of `pages` show changed.
+    static PendingPageMap redrawing(std::set<std::int64_t> pages);
+    // The same for the pages that `items` (edits, redaction boxes) lie on.
+    template <class Items> static PendingPageMap redrawingPagesOf(const Items& items)
+    {
+        std::set<std::int64_t> pages;
+        for (const auto& item : items)
+            pages.insert(item.pageIndex);
+        return redrawing(std::move(pages));
+    }
     // Page `index`, `uprightSize` points upright before, was turned
     // clockwise by `quarterTurns` × 90 degrees. Redaction boxes, marks and
     // drawings turn with the content; text, stamp and image items keep their

@@ -611,9 +611,10 @@ void VORUdovarViewModel::writeDocument(const TabPointer& tab, const std::filesys
         return;
     }
     if (burnt) {
+        PendingPageMap pages = PendingPageMap::redrawingPagesOf(tab->pendingEdits());
         tab->setPendingEdits({});
         tab->clearEditHistory();
-        tab->replaceDocument(burnt, written, false);
+        tab->replaceDocument(burnt, written, false, std::move(pages));
     }
     tab->setSourceURL(url);
     tab->setTitle(url.stem().string());

@@ -381,7 +381,7 @@ void VORUdovarViewModel::commitPendingEdits()
                         remaining.push_back(item);
                 tab.setPendingEdits(std::move(remaining));
                 tab.clearEditHistory();
-                tab.replaceDocument(document, size, true);
+                tab.replaceDocument(document, size, true, PendingPageMap::redrawingPagesOf(items));
                 std::string time = self->timeText();
                 std::string status = tanuText(
                     fmt::format("✓ Applied {} vector edit(s) — press Ctrl+S to save ({})", n, time),

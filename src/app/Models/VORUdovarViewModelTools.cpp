@@ -206,7 +206,7 @@ void VORUdovarViewModel::applyTrueRedactions()
                 self->setIsRedactionMode(false);
                 // What was read from the content before may quote what is gone now.
                 tab.clearTextResults();
-                tab.replaceDocument(document, size, true);
+                tab.replaceDocument(document, size, true, PendingPageMap::redrawingPagesOf(regions));
                 emit self->changed();
                 std::size_t n = regions.size();
                 self->showToast(

@@ -56,7 +56,8 @@ std::vector<CanvasPageOrigin> StudioCanvasBridge::pageOrigins(const std::optiona
         if (!now || *now < 0 || *now >= newCount)
             continue;
         const bool turned = map->quarterTurns && map->quarterTurns(old) % 4 != 0;
-        origins[size_t(*now)] = {old, !turned};
+        const bool redrawn = map->redrawn && map->redrawn(old);
+        origins[size_t(*now)] = {old, !turned && !redrawn};
     }
     return origins;
 }

@@ -58,8 +58,8 @@ class StudioCanvasBridge : public QObject, public CanvasActions {
     std::shared_ptr<PagePictureSource> pictures_;
     QPointer<PdfCanvasItem> canvas_;
     // Where each page of a revision stood in the one before, from the page
-    // operation that made it (without one: each page where it was, to be
-    // drawn again).
+    // operation or burn-in that made it (without one: each page where it
+    // was, to be drawn again).
     static std::vector<CanvasPageOrigin> pageOrigins(const std::optional<studio::PendingPageMap>& map, int oldCount,
                                                      int newCount);
 

@@ -181,6 +181,9 @@ TEST_F(EditingWithTab, CommitBurnsInAndClearsTheHistory)
     EXPECT_FALSE(active().canUndoEdit());
     EXPECT_TRUE(active().isDirty());
     EXPECT_EQ(active().revision(), revision + 1);
+    ASSERT_TRUE(active().lastPageMap());
+    EXPECT_TRUE(active().lastPageMap()->redrawn(0));
+    EXPECT_FALSE(active().lastPageMap()->redrawn(1)) << "the page without edits keeps its picture";
     dialogs->answerFile(dir / "burnt.pdf");
     model->saveActiveDocumentAs();
     EXPECT_NE(pdftotext(dir / "burnt.pdf", 1).find("BURNT-IN"), std::string::npos);

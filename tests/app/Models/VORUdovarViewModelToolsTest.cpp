@@ -135,6 +135,12 @@ TEST_F(ToolsTest, RedactionBurnsInOnlyThePagesWithBoxes)
     EXPECT_EQ(toast(), "Permanently redacted 3 region(s) & destroyed underlying text.");
     EXPECT_FALSE(model->isRedactionMode());
     EXPECT_TRUE(active().pendingRedactions().empty());
+    // The revision tells which pages show something else: only those are drawn again.
+    ASSERT_TRUE(active().lastPageMap());
+    for (int page : {0, 1, 2}) {
+        EXPECT_EQ(active().lastPageMap()->newIndex(page), page);
+        EXPECT_EQ(active().lastPageMap()->redrawn(page), page != 1) << page;
+    }
     dialogs->answerFile(dir / "redacted.pdf");
     model->saveActiveDocumentAs();
     std::string text = pdftotext(dir / "redacted.pdf");
