@@ -78,6 +78,24 @@ std::optional<PageTexts> readAsIs(const CommandContext& context, const std::file
         }
         return page;
     };
+    // A page's text as a worker process hands it back: a mark for an
+    // error, then the text or the error's message.
+    auto asBytes = [](const PageText& page) {
+        const std::string& what = page.error ? *page.error : page.text;
+        platform::Bytes packed(1 + what.size());
+        packed[0] = page.error ? 1 : 0;
+        std::copy(what.begin(), what.end(), packed.begin() + 1);
+        return packed;
+    };
+    auto fromBytes = [](const platform::Bytes& packed) {
+        PageText page;
+        std::string what(packed.begin() + 1, packed.end());
+        if (packed[0])
+            page.error = std::move(what);
+        else
+            page.text = std::move(what);
+        return page;
+    };
     auto deliver = [&](std::size_t position, PageText&& page) {
         if (page.error)
             result.errors.emplace_back(result.indices[position] + 1, *page.error);
@@ -91,13 +109,19 @@ std::optional<PageTexts> readAsIs(const CommandContext& context, const std::file
             context.keepUntilExit(std::move(reader));
             auto bytes = std::make_shared<const platform::Bytes>(platform::readFile(path));
             context.keepUntilExit(bytes);
-            // Room for runs of consecutive pages (see PDFPageWorkers).
+            // Pages are read by worker processes that share the reader
+            // opened here (see PDFPageWorkers::runBytes), in runs of
+            // consecutive pages.
             auto options = core::PDFPageWorkers::fromEnvironment();
             options.maxInFlight = 32 * core::PDFPageWorkers::workerCount(options, indices.size());
-            core::PDFPageWorkers::run<PageText>(
+            options.readsText = true;
+            core::PDFPageWorkers::runBytes(
                 bytes, indices,
-                [&](const core::PDFPageRenderer& renderer, int index) { return read(renderer.reader(), index); },
-                deliver, options);
+                [&](const core::PDFPageRenderer& renderer, int index) {
+                    return asBytes(read(renderer.reader(), index));
+                },
+                [&](std::size_t position, platform::Bytes&& packed) { deliver(position, fromBytes(packed)); },
+                options);
         }
     } catch (const NotAsIs&) {
         return std::nullopt;

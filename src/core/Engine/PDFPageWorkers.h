@@ -3,6 +3,7 @@
 #include "core/Engine/PDFPageRenderer.h"
 #include "platform/graphics/Geometry.h"
 #include "platform/io/Bytes.h"
+#include "platform/pdf/PdfPageReader.h"
 #include "platform/process/WorkerProcesses.h"
 
 #include <algorithm>
@@ -25,6 +26,9 @@ namespace tanu::core {
 struct PDFPageWorkerOptions {
     int workers = 0;     // 0: one per core
     int maxInFlight = 0; // 0: twice the workers
+    // The work reads the pages' text (PdfPageReader::readText): worker
+    // processes then share the text reader's page list too.
+    bool readsText = false;
 };
 
 // Page work of one PDF on every core: each worker thread has its own
@@ -80,12 +84,15 @@ public:
     // and nothing under load.
     static constexpr int maxPictureWorkers = 8;
 
-    // Page work whose result is bytes (an encoded picture). Rendering takes
-    // locks that every thread of a process shares, so it scales over
-    // processes, not threads: the pages go to forked worker processes where
-    // this process may fork (it runs one thread), else to threads. The
-    // result is the same either way; a page a worker process fails on is
-    // done again here, so that its own error is thrown.
+    // Page work whose result is bytes (an encoded picture, a page's text).
+    // Rendering takes locks that every thread of a process shares, so it
+    // scales over processes, not threads; and worker processes share what
+    // the reader opened here read before they started (its cross-reference
+    // tables and page lists), which worker threads each read for
+    // themselves. So the pages go to forked worker processes where this
+    // process may fork (it runs one thread), else to threads. The result is
+    // the same either way; a page a worker process fails on is done again
+    // here, so that its own error is thrown.
     static void runBytes(std::shared_ptr<const platform::Bytes> bytes, const std::vector<int>& pages,
                          const std::function<platform::Bytes(const PDFPageRenderer&, int pageIndex)>& work,
                          const std::function<void(std::size_t position, platform::Bytes&& result)>& deliver,
@@ -100,11 +107,20 @@ public:
             // change it (a reader of each worker's own would hold it once
             // per worker).
             const PDFPageRenderer here(bytes, true);
+            here.reader().readPageLists(*std::max_element(pages.begin(), pages.end()), options.readsText);
+            const std::size_t ahead =
+                static_cast<std::size_t>(options.maxInFlight > 0 ? options.maxInFlight : 2 * workers);
             const bool done = platform::runInWorkerProcesses(
-                pages.size(), workers, options.maxInFlight > 0 ? options.maxInFlight : 2 * workers,
+                pages.size(), workers, static_cast<int>(ahead), runLength(pages.size(), workers, ahead),
                 [&] {
                     return std::function<platform::Bytes(std::size_t)>(
-                        [&here, &work, &pages](std::size_t item) { return work(here, pages[item]); });
+                        [&here, &work, &pages, sinceForgotten = std::size_t(0)](std::size_t item) mutable {
+                            if (++sinceForgotten > kPagesPerReading) {
+                                here.forgetPagesDone();
+                                sinceForgotten = 1;
+                            }
+                            return work(here, pages[item]);
+                        });
                 },
                 [&](std::size_t item) { return work(here, pages[item]); }, deliver);
             if (done) return;
@@ -133,6 +149,24 @@ public:
         return platform::Bytes(packed.begin() + 2 * sizeof(double), packed.end());
     }
 
+    // A worker takes runs of consecutive pages when the pages in flight
+    // (`ahead`) leave room for two runs per worker, so that what it reads of
+    // the file stays together (a long document's objects are read once per
+    // worker, not all of them by every worker).
+    static std::size_t runLength(std::size_t pages, int workers, std::size_t ahead)
+    {
+        const auto w = static_cast<std::size_t>(workers);
+        return std::clamp<std::size_t>(std::min(pages / (w * 4), ahead / (2 * w)), 1, 16);
+    }
+
+    // Each page is done once: a worker's reader lets go of the file's
+    // objects it read for its checks every this many pages (see
+    // platform::PdfPageReader::forget), so that the workers together do
+    // not hold those of the whole file. For the text of R's reference
+    // manual on 15 workers: 50 MB less, 2 per cent more time; every 64
+    // pages saved a little more for far more time.
+    static constexpr std::size_t kPagesPerReading = 128;
+
     // The same with state of each worker's own (a text recognizer, say):
     // `makeWorker` runs once on each worker's thread and gives the routine
     // that does that worker's pages.
@@ -157,20 +191,7 @@ public:
         std::size_t next = 0, delivered = 0;
         bool stop = false;
 
-        // A worker takes runs of consecutive pages when the pages in flight
-        // leave room for two runs per worker, so that what it reads of the
-        // file stays together (a long document's objects are read once per
-        // worker, not all of them by every worker).
-        const std::size_t run = std::clamp<std::size_t>(
-            std::min(pages.size() / (static_cast<std::size_t>(workers) * 4), ahead / (2 * static_cast<std::size_t>(workers))),
-            1, 16);
-        // Each page is done once: a worker's reader lets go of the file's
-        // objects it read for its checks every this many pages (see
-        // platform::PdfPageReader::forget), so that the workers together do
-        // not hold those of the whole file. For the text of R's reference
-        // manual on 15 workers: 50 MB less, 2 per cent more time; every 64
-        // pages saved a little more for far more time.
-        constexpr std::size_t pagesPerReading = 128;
+        const std::size_t run = runLength(pages.size(), workers, ahead);
 
         auto worker = [&] {
             std::unique_ptr<PDFPageRenderer> renderer;
@@ -195,7 +216,7 @@ public:
                     last = next = std::min(pages.size(), next + run);
                 }
                 for (std::size_t position = first; position < last; ++position) {
-                    if (renderer && ++sinceForgotten > pagesPerReading) {
+                    if (renderer && ++sinceForgotten > kPagesPerReading) {
                         renderer->forgetPagesDone();
                         sinceForgotten = 1;
                     }

@@ -368,6 +368,19 @@ void PdfPageReader::forget() const
     impl.structure.reset();
 }
 
+void PdfPageReader::readPageLists(int index, bool text) const
+{
+    Impl& impl = *impl_;
+    PageRef(impl.document, index);
+    if (!text) return;
+    if (!impl.text) impl.text = std::make_unique<PopplerPageText>(impl.data, impl.size);
+    try {
+        impl.text->readPageList(index);
+    } catch (const PdfError&) {
+        // The pages' text says so when it is asked for.
+    }
+}
+
 bool PdfPageReader::readsAloneAsIs(int index) const
 {
     if (!readsAsIs(index)) return false;

@@ -47,15 +47,29 @@ PopplerPageText::PopplerPageText(const void* data, std::size_t size)
 
 PopplerPageText::~PopplerPageText() = default;
 
-std::optional<std::string> PopplerPageText::text(int index)
+bool PopplerPageText::load()
 {
     if (size_ > static_cast<std::size_t>(INT_MAX))
-        return std::nullopt;
+        return false;
     if (!document_) {
         document_.reset(poppler::document::load_from_raw_data(data_, static_cast<int>(size_)));
         if (!document_)
             throw PdfError("the text of the document cannot be read");
     }
+    return true;
+}
+
+void PopplerPageText::readPageList(int index)
+{
+    // Asking for a page reads the list up to it.
+    if (load() && index >= 0 && index < document_->pages())
+        std::unique_ptr<poppler::page>(document_->create_page(index));
+}
+
+std::optional<std::string> PopplerPageText::text(int index)
+{
+    if (!load())
+        return std::nullopt;
     if (index < 0 || index >= document_->pages())
         return std::string();
     std::unique_ptr<poppler::page> source(document_->create_page(index));

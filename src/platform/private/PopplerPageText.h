@@ -38,8 +38,13 @@ public:
     // is the renderer's (popplerText). Throws PdfError when the bytes
     // cannot be read.
     std::optional<std::string> text(int index);
+    // Reads the list of pages as far as page `index` now (text() reads it
+    // as far as the pages asked for). Throws as text().
+    void readPageList(int index);
 
 private:
+    // False for bytes poppler's text output does not take.
+    bool load();
     const char* data_;
     std::size_t size_;
     std::unique_ptr<poppler::document> document_;

@@ -19,6 +19,7 @@
 #include <poll.h>
 #include <semaphore.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -56,7 +57,7 @@ bool writeAllTo(int fd, const void* data, std::size_t size)
     return true;
 }
 
-[[noreturn]] void workerMain(Shared& shared, int out, std::size_t count,
+[[noreturn]] void workerMain(Shared& shared, int out, std::size_t count, std::size_t run,
                              const std::function<std::function<Bytes(std::size_t)>()>& makeWorker)
 {
     // The worker's end: no destructors, no exit handlers of the parent's.
@@ -70,24 +71,27 @@ bool writeAllTo(int fd, const void* data, std::size_t size)
     for (;;) {
         while (::sem_wait(&shared.window) != 0 && errno == EINTR) {
         }
-        std::uint64_t item = shared.next.fetch_add(1);
-        if (item >= count) {
+        const std::uint64_t first = shared.next.fetch_add(run);
+        if (first >= count) {
             ::sem_post(&shared.window); // let the others see the end too
             ::_exit(0);
         }
-        Bytes bytes;
-        bool failed = !usable;
-        if (usable) {
-            try {
-                bytes = work(static_cast<std::size_t>(item));
-            } catch (...) {
-                failed = true;
-                bytes.clear();
+        const std::uint64_t last = std::min<std::uint64_t>(count, first + run);
+        for (std::uint64_t item = first; item < last; ++item) {
+            Bytes bytes;
+            bool failed = !usable;
+            if (usable) {
+                try {
+                    bytes = work(static_cast<std::size_t>(item));
+                } catch (...) {
+                    failed = true;
+                    bytes.clear();
+                }
             }
+            Header header{item, failed ? 1u : 0u, bytes.size()};
+            if (!writeAllTo(out, &header, sizeof header) || !writeAllTo(out, bytes.data(), bytes.size()))
+                ::_exit(1);
         }
-        Header header{item, failed ? 1u : 0u, bytes.size()};
-        if (!writeAllTo(out, &header, sizeof header) || !writeAllTo(out, bytes.data(), bytes.size()))
-            ::_exit(1);
     }
 }
 
@@ -112,7 +116,7 @@ bool isSingleThreadedProcess()
     }
 }
 
-bool runInWorkerProcesses(std::size_t count, int workers, int maxInFlight,
+bool runInWorkerProcesses(std::size_t count, int workers, int maxInFlight, std::size_t run,
                           const std::function<std::function<Bytes(std::size_t)>()>& makeWorker,
                           const std::function<Bytes(std::size_t)>& redo,
                           const std::function<void(std::size_t, Bytes&&)>& deliver)
@@ -125,7 +129,11 @@ bool runInWorkerProcesses(std::size_t count, int workers, int maxInFlight,
     if (memory == MAP_FAILED)
         return false;
     auto* shared = new (memory) Shared;
-    if (::sem_init(&shared->window, 1, static_cast<unsigned>(std::max(1, maxInFlight))) != 0) {
+    // The window counts runs: a worker takes a place before it takes a run,
+    // and the place is free again once the run's last item is delivered.
+    run = std::max<std::size_t>(1, run);
+    const std::size_t runsAhead = std::max<std::size_t>(1, static_cast<std::size_t>(std::max(1, maxInFlight)) / run);
+    if (::sem_init(&shared->window, 1, static_cast<unsigned>(runsAhead)) != 0) {
         ::munmap(memory, sizeof(Shared));
         return false;
     }
@@ -165,10 +173,14 @@ bool runInWorkerProcesses(std::size_t count, int workers, int maxInFlight,
             break;
         pid_t pid = ::fork();
         if (pid == 0) {
+            // A worker whose parent is gone has no one to wait for it.
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (::getppid() == 1)
+                ::_exit(1);
             ::close(fds[0]);
             for (auto& c : channels)
                 ::close(c.fd);
-            workerMain(*shared, fds[1], count, makeWorker);
+            workerMain(*shared, fds[1], count, run, makeWorker);
         }
         ::close(fds[1]);
         if (pid < 0) {
@@ -196,8 +208,8 @@ bool runInWorkerProcesses(std::size_t count, int workers, int maxInFlight,
                 auto [failed, bytes] = std::move(found->second);
                 done.erase(found);
                 deliver(waitingFor, failed ? redo(waitingFor) : std::move(bytes));
-                ++waitingFor;
-                ::sem_post(&shared->window);
+                if (++waitingFor % run == 0)
+                    ::sem_post(&shared->window);
             }
             if (waitingFor >= count)
                 break;

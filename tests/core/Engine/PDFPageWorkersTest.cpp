@@ -3,13 +3,18 @@
 #include "core/Engine/PDFPageOperationsService.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfPageReader.h"
+#include "platform/process/WorkerProcesses.h"
 #include "support/PdfFixtures.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
+#include <set>
 #include <stdexcept>
+
+#include <unistd.h>
 
 using namespace tanu;
 using namespace tanu::test;
@@ -89,6 +94,54 @@ TEST(PDFPageWorkers, WorkersLettingGoOfWhatTheyReadGiveWhatOneReaderGives)
         },
         [&](std::size_t, std::string&& text) { texts.push_back(std::move(text)); }, {2, 0});
     EXPECT_EQ(texts, expected);
+}
+
+// Worker processes take runs of consecutive pages (each run in one process)
+// with few runs ahead, share the reader's page lists, and give in page order
+// what one reader gives.
+TEST(PDFPageWorkers, WorkerProcessesTakeRunsOfPagesAndGiveWhatOneReaderGives)
+{
+    ASSERT_TRUE(platform::isSingleThreadedProcess());
+    const int count = 300;
+    auto bytes = numbered(count);
+    auto one = platform::PdfPageReader::open(bytes);
+    ASSERT_TRUE(one);
+    std::vector<std::string> expected;
+    for (int i = 0; i < count; ++i) expected.push_back(one->readText(i));
+    one.reset();
+    const pid_t parent = ::getpid();
+    std::vector<std::string> texts;
+    std::vector<pid_t> workers;
+    core::PDFPageWorkerOptions options{4, 64};
+    options.readsText = true;
+    core::PDFPageWorkers::runBytes(
+        bytes, firstPages(count),
+        [](const core::PDFPageRenderer& renderer, int index) {
+            if (!renderer.reader().readsAsIs(index)) throw std::runtime_error("not as is");
+            const pid_t self = ::getpid();
+            std::string text = renderer.reader().readText(index);
+            platform::Bytes packed(sizeof self + text.size());
+            std::memcpy(packed.data(), &self, sizeof self);
+            std::copy(text.begin(), text.end(), packed.begin() + sizeof self);
+            return packed;
+        },
+        [&](std::size_t, platform::Bytes&& packed) {
+            pid_t worker;
+            std::memcpy(&worker, packed.data(), sizeof worker);
+            workers.push_back(worker);
+            texts.emplace_back(packed.begin() + sizeof worker, packed.end());
+        },
+        options);
+    EXPECT_EQ(texts, expected);
+    ASSERT_EQ(workers.size(), static_cast<std::size_t>(count));
+    // Runs of eight pages here (64 ahead for 4 workers leaves room for 2 runs each).
+    const std::size_t run = core::PDFPageWorkers::runLength(count, 4, 64);
+    EXPECT_EQ(run, 8u);
+    for (std::size_t i = 0; i < workers.size(); ++i) {
+        EXPECT_NE(workers[i], parent);
+        if (i % run != 0) EXPECT_EQ(workers[i], workers[i - 1]) << "page " << i;
+    }
+    EXPECT_GT(std::set<pid_t>(workers.begin(), workers.end()).size(), 1u);
 }
 
 TEST(PDFPageWorkers, TheFirstFailureInPageOrderIsThrownAfterThePagesBeforeIt)
