@@ -1,34 +1,23 @@
 #include "app/Models/PDFInspectorTab.h"
 
 #include "kit/Localization/TanuText.h"
+#include "kit/Utilities/TanuRawValue.h"
 
 namespace tanu::studio::PDFInspectorTabs {
 
+namespace {
+constexpr std::array<std::string_view, 6> tabNames{"edit",           "organize", "compressOCR",
+                                                   "securityRedact", "diff",     "aiAssistant"};
+}
+
 std::string_view rawValue(PDFInspectorTab tab)
 {
-    switch (tab) {
-    case PDFInspectorTab::edit:
-        return "edit";
-    case PDFInspectorTab::organize:
-        return "organize";
-    case PDFInspectorTab::compressOCR:
-        return "compressOCR";
-    case PDFInspectorTab::securityRedact:
-        return "securityRedact";
-    case PDFInspectorTab::diff:
-        return "diff";
-    case PDFInspectorTab::aiAssistant:
-        return "aiAssistant";
-    }
-    return "edit";
+    return tabNames[static_cast<std::size_t>(tab)];
 }
 
 std::optional<PDFInspectorTab> fromRawValue(std::string_view raw)
 {
-    for (PDFInspectorTab tab : allCases)
-        if (rawValue(tab) == raw)
-            return tab;
-    return std::nullopt;
+    return kit::caseWithRawValueIn<PDFInspectorTab>(tabNames, raw);
 }
 
 std::string title(PDFInspectorTab tab)

@@ -1,28 +1,22 @@
 #include "app/Models/PDFReadingTheme.h"
 
 #include "kit/Localization/TanuText.h"
+#include "kit/Utilities/TanuRawValue.h"
 
 namespace tanu::studio::PDFReadingThemes {
 
+namespace {
+constexpr std::array<std::string_view, 3> themeNames{"standard", "sepia", "darkInvert"};
+}
+
 std::string_view rawValue(PDFReadingTheme theme)
 {
-    switch (theme) {
-    case PDFReadingTheme::standard:
-        return "standard";
-    case PDFReadingTheme::sepia:
-        return "sepia";
-    case PDFReadingTheme::darkInvert:
-        return "darkInvert";
-    }
-    return "standard";
+    return themeNames[static_cast<std::size_t>(theme)];
 }
 
 std::optional<PDFReadingTheme> fromRawValue(std::string_view raw)
 {
-    for (PDFReadingTheme theme : allCases)
-        if (rawValue(theme) == raw)
-            return theme;
-    return std::nullopt;
+    return kit::caseWithRawValueIn<PDFReadingTheme>(themeNames, raw);
 }
 
 std::string displayName(PDFReadingTheme theme)

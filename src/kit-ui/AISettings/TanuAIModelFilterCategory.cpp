@@ -1,4 +1,4 @@
-#include "TanuAIModelFilterCategory.h"
+#include "kit-ui/AISettings/TanuAIModelFilterCategory.h"
 
 #include "kit/Utilities/TanuRawValue.h"
 
@@ -6,30 +6,19 @@
 
 namespace tanu::kit::ui {
 
+namespace {
+constexpr std::array<std::string_view, 7> categoryNames{"all",       "tanuforge", "cloud", "local",
+                                                        "installed", "reasoning", "vision"};
+}
+
 std::string_view rawValue(TanuAIModelFilterCategory category)
 {
-    switch (category) {
-    case TanuAIModelFilterCategory::all:
-        return "all";
-    case TanuAIModelFilterCategory::tanuforge:
-        return "tanuforge";
-    case TanuAIModelFilterCategory::cloud:
-        return "cloud";
-    case TanuAIModelFilterCategory::local:
-        return "local";
-    case TanuAIModelFilterCategory::installed:
-        return "installed";
-    case TanuAIModelFilterCategory::reasoning:
-        return "reasoning";
-    case TanuAIModelFilterCategory::vision:
-        return "vision";
-    }
-    return "all";
+    return categoryNames[static_cast<std::size_t>(category)];
 }
 
 std::optional<TanuAIModelFilterCategory> tanuAIModelFilterCategoryFromRawValue(std::string_view text)
 {
-    return caseWithRawValue(allTanuAIModelFilterCategories, text);
+    return caseWithRawValueIn<TanuAIModelFilterCategory>(categoryNames, text);
 }
 
 std::string title(TanuAIModelFilterCategory category, TanuLanguage language)

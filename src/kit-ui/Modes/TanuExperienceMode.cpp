@@ -2,6 +2,7 @@
 
 #include "kit/Design/TanuRawValueCoding.h"
 #include "kit/Localization/TanuText.h"
+#include "kit/Utilities/TanuRawValue.h"
 
 #include <algorithm>
 
@@ -20,25 +21,18 @@ const std::vector<TanuExperienceMode>& TanuExperienceModes::threeTier()
     return modes;
 }
 
+namespace {
+constexpr std::array<std::string_view, 3> modeNames{"easy", "pro", "ultra"};
+}
+
 std::string_view TanuExperienceModes::rawValue(TanuExperienceMode mode)
 {
-    switch (mode) {
-    case TanuExperienceMode::easy:
-        return "easy";
-    case TanuExperienceMode::pro:
-        return "pro";
-    case TanuExperienceMode::ultra:
-        return "ultra";
-    }
-    return "easy";
+    return modeNames[static_cast<std::size_t>(mode)];
 }
 
 std::optional<TanuExperienceMode> TanuExperienceModes::fromRawValue(std::string_view raw)
 {
-    for (auto mode : threeTier())
-        if (rawValue(mode) == raw)
-            return mode;
-    return std::nullopt;
+    return caseWithRawValueIn<TanuExperienceMode>(modeNames, raw);
 }
 
 platform::Json TanuExperienceModes::toJson(TanuExperienceMode mode)
