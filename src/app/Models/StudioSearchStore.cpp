@@ -8,11 +8,20 @@
 #include <QPointer>
 #include <QThreadPool>
 
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <numeric>
+#include <utility>
+
 namespace tanu::studio {
 
 StudioSearchStore::StudioSearchStore(VORUdovarViewModel& model) : QObject(&model), model_(model) {}
 
-StudioSearchStore::~StudioSearchStore() = default;
+StudioSearchStore::~StudioSearchStore()
+{
+    stopSearch();
+}
 
 void StudioSearchStore::setSearchQuery(std::string value)
 {
@@ -48,6 +57,7 @@ void StudioSearchStore::dropSearchMatches()
     // without a search re-evaluates nothing here).
     if (searchMatches_.empty() && activeMatchIndex_ == 0 && !searchedQuery_ && !isSearching_)
         return;
+    stopSearch();
     ++generation_;
     isSearching_ = false;
     searchedQuery_.reset();
@@ -58,43 +68,78 @@ void StudioSearchStore::dropSearchMatches()
 
 namespace {
 
-using FoundOnPages = std::vector<std::optional<std::vector<platform::Rect>>>;
+using Found = std::optional<std::vector<platform::Rect>>;
 
-// Each page's matches of `query`, read on every core from `bytes`, each
-// worker with its own reader, in page order. A page the readers do not read
-// as the document does (see PdfPageReader::readsAsIs) is left empty, for the
-// document to search; so is every page when there are no bytes or they
-// cannot be read.
-FoundOnPages findOnEveryCore(std::shared_ptr<const platform::Bytes> bytes, int pageCount, const std::string& query)
+// Thrown into the page workers once their search went stale.
+struct Stale {};
+
+// Searches the pages of `bytes` for `query` on every core, each worker with
+// its own reader, and hands `land` what it found in page order: the first
+// page with matches at once, later ones gathered for a tenth of a second at
+// a time, the last with `done`. A page the readers do not read as the document does (see
+// PdfPageReader::readsAsIs) comes as no value, for the document to search;
+// so does every page when there are no bytes or they cannot be read.
+// Returns early, handing nothing more, once `stop` is set.
+void findInPageOrder(std::shared_ptr<const platform::Bytes> bytes, int pageCount, const std::string& query,
+                     const std::atomic_bool& stop,
+                     const std::function<void(StudioSearchStore::FoundPages, bool done)>& land)
 {
-    using Found = std::optional<std::vector<platform::Rect>>;
-    FoundOnPages found(static_cast<std::size_t>(std::max(pageCount, 0)));
-    if (!bytes || pageCount < 1)
-        return found;
-    std::vector<int> pages(found.size());
-    for (int i = 0; i < pageCount; ++i)
-        pages[static_cast<std::size_t>(i)] = i;
-    auto options = core::PDFPageWorkers::fromEnvironment();
-    // Room for runs of consecutive pages (see PDFPageWorkers).
-    options.maxInFlight = 32 * core::PDFPageWorkers::workerCount(options, pages.size());
-    try {
-        core::PDFPageWorkers::run<Found>(
-            std::move(bytes), pages,
-            [&](const core::PDFPageRenderer& renderer, int index) -> Found {
-                const auto& reader = renderer.reader();
-                if (reader.pageCount() != pageCount || !reader.readsAsIs(index))
-                    return std::nullopt;
-                return reader.find(index, query);
-            },
-            [&](std::size_t position, Found&& rects) { found[position] = std::move(rects); }, options);
-    } catch (const std::exception&) {
-        // Bytes a worker could not open: the pages not delivered are left to
-        // the document.
+    std::vector<int> order(static_cast<std::size_t>(std::max(pageCount, 0)));
+    std::iota(order.begin(), order.end(), 0);
+    StudioSearchStore::FoundPages pending;
+    std::size_t delivered = 0;
+    bool landedMatches = false;
+    auto lastLanding = std::chrono::steady_clock::now();
+    if (bytes && pageCount > 0) {
+        auto options = core::PDFPageWorkers::fromEnvironment();
+        // Room for runs of consecutive pages (see PDFPageWorkers).
+        options.maxInFlight = 32 * core::PDFPageWorkers::workerCount(options, order.size());
+        try {
+            core::PDFPageWorkers::run<Found>(
+                std::move(bytes), order,
+                [&](const core::PDFPageRenderer& renderer, int index) -> Found {
+                    if (stop)
+                        throw Stale{};
+                    const auto& reader = renderer.reader();
+                    if (reader.pageCount() != pageCount || !reader.readsAsIs(index))
+                        return std::nullopt;
+                    return reader.find(index, query);
+                },
+                [&](std::size_t position, Found&& rects) {
+                    delivered = position + 1;
+                    if (rects && rects->empty())
+                        return;
+                    pending.emplace_back(order[position], std::move(rects));
+                    auto now = std::chrono::steady_clock::now();
+                    if (!landedMatches || now - lastLanding >= std::chrono::milliseconds(100)) {
+                        landedMatches = true;
+                        lastLanding = now;
+                        land(std::exchange(pending, {}), false);
+                    }
+                },
+                options);
+        } catch (const Stale&) {
+            return;
+        } catch (const std::exception&) {
+            // Bytes a worker could not open: the pages not delivered are left
+            // to the document.
+        }
     }
-    return found;
+    if (stop)
+        return;
+    for (std::size_t position = delivered; position < order.size(); ++position)
+        pending.emplace_back(order[position], std::nullopt);
+    land(std::move(pending), true);
 }
 
 } // namespace
+
+void StudioSearchStore::stopSearch()
+{
+    if (stop_)
+        *stop_ = true;
+    stop_.reset();
+}
 
 void StudioSearchStore::performSearch()
 {
@@ -106,6 +151,7 @@ void StudioSearchStore::performSearch()
         emit changed();
         return;
     }
+    stopSearch();
     const int generation = ++generation_;
     // The pages are read on a worker; the matches land here as values, for
     // the tab as it was when the search started.
@@ -117,22 +163,24 @@ void StudioSearchStore::performSearch()
     const int pageCount = tab->document()->pageCount();
     const int revision = tab->revision();
     const platform::Uuid tabID = tab->id();
+    stop_ = std::make_shared<std::atomic_bool>(false);
     QPointer<StudioSearchStore> self(this);
-    QThreadPool::globalInstance()->start([self, bytes = tab->shownBytes(), pageCount, query, generation, revision,
-                                          tabID]() mutable {
-        auto found = std::make_shared<FoundOnPages>(findOnEveryCore(std::move(bytes), pageCount, query));
-        QMetaObject::invokeMethod(
-            self.data(),
-            [self, found, query, generation, revision, tabID] {
-                if (self && self->generation_ == generation)
-                    self->land(tabID, revision, query, std::move(*found));
-            },
-            Qt::QueuedConnection);
+    QThreadPool::globalInstance()->start([self, bytes = tab->shownBytes(), pageCount, query, generation,
+                                          revision, tabID, stop = stop_]() mutable {
+        findInPageOrder(std::move(bytes), pageCount, query, *stop, [&](FoundPages found, bool done) {
+            QMetaObject::invokeMethod(
+                self.data(),
+                [self, found = std::move(found), done, query, generation, revision, tabID]() mutable {
+                    if (self && self->generation_ == generation)
+                        self->land(tabID, revision, query, std::move(found), done);
+                },
+                Qt::QueuedConnection);
+        });
     });
 }
 
 void StudioSearchStore::land(const platform::Uuid& tabID, int revision, const std::string& query,
-                             FoundOnPages found)
+                             FoundPages found, bool done)
 {
     PDFTabDocument* tab = model_.activeTab();
     if (!tab || tab->id() != tabID || tab->revision() != revision || tab->isLocked()) {
@@ -140,11 +188,12 @@ void StudioSearchStore::land(const platform::Uuid& tabID, int revision, const st
         return;
     }
     const auto& document = *tab->document();
-    std::vector<PDFSearchMatch> matches;
-    for (int i = 0; i < static_cast<int>(found.size()) && i < document.pageCount(); ++i) {
-        auto& rects = found[static_cast<std::size_t>(i)];
+    const bool first = searchMatches_.empty();
+    for (auto& [index, rects] : found) {
+        if (index >= document.pageCount())
+            continue;
         if (!rects) {
-            auto page = document.page(i);
+            auto page = document.page(index);
             if (!page)
                 continue;
             rects = page->find(query);
@@ -152,11 +201,17 @@ void StudioSearchStore::land(const platform::Uuid& tabID, int revision, const st
         // The layer's rectangles are already upright page space (origin at
         // the bottom left of the upright crop box), which the tests pin.
         for (const auto& rect : *rects)
-            matches.push_back({i, {rect}});
+            searchMatches_.push_back({index, {rect}});
     }
-    isSearching_ = false;
-    searchMatches_ = std::move(matches);
-    setActiveMatchIndex(0);
+    if (done) {
+        isSearching_ = false;
+        stop_.reset();
+    }
+    // The first matches are shown at once; later ones only add to the count.
+    if (first)
+        setActiveMatchIndex(0);
+    else
+        emit changed();
 }
 
 void StudioSearchStore::submitSearch()

@@ -7,6 +7,10 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
+#include <memory>
+#include <utility>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,9 +21,12 @@ class VORUdovarViewModel;
 
 // The text search in the active tab of the studio's model: the query and
 // the search field's focus requests, the matches of the last search and the
-// current one. A search reads the pages on a worker; its matches land as
-// values, for the tab as it was when it started; a new search or a change of
-// the document makes the results of one still running stale.
+// current one. A search reads the pages on workers, in page order; its
+// matches land as values, for the tab as it was when it started, and as they
+// are found: the first ones are shown at once, later ones add to the count
+// until the last page is read. A
+// new search or a change of the document makes one still running stale: it
+// stops, and nothing more of it lands.
 //
 // Main thread only. Every assignment emits this area's own changed(), not
 // the model's: what shows the search re-evaluates, nothing else.
@@ -46,7 +53,7 @@ class StudioSearchStore : public QObject {
     int activeMatchIndex() const { return activeMatchIndex_; }
     // Makes the match current and its page the active one.
     void setActiveMatchIndex(int value);
-    // Until every page is searched.
+    // Until every page is searched (matches land meanwhile).
     bool isSearching() const { return isSearching_; }
 
     void clearSearch();
@@ -61,12 +68,17 @@ class StudioSearchStore : public QObject {
     // matches pointed into the document as it was.
     void dropSearchMatches();
 
+    // What a run of searched pages found: each page with its matches, or
+    // without a value for the document to search.
+    using FoundPages = std::vector<std::pair<int, std::optional<std::vector<platform::Rect>>>>;
+
   signals:
     void changed();
 
   private:
-    using FoundOnPages = std::vector<std::optional<std::vector<platform::Rect>>>;
-    void land(const platform::Uuid& tabID, int revision, const std::string& query, FoundOnPages found);
+    void land(const platform::Uuid& tabID, int revision, const std::string& query, FoundPages found, bool done);
+    // Tells the running search's workers to stop.
+    void stopSearch();
 
     VORUdovarViewModel& model_;
     std::string searchQuery_;
@@ -78,6 +90,7 @@ class StudioSearchStore : public QObject {
     // document makes the results of searches still running stale.
     std::optional<std::string> searchedQuery_;
     int generation_ = 0;
+    std::shared_ptr<std::atomic_bool> stop_;
 };
 
 } // namespace tanu::studio

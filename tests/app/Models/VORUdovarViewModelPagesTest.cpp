@@ -135,6 +135,77 @@ TEST_F(PagesTest, SearchFindsWhatThePagesFindInPageOrder)
     check(78);
 }
 
+// The search shows its first match as soon as it is found, the page with it
+// the active one, while the pages after it are still read; later matches
+// add to the count.
+TEST_F(PagesTest, SearchShowsItsFirstMatchWhileItRuns)
+{
+    std::vector<std::string> texts(400, "Nothing here");
+    texts[5] = "Needle early";
+    texts[350] = "Needle late";
+    model->openURLs({writePdf("long.pdf", texts)});
+    waitIdle();
+    model->goToPage(200);
+    struct Shown {
+        int count, page;
+        bool searching;
+    };
+    std::optional<Shown> firstShown;
+    auto watch = QObject::connect(&model->search(), &StudioSearchStore::changed, [&] {
+        if (!firstShown && model->search().searchMatchCount() > 0)
+            firstShown = Shown{model->search().searchMatchCount(), active().activePageIndex(),
+                               model->search().isSearching()};
+    });
+    model->search().setSearchQuery("needle");
+    model->performSearch();
+    waitIdle();
+    QObject::disconnect(watch);
+    ASSERT_TRUE(firstShown);
+    EXPECT_EQ(firstShown->count, 1);
+    EXPECT_EQ(firstShown->page, 5);
+    EXPECT_TRUE(firstShown->searching) << "shown before the last page was read";
+    ASSERT_EQ(model->search().searchMatchCount(), 2);
+    EXPECT_EQ(model->search().searchMatches()[0].pageIndex, 5);
+    EXPECT_EQ(model->search().searchMatches()[1].pageIndex, 350);
+    EXPECT_EQ(model->search().activeMatchIndex(), 0);
+    EXPECT_EQ(active().activePageIndex(), 5) << "the view stays on the first match";
+    model->nextSearchMatch();
+    EXPECT_EQ(active().activePageIndex(), 350);
+}
+
+// A new search while one runs leaves nothing of the first one behind, nor
+// does a document changed under a running search.
+TEST_F(PagesTest, ARunningSearchGoesStaleOnANewQueryOrAChangedDocument)
+{
+    std::vector<std::string> texts(400, "Nothing here");
+    texts[0] = "Needle Thread";
+    texts[399] = "Needle";
+    model->openURLs({writePdf("long.pdf", texts)});
+    waitIdle();
+    for (bool changeDocument : {false, true}) {
+        bool interrupted = false;
+        auto watch = QObject::connect(&model->search(), &StudioSearchStore::changed, [&] {
+            if (interrupted || model->search().searchMatchCount() == 0 || !model->search().isSearching())
+                return;
+            interrupted = true;
+            if (changeDocument) {
+                model->rotatePage(1, 90);
+            } else {
+                model->search().setSearchQuery("thread");
+                model->performSearch();
+            }
+        });
+        model->search().setSearchQuery("needle");
+        model->performSearch();
+        waitIdle();
+        QObject::disconnect(watch);
+        ASSERT_TRUE(interrupted);
+        // "thread" only on the first page; the second needle never lands.
+        ASSERT_EQ(model->search().searchMatchCount(), changeDocument ? 0 : 1);
+        EXPECT_FALSE(model->search().isSearching());
+    }
+}
+
 // The rectangles are upright page space: origin at the bottom left of the
 // upright crop box, y up — for a turned page and a crop box that does not
 // start at the origin alike.
