@@ -23,15 +23,17 @@ constexpr int kMaxTreeDepth = 64;
 constexpr long long kRunsPerWorker = 16;
 // A worker per this many pages at most: small files are read here alone.
 constexpr long long kPagesPerWorker = 32;
-// When no reader is kept for the destinations: the runs one reader reads
-// before it goes (the workers' readers then hold half the file's objects at
-// most), and the workers at most, each reader holding its own
-// cross-reference table (3.7 MB for 59,470 objects). On R's reference
-// manual 8 workers read it as fast as 15 kept readers did, in half the
-// memory; more, each opening readers anew, were slower, and readers of
-// fewer runs saved little memory for more time.
-constexpr int kRunsPerReader = kRunsPerWorker / 2;
-constexpr long long kMaxWorkersWithoutKeptReaders = 8;
+// No reader is kept: the runs one reader reads before it goes (the workers'
+// readers then hold half the file's objects at most), and the workers at
+// most, each reader holding its own cross-reference table (3.7 MB for
+// 59,470 objects). On R's reference manual 8 workers read it as fast as 15
+// kept readers did, in half the memory; more, each opening readers anew,
+// were slower, and readers of fewer runs saved little memory for more time.
+constexpr std::size_t kRunsPerReader = kRunsPerWorker / 2;
+constexpr long long kMaxWorkers = 8;
+// The outline's destinations are read in about this many pieces per
+// worker, each by a reader of its own.
+constexpr std::size_t kDestinationPiecesPerWorker = 2;
 
 struct ObjGenHash {
     std::size_t operator()(const QPDFObjGen& object) const noexcept
@@ -56,7 +58,6 @@ struct Run {
 
 // What a worker read of a run.
 struct RunResult {
-    std::size_t reader = 0; // which reader read it
     std::vector<QPDFObjGen> pages;
     std::vector<std::vector<PdfAnnotation>> annotations;
     std::vector<QPDFObjGen> nodes;
@@ -180,8 +181,6 @@ class TreeCutter {
 class WorkQueue {
   public:
     WorkQueue(std::size_t items, std::size_t workers) : items_(items), workers_(std::max<std::size_t>(1, workers)) {}
-    // Before any take().
-    void setItems(std::size_t items) { items_ = items; }
 
     // The next piece [from, to); false when none is left.
     bool take(std::size_t& from, std::size_t& to)
@@ -200,33 +199,77 @@ class WorkQueue {
     std::atomic<std::size_t> next_{0};
 };
 
-// Runs `work(reader, i)` for every reader, each on its own thread (the
-// first on this one).
-template <class Work> void onEveryReader(const std::vector<std::unique_ptr<QPDF>>& readers, const Work& work)
+// Runs `work()` on `threads` threads (none for 0), the first on this one.
+template <class Work> void onThreads(long long threads, const Work& work)
 {
-    std::vector<std::thread> threads;
-    for (std::size_t i = 1; i < readers.size(); ++i)
-        threads.emplace_back([&work, &readers, i] { work(*readers[i], i); });
-    work(*readers.front(), 0);
-    for (std::thread& thread : threads)
+    if (threads < 1)
+        return;
+    std::vector<std::thread> pool;
+    for (long long i = 1; i < threads; ++i)
+        pool.emplace_back(work);
+    work();
+    for (std::thread& thread : pool)
         thread.join();
 }
+
+// A reader of the bytes of its own, opened when first needed; one that
+// warned reads no file as it is.
+class OwnReader {
+  public:
+    OwnReader(const std::vector<std::uint8_t>& bytes, std::atomic<bool>& failed) : bytes_(bytes), failed_(failed) {}
+    ~OwnReader() { drop(); }
+    QPDF& get()
+    {
+        if (!reader_)
+            reader_ = openReader(bytes_);
+        return *reader_;
+    }
+    void drop()
+    {
+        if (reader_ && reader_->anyWarnings())
+            failed_ = true;
+        reader_.reset();
+    }
+
+  private:
+    const std::vector<std::uint8_t>& bytes_;
+    std::atomic<bool>& failed_;
+    std::unique_ptr<QPDF> reader_;
+};
 
 // Where an outline item's destination leads, followed as far as a look-up in
 // the name tree or an object not read yet.
 struct Destination {
+    // What the array's first item is: the destination's page when it is
+    // one. Kept apart from the reader that read it, which may go first.
+    struct Target {
+        QPDFObjGen object; // when indirect
+        bool indirect = false;
+        bool dictionary = false;
+    };
     PendingDestination pending;
-    QPDFObjectHandle array; // when followed to the end
+    std::optional<Target> target; // when followed to an array
     PdfDestination result;
 };
+
+// Takes the target of `array`, what an explicitDestination() that did not
+// stop at `destination.pending` gave.
+void settle(Destination& destination, QPDFObjectHandle array)
+{
+    if (destination.pending.hops >= 0 || !array.isArray() || array.getArrayNItems() < 1)
+        return;
+    QPDFObjectHandle item = array.getArrayItem(0);
+    destination.target = {item.isIndirect() ? item.getObjGen() : QPDFObjGen(), item.isIndirect(), item.isDictionary()};
+}
 
 } // namespace
 
 struct PdfDocumentScan::Impl {
-    // The readers keep what they read until the scan goes (a program that
-    // keeps the scan until it ends never takes them apart).
     std::shared_ptr<const std::vector<std::uint8_t>> bytes;
-    std::vector<std::unique_ptr<QPDF>> readers; // the first one is this thread's
+    // This thread's reader: the information, the outline's items and the
+    // upper levels of the page tree. The workers' readers go once they read
+    // a few runs of pages or a piece of the destinations.
+    std::unique_ptr<QPDF> reader;
     int pageCount = 0;
     std::map<std::string, std::string> info;
     std::optional<PdfOutlineNode> outline;
@@ -247,8 +290,8 @@ class Scanner {
         std::string_view start(reinterpret_cast<const char*>(bytes.data()), std::min<std::size_t>(bytes.size(), 1024));
         if (start.find("%PDF-") == std::string_view::npos)
             return false;
-        scan_.readers.push_back(openReader(bytes));
-        QPDF& qpdf = *scan_.readers.front();
+        scan_.reader = openReader(bytes);
+        QPDF& qpdf = *scan_.reader;
         if (qpdf.isEncrypted() || qpdf.anyWarnings())
             return false;
         root_ = qpdf.getRoot().getKey("/Pages");
@@ -257,171 +300,130 @@ class Scanner {
             !isPageCount(count))
             return false;
         declared_ = count.getIntValue();
+        if (parts_.outline && parts_.destinations)
+            xref_ = qpdf.getXRefTable();
         return true;
     }
 
     // The page tree on the workers' threads, and meanwhile, on this one, the
-    // outline's items with their destinations followed as far as a look-up
-    // in the name tree or an object not read yet.
+    // outline's items with their destinations followed, through the name
+    // tree, as far as an object not read yet.
     bool readPageTree(long long cores)
     {
-        const bool keepReaders = parts_.outline && parts_.destinations;
-        const long long workers = std::clamp(declared_ / kPagesPerWorker, 1LL,
-                                             keepReaders ? cores : std::min(cores, kMaxWorkersWithoutKeptReaders));
-        TreeCutter cutter(declared_ / (workers * kRunsPerWorker));
+        workers_ = std::clamp(declared_ / kPagesPerWorker, 1LL, std::min(cores, kMaxWorkers));
+        TreeCutter cutter(declared_ / (workers_ * kRunsPerWorker));
         if (!cutter.cut(root_, 0))
             return false;
         const std::vector<Run>& runs = cutter.runs;
         results_.resize(runs.size());
-        std::atomic<bool> failed{false};
-        WorkQueue queue(runs.size(), static_cast<std::size_t>(workers));
-        // With `reader` kept for the destinations, or else with readers of
-        // the worker's own, a few runs each.
-        auto readRuns = [&](QPDF* reader, int index) {
-            std::unique_ptr<QPDF> own;
-            // A reader that warned reads no file as it is.
-            auto drop = [&] {
-                if (own && own->anyWarnings())
-                    failed = true;
-                own.reset();
-            };
+        WorkQueue queue(runs.size(), static_cast<std::size_t>(workers_));
+        // With readers of the worker's own, a few runs each. Before a
+        // reader goes, it reads the destinations that lie in the object
+        // streams of its pages, which it has read with them.
+        auto readRuns = [&] {
             try {
-                int runsRead = 0;
-                for (std::size_t from, to; !failed && queue.take(from, to);)
-                    for (std::size_t i = from; i < to && !failed; ++i) {
-                        if (!keepReaders && (!own || runsRead == kRunsPerReader)) {
+                OwnReader own(*scan_.bytes, failed_);
+                std::vector<std::size_t> read;
+                auto drop = [&] {
+                    if (!read.empty())
+                        readDestinationsBeside(own.get(), read);
+                    read.clear();
+                    own.drop();
+                };
+                for (std::size_t from, to; !failed_ && queue.take(from, to);)
+                    for (std::size_t i = from; i < to && !failed_; ++i) {
+                        if (read.size() == kRunsPerReader)
                             drop();
-                            own = openReader(*scan_.bytes);
-                            runsRead = 0;
-                        }
-                        results_[i].reader = index;
-                        if (!RunReader(keepReaders ? *reader : *own, parts_.annotations).read(runs[i], results_[i]))
-                            failed = true;
-                        ++runsRead;
+                        if (!RunReader(own.get(), parts_.annotations).read(runs[i], results_[i]))
+                            failed_ = true;
+                        read.push_back(i);
                     }
                 drop();
             } catch (const std::exception&) {
-                failed = true;
+                failed_ = true;
             }
         };
-        // The outline's look-ups in the name tree, sorted by name (each
-        // thread reads a part of the tree), once this thread has walked the
-        // outline: the workers take them when they are done with the runs.
-        std::vector<Destination*> names;
-        WorkQueue nameQueue(0, static_cast<std::size_t>(workers));
-        std::atomic<bool> namesReady{false};
-        auto readNames = [&](QPDF& reader) {
-            namesReady.wait(false);
-            try {
-                for (std::size_t from, to; !failed && nameQueue.take(from, to);)
-                    for (std::size_t i = from; i < to; ++i) {
-                        Destination& destination = *names[i];
-                        PendingDestination pending = std::move(destination.pending);
-                        destination.pending = {};
-                        destination.array = explicitDestination(reader, QPDFObjectHandle::newString(*pending.name),
-                                                                pending.hops, &destination.pending);
-                    }
-            } catch (const std::exception&) {
-                failed = true;
-            }
-        };
-        std::vector<std::unique_ptr<QPDF>> opened(static_cast<std::size_t>(workers - 1));
         std::vector<std::thread> pool;
-        for (std::size_t i = 0; i < opened.size(); ++i)
-            pool.emplace_back([&, i] {
-                try {
-                    if (keepReaders)
-                        opened[i] = openReader(*scan_.bytes);
-                } catch (const std::exception&) {
-                    failed = true;
-                    return;
-                }
-                readRuns(opened[i].get(), static_cast<int>(i + 1));
-                if (keepReaders)
-                    readNames(*opened[i]);
-            });
-        QPDF& qpdf = *scan_.readers.front();
+        for (long long i = 1; i < workers_; ++i)
+            pool.emplace_back(readRuns);
+        // Meanwhile the outline's items here, with their look-ups in the name
+        // tree, in the order of the names.
+        QPDF& qpdf = *scan_.reader;
         if (parts_.outline) {
             try {
                 scan_.outline = readOutline(qpdf, [&](QPDFObjectHandle dest) {
-                    if (!keepReaders)
+                    if (!parts_.destinations)
                         return PdfDestination{};
                     Destination& destination = destinations_.emplace_back();
                     destination.pending.stopAtNames = true;
-                    destination.array = explicitDestination(qpdf, dest, 0, &destination.pending);
+                    settle(destination, explicitDestination(qpdf, dest, 0, &destination.pending));
                     return PdfDestination{};
                 });
+                std::vector<Destination*> names;
                 for (Destination& destination : destinations_)
                     if (destination.pending.hops >= 0 && destination.pending.name)
                         names.push_back(&destination);
                 std::sort(names.begin(), names.end(),
                           [](Destination* a, Destination* b) { return *a->pending.name < *b->pending.name; });
+                for (Destination* destination : names) {
+                    PendingDestination pending = std::move(destination->pending);
+                    destination->pending = {};
+                    settle(*destination, explicitDestination(qpdf, QPDFObjectHandle::newString(*pending.name),
+                                                             pending.hops, &destination->pending));
+                }
             } catch (const std::exception&) {
-                failed = true;
+                failed_ = true;
             }
         }
-        nameQueue.setItems(names.size());
-        namesReady = true;
-        namesReady.notify_all();
-        readNames(qpdf);
-        readRuns(&qpdf, 0);
+        sortDestinationsByStream();
+        readRuns();
         for (std::thread& thread : pool)
             thread.join();
-        for (auto& reader : opened)
-            if (reader)
-                scan_.readers.push_back(std::move(reader));
-        return !failed && joinPages(cutter);
+        return !failed_ && joinPages(cutter);
     }
 
-    // Where the outline's destinations lead: each object not read yet by the
-    // reader that read its object stream with the pages in it, on that
-    // reader's thread.
+    // Where the outline's destinations lead: the objects not read yet by a
+    // reader of the pages beside them, in the order of their object streams,
+    // cut into pieces that the workers read, each piece with a reader of its
+    // own, so that no reader holds the objects of the whole file.
     bool readDestinations()
     {
         if (!scan_.outline || !parts_.destinations)
             return true;
+        std::vector<Destination*> pending;
         for (Destination& destination : destinations_)
-            finish(destination, destination.array);
-        std::atomic<bool> failed{false};
-
-        // The object streams holding pages, by the reader that read them.
-        xref_ = scan_.readers.front()->getXRefTable();
-        std::unordered_map<int, std::size_t> readerOfStream;
-        for (const RunResult& result : results_)
-            for (const QPDFObjGen& page : result.pages)
-                readerOfStream.emplace(streamOf(page), result.reader);
-        readerOfStream.erase(0);
-        std::vector<std::vector<Destination*>> own(scan_.readers.size());
-        std::vector<Destination*> others;
-        for (Destination& destination : destinations_) {
-            if (destination.pending.hops < 0)
-                continue;
-            auto reader = readerOfStream.find(streamOf(destination.pending.object));
-            (reader != readerOfStream.end() ? own[reader->second] : others).push_back(&destination);
-        }
-        std::sort(others.begin(), others.end(), [&](Destination* a, Destination* b) {
+            if (destination.pending.hops >= 0)
+                pending.push_back(&destination);
+        std::sort(pending.begin(), pending.end(), [&](Destination* a, Destination* b) {
             int streamA = streamOf(a->pending.object), streamB = streamOf(b->pending.object);
             return streamA != streamB ? streamA < streamB : a->pending.object < b->pending.object;
         });
-        WorkQueue othersQueue(others.size(), scan_.readers.size());
-        onEveryReader(scan_.readers, [&](QPDF& reader, std::size_t index) {
-            auto step = [&](Destination& destination) {
-                PendingDestination pending = destination.pending;
-                destination.pending = {};
-                finish(destination, explicitDestination(reader, reader.getObject(pending.object), pending.hops));
-            };
+        const std::size_t pieces =
+            std::min(pending.size(), static_cast<std::size_t>(workers_) * kDestinationPiecesPerWorker);
+        std::atomic<std::size_t> nextPiece{0};
+        onThreads(std::min(workers_, static_cast<long long>(pieces)), [&] {
             try {
-                for (Destination* destination : own[index])
-                    step(*destination);
-                for (std::size_t from, to; !failed && othersQueue.take(from, to);)
-                    for (std::size_t i = from; i < to; ++i)
-                        step(*others[i]);
+                for (std::size_t piece; !failed_ && (piece = nextPiece++) < pieces;) {
+                    // A small file's few destinations are read by this thread's reader.
+                    OwnReader own(*scan_.bytes, failed_);
+                    QPDF& reader = workers_ == 1 ? *scan_.reader : own.get();
+                    for (std::size_t i = piece * pending.size() / pieces; i < (piece + 1) * pending.size() / pieces;
+                         ++i) {
+                        Destination& destination = *pending[i];
+                        PendingDestination from = destination.pending;
+                        destination.pending = {};
+                        settle(destination, explicitDestination(reader, reader.getObject(from.object), from.hops));
+                    }
+                }
             } catch (const std::exception&) {
-                failed = true;
+                failed_ = true;
             }
         });
-        if (failed)
+        if (failed_)
             return false;
+        for (Destination& destination : destinations_)
+            if (destination.target)
+                destination.result = pageOf(*destination.target);
 
         // In the order the items asked for them.
         std::size_t next = 0;
@@ -440,17 +442,54 @@ class Scanner {
 
     bool readInformation()
     {
-        QPDF& qpdf = *scan_.readers.front();
+        QPDF& qpdf = *scan_.reader;
         QPDFObjectHandle info = qpdf.getTrailer().getKey("/Info");
         if (info.isDictionary())
             for (const std::string& key : info.getKeys())
                 if (auto value = readInfoValue(qpdf, key.substr(1)))
                     scan_.info.emplace(key.substr(1), std::move(*value));
-        return std::none_of(scan_.readers.begin(), scan_.readers.end(),
-                            [](const std::unique_ptr<QPDF>& reader) { return reader->anyWarnings(); });
+        return !failed_ && !qpdf.anyWarnings();
     }
 
   private:
+    // Once every look-up in the name tree is done: the destinations still
+    // to be read, by the object stream they lie in.
+    void sortDestinationsByStream()
+    {
+        for (Destination& destination : destinations_) {
+            if (destination.pending.hops < 0)
+                continue;
+            const int stream = streamOf(destination.pending.object);
+            if (stream == 0)
+                continue;
+            auto [at, added] = streamIndex_.emplace(stream, byStream_.size());
+            if (added)
+                byStream_.emplace_back();
+            byStream_[at->second].push_back(&destination);
+        }
+        streamTaken_ = std::make_unique<std::atomic<bool>[]>(byStream_.size());
+        byStreamReady_.store(true, std::memory_order_release);
+    }
+
+    // Reads with `reader` the destinations in the object streams of the
+    // pages of runs `read`, which it has read; each stream's by one reader.
+    void readDestinationsBeside(QPDF& reader, const std::vector<std::size_t>& read)
+    {
+        if (!byStreamReady_.load(std::memory_order_acquire))
+            return;
+        for (std::size_t run : read)
+            for (const QPDFObjGen& page : results_[run].pages) {
+                auto found = streamIndex_.find(streamOf(page));
+                if (found == streamIndex_.end() || streamTaken_[found->second].exchange(true))
+                    continue;
+                for (Destination* destination : byStream_[found->second]) {
+                    PendingDestination from = destination->pending;
+                    destination->pending = {};
+                    settle(*destination, explicitDestination(reader, reader.getObject(from.object), from.hops));
+                }
+            }
+    }
+
     // Puts the runs together in page order; a page or node reached twice,
     // or counts that do not add up, are not a sound tree.
     bool joinPages(const TreeCutter& cutter)
@@ -477,22 +516,16 @@ class Scanner {
     }
 
     // As PdfDocument's page list gives the page of a destination.
-    PdfDestination pageOf(QPDFObjectHandle target) const
+    PdfDestination pageOf(const Destination::Target& target) const
     {
-        if (target.isIndirect()) {
-            auto found = pageIndex_.find(target.getObjGen());
+        if (target.indirect) {
+            auto found = pageIndex_.find(target.object);
             if (found != pageIndex_.end())
                 return {PdfDestination::Kind::page, found->second};
         }
-        if (!target.isDictionary())
+        if (!target.dictionary)
             return {};
         return {PdfDestination::Kind::pageNotInDocument, -1};
-    }
-
-    void finish(Destination& destination, QPDFObjectHandle array) const
-    {
-        if (destination.pending.hops < 0 && array.isArray() && array.getArrayNItems() >= 1)
-            destination.result = pageOf(array.getArrayItem(0));
     }
 
     int streamOf(const QPDFObjGen& object) const { return objectStreamOf(xref_, object); }
@@ -501,10 +534,17 @@ class Scanner {
     PdfDocumentScan::Parts parts_;
     QPDFObjectHandle root_;
     long long declared_ = 0;
+    long long workers_ = 1;
+    // What a worker found that is not read as it is.
+    std::atomic<bool> failed_{false};
     std::vector<RunResult> results_;
     PageIndex pageIndex_;
     std::vector<Destination> destinations_;
     std::map<QPDFObjGen, QPDFXRefEntry> xref_; // qpdf hands out copies of it
+    std::unordered_map<int, std::size_t> streamIndex_;
+    std::vector<std::vector<Destination*>> byStream_;
+    std::unique_ptr<std::atomic<bool>[]> streamTaken_;
+    std::atomic<bool> byStreamReady_{false};
 };
 
 } // namespace

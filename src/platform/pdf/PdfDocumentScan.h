@@ -33,16 +33,17 @@ namespace tanu::platform {
 //   objects, most of it on the index pages (13,000 links in 80 pages).
 // So information, outline and notes are read here, by qpdf, where the cost
 // is the object streams: the page tree is cut into runs of a few pages that
-// worker threads read, each with its own qpdf reader of the same bytes (a
-// reader is never shared between threads), with the rules of the page-tree
-// rebuild; meanwhile this thread reads the outline's items and the name tree
-// and leaves the destination arrays, which the workers then read by object
-// stream. The results are put together in page order and are exactly
-// PdfDocument's for the same file. A scan without the destinations keeps
-// no reader past a few runs of pages (a fresh one reads the next few), so
+// worker threads read with the rules of the page-tree rebuild, each with
+// qpdf readers of its own over the same bytes (a reader is never shared
+// between threads); meanwhile this thread reads the outline's items and
+// looks their names up in the name tree, and leaves the destination arrays,
+// which lie in the object streams of their pages: a worker's reader reads
+// those of the streams it read with its pages. The results are put together
+// in page order and are exactly PdfDocument's for the same file. No reader
+// is kept past a few runs of pages (a fresh one reads the next few), so
 // that the objects of the whole file are never held at once: a reader
-// keeps everything it read, the objects of a whole file take nearly 30
-// times its size, and only the destinations' step needs them afterwards.
+// keeps everything it read, and the objects of a whole file take nearly 30
+// times its size.
 //
 // Only for files PdfDocument reads as they are: a repair, a password, a
 // missing header, any warning of a reader, or a page tree that does not
