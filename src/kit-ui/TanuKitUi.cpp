@@ -2,8 +2,8 @@
 
 #include "kit-ui/Account/TanuCreditsAccountStore.h"
 #include "kit-ui/Utilities/TanuQtMainExecutor.h"
-#include "kit/Cloud/TanuAIBillingSink.h"
-#include "kit/Cloud/TanuCreditsAccountManager.h"
+#include "kit/Cloud/AI/TanuAIBillingSink.h"
+#include "kit/Cloud/Account/TanuCreditsAccountManager.h"
 
 #include <QQmlEngine>
 #include <QtQml/qqmlextensionplugin.h>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/AI/PDFAIPresetAction.h"
-#include "kit/Cloud/TanuAIConfig.h"
-#include "kit/Cloud/TanuAIProvider.h"
+#include "kit/Cloud/AI/TanuAIConfig.h"
+#include "kit/Cloud/AI/TanuAIProvider.h"
 #include "kit/Localization/TanuLanguage.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #include "app/Models/StudioErrorText.h"
 
 #include "core/Models/VORUdovarError.h"
-#include "kit/Cloud/TanuAIClientError.h"
+#include "kit/Cloud/AI/TanuAIClientError.h"
 #include "kit/Localization/TanuText.h"
 
 namespace tanu::studio {

@@ -3,7 +3,7 @@
 #include "app/Models/VORUdovarViewModel.h"
 #include "core/AI/PDFDocumentAIService.h"
 #include "core/Engine/PDFRenderingUtilities.h"
-#include "kit/Cloud/TanuAIClientError.h"
+#include "kit/Cloud/AI/TanuAIClientError.h"
 #include "kit/Localization/TanuText.h"
 #include "platform/io/FileIO.h"
 #include "platform/json/Json.h"

@@ -1,8 +1,8 @@
 #include "core/AI/PDFDocumentAIService.h"
 
 #include "core/Models/VORUdovarError.h"
-#include "kit/Cloud/TanuKeychainStore.h"
-#include "kit/Cloud/TanuURLOrigin.h"
+#include "kit/Cloud/AI/TanuKeychainStore.h"
+#include "kit/Cloud/AI/TanuURLOrigin.h"
 #include "kit/Localization/TanuText.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/unicode/Unicode.h"

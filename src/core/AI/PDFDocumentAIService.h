@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/AI/PDFAIPresetAction.h"
-#include "kit/Cloud/TanuAIClient.h"
-#include "kit/Cloud/TanuAIConfig.h"
+#include "kit/Cloud/AI/TanuAIClient.h"
+#include "kit/Cloud/AI/TanuAIConfig.h"
 #include "kit/Localization/TanuLanguage.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 #include "TanuAIModelSelection.h"
 
-#include "kit/Cloud/TanuCreditsAccountManager.h"
+#include "kit/Cloud/Account/TanuCreditsAccountManager.h"
 #include "kit/Localization/TanuText.h"
 #include "platform/unicode/Unicode.h"
 

@@ -2,8 +2,8 @@
 
 #include "TanuAIModelFilterCategory.h"
 #include "TanuUnifiedModelRowItem.h"
+#include "kit/Cloud/AI/TanuAIConfig.h"
 #include "kit/Cloud/Catalog/TanuAIModelCatalogDocument.h"
-#include "kit/Cloud/TanuAIConfig.h"
 #include "kit/Localization/TanuLanguage.h"
 
 #include <optional>

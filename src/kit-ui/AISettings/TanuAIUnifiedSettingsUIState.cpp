@@ -4,7 +4,7 @@
 #include "TanuAIModelSelection.h"
 #include "TanuUnifiedCatalogBuilder.h"
 #include "kit-ui/Localization/TanuLanguageState.h"
-#include "kit/Cloud/TanuDistributionChannel.h"
+#include "kit/Cloud/Account/TanuDistributionChannel.h"
 #include "kit/Localization/TanuText.h"
 #include "platform/unicode/Unicode.h"
 

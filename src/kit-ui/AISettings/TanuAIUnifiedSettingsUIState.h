@@ -4,7 +4,7 @@
 #include "TanuUnifiedModelRowItem.h"
 #include "kit-ui/Account/TanuCreditsAccountStore.h"
 #include "kit-ui/Catalog/TanuAIModelCatalogStore.h"
-#include "kit/Cloud/TanuAIConfig.h"
+#include "kit/Cloud/AI/TanuAIConfig.h"
 
 #include <QObject>
 #include <QPointer>

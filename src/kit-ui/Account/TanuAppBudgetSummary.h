@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kit/Cloud/TanuAppBudgetStatus.h"
-#include "kit/Cloud/TanuBudgetWarning.h"
+#include "kit/Cloud/Account/TanuAppBudgetStatus.h"
+#include "kit/Cloud/Account/TanuBudgetWarning.h"
 #include "kit/Localization/TanuLanguage.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "TanuCreditsAccountStore.h"
 
-#include "kit/Cloud/TanuAccountTokenFile.h"
-#include "kit/Cloud/TanuCreditsAccountManager.h"
-#include "kit/Cloud/TanuCreditsError.h"
+#include "kit/Cloud/Account/TanuAccountTokenFile.h"
+#include "kit/Cloud/Account/TanuCreditsAccountManager.h"
+#include "kit/Cloud/Account/TanuCreditsError.h"
 #include "kit/Localization/TanuText.h"
 #include "platform/http/HttpError.h"
 #include "platform/unicode/Unicode.h"

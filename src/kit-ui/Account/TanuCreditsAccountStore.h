@@ -1,12 +1,12 @@
 #pragma once
 
-#include "kit/Cloud/TanuAppBudgetStatus.h"
-#include "kit/Cloud/TanuBudgetWarning.h"
-#include "kit/Cloud/TanuCreditAccountProfile.h"
-#include "kit/Cloud/TanuCreditsHealthStatus.h"
-#include "kit/Cloud/TanuDeviceSignInStart.h"
-#include "kit/Cloud/TanuDistributionChannel.h"
-#include "kit/Cloud/TanuGatewayAIProvider.h"
+#include "kit/Cloud/Account/TanuAppBudgetStatus.h"
+#include "kit/Cloud/Account/TanuBudgetWarning.h"
+#include "kit/Cloud/Account/TanuCreditAccountProfile.h"
+#include "kit/Cloud/Account/TanuCreditsHealthStatus.h"
+#include "kit/Cloud/Account/TanuDeviceSignInStart.h"
+#include "kit/Cloud/Account/TanuDistributionChannel.h"
+#include "kit/Cloud/Account/TanuGatewayAIProvider.h"
 #include "kit/Localization/TanuLanguage.h"
 
 #include <QDateTime>

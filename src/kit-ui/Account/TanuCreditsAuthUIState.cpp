@@ -1,7 +1,7 @@
 #include "TanuCreditsAuthUIState.h"
 
 #include "kit-ui/Localization/TanuLanguageState.h"
-#include "kit/Cloud/TanuCreditsAccountManager.h"
+#include "kit/Cloud/Account/TanuCreditsAccountManager.h"
 #include "kit/Localization/TanuText.h"
 #include "platform/unicode/Unicode.h"
 #include "platform/url/Url.h"

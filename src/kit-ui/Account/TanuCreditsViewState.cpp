@@ -2,7 +2,7 @@
 
 #include "TanuCreditsUIFormatter.h"
 #include "kit-ui/Localization/TanuLanguageState.h"
-#include "kit/Cloud/TanuCreditsAccountManager.h"
+#include "kit/Cloud/Account/TanuCreditsAccountManager.h"
 #include "kit/Localization/TanuText.h"
 
 #include <QVariantMap>

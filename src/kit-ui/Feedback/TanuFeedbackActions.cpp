@@ -3,7 +3,7 @@
 #include "kit-ui/Glass/TanuGlass.h"
 #include "kit-ui/Localization/TanuLanguageState.h"
 #include "kit-ui/Text/TanuTextStyle.h"
-#include "kit/Cloud/TanuFeedbackService.h"
+#include "kit/Cloud/Feedback/TanuFeedbackService.h"
 #include "kit/Design/TanuAppIdentity.h"
 #include "kit/Design/TanuProductPalette.h"
 #include "kit/Localization/TanuText.h"

@@ -2,7 +2,7 @@
 
 #include "TanuFeedbackActions.h"
 #include "kit-ui/Localization/TanuLanguageState.h"
-#include "kit/Cloud/TanuFeedbackService.h"
+#include "kit/Cloud/Feedback/TanuFeedbackService.h"
 #include "kit/Localization/TanuText.h"
 
 #include <QBuffer>

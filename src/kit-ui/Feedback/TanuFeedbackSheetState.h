@@ -9,8 +9,8 @@
 // Main thread only. Reading chosen files and uploading run on workers; their
 // results come back to the main thread and are applied there.
 
-#include "kit/Cloud/TanuFeedbackReceipt.h"
-#include "kit/Cloud/TanuFeedbackScreenshot.h"
+#include "kit/Cloud/Feedback/TanuFeedbackReceipt.h"
+#include "kit/Cloud/Feedback/TanuFeedbackScreenshot.h"
 
 #include <QObject>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "app/Models/ScriptedFileDialogs.h"
 #include "app/Models/VORUdovarViewModel.h"
-#include "kit/Cloud/TanuAIClientError.h"
+#include "kit/Cloud/AI/TanuAIClientError.h"
 #include "kit/Localization/TanuLanguage.h"
 #include "support/PdfFixtures.h"
 #include "support/TestSupport.h"

@@ -3,8 +3,8 @@
 #include "app/Views/InspectorPaneTest.h"
 #include "kit-ui/Account/TanuCreditsAccountStore.h"
 #include "kit-ui/Catalog/TanuAIModelCatalogStore.h"
+#include "kit/Cloud/Account/TanuCreditsAccountManager.h"
 #include "kit/Cloud/Catalog/TanuAIModelRegistry.h"
-#include "kit/Cloud/TanuCreditsAccountManager.h"
 
 #include <QQmlContext>
 

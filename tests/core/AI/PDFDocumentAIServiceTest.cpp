@@ -1,6 +1,6 @@
 #include "core/AI/PDFDocumentAIService.h"
 #include "core/Models/VORUdovarError.h"
-#include "kit/Cloud/TanuAIClientError.h"
+#include "kit/Cloud/AI/TanuAIClientError.h"
 #include "platform/json/Json.h"
 #include "support/LoopbackHttpServer.h"
 

@@ -3,7 +3,7 @@
 #include "kit-ui/AISettings/TanuUnifiedCatalogBuilder.h"
 
 #include "AICatalogSamples.h"
-#include "kit/Cloud/TanuCreditsAccountManager.h"
+#include "kit/Cloud/Account/TanuCreditsAccountManager.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 
 #include "AICatalogSamples.h"
 #include "kit-ui/TanuKitUi.h"
+#include "kit/Cloud/AI/TanuKeychainStore.h"
+#include "kit/Cloud/Account/TanuCreditsAccountManager.h"
 #include "kit/Cloud/Catalog/TanuAIModelRegistry.h"
-#include "kit/Cloud/TanuCreditsAccountManager.h"
-#include "kit/Cloud/TanuKeychainStore.h"
 #include "platform/crypto/Uuid.h"
 #include "platform/keychain/KeychainError.h"
 #include "support/LoopbackHttpServer.h"

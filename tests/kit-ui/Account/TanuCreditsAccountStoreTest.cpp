@@ -1,7 +1,7 @@
 #include "kit-ui/Account/TanuCreditsAccountStore.h"
 #include "kit-ui/TanuKitUi.h"
-#include "kit/Cloud/TanuCreditsAccountManager.h"
-#include "kit/Cloud/TanuCreditsError.h"
+#include "kit/Cloud/Account/TanuCreditsAccountManager.h"
+#include "kit/Cloud/Account/TanuCreditsError.h"
 
 #include "platform/url/Url.h"
 #include "support/LoopbackHttpServer.h"

@@ -2,7 +2,7 @@
 #include "kit-ui/Account/TanuBudgetEditorUIState.h"
 #include "kit-ui/Account/TanuCreditsAuthUIState.h"
 #include "kit-ui/TanuKitUi.h"
-#include "kit/Cloud/TanuCreditsAccountManager.h"
+#include "kit/Cloud/Account/TanuCreditsAccountManager.h"
 
 #include "support/LoopbackHttpServer.h"
 #include "support/QtEventWait.h"

@@ -1,7 +1,7 @@
 #include "kit-ui/Feedback/TanuFeedbackSheetState.h"
 #include "kit-ui/Feedback/TanuFeedbackActions.h"
 #include "kit-ui/TanuKitUi.h"
-#include "kit/Cloud/TanuFeedbackService.h"
+#include "kit/Cloud/Feedback/TanuFeedbackService.h"
 #include "kit/Localization/TanuLanguage.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestSupport.h"

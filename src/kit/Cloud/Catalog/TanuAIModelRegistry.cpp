@@ -1,6 +1,6 @@
 #include "kit/Cloud/Catalog/TanuAIModelRegistry.h"
 
-#include "kit/Cloud/TanuURLOrigin.h"
+#include "kit/Cloud/AI/TanuURLOrigin.h"
 #include "kit/Utilities/TanuSourceResources.h"
 #include "platform/bundle/Bundle.h"
 #include "platform/http/HttpClient.h"
