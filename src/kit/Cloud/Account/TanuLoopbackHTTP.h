@@ -1,9 +1,9 @@
 #pragma once
 
 #include "kit/Cloud/Account/TanuCreditsError.h"
+#include "platform/http/LoopbackServer.h"
 
 #include <cstdint>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,69 +11,20 @@
 
 namespace tanu::kit {
 
-// An open socket descriptor, closed when the owner goes away.
-class TanuSocket {
-  public:
-    TanuSocket() = default;
-    explicit TanuSocket(int fd) : fd_(fd) {}
-    TanuSocket(TanuSocket&& other) noexcept : fd_(other.release()) {}
-    TanuSocket& operator=(TanuSocket&& other) noexcept;
-    TanuSocket(const TanuSocket&) = delete;
-    TanuSocket& operator=(const TanuSocket&) = delete;
-    ~TanuSocket() { reset(); }
-
-    int fd() const { return fd_; }
-    bool isOpen() const { return fd_ >= 0; }
-    int release()
-    {
-        int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
-    void reset();
-
-  private:
-    int fd_ = -1;
-};
-
-// Wakes a waiting callback server at once: cancel() sets the flag and writes
-// one byte to a pipe the server polls. Any thread may cancel.
-class TanuLoopbackCancelSignal {
-  public:
-    // Opens the pipe; without one, cancelling works through the flag alone.
-    TanuLoopbackCancelSignal();
-    ~TanuLoopbackCancelSignal() { close(); }
-    TanuLoopbackCancelSignal(const TanuLoopbackCancelSignal&) = delete;
-    TanuLoopbackCancelSignal& operator=(const TanuLoopbackCancelSignal&) = delete;
-
-    void cancel();
-    // Closes the pipe; a later cancel() only sets the flag.
-    void close();
-    bool isCancelled() const;
-    // The pipe's read end, -1 when there is none.
-    int readFD() const;
-
-  private:
-    mutable std::mutex lock_;
-    int readFD_ = -1;
-    int writeFD_ = -1;
-    bool cancelled_ = false;
-};
+// Wakes a waiting callback server at once; any thread may cancel.
+using TanuLoopbackCancelSignal = platform::LoopbackCancelSignal;
 
 // The browser's callback: the code, and the still-open connection that the
 // sign-in answers with its final page.
 struct TanuLoopbackCallbackHit {
     std::string code;
-    TanuSocket client;
+    platform::Socket client;
 };
 
-// The sign-in's callback server on 127.0.0.1, on plain sockets.
+// The sign-in's callback server on 127.0.0.1 (platform::serveLoopback).
 namespace TanuLoopbackHTTP {
 
-struct Listener {
-    TanuSocket socket;
-    std::uint16_t port = 0;
-};
+using Listener = platform::LoopbackListener;
 
 // A non-blocking listening socket on 127.0.0.1 with a port the system
 // chose; throws TanuCreditsError::signInFailed.
@@ -84,9 +35,8 @@ Listener bindEphemeralLoopback();
 // (at least 1 s) passes or the signal is cancelled. A request with another
 // state is answered with the verification page and the wait goes on, so no
 // other page or program can end the sign-in. Connections are read side by
-// side without blocking (at most 16 at a time, the oldest dropped first), each
-// with `connectionTimeoutSeconds` to send its request line, so no connection
-// holds up another, a cancel or the deadline. Never throws.
+// side without blocking, each with `connectionTimeoutSeconds` to send its
+// request line. Never throws.
 std::variant<TanuLoopbackCallbackHit, TanuCreditsError>
 blockingAcceptLoop(int listenFD, const std::string& expectedState, double timeoutSeconds,
                    TanuLoopbackCancelSignal& cancelSignal, double connectionTimeoutSeconds = 5);
