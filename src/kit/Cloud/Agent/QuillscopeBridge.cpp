@@ -206,7 +206,7 @@ Json QuillscopeBridge::call(const std::string& path, const std::string& method, 
 
 bool QuillscopeBridge::isOpenableAddress(const std::string& url)
 {
-    const std::string lower = unicode::lowercased(unicode::trimmed(url));
+    const std::string lower = unicode::asciiLowercased(unicode::trimmed(url));
     for (const char* scheme : {"http://", "https://"})
         if (lower.rfind(scheme, 0) == 0 && lower.size() > std::string_view(scheme).size())
             return url == unicode::trimmed(url);

@@ -9,6 +9,7 @@
 #include "platform/prefs/Preferences.h"
 #include "platform/time/InternetDateTime.h"
 #include "platform/unicode/Unicode.h"
+#include "platform/url/Url.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,8 +37,8 @@ std::optional<std::string> readText(const fs::path& path)
 // The catalog address may receive requests only over https, or plain http on this machine.
 bool isAcceptableCatalogAddress(const std::string& address)
 {
-    auto origin = TanuURLOrigin::parse(address);
-    return origin && (origin->isHTTPS() || origin->isLoopback());
+    auto url = platform::Url::parse(address);
+    return url && url->isSecureOrLoopback();
 }
 
 std::string withoutSlashesAtEnds(std::string text)
