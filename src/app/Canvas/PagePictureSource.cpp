@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
+#include <tuple>
 
 namespace tanu::app {
 
@@ -258,24 +260,32 @@ void PagePictureSource::startWorkers()
     }
 }
 
-PagePictureSource::Reader* PagePictureSource::takeReader(const CanvasDocument& document)
+PagePictureSource::Reader* PagePictureSource::takeReader(const CanvasDocument& document, int page)
 {
     Reader* free = nullptr;
+    Reader* open = nullptr;
     for (Reader& reader : readers_) {
         if (reader.busy)
             continue;
         if (reader.renderer && reader.bytes == document.bytes) {
-            reader.busy = true;
-            return &reader;
+            // The one that reached furthest, and of those reaching the page the first.
+            if (!open || (open->reach < page && reader.reach > open->reach))
+                open = &reader;
+            continue;
         }
         if (!free || reader.used < free->used)
             free = &reader;
     }
-    for (Reader& reader : readers_)
-        if (!reader.busy && reader.renderer && sameBytes(reader.bytes, document.bytes)) {
-            reader.busy = true;
-            return &reader;
-        }
+    if (!open)
+        for (Reader& reader : readers_)
+            if (!reader.busy && reader.renderer && sameBytes(reader.bytes, document.bytes)) {
+                open = &reader;
+                break;
+            }
+    if (open) {
+        open->busy = true;
+        return open;
+    }
     if (static_cast<int>(readers_.size()) < budget_) {
         readers_.push_back(Reader{});
         free = &readers_.back();
@@ -305,12 +315,13 @@ void PagePictureSource::workerLoop()
             queue_.erase(next);
             if (job.picture)
                 inFlight_.insert(job.picture->key);
-            reader = takeReader(job.document);
+            reader = takeReader(job.document, job.picture ? job.picture->key.page : 0);
         }
         // The reader is this thread's until it is given back.
         if (!reader->renderer || reader->bytes != job.document.bytes) {
             if (!reader->renderer || !sameBytes(reader->bytes, job.document.bytes)) {
                 reader->renderer.reset();
+                reader->reach = -1;
                 try {
                     reader->renderer = std::make_unique<core::PDFPageRenderer>(job.document.bytes);
                     std::lock_guard lock(mutex_);
@@ -344,6 +355,12 @@ void PagePictureSource::workerLoop()
         std::lock_guard lock(mutex_);
         reader->busy = false;
         reader->used = std::chrono::steady_clock::now();
+        if (!renderer)
+            continue;
+        if (job.picture)
+            reader->reach = std::max(reader->reach, job.picture->key.page);
+        else if (job.rank == 0)
+            reader->reach = std::numeric_limits<int>::max(); // a load reads every page's size
     }
 }
 
@@ -354,8 +371,10 @@ void PagePictureSource::closeIdleReaders()
         std::lock_guard lock(mutex_);
         if (runningWorkers_ > 0 || !queue_.empty() || readers_.size() <= 1)
             return;
-        auto last = std::max_element(readers_.begin(), readers_.end(),
-                                     [](const Reader& a, const Reader& b) { return a.used < b.used; });
+        // The one kept is the one that reached furthest, of those the last used.
+        auto last = std::max_element(readers_.begin(), readers_.end(), [](const Reader& a, const Reader& b) {
+            return std::tie(a.reach, a.used) < std::tie(b.reach, b.used);
+        });
         closing.splice(closing.end(), readers_, readers_.begin(), last);
         closing.splice(closing.end(), readers_, std::next(readers_.begin()), readers_.end());
     }

@@ -42,7 +42,7 @@ struct CanvasDocument {
 // whatever the number of views: a reader is opened when more work is ready
 // at once than the open readers can take, is used by one thread at a time,
 // serves every revision whose bytes are the same, and is closed once the
-// source has been idle a while (all but the last one used).
+// source has been idle a while (all but the one that read furthest into it).
 //
 // Work is done by priority: a page being opened, then queries (text,
 // links), then the canvas's pictures, then the thumbnails'. Each client
@@ -110,7 +110,7 @@ class PagePictureSource : public QObject, public std::enable_shared_from_this<Pa
     // Nothing being read or drawn, and every picture drawn handed over.
     // Main thread.
     bool isIdle();
-    // Closes the readers but the last one used, as the source does by
+    // Closes the readers but the one that read furthest, as the source does by
     // itself once idle a while; nothing while work is running.
     void closeIdleReaders();
 
@@ -138,12 +138,17 @@ class PagePictureSource : public QObject, public std::enable_shared_from_this<Pa
         std::unique_ptr<core::PDFPageRenderer> renderer;
         bool busy = false;
         std::chrono::steady_clock::time_point used;
+        // The furthest page it has read: the pages up to it come at once,
+        // those past it only after the page tree is read that far (in a
+        // long document, longer than drawing the page).
+        int reach = -1;
     };
     void enqueue(Job job);
     void startWorkers();
     void workerLoop();
-    // Takes a free reader of the job's bytes, or a place for one (locked).
-    Reader* takeReader(const CanvasDocument& document);
+    // Takes a free reader of the job's bytes, one that reached `page` if
+    // there is one, or a place for one (locked).
+    Reader* takeReader(const CanvasDocument& document, int page);
     void deliver(CanvasTileKey key, QImage image);
     static QImage renderTile(const core::PDFPageRenderer& reader, int page, double pixelsPerPoint);
 
