@@ -1,5 +1,6 @@
 #include "kit/Utilities/TanuReleaseLogRecord.h"
 
+#include "platform/json/JsonDecoder.h"
 #include "platform/unicode/Unicode.h"
 
 #include <fmt/format.h>
@@ -22,73 +23,21 @@ std::vector<std::string> lookupTags(TanuLanguage language)
     return tags;
 }
 
-// Each reader leaves the target alone when the member is absent or null and
-// returns false when it has another type.
-bool readString(const Json& object, const char* key, std::string& target)
-{
-    const Json* value = object.find(key);
-    if (!value || value->isNull())
-        return true;
-    if (!value->isString())
-        return false;
-    target = value->asString();
-    return true;
-}
-
-bool readInteger(const Json& object, const char* key, std::int64_t& target)
-{
-    const Json* value = object.find(key);
-    if (!value || value->isNull())
-        return true;
-    if (!value->isNumber())
-        return false;
-    try {
-        target = value->asInt();
-    } catch (const platform::JsonError&) {
-        return false; // a fraction or out of range
-    }
-    return true;
-}
-
-bool toStrings(const Json& value, std::vector<std::string>& target)
-{
-    if (!value.isArray())
-        return false;
-    std::vector<std::string> lines;
-    for (const Json& line : value.asArray()) {
-        if (!line.isString())
-            return false;
-        lines.push_back(line.asString());
-    }
-    target = std::move(lines);
-    return true;
-}
-
-bool readStrings(const Json& object, const char* key, std::vector<std::string>& target)
-{
-    const Json* value = object.find(key);
-    if (!value || value->isNull())
-        return true;
-    return toStrings(*value, target);
-}
-
+// A map of language tags to values; none when the member is absent or null.
+// A member of another type throws the decoder's fault.
 template <typename Value, typename Convert>
-bool readMap(const Json& object, const char* key, std::map<std::string, Value>& target, Convert convert)
+std::optional<std::map<std::string, Value>> readMap(const platform::JsonObjectDecoder& record, const char* key,
+                                                    Convert convert)
 {
-    const Json* value = object.find(key);
-    if (!value || value->isNull())
-        return true;
+    const Json* value = record.optional(key);
+    if (!value)
+        return std::nullopt;
     if (!value->isObject())
-        return false;
+        throw platform::JsonObjectDecoder::wrongType(record.pathOf(key), "an object");
     std::map<std::string, Value> map;
-    for (const auto& [tag, member] : value->asObject()) {
-        Value converted{};
-        if (!convert(member, converted))
-            return false;
-        map[tag] = std::move(converted);
-    }
-    target = std::move(map);
-    return true;
+    for (const auto& [tag, member] : value->asObject())
+        map[tag] = convert(member, record.pathOf(key) + "." + tag);
+    return map;
 }
 
 Json stringsJson(const std::vector<std::string>& lines)
@@ -158,26 +107,47 @@ Json TanuReleaseLogRecord::toJson() const
 
 std::optional<TanuReleaseLogRecord> TanuReleaseLogRecord::fromJson(const Json& json)
 {
-    if (!json.isObject())
+    // Every member may be absent or null (the field keeps its default); one
+    // of another type refuses the whole record.
+    try {
+        const platform::JsonObjectDecoder d(json);
+        TanuReleaseLogRecord record;
+        auto text = [&](const char* key, std::string& field) { field = d.optionalString(key).value_or(field); };
+        auto integer = [&](const char* key, std::int64_t& field) { field = d.optionalInteger(key).value_or(field); };
+        text("timestamp", record.timestamp);
+        text("app", record.app);
+        text("fromVersion", record.fromVersion);
+        text("toVersion", record.toVersion);
+        integer("fromBuild", record.fromBuild);
+        integer("toBuild", record.toBuild);
+        text("bumpKind", record.bumpKind);
+        text("section", record.section);
+        text("summary", record.summary);
+        record.details = d.optionalStrings("details").value_or(record.details);
+        auto toString = [](const Json& value, const std::string& path) {
+            if (!value.isString())
+                throw platform::JsonObjectDecoder::wrongType(path, "a string");
+            return value.asString();
+        };
+        auto toStrings = [](const Json& value, const std::string& path) {
+            if (!value.isArray())
+                throw platform::JsonObjectDecoder::wrongType(path, "an array of strings");
+            std::vector<std::string> lines;
+            for (const Json& line : value.asArray()) {
+                if (!line.isString())
+                    throw platform::JsonObjectDecoder::wrongType(path, "an array of strings");
+                lines.push_back(line.asString());
+            }
+            return lines;
+        };
+        record.summaryI18n = readMap<std::string>(d, "summary_i18n", toString).value_or(record.summaryI18n);
+        record.detailsI18n =
+            readMap<std::vector<std::string>>(d, "details_i18n", toStrings).value_or(record.detailsI18n);
+        text("gitCommit", record.gitCommit);
+        return record;
+    } catch (const platform::JsonDecodeError&) {
         return std::nullopt;
-    TanuReleaseLogRecord record;
-    auto toString = [](const Json& value, std::string& target) {
-        if (!value.isString())
-            return false;
-        target = value.asString();
-        return true;
-    };
-    bool ok = readString(json, "timestamp", record.timestamp) && readString(json, "app", record.app) &&
-              readString(json, "fromVersion", record.fromVersion) && readString(json, "toVersion", record.toVersion) &&
-              readInteger(json, "fromBuild", record.fromBuild) && readInteger(json, "toBuild", record.toBuild) &&
-              readString(json, "bumpKind", record.bumpKind) && readString(json, "section", record.section) &&
-              readString(json, "summary", record.summary) && readStrings(json, "details", record.details) &&
-              readMap(json, "summary_i18n", record.summaryI18n, toString) &&
-              readMap(json, "details_i18n", record.detailsI18n, toStrings) &&
-              readString(json, "gitCommit", record.gitCommit);
-    if (!ok)
-        return std::nullopt;
-    return record;
+    }
 }
 
 } // namespace tanu::kit

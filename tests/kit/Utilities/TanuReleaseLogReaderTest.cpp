@@ -67,6 +67,12 @@ TEST(TanuReleaseLogReaderTest, MissingMembersTakeDefaultsAndWrongTypesDropTheLin
     EXPECT_EQ(record.gitCommit, "");
     EXPECT_EQ(record.shortDate(), "2026-05-02");
     EXPECT_EQ(record.id(), "2026-05-02T10:15:00Z--1.0.0-100");
+
+    // A null member is a missing one, and a whole build number may be written with a fraction.
+    auto kept = TanuReleaseLogReader::load(logFile("{\"toBuild\":212.0,\"section\":null,\"details_i18n\":null}\n"));
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].toBuild, 212);
+    EXPECT_EQ(kept[0].section, "Changed");
 }
 
 TEST(TanuReleaseLogReaderTest, UnreadableFilesGiveNothing)
