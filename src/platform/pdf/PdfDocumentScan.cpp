@@ -181,6 +181,8 @@ class TreeCutter {
 class WorkQueue {
   public:
     WorkQueue(std::size_t items, std::size_t workers) : items_(items), workers_(std::max<std::size_t>(1, workers)) {}
+    // Before any take().
+    void setItems(std::size_t items) { items_ = items; }
 
     // The next piece [from, to); false when none is left.
     bool take(std::size_t& from, std::size_t& to)
@@ -306,8 +308,9 @@ class Scanner {
     }
 
     // The page tree on the workers' threads, and meanwhile, on this one, the
-    // outline's items with their destinations followed, through the name
-    // tree, as far as an object not read yet.
+    // outline's items with their destinations followed as far as a look-up
+    // in the name tree or an object not read yet; the workers then look the
+    // names up and read the destinations where the pages are.
     bool readPageTree(long long cores)
     {
         workers_ = std::clamp(declared_ / kPagesPerWorker, 1LL, std::min(cores, kMaxWorkers));
@@ -317,6 +320,28 @@ class Scanner {
         const std::vector<Run>& runs = cutter.runs;
         results_.resize(runs.size());
         WorkQueue queue(runs.size(), static_cast<std::size_t>(workers_));
+        // The outline's look-ups in the name tree, sorted by name (each
+        // thread reads a part of the tree), once this thread has walked the
+        // outline: the workers take them before their next runs.
+        std::vector<Destination*> names;
+        WorkQueue nameQueue(0, static_cast<std::size_t>(workers_));
+        std::atomic<bool> namesReady{false};
+        std::atomic<std::size_t> namesLeft{0};
+        auto readNames = [&](QPDF& reader, std::size_t from, std::size_t to) {
+            try {
+                for (std::size_t i = from; i < to; ++i) {
+                    Destination& destination = *names[i];
+                    PendingDestination pending = std::move(destination.pending);
+                    destination.pending = {};
+                    settle(destination, explicitDestination(reader, QPDFObjectHandle::newString(*pending.name),
+                                                            pending.hops, &destination.pending));
+                }
+            } catch (const std::exception&) {
+                failed_ = true;
+            }
+            if ((namesLeft -= to - from) == 0)
+                sortDestinationsByStream();
+        };
         // With readers of the worker's own, a few runs each. Before a
         // reader goes, it reads the destinations that lie in the object
         // streams of its pages, which it has read with them.
@@ -330,7 +355,13 @@ class Scanner {
                     read.clear();
                     own.drop();
                 };
-                for (std::size_t from, to; !failed_ && queue.take(from, to);)
+                for (std::size_t from, to; !failed_;) {
+                    if (namesReady.load(std::memory_order_acquire) && nameQueue.take(from, to)) {
+                        readNames(own.get(), from, to);
+                        continue;
+                    }
+                    if (!queue.take(from, to))
+                        break;
                     for (std::size_t i = from; i < to && !failed_; ++i) {
                         if (read.size() == kRunsPerReader)
                             drop();
@@ -338,7 +369,17 @@ class Scanner {
                             failed_ = true;
                         read.push_back(i);
                     }
-                drop();
+                }
+                // The last look-ups are a piece each at most away.
+                while (!failed_ && !byStreamReady_.load(std::memory_order_acquire))
+                    std::this_thread::yield();
+                if (!read.empty())
+                    readDestinationsBeside(own.get(), read);
+                read.clear();
+                // Then those of the streams no reader took: of the readers
+                // that went before the look-ups were done, or of no page.
+                readDestinationsLeft(own);
+                own.drop();
             } catch (const std::exception&) {
                 failed_ = true;
             }
@@ -346,8 +387,7 @@ class Scanner {
         std::vector<std::thread> pool;
         for (long long i = 1; i < workers_; ++i)
             pool.emplace_back(readRuns);
-        // Meanwhile the outline's items here, with their look-ups in the name
-        // tree, in the order of the names.
+        // Meanwhile the outline's items here.
         QPDF& qpdf = *scan_.reader;
         if (parts_.outline) {
             try {
@@ -359,23 +399,21 @@ class Scanner {
                     settle(destination, explicitDestination(qpdf, dest, 0, &destination.pending));
                     return PdfDestination{};
                 });
-                std::vector<Destination*> names;
                 for (Destination& destination : destinations_)
                     if (destination.pending.hops >= 0 && destination.pending.name)
                         names.push_back(&destination);
                 std::sort(names.begin(), names.end(),
                           [](Destination* a, Destination* b) { return *a->pending.name < *b->pending.name; });
-                for (Destination* destination : names) {
-                    PendingDestination pending = std::move(destination->pending);
-                    destination->pending = {};
-                    settle(*destination, explicitDestination(qpdf, QPDFObjectHandle::newString(*pending.name),
-                                                             pending.hops, &destination->pending));
-                }
             } catch (const std::exception&) {
                 failed_ = true;
+                names.clear();
             }
         }
-        sortDestinationsByStream();
+        namesLeft = names.size();
+        nameQueue.setItems(names.size());
+        namesReady.store(true, std::memory_order_release);
+        if (names.empty())
+            sortDestinationsByStream();
         readRuns();
         for (std::thread& thread : pool)
             thread.join();
@@ -488,6 +526,21 @@ class Scanner {
                     settle(*destination, explicitDestination(reader, reader.getObject(from.object), from.hops));
                 }
             }
+    }
+
+    // Reads with `reader` the destinations of the streams no reader took.
+    void readDestinationsLeft(OwnReader& reader)
+    {
+        if (!byStreamReady_.load(std::memory_order_acquire))
+            return;
+        for (std::size_t stream = 0; stream < byStream_.size(); ++stream)
+            if (!streamTaken_[stream].exchange(true))
+                for (Destination* destination : byStream_[stream]) {
+                    PendingDestination from = destination->pending;
+                    destination->pending = {};
+                    QPDF& qpdf = reader.get();
+                    settle(*destination, explicitDestination(qpdf, qpdf.getObject(from.object), from.hops));
+                }
     }
 
     // Puts the runs together in page order; a page or node reached twice,

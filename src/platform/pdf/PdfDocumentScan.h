@@ -35,15 +35,16 @@ namespace tanu::platform {
 // is the object streams: the page tree is cut into runs of a few pages that
 // worker threads read with the rules of the page-tree rebuild, each with
 // qpdf readers of its own over the same bytes (a reader is never shared
-// between threads); meanwhile this thread reads the outline's items and
-// looks their names up in the name tree, and leaves the destination arrays,
-// which lie in the object streams of their pages: a worker's reader reads
-// those of the streams it read with its pages. The results are put together
-// in page order and are exactly PdfDocument's for the same file. No reader
-// is kept past a few runs of pages (a fresh one reads the next few), so
-// that the objects of the whole file are never held at once: a reader
-// keeps everything it read, and the objects of a whole file take nearly 30
-// times its size.
+// between threads); meanwhile this thread reads the outline's items, whose
+// names the workers look up in the name tree between runs, and leaves the
+// destination arrays, which lie in the object streams of their pages: a
+// worker's reader reads those of the streams it read with its pages before
+// it goes, the workers' last readers those no reader took. The results are
+// put together in page order and are exactly PdfDocument's for the same
+// file. No reader is kept past a few runs of pages (a fresh one reads the
+// next few), so that the objects of the whole file are never held at once:
+// a reader keeps everything it read, and the objects of a whole file take
+// nearly 30 times its size.
 //
 // Only for files PdfDocument reads as they are: a repair, a password, a
 // missing header, any warning of a reader, or a page tree that does not
