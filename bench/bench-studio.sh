@@ -88,6 +88,8 @@ labels = [
     ("delete_empty_frames", "delete page 1: empty-page frames"),
     ("rotate_ping", "rotate page 1: longest ping (s)"), ("rotate_gap", "rotate page 1: longest frame gap (s)"),
     ("rotate_empty_frames", "rotate page 1: empty-page frames"),
+    ("edit_ping", "apply a text edit: longest ping (s)"), ("edit_gap", "apply a text edit: longest frame gap (s)"),
+    ("edit_empty_frames", "apply a text edit: empty-page frames"),
 ]
 def cell(xs):
     return f"{min(xs):8.3f} {statistics.median(xs):8.3f}" if xs else f"{'—':>8} {'—':>8}"

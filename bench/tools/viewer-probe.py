@@ -14,7 +14,8 @@ manager running) and measures, as a user sees it:
   area changes colour where no page showed that colour before: a highlight);
 - for the studio only, with --flows: the same ping and frame-gap figures,
   and empty-page screenshots, while it moves, deletes and turns a page from
-  the thumbnail sidebar.
+  the thumbnail sidebar, and while it applies a text edit placed on the
+  page (edit mode, a click, Ctrl+Shift+E).
 
 Prints one line `key value` per figure. Usage:
   viewer-probe.py NAME FILE [--flows] -- COMMAND...
@@ -314,6 +315,16 @@ def main():
     out["search_ping"], out["search_gap"], _ = watcher.figures()
     key(wid, "Escape")
 
+    def empty_frames(seconds):
+        # Screenshots with an empty page area over the next `seconds`.
+        t0, empties = now(), 0
+        while now() - t0 < seconds:
+            t = now()
+            if empty_page(win.grab()):
+                empties += 1
+            time.sleep(max(0, POLL - (now() - t)))
+        return empties
+
     if flows:
         # The first thumbnail's buttons in the sidebar (window points at
         # 1360 wide): move down, then delete and turn the page now first.
@@ -325,18 +336,23 @@ def main():
             sidebar = win.grab()[150:800, :200].copy()
             watcher.reset()
             subprocess.run(["xdotool", "mousemove", "--window", str(wid), str(x), "343", "click", "1"], check=False)
-            t0, empties = now(), 0
-            while now() - t0 < 4:
-                t = now()
-                if empty_page(win.grab()):
-                    empties += 1
-                time.sleep(max(0, POLL - (now() - t)))
+            empties = empty_frames(4)
             if np.array_equal(win.grab()[150:800, :200], sidebar):
                 # The sidebar shows no change: the button did nothing.
                 out[f"{label}_ping"] = out[f"{label}_gap"] = out[f"{label}_empty_frames"] = None
                 continue
             out[f"{label}_ping"], out[f"{label}_gap"], _ = watcher.figures()
             out[f"{label}_empty_frames"] = empties
+        # A text edit: edit mode (the text tool), a click on the page, then
+        # applying it (Ctrl+Shift+E) burns it into the document.
+        key(wid, "ctrl+e")
+        time.sleep(1)
+        subprocess.run(["xdotool", "mousemove", "--window", str(wid), "680", "420", "click", "1"], check=False)
+        time.sleep(1.5)
+        watcher.reset()
+        key(wid, "ctrl+shift+e")
+        out["edit_empty_frames"] = empty_frames(6)
+        out["edit_ping"], out["edit_gap"], _ = watcher.figures()
     watcher.running = False
     os.kill(pid, 15)
     try:

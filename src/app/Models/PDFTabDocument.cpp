@@ -21,11 +21,15 @@ PDFTabDocument::PDFTabDocument(platform::Uuid id, std::string title, std::option
 std::shared_ptr<PDFTabDocument> PDFTabDocument::create(platform::Uuid id, std::string title,
                                                        std::optional<std::filesystem::path> sourceURL,
                                                        std::shared_ptr<platform::PdfDocument> document,
-                                                       std::int64_t byteCount, bool isDirty)
+                                                       std::int64_t byteCount, bool isDirty,
+                                                       std::shared_ptr<const platform::Bytes> bytes)
 {
-    return std::shared_ptr<PDFTabDocument>(
+    std::shared_ptr<PDFTabDocument> tab(
         new PDFTabDocument(id, std::move(title), std::move(sourceURL), std::move(document), byteCount, isDirty),
         [](PDFTabDocument* tab) { tab->deleteLater(); });
+    if (bytes)
+        tab->shown_ = {tab->document_.get(), tab->revision_, false, std::move(bytes)};
+    return tab;
 }
 
 void PDFTabDocument::setTitle(std::string title)
@@ -134,6 +138,18 @@ void PDFTabDocument::markSaved()
     emit changed();
 }
 
+void PDFTabDocument::beginChange()
+{
+    ++changesUnderway_;
+    emit changed();
+}
+
+void PDFTabDocument::endChange()
+{
+    changesUnderway_ = std::max(changesUnderway_ - 1, 0);
+    emit changed();
+}
+
 void PDFTabDocument::recordEditSnapshot()
 {
     if (editUndoStack_.size() >= maxUndoSnapshots)
@@ -168,6 +184,16 @@ bool PDFTabDocument::redoPendingEdit()
                                         [&](const core::PDFEditItem& e) { return e.id() == *selectedEditID_; }))
         setSelectedEditID(std::nullopt);
     return true;
+}
+
+void PDFTabDocument::noteEditsBurnt(const EditList& burnt)
+{
+    EditList remaining;
+    for (const auto& item : pendingEdits_)
+        if (std::find(burnt.begin(), burnt.end(), item) == burnt.end())
+            remaining.push_back(item);
+    setPendingEdits(std::move(remaining));
+    clearEditHistory();
 }
 
 void PDFTabDocument::clearEditHistory()
@@ -238,7 +264,8 @@ bool PDFTabDocument::pagesUnreadable() const
 }
 
 void PDFTabDocument::replaceDocument(std::shared_ptr<platform::PdfDocument> document, std::int64_t byteCount,
-                                     bool markDirty, std::optional<PendingPageMap> pages)
+                                     bool markDirty, std::optional<PendingPageMap> pages,
+                                     std::shared_ptr<const platform::Bytes> bytes)
 {
     if (pages)
         nextPageMap_ = std::move(pages);
@@ -248,10 +275,15 @@ void PDFTabDocument::replaceDocument(std::shared_ptr<platform::PdfDocument> docu
     noteStructure();
     emit changed();
     setByteCount(byteCount);
-    bumpRevision(markDirty);
+    bumpRevision(markDirty, std::move(bytes));
 }
 
 void PDFTabDocument::bumpRevision(bool markDirty)
+{
+    bumpRevision(markDirty, nullptr);
+}
+
+void PDFTabDocument::bumpRevision(bool markDirty, std::shared_ptr<const platform::Bytes> bytes)
 {
     clampActivePage();
     if (markDirty) {
@@ -259,6 +291,9 @@ void PDFTabDocument::bumpRevision(bool markDirty)
         emit changed();
     }
     ++revision_;
+    // Known before the revision is announced, so that nothing makes them anew.
+    if (bytes)
+        shown_ = {document_.get(), revision_, false, std::move(bytes)};
     lastPageMap_ = std::exchange(nextPageMap_, std::nullopt);
     emit changed();
     emit revisionChanged();

@@ -33,8 +33,10 @@ namespace tanu::studio {
 // The document changes only through replaceDocument() (a new document) or
 // bumpRevision() (changed in place); both keep the active page in range and
 // add one to the revision. Every assignment of a published value emits
-// changed(), equal values too. Main thread only: jobs work on copies of the
-// document's bytes.
+// changed(), equal values too. Main thread only, the document too: a worker
+// never reads or changes it, but works on a document of its own, opened from
+// shownBytes(), and what it makes comes back as values (a new document with
+// its bytes, through replaceDocument()).
 //
 // A document opened in the background (PdfDocument::openInBackground) is
 // shown while its page tree is read: the page count is the one the tree
@@ -78,10 +80,12 @@ class PDFTabDocument : public QObject {
     // A shared tab as the model holds it. Jobs keep their tab alive past its
     // close and may let go of it on a worker thread: the object itself is
     // then deleted on its own thread, through the event loop.
+    // `bytes` as for replaceDocument().
     static std::shared_ptr<PDFTabDocument> create(platform::Uuid id, std::string title,
                                                   std::optional<std::filesystem::path> sourceURL,
                                                   std::shared_ptr<platform::PdfDocument> document,
-                                                  std::int64_t byteCount, bool isDirty);
+                                                  std::int64_t byteCount, bool isDirty,
+                                                  std::shared_ptr<const platform::Bytes> bytes = {});
 
     const platform::Uuid& id() const { return id_; }
     const std::string& title() const { return title_; }
@@ -128,9 +132,16 @@ class PDFTabDocument : public QObject {
     bool hasNotedStructure() const { return structureNoted_; }
     bool canUndoEdit() const { return !editUndoStack_.empty(); }
     bool canRedoEdit() const { return !editRedoStack_.empty(); }
-    // Dirty, pending edits, or queued redactions (leaving with queued boxes
-    // would leave the content they were meant to hide).
-    bool hasUnsavedChanges() const { return isDirty_ || !pendingEdits_.empty() || !pendingRedactions_.empty(); }
+    // Dirty, pending edits, queued redactions (leaving with queued boxes
+    // would leave the content they were meant to hide), or a change of the
+    // document asked for that has not landed yet.
+    bool hasUnsavedChanges() const
+    {
+        return isDirty_ || !pendingEdits_.empty() || !pendingRedactions_.empty() || changesUnderway_ > 0;
+    }
+    // A change of the document is asked for (begin) and has landed or failed (end).
+    void beginChange();
+    void endChange();
     int pendingEditCount() const { return static_cast<int>(pendingEdits_.size()); }
     int pendingRedactionCount() const { return static_cast<int>(pendingRedactions_.size()); }
 
@@ -161,11 +172,17 @@ class PDFTabDocument : public QObject {
     bool undoPendingEdit();
     bool redoPendingEdit();
     void clearEditHistory();
+    // The items `burnt` are in the document now: they leave the pending list
+    // (items added or changed since stay) and the history is cleared.
+    void noteEditsBurnt(const EditList& burnt);
 
     // Installs a new document; the pending lists stay. `pages`: how the pages
     // of the document before stand in the new one, when that is known.
+    // `bytes`, when given, are the document's bytes (as shownBytes() gives
+    // them), made where the document was made.
     void replaceDocument(std::shared_ptr<platform::PdfDocument> document, std::int64_t byteCount, bool markDirty,
-                         std::optional<PendingPageMap> pages = std::nullopt);
+                         std::optional<PendingPageMap> pages = std::nullopt,
+                         std::shared_ptr<const platform::Bytes> bytes = {});
     // Announces an in-place change of the document.
     void bumpRevision(bool markDirty);
 
@@ -208,6 +225,7 @@ class PDFTabDocument : public QObject {
 
   private:
     void clampActivePage();
+    void bumpRevision(bool markDirty, std::shared_ptr<const platform::Bytes> bytes);
 
     struct ShownBytes {
         const platform::PdfDocument* document = nullptr;
@@ -234,6 +252,7 @@ class PDFTabDocument : public QObject {
     double zoomFactor_ = 1.0;
     bool isDirty_;
     int revision_ = 1;
+    int changesUnderway_ = 0;
     std::vector<core::RedactionRegion> pendingRedactions_;
     EditList pendingEdits_;
     std::optional<platform::Uuid> selectedEditID_;

@@ -19,6 +19,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <system_error>
+#include <utility>
 
 namespace tanu::studio {
 
@@ -162,12 +164,16 @@ std::optional<core::PDFEditItem> VORUdovarViewModel::selectedEditItem() const
 
 std::optional<platform::Bytes> VORUdovarViewModel::documentBytes(const PDFTabDocument& tab)
 {
-    try {
-        return tab.document()->bytes();
-    } catch (...) {
-        showToast(tanuText("The document's data could not be read.", "Belgenin verisi okunamadı."), true);
-        return std::nullopt;
-    }
+    // The bytes the tab shows: made once per revision, by the worker that
+    // made the revision where it did.
+    if (auto bytes = tab.shownBytes())
+        return *bytes;
+    // A locked document shows none: the job reads the bytes it was opened
+    // from and reports the lock.
+    if (tab.document() && tab.isLocked())
+        return tab.document()->openedBytes();
+    showToast(tanuText("The document's data could not be read.", "Belgenin verisi okunamadı."), true);
+    return std::nullopt;
 }
 
 std::string VORUdovarViewModel::timeText() const
@@ -205,12 +211,15 @@ void VORUdovarViewModel::showToast(const std::string& message, bool isError)
     jobs_->showToast(message, isError);
 }
 
-void VORUdovarViewModel::runBackgroundWork(const std::string& label, JobWork work)
+void VORUdovarViewModel::runBackgroundWork(const std::string& label, JobWork work, std::function<void()> finally)
 {
-    if (!jobs_->begin(label))
+    if (!jobs_->begin(label)) {
+        if (finally)
+            finally();
         return;
+    }
     QPointer<VORUdovarViewModel> self(this);
-    QThreadPool::globalInstance()->start([self, work = std::move(work)]() mutable {
+    QThreadPool::globalInstance()->start([self, work = std::move(work), finally = std::move(finally)]() mutable {
         JobInstall install;
         std::exception_ptr error;
         try {
@@ -220,7 +229,7 @@ void VORUdovarViewModel::runBackgroundWork(const std::string& label, JobWork wor
         }
         QMetaObject::invokeMethod(
             self.data(),
-            [self, install = std::move(install), error]() {
+            [self, install = std::move(install), error, finally = std::move(finally)]() {
                 if (!self)
                     return;
                 try {
@@ -231,6 +240,8 @@ void VORUdovarViewModel::runBackgroundWork(const std::string& label, JobWork wor
                 } catch (...) {
                     self->showToast(errorText(std::current_exception()), true);
                 }
+                if (finally)
+                    finally();
                 self->finishJob();
             },
             Qt::QueuedConnection);
@@ -240,6 +251,75 @@ void VORUdovarViewModel::runBackgroundWork(const std::string& label, JobWork wor
 void VORUdovarViewModel::finishJob()
 {
     jobs_->finish();
+    while (!isBusy() && !afterJob_.empty()) {
+        auto step = std::move(afterJob_.front());
+        afterJob_.pop_front();
+        step();
+    }
+}
+
+void VORUdovarViewModel::whenNoJob(std::function<void()> step)
+{
+    if (isBusy() || !afterJob_.empty())
+        afterJob_.push_back(std::move(step));
+    else
+        step();
+}
+
+void VORUdovarViewModel::workOnDocumentCopy(const std::string& label, const TabPointer& tab,
+                                            std::function<CopyWork(const PDFTabDocument&)> prepare,
+                                            std::function<void()> finally)
+{
+    QPointer<VORUdovarViewModel> self(this);
+    whenNoJob([self, label, tab, prepare = std::move(prepare), finally = std::move(finally)] {
+        auto end = [&finally] {
+            if (finally)
+                finally();
+        };
+        if (!self || !self->isOpen(tab.get()) || self->refuseLocked(*tab))
+            return end();
+        std::shared_ptr<const platform::Bytes> shown = tab->shownBytes();
+        if (!shown) {
+            self->showToast(tanuText("The document's data could not be read.", "Belgenin verisi okunamadı."), true);
+            return end();
+        }
+        self->runDocumentJob(
+            label, tab,
+            [shown, work = prepare(*tab), title = tab->title()]() -> std::function<void(PDFTabDocument&)> {
+                std::shared_ptr<platform::PdfDocument> document = platform::PdfDocument::open(*shown);
+                if (!document)
+                    throw core::VORUdovarError::failedToLoadDocument(title);
+                return work(std::move(document));
+            },
+            finally);
+    });
+}
+
+void VORUdovarViewModel::changeDocumentCopy(const std::string& label, const TabPointer& tab,
+                                            std::function<DocumentChange(platform::PdfDocument&)> change)
+{
+    tab->beginChange();
+    CopyWork work = [change = std::move(change)](std::shared_ptr<platform::PdfDocument> document) {
+        DocumentChange done = change(*document);
+        // A changed copy keeps the file's size shown until the tab is
+        // saved; a document made anew shows its own.
+        bool madeAnew = done.result != nullptr;
+        if (madeAnew)
+            document = std::exchange(done.result, nullptr);
+        auto bytes = std::make_shared<const platform::Bytes>(document->bytes());
+        return [document, bytes, madeAnew, done = std::move(done)](PDFTabDocument& tab) {
+            if (done.pages)
+                tab.remapPendingPages(*done.pages);
+            if (done.activePage)
+                tab.setActivePageIndex(*done.activePage);
+            std::int64_t size = madeAnew ? static_cast<std::int64_t>(bytes->size()) : tab.byteCount();
+            tab.replaceDocument(document, size, true, std::nullopt, bytes);
+            if (done.then)
+                done.then(tab);
+        };
+    };
+    workOnDocumentCopy(
+        label, tab, [work](const PDFTabDocument&) { return work; }, [tab] { tab->endChange(); });
 }
 
 std::function<void(long long, long long)> VORUdovarViewModel::makeProgressReporter()
@@ -259,25 +339,29 @@ std::function<void(long long, long long)> VORUdovarViewModel::makeProgressReport
 }
 
 void VORUdovarViewModel::runDocumentJob(const std::string& label, const TabPointer& tab,
-                                        std::function<std::function<void(PDFTabDocument&)>()> heavy)
+                                        std::function<std::function<void(PDFTabDocument&)>()> heavy,
+                                        std::function<void()> finally)
 {
     int startRevision = tab->revision();
     QPointer<VORUdovarViewModel> self(this);
-    runBackgroundWork(label, [self, tab, startRevision, heavy = std::move(heavy)]() -> JobInstall {
-        auto install = heavy();
-        return [self, tab, startRevision, install = std::move(install)] {
-            // A closed tab is not shown any more: its result and toast are dropped.
-            if (!self || !self->isOpen(tab.get()))
-                return;
-            if (tab->revision() != startRevision) {
-                self->showToast(tanuText("The document changed while the job ran; its result was discarded.",
-                                         "İş sürerken belge değişti; sonucu atıldı."),
-                                true);
-                return;
-            }
-            install(*tab);
-        };
-    });
+    runBackgroundWork(
+        label,
+        [self, tab, startRevision, heavy = std::move(heavy)]() -> JobInstall {
+            auto install = heavy();
+            return [self, tab, startRevision, install = std::move(install)] {
+                // A closed tab is not shown any more: its result and toast are dropped.
+                if (!self || !self->isOpen(tab.get()))
+                    return;
+                if (tab->revision() != startRevision) {
+                    self->showToast(tanuText("The document changed while the job ran; its result was discarded.",
+                                             "İş sürerken belge değişti; sonucu atıldı."),
+                                    true);
+                    return;
+                }
+                install(*tab);
+            };
+        },
+        std::move(finally));
 }
 
 // ---------------------------------------------------------------------------
@@ -426,6 +510,34 @@ void VORUdovarViewModel::openFilePanel()
     });
 }
 
+namespace {
+
+// The pages of `first` (when given), then those of the files, in a new
+// document. Throws failedToLoadDocument for a file that cannot be read.
+std::unique_ptr<platform::PdfDocument> merged(const platform::PdfDocument* first,
+                                              const std::vector<std::filesystem::path>& files)
+{
+    std::vector<std::unique_ptr<platform::PdfDocument>> loaded;
+    std::vector<const platform::PdfDocument*> documents;
+    if (first)
+        documents.push_back(first);
+    for (const auto& file : files) {
+        auto document = platform::PdfDocument::openFile(file);
+        if (!document)
+            throw core::VORUdovarError::failedToLoadDocument(file.filename().string());
+        documents.push_back(document.get());
+        loaded.push_back(std::move(document));
+    }
+    return core::PDFPageOperationsService::merge(documents);
+}
+
+std::string mergingLabel()
+{
+    return tanuText("Merging PDFs…", "PDF'ler birleştiriliyor…");
+}
+
+} // namespace
+
 void VORUdovarViewModel::mergeAdditionalPDFs()
 {
     TabPointer target = activeTabPointer();
@@ -437,42 +549,37 @@ void VORUdovarViewModel::mergeAdditionalPDFs()
     services_.dialogs->pickPDFs(true, PDFFileDialogs::mergePrompt(), [self, target](PDFFileDialogs::Files files) {
         if (!self || files.empty())
             return;
-        if (target && !self->isOpen(target.get()))
-            return;
-        std::vector<std::unique_ptr<platform::PdfDocument>> loaded;
-        std::vector<const platform::PdfDocument*> documents;
-        if (target)
-            documents.push_back(target->document().get());
-        for (const auto& file : files) {
-            auto document = platform::PdfDocument::openFile(file);
-            if (!document) {
-                self->showToast(
-                    core::VORUdovarError::failedToLoadDocument(file.filename().string()).localizedDescription(), true);
-                return;
-            }
-            documents.push_back(document.get());
-            loaded.push_back(std::move(document));
-        }
-        std::shared_ptr<platform::PdfDocument> merged;
-        std::int64_t size = 0;
-        try {
-            merged = core::PDFPageOperationsService::merge(documents);
-            size = static_cast<std::int64_t>(merged->bytes().size());
-        } catch (...) {
-            self->showToast(errorText(std::current_exception()), true);
+        if (!target) {
+            // Into a new tab, after the jobs asked for before.
+            self->whenNoJob([self, files] {
+                if (!self)
+                    return;
+                self->runBackgroundWork(mergingLabel(), [self, files]() -> JobInstall {
+                    std::shared_ptr<platform::PdfDocument> document = merged(nullptr, files);
+                    auto bytes = std::make_shared<const platform::Bytes>(document->bytes());
+                    return [self, document, bytes] {
+                        if (self)
+                            self->appendAndActivate(PDFTabDocument::create(
+                                platform::Uuid::random(), tanuText("Merged PDF", "Birleştirilmiş PDF"), std::nullopt,
+                                document, static_cast<std::int64_t>(bytes->size()), true, bytes));
+                    };
+                });
+            });
             return;
         }
-        int pages = merged->pageCount();
-        if (target) {
-            target->replaceDocument(std::move(merged), size, true);
-            self->showToast(tanuText(fmt::format("Merged into {} pages.", pages),
-                                     fmt::format("Toplam {} sayfa birleştirildi.", pages)),
-                            false);
-        } else {
-            self->appendAndActivate(PDFTabDocument::create(platform::Uuid::random(),
-                                                           tanuText("Merged PDF", "Birleştirilmiş PDF"), std::nullopt,
-                                                           std::move(merged), size, true));
-        }
+        if (!self->isOpen(target.get()))
+            return;
+        self->changeDocumentCopy(mergingLabel(), target, [self, files](platform::PdfDocument& document) {
+            DocumentChange change;
+            change.result = merged(&document, files);
+            change.then = [self, pages = change.result->pageCount()](PDFTabDocument&) {
+                if (self)
+                    self->showToast(tanuText(fmt::format("Merged into {} pages.", pages),
+                                             fmt::format("Toplam {} sayfa birleştirildi.", pages)),
+                                    false);
+            };
+            return change;
+        });
     });
 }
 
@@ -573,59 +680,102 @@ void VORUdovarViewModel::saveActiveDocumentAs()
     QPointer<VORUdovarViewModel> self(this);
     services_.dialogs->savePDF(PDFFileDialogs::suggestedPDFName(tab->title()), tab->folder(),
                                [self, tab](PDFFileDialogs::File file) {
-                                   if (self && file && self->isOpen(tab.get()))
+                                   if (self && file)
                                        self->writeDocument(tab, *file);
                                });
 }
 
+namespace {
+
+// A document written with its pending edits burnt in.
+struct WrittenDocument {
+    // The document with the edits burnt in and its bytes; none without edits.
+    std::shared_ptr<platform::PdfDocument> burnt;
+    std::shared_ptr<const platform::Bytes> burntBytes;
+    std::vector<core::PDFEditItem> edits;
+    std::int64_t size = 0;
+};
+
+// Writes `document`, `edits` burnt in, atomically to `url`; an unlocked
+// protected document keeps its protection, also when the tab holds a
+// document made anew from it (burnt-in edits, a job's result, a copy).
+WrittenDocument writtenDocument(std::shared_ptr<platform::PdfDocument> document, std::vector<core::PDFEditItem> edits,
+                                const std::shared_ptr<const platform::PdfDocument>& protectionSource,
+                                const std::filesystem::path& url)
+{
+    WrittenDocument written;
+    if (!edits.empty()) {
+        platform::Bytes committed = core::PDFEditCommitEngine::commit(document->bytes(), edits).data;
+        written.burnt = platform::PdfDocument::open(std::move(committed));
+        if (!written.burnt)
+            throw core::VORUdovarError::failedToCreatePDFContext();
+        document = written.burnt;
+        written.edits = std::move(edits);
+    }
+    document->writeToFile(url, core::PDFDocumentIO::protection(*document, {protectionSource}));
+    std::error_code ec;
+    auto size = std::filesystem::file_size(url, ec);
+    written.size = ec ? 0 : static_cast<std::int64_t>(size);
+    if (written.burnt)
+        written.burntBytes = std::make_shared<const platform::Bytes>(written.burnt->bytes());
+    return written;
+}
+
+} // namespace
+
 void VORUdovarViewModel::writeDocument(const TabPointer& tab, const std::filesystem::path& url)
 {
-    std::string name = url.filename().string();
-    std::shared_ptr<platform::PdfDocument> toWrite = tab->document();
-    std::shared_ptr<platform::PdfDocument> burnt;
-    if (!tab->pendingEdits().empty()) {
-        try {
-            platform::Bytes data = tab->document()->bytes();
-            platform::Bytes committed = core::PDFEditCommitEngine::commit(data, tab->pendingEdits()).data;
-            burnt = platform::PdfDocument::open(std::move(committed));
-            if (!burnt)
-                throw core::VORUdovarError::failedToCreatePDFContext();
-        } catch (...) {
-            showToast(errorText(std::current_exception()), true);
-            return;
-        }
-        toWrite = burnt;
-    }
-    std::int64_t written = 0;
-    try {
-        // An unlocked protected document keeps its protection, also when the
-        // tab holds a document made anew from it (burnt-in edits, a job's result).
-        toWrite->writeToFile(url, core::PDFDocumentIO::protection(*toWrite, {tab->protectionSource()}));
-        std::error_code ec;
-        auto size = std::filesystem::file_size(url, ec);
-        written = ec ? 0 : static_cast<std::int64_t>(size);
-    } catch (...) {
-        // Nothing is installed: the tab keeps its document, its pending
-        // edits and their history when the file could not be written.
-        showToast(errorText(std::current_exception()), true);
+    QPointer<VORUdovarViewModel> self(this);
+    // Nothing is installed when the file could not be written: the tab keeps
+    // its document, its pending edits and their history.
+    auto install = [self, url](WrittenDocument written) {
+        return [self, url, written = std::move(written)](PDFTabDocument& tab) {
+            if (written.burnt) {
+                tab.noteEditsBurnt(written.edits);
+                tab.replaceDocument(written.burnt, written.size, false, PendingPageMap::redrawingPagesOf(written.edits),
+                                    written.burntBytes);
+            }
+            self->noteWritten(tab, url, written.size);
+        };
+    };
+    std::shared_ptr<const platform::PdfDocument> protection = tab->protectionSource();
+    if (protection && protection == tab->document()) {
+        // The protection comes from the tab's document itself, which only
+        // the main thread reads: it is written here, after the jobs before.
+        whenNoJob([self, tab, url, install] {
+            if (!self || !self->isOpen(tab.get()))
+                return;
+            try {
+                install(writtenDocument(tab->document(), tab->pendingEdits(), tab->protectionSource(), url))(*tab);
+            } catch (...) {
+                self->showToast(errorText(std::current_exception()), true);
+            }
+        });
         return;
     }
-    if (burnt) {
-        PendingPageMap pages = PendingPageMap::redrawingPagesOf(tab->pendingEdits());
-        tab->setPendingEdits({});
-        tab->clearEditHistory();
-        tab->replaceDocument(burnt, written, false, std::move(pages));
-    }
-    tab->setSourceURL(url);
-    tab->setTitle(url.stem().string());
-    tab->setByteCount(written);
-    tab->markSaved();
+    // A protection source other than the tab's document is read by the
+    // writing jobs alone, one at a time.
+    workOnDocumentCopy(tanuText("Saving…", "Kaydediliyor…"), tab, [url, install](const PDFTabDocument& tab) {
+        return CopyWork([url, install, edits = tab.pendingEdits(),
+                         protection = tab.protectionSource()](std::shared_ptr<platform::PdfDocument> document) {
+            return install(writtenDocument(std::move(document), edits, protection, url));
+        });
+    });
+}
+
+void VORUdovarViewModel::noteWritten(PDFTabDocument& tab, const std::filesystem::path& url, std::int64_t size)
+{
+    std::string name = url.filename().string();
+    tab.setSourceURL(url);
+    tab.setTitle(url.stem().string());
+    tab.setByteCount(size);
+    tab.markSaved();
     std::string time = timeText();
-    tab->setLastEditStatus(tanuText(fmt::format("✓ Saved {} ({})", name, time),
-                                    fmt::format("✓ {} kaydedildi ({})", name, time), language_));
+    tab.setLastEditStatus(tanuText(fmt::format("✓ Saved {} ({})", name, time),
+                                   fmt::format("✓ {} kaydedildi ({})", name, time), language_));
     // Saving does not burn in queued redaction boxes: say so, or the user
     // would take the saved file for a redacted one.
-    if (std::size_t queued = tab->pendingRedactions().size())
+    if (std::size_t queued = tab.pendingRedactions().size())
         showToast(tanuText(fmt::format("Saved {} without the {} queued redaction box(es): they were not applied and "
                                        "are still queued.",
                                        name, queued),

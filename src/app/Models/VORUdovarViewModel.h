@@ -27,6 +27,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -49,6 +50,14 @@ namespace tanu::studio {
 // own. Long engine work runs as a job: at most one at a time, on a worker
 // thread with a copy of the document's bytes, its result installed on the
 // main thread into the tab that was active when it started.
+//
+// A tab's document is read and changed on the main thread only. What changes
+// it — the page operations, the metadata, a save — is done to a document of
+// the worker's own, opened from the tab's shown bytes: the worker changes
+// it, serialises and checks it, and hands it back with its bytes as values;
+// the tab shows the pages as they were until then. These steps queue behind
+// the job that runs (isBusy), in the order asked for, so each starts from the
+// result of the one before; a failed step leaves the tab as it was.
 class VORUdovarViewModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(QList<QObject*> tabList READ tabList NOTIFY changed)
@@ -315,7 +324,11 @@ class VORUdovarViewModel : public QObject {
     using JobInstall = std::function<void()>;
     using JobWork = std::function<JobInstall()>;
     // Starts the job unless one runs (then the request is dropped).
-    void runBackgroundWork(const std::string& label, JobWork work);
+    // `finally` runs on the main thread once the job is over, whatever its end.
+    void runBackgroundWork(const std::string& label, JobWork work, std::function<void()> finally = {});
+    // Runs `step` now when no job runs, else once the jobs before it and the
+    // steps queued before it are done.
+    void whenNoJob(std::function<void()> step);
     // Moves progressValue to done / total (total below 1 counts as 1); callable from any thread.
     std::function<void(long long, long long)> makeProgressReporter();
 
@@ -335,7 +348,6 @@ class VORUdovarViewModel : public QObject {
     Q_INVOKABLE void closeActiveTab();
     Q_INVOKABLE void saveActiveDocument();
     Q_INVOKABLE void saveActiveDocumentAs();
-    void writeDocument(const TabPointer& tab, const std::filesystem::path& url);
     void unlockActiveDocument(const std::string& password);
     Q_INVOKABLE void zoomIn();
     Q_INVOKABLE void zoomOut();
@@ -484,6 +496,11 @@ class VORUdovarViewModel : public QObject {
     // Empties both password fields of the protection pane.
     void clearEncryptPasswords();
     void removeTab(const platform::Uuid& id);
+    // Queues the writing of the tab's document, its pending edits burnt in,
+    // to `url` (see whenNoJob).
+    void writeDocument(const TabPointer& tab, const std::filesystem::path& url);
+    // The tab now shows the file written to `url`, of `size` bytes.
+    void noteWritten(PDFTabDocument& tab, const std::filesystem::path& url, std::int64_t size);
     // Runs the reading of a page tree and then noteReadDocuments().
     platform::PdfDocument::BackgroundStart documentReader();
     void noteReadDocuments();
@@ -497,8 +514,34 @@ class VORUdovarViewModel : public QObject {
     // `install` on the main thread unless the tab was closed or its document
     // changed meanwhile (revision moved on).
     void runDocumentJob(const std::string& label, const TabPointer& tab,
-                        std::function<std::function<void(PDFTabDocument&)>()> heavy);
+                        std::function<std::function<void(PDFTabDocument&)>()> heavy,
+                        std::function<void()> finally = {});
     void finishJob();
+    // Work a job does on a document of its own (opened from a tab's shown
+    // bytes); returns what installs its result into the tab.
+    using CopyWork = std::function<std::function<void(PDFTabDocument&)>(std::shared_ptr<platform::PdfDocument>)>;
+    // Queues a job (see whenNoJob) that runs on a document opened from the
+    // bytes the tab shows when its turn comes: `prepare` is called then, on
+    // the main thread, and gives the work for the worker; the result is
+    // installed unless the tab was closed or changed meanwhile. `finally` as
+    // for runBackgroundWork, also when the work never starts.
+    void workOnDocumentCopy(const std::string& label, const TabPointer& tab,
+                            std::function<CopyWork(const PDFTabDocument&)> prepare, std::function<void()> finally = {});
+    // What a change of a document copy does to the tab once the copy (or the
+    // document made from it, `result`, whose size is then shown) is the tab's
+    // document: how the pages moved (for the pending items), the page to
+    // show, and what to say.
+    struct DocumentChange {
+        std::shared_ptr<platform::PdfDocument> result;
+        std::optional<PendingPageMap> pages;
+        std::optional<int> activePage;
+        std::function<void(PDFTabDocument&)> then;
+    };
+    // A change of the tab's document through workOnDocumentCopy: the
+    // changed copy is serialised on the worker and replaces the tab's
+    // document; the tab counts as changed from the request on.
+    void changeDocumentCopy(const std::string& label, const TabPointer& tab,
+                            std::function<DocumentChange(platform::PdfDocument&)> change);
     void syncInspectorControls(const core::PDFEditItem& item);
     std::string assistantErrorText(std::exception_ptr error, kit::TanuLanguage language) const;
     using AssistantRequest =
@@ -571,6 +614,7 @@ class VORUdovarViewModel : public QObject {
     bool showChangedDiffLinesOnly_ = false;
     std::string aiQuestionInput_ = "";
     bool showAIProviderConfig_ = false;
+    std::deque<std::function<void()>> afterJob_;
     QMetaObject::Connection tabChangeConnection_;
     QMetaObject::Connection tabRevisionConnection_;
     // The tab whose changes are forwarded now (none: no tab).

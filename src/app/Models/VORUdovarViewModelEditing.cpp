@@ -372,16 +372,10 @@ void VORUdovarViewModel::commitPendingEdits()
             std::shared_ptr<platform::PdfDocument> document = platform::PdfDocument::open(std::move(committed));
             if (!document)
                 throw core::VORUdovarError::failedToCreatePDFContext();
-            return [self, document, size, items, n, language](PDFTabDocument& tab) {
-                // Only what was burnt leaves the list: items added or changed
-                // while the job ran stay pending.
-                std::vector<PDFEditItem> remaining;
-                for (const auto& item : tab.pendingEdits())
-                    if (std::find(items.begin(), items.end(), item) == items.end())
-                        remaining.push_back(item);
-                tab.setPendingEdits(std::move(remaining));
-                tab.clearEditHistory();
-                tab.replaceDocument(document, size, true, PendingPageMap::redrawingPagesOf(items));
+            auto shown = std::make_shared<const platform::Bytes>(document->bytes());
+            return [self, document, shown, size, items, n, language](PDFTabDocument& tab) {
+                tab.noteEditsBurnt(items);
+                tab.replaceDocument(document, size, true, PendingPageMap::redrawingPagesOf(items), shown);
                 std::string time = self->timeText();
                 std::string status = tanuText(
                     fmt::format("✓ Applied {} vector edit(s) — press Ctrl+S to save ({})", n, time),

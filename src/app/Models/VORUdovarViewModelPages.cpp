@@ -33,84 +33,93 @@ void VORUdovarViewModel::goToPage(int index)
 
 void VORUdovarViewModel::splitActiveDocument(const std::string& rangeExpression)
 {
-    PDFTabDocument* tab = activeTab();
+    TabPointer tab = activeTabPointer();
     if (!tab)
         return;
-    std::shared_ptr<platform::PdfDocument> document;
-    std::int64_t size = 0;
-    try {
-        document = core::PDFPageOperationsService::split(*tab->document(), rangeExpression);
-        size = static_cast<std::int64_t>(document->bytes().size());
-    } catch (...) {
-        showToast(errorText(std::current_exception()), true);
-        return;
-    }
-    int pages = document->pageCount();
-    appendAndActivate(PDFTabDocument::create(platform::Uuid::random(), tab->title() + " (" + rangeExpression + ")",
-                                             std::nullopt, std::move(document), size, true));
-    showToast(tanuText(fmt::format("Extracted {} pages to new tab.", pages),
-                       fmt::format("{} sayfa yeni sekmeye ayrıldı.", pages)),
-              false);
+    QPointer<VORUdovarViewModel> self(this);
+    CopyWork work =
+        [self, rangeExpression](std::shared_ptr<platform::PdfDocument> source) -> std::function<void(PDFTabDocument&)> {
+        std::shared_ptr<platform::PdfDocument> document =
+            core::PDFPageOperationsService::split(*source, rangeExpression);
+        auto bytes = std::make_shared<const platform::Bytes>(document->bytes());
+        return [self, document, bytes, rangeExpression](PDFTabDocument& tab) {
+            int pages = document->pageCount();
+            self->appendAndActivate(
+                PDFTabDocument::create(platform::Uuid::random(), tab.title() + " (" + rangeExpression + ")",
+                                       std::nullopt, document, static_cast<std::int64_t>(bytes->size()), true, bytes));
+            self->showToast(tanuText(fmt::format("Extracted {} pages to new tab.", pages),
+                                     fmt::format("{} sayfa yeni sekmeye ayrıldı.", pages)),
+                            false);
+        };
+    };
+    workOnDocumentCopy(tanuText("Splitting pages…", "Sayfalar ayrılıyor…"), tab,
+                       [work](const PDFTabDocument&) { return work; });
 }
+
+namespace {
+
+std::string updatingPagesLabel()
+{
+    return tanuText("Updating pages…", "Sayfalar güncelleniyor…");
+}
+
+} // namespace
 
 void VORUdovarViewModel::rotatePage(int index, int degrees)
 {
-    PDFTabDocument* tab = activeTab();
+    TabPointer tab = activeTabPointer();
     if (!tab)
         return;
-    int before = 0;
-    platform::Size upright;
-    try {
-        if (auto page = tab->document()->page(index)) {
+    changeDocumentCopy(updatingPagesLabel(), tab, [index, degrees](platform::PdfDocument& document) {
+        int before = 0;
+        platform::Size upright;
+        if (auto page = document.page(index)) {
             before = page->rotation();
             upright = page->uprightSize();
         }
-        core::PDFPageOperationsService::rotatePage(*tab->document(), index, degrees);
-    } catch (...) {
-        showToast(errorText(std::current_exception()), true);
-        return;
-    }
-    int after = tab->document()->page(index) ? tab->document()->page(index)->rotation() : before;
-    int turns = (((after - before) % 360 + 360) % 360) / 90;
-    if (turns != 0)
-        tab->remapPendingPages(PendingPageMap::rotation(index, turns, upright));
-    tab->bumpRevision(true);
-    emit changed();
+        core::PDFPageOperationsService::rotatePage(document, index, degrees);
+        int after = document.page(index) ? document.page(index)->rotation() : before;
+        int turns = (((after - before) % 360 + 360) % 360) / 90;
+        DocumentChange change;
+        if (turns != 0)
+            change.pages = PendingPageMap::rotation(index, turns, upright);
+        return change;
+    });
 }
 
 void VORUdovarViewModel::movePage(int from, int to)
 {
-    PDFTabDocument* tab = activeTab();
+    TabPointer tab = activeTabPointer();
     if (!tab)
         return;
-    try {
-        core::PDFPageOperationsService::reorderPage(*tab->document(), from, to);
-    } catch (...) {
-        showToast(errorText(std::current_exception()), true);
-        return;
-    }
-    if (from != to)
-        tab->remapPendingPages(PendingPageMap::move(from, to));
-    tab->setActivePageIndex(to);
-    tab->bumpRevision(true);
-    emit changed();
+    changeDocumentCopy(updatingPagesLabel(), tab, [from, to](platform::PdfDocument& document) {
+        core::PDFPageOperationsService::reorderPage(document, from, to);
+        DocumentChange change;
+        if (from != to)
+            change.pages = PendingPageMap::move(from, to);
+        change.activePage = to;
+        return change;
+    });
 }
 
 void VORUdovarViewModel::deletePage(int index)
 {
-    PDFTabDocument* tab = activeTab();
+    TabPointer tab = activeTabPointer();
     if (!tab)
         return;
-    try {
-        core::PDFPageOperationsService::deletePages(*tab->document(), {index});
-    } catch (...) {
-        showToast(errorText(std::current_exception()), true);
-        return;
-    }
-    tab->remapPendingPages(PendingPageMap::deletion(index));
-    tab->bumpRevision(true);
-    emit changed();
-    showToast(tanuText(fmt::format("Deleted page {}.", index + 1), fmt::format("Sayfa {} silindi.", index + 1)), false);
+    QPointer<VORUdovarViewModel> self(this);
+    changeDocumentCopy(updatingPagesLabel(), tab, [self, index](platform::PdfDocument& document) {
+        core::PDFPageOperationsService::deletePages(document, {index});
+        DocumentChange change;
+        change.pages = PendingPageMap::deletion(index);
+        change.then = [self, index](PDFTabDocument&) {
+            if (self)
+                self->showToast(
+                    tanuText(fmt::format("Deleted page {}.", index + 1), fmt::format("Sayfa {} silindi.", index + 1)),
+                    false);
+        };
+        return change;
+    });
 }
 
 void VORUdovarViewModel::exportPages(core::PDFExportFormat format, double dpi)
@@ -153,53 +162,63 @@ void VORUdovarViewModel::exportPages(core::PDFExportFormat format, double dpi)
 
 void VORUdovarViewModel::insertBlankPage(bool afterActive)
 {
-    PDFTabDocument* tab = activeTab();
+    TabPointer tab = activeTabPointer();
     if (!tab || refuseLocked(*tab))
         return;
-    std::optional<platform::Size> current;
-    if (auto page = tab->document()->page(tab->activePageIndex()))
-        current = core::PDFRenderingUtilities::uprightPageSize(*page);
-    platform::Size size = core::pointSize(blankPageSize_, current);
-    int index =
-        afterActive ? std::min(tab->activePageIndex() + 1, tab->pageCount()) : std::max(tab->activePageIndex(), 0);
-    try {
-        core::PDFEditCommitEngine::insertBlankPage(*tab->document(), index, size);
-    } catch (...) {
-        showToast(errorText(std::current_exception()), true);
-        return;
-    }
-    tab->remapPendingPages(PendingPageMap::insertion(index));
-    tab->setActivePageIndex(index);
-    tab->bumpRevision(true);
-    std::string time = timeText();
-    std::string status = tanuText(fmt::format("✓ Inserted blank page at #{} ({})", index + 1, time),
-                                  fmt::format("✓ Sayfa #{} olarak boş sayfa eklendi ({})", index + 1, time));
-    tab->setLastEditStatus(status);
-    emit changed();
-    showToast(status, false);
+    QPointer<VORUdovarViewModel> self(this);
+    core::PDFBlankPageSize blankSize = blankPageSize_;
+    // The page the user sees as the active one when asking.
+    int active = tab->activePageIndex();
+    changeDocumentCopy(updatingPagesLabel(), tab,
+                       [self, blankSize, active, afterActive](platform::PdfDocument& document) {
+                           std::optional<platform::Size> current;
+                           if (auto page = document.page(active))
+                               current = core::PDFRenderingUtilities::uprightPageSize(*page);
+                           platform::Size size = core::pointSize(blankSize, current);
+                           int index = afterActive ? std::min(active + 1, document.pageCount()) : std::max(active, 0);
+                           core::PDFEditCommitEngine::insertBlankPage(document, index, size);
+                           DocumentChange change;
+                           change.pages = PendingPageMap::insertion(index);
+                           change.activePage = index;
+                           change.then = [self, index](PDFTabDocument& tab) {
+                               if (!self)
+                                   return;
+                               std::string time = self->timeText();
+                               std::string status =
+                                   tanuText(fmt::format("✓ Inserted blank page at #{} ({})", index + 1, time),
+                                            fmt::format("✓ Sayfa #{} olarak boş sayfa eklendi ({})", index + 1, time));
+                               tab.setLastEditStatus(status);
+                               emit self->changed();
+                               self->showToast(status, false);
+                           };
+                           return change;
+                       });
 }
 
 void VORUdovarViewModel::duplicateActivePage()
 {
-    PDFTabDocument* tab = activeTab();
+    TabPointer tab = activeTabPointer();
     if (!tab || refuseLocked(*tab))
         return;
+    QPointer<VORUdovarViewModel> self(this);
     int a = tab->activePageIndex();
-    try {
-        core::PDFEditCommitEngine::duplicatePage(*tab->document(), a);
-    } catch (...) {
-        showToast(errorText(std::current_exception()), true);
-        return;
-    }
-    tab->remapPendingPages(PendingPageMap::insertion(a + 1));
-    tab->setActivePageIndex(a + 1);
-    tab->bumpRevision(true);
-    std::string time = timeText();
-    std::string status = tanuText(fmt::format("✓ Duplicated page {} → #{} ({})", a + 1, a + 2, time),
-                                  fmt::format("✓ Sayfa {} çoğaltıldı → #{} ({})", a + 1, a + 2, time));
-    tab->setLastEditStatus(status);
-    emit changed();
-    showToast(status, false);
+    changeDocumentCopy(updatingPagesLabel(), tab, [self, a](platform::PdfDocument& document) {
+        core::PDFEditCommitEngine::duplicatePage(document, a);
+        DocumentChange change;
+        change.pages = PendingPageMap::insertion(a + 1);
+        change.activePage = a + 1;
+        change.then = [self, a](PDFTabDocument& tab) {
+            if (!self)
+                return;
+            std::string time = self->timeText();
+            std::string status = tanuText(fmt::format("✓ Duplicated page {} → #{} ({})", a + 1, a + 2, time),
+                                          fmt::format("✓ Sayfa {} çoğaltıldı → #{} ({})", a + 1, a + 2, time));
+            tab.setLastEditStatus(status);
+            emit self->changed();
+            self->showToast(status, false);
+        };
+        return change;
+    });
 }
 
 void VORUdovarViewModel::applyWatermarkAndPageStamps()
@@ -237,9 +256,10 @@ void VORUdovarViewModel::applyWatermarkAndPageStamps()
             std::shared_ptr<platform::PdfDocument> document = platform::PdfDocument::open(std::move(stamped));
             if (!document)
                 throw core::VORUdovarError::failedToCreatePDFContext();
-            return [self, document, size, language](PDFTabDocument& tab) {
+            auto shown = std::make_shared<const platform::Bytes>(document->bytes());
+            return [self, document, shown, size, language](PDFTabDocument& tab) {
                 int pages = document->pageCount();
-                tab.replaceDocument(document, size, true);
+                tab.replaceDocument(document, size, true, std::nullopt, shown);
                 std::string time = self->timeText();
                 std::string status =
                     tanuText(fmt::format("✓ Applied page stamps to {} page(s) ({})", pages, time),
@@ -263,15 +283,26 @@ void VORUdovarViewModel::loadMetadataFromActiveTab()
 
 void VORUdovarViewModel::saveMetadataToActiveTab()
 {
-    PDFTabDocument* tab = activeTab();
+    TabPointer tab = activeTabPointer();
     if (!tab || refuseLocked(*tab))
         return;
-    core::PDFEditCommitEngine::updateMetadata(*tab->document(), metadataDraft_);
-    tab->bumpRevision(true);
-    std::string status = tanuText("✓ PDF metadata updated (", "✓ PDF meta verileri güncellendi (") + timeText() + ")";
-    tab->setLastEditStatus(status);
-    emit changed();
-    showToast(status, false);
+    QPointer<VORUdovarViewModel> self(this);
+    changeDocumentCopy(tanuText("Updating metadata…", "Meta veriler güncelleniyor…"), tab,
+                       [self, metadata = metadataDraft_](platform::PdfDocument& document) {
+                           core::PDFEditCommitEngine::updateMetadata(document, metadata);
+                           DocumentChange change;
+                           change.then = [self](PDFTabDocument& tab) {
+                               if (!self)
+                                   return;
+                               std::string status =
+                                   tanuText("✓ PDF metadata updated (", "✓ PDF meta verileri güncellendi (") +
+                                   self->timeText() + ")";
+                               tab.setLastEditStatus(status);
+                               emit self->changed();
+                               self->showToast(status, false);
+                           };
+                           return change;
+                       });
 }
 
 } // namespace tanu::studio

@@ -128,6 +128,8 @@ Item {
             Row {
                 objectName: "pageButtons-" + row.pageIndex
                 visible: row.isHovered || row.isSelected
+                // While a job runs the pages shown are those from before it.
+                enabled: !studio.jobs.isBusy
                 anchors.right: parent.right
                 anchors.rightMargin: 4
                 anchors.verticalCenter: parent.verticalCenter

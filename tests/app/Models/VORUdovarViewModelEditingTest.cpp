@@ -186,6 +186,7 @@ TEST_F(EditingWithTab, CommitBurnsInAndClearsTheHistory)
     EXPECT_FALSE(active().lastPageMap()->redrawn(1)) << "the page without edits keeps its picture";
     dialogs->answerFile(dir / "burnt.pdf");
     model->saveActiveDocumentAs();
+    waitIdle();
     EXPECT_NE(pdftotext(dir / "burnt.pdf", 1).find("BURNT-IN"), std::string::npos);
 }
 
@@ -201,19 +202,23 @@ TEST_F(EditingWithTab, ItemsAddedDuringACommitStayPending)
     EXPECT_EQ(active().pendingEdits()[0].id(), late.id());
 }
 
-TEST_F(EditingWithTab, AResultForAChangedDocumentIsDropped)
+// A page operation asked for while a job runs waits for the job's result
+// and changes that: neither is lost.
+TEST_F(EditingWithTab, APageOperationDuringAJobAppliesToItsResult)
 {
     model->addEditItem(make(PDFEditTool::rectangle));
     model->commitPendingEdits();
     ASSERT_TRUE(model->isBusy());
-    model->deletePage(1); // changes the document the job read
     int revision = active().revision();
-    waitIdle();
+    model->deletePage(1);
     EXPECT_EQ(active().revision(), revision);
+    EXPECT_EQ(active().pageCount(), 2);
+    waitIdle();
+    EXPECT_EQ(active().revision(), revision + 2);
     EXPECT_EQ(active().pageCount(), 1);
-    EXPECT_EQ(active().pendingEdits().size(), 1u);
-    EXPECT_TRUE(model->jobs().toastIsError());
-    EXPECT_EQ(toast(), "The document changed while the job ran; its result was discarded.");
+    EXPECT_TRUE(active().pendingEdits().empty());
+    EXPECT_FALSE(model->jobs().toastIsError()) << toast();
+    EXPECT_EQ(toast(), "Deleted page 2.");
 }
 
 TEST_F(EditingWithTab, AResultForAClosedTabShowsNothing)

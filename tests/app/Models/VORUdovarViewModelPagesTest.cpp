@@ -76,11 +76,13 @@ TEST_F(PagesTest, SearchMatchesAreGoneOnceTheDocumentChanges)
     waitIdle();
     ASSERT_EQ(model->search().searchMatches().size(), 2u);
     model->deletePage(0);
+    waitIdle();
     EXPECT_TRUE(model->search().searchMatches().empty());
     model->performSearch();
     waitIdle();
     EXPECT_EQ(model->search().searchMatches().size(), 1u);
     model->rotatePage(0, 90);
+    waitIdle();
     EXPECT_TRUE(model->search().searchMatches().empty());
 }
 
@@ -132,6 +134,7 @@ TEST_F(PagesTest, SearchFindsWhatThePagesFindInPageOrder)
     check(79);
     model->rotatePage(3, 90);
     model->deletePage(0);
+    waitIdle();
     check(78);
 }
 
@@ -247,6 +250,7 @@ TEST_F(PagesTest, SplitMakesADirtyTabOfTheRange)
     model->openURLs({writePdf("Report.pdf", {"One", "Two", "Three"})});
     auto source = model->activeTab();
     model->splitActiveDocument("2-3");
+    waitIdle();
     ASSERT_EQ(model->tabs().size(), 2u);
     EXPECT_EQ(active().title(), "Report (2-3)");
     EXPECT_EQ(active().pageCount(), 2);
@@ -255,6 +259,7 @@ TEST_F(PagesTest, SplitMakesADirtyTabOfTheRange)
     EXPECT_EQ(source->pageCount(), 3);
     model->selectTab(source->id());
     model->splitActiveDocument("5");
+    waitIdle();
     EXPECT_EQ(toast(), "Invalid page range expression: \"5\". Example: 1-3, 5, 7-9");
     EXPECT_EQ(model->tabs().size(), 2u);
 }
@@ -266,6 +271,7 @@ TEST_F(PagesTest, RotatingTurnsThePageAndWhatIsPendingOnIt)
     model->addRedaction(region(0, {0.1, 0.7, 0.3, 0.2}));
     model->addRedaction(region(1, {0.1, 0.7, 0.3, 0.2}));
     model->rotatePage(0, 90);
+    waitIdle();
     EXPECT_EQ(active().document()->page(0)->rotation(), 90);
     EXPECT_TRUE(active().isDirty());
     const auto& edit = active().pendingEdits().at(0);
@@ -280,9 +286,12 @@ TEST_F(PagesTest, RotatingTurnsThePageAndWhatIsPendingOnIt)
     model->redoEdit();
     EXPECT_DOUBLE_EQ(active().pendingEdits().at(0).strokes[0][0].x, 1.0);
     active().document()->page(1)->setRotation(270);
+    active().bumpRevision(true);
     model->rotatePage(1, 90);
+    waitIdle();
     EXPECT_EQ(active().document()->page(1)->rotation(), 0);
     model->rotatePage(5, 90);
+    waitIdle();
     EXPECT_EQ(toast(), "Page index 6 is out of bounds (total pages: 2).");
 }
 
@@ -300,6 +309,7 @@ TEST_F(PagesTest, RotatingKeepsTextStampAndImageItemsUprightAtTheirSize)
         active().setPendingEdits({item});
         active().setPendingRedactions({region(0, box)});
         model->rotatePage(0, 90);
+        waitIdle();
         const auto& rect = active().pendingEdits().at(0).normalizedRect;
         // The same points on the turned page of 792 × 612 ...
         EXPECT_NEAR(rect.width * 792, 0.6 * 612, 1e-6);
@@ -313,6 +323,7 @@ TEST_F(PagesTest, RotatingKeepsTextStampAndImageItemsUprightAtTheirSize)
         EXPECT_NEAR(covered.width, 0.06, 1e-9);
         EXPECT_NEAR(covered.height, 0.6, 1e-9);
         model->rotatePage(0, -90);
+        waitIdle();
     }
     // Burnt in after the turn, the text still reads as one line.
     core::PDFEditItem text(platform::Uuid::random(), 0, core::PDFEditItemKind::text, box, line, "Helvetica", 14,
@@ -321,9 +332,11 @@ TEST_F(PagesTest, RotatingKeepsTextStampAndImageItemsUprightAtTheirSize)
     active().setPendingEdits({text});
     active().setPendingRedactions({});
     model->rotatePage(0, 90);
+    waitIdle();
     auto saved = dir / "upright-saved.pdf";
     dialogs->answerFile(saved);
     model->saveActiveDocumentAs();
+    waitIdle();
     EXPECT_NE(pdftotext(saved).find(line), std::string::npos) << pdftotext(saved);
 }
 
@@ -334,6 +347,7 @@ TEST_F(PagesTest, MovingCarriesPendingItemsWithTheirPages)
     model->addEditItem(ink(2, {0.5, 0.5}));
     model->addRedaction(region(1));
     model->movePage(0, 2);
+    waitIdle();
     EXPECT_EQ(active().activePageIndex(), 2);
     EXPECT_EQ(editPages(active()), (std::vector<std::int64_t>{2, 1}));
     EXPECT_EQ(redactionPages(active()), (std::vector<std::int64_t>{0}));
@@ -349,15 +363,18 @@ TEST_F(PagesTest, APageOperationsRevisionTellsWhereThePagesWent)
     model->openURLs({writePdf("w.pdf", {"A", "B", "C"})});
     EXPECT_FALSE(active().lastPageMap());
     model->rotatePage(1, 90);
+    waitIdle();
     ASSERT_TRUE(active().lastPageMap());
     EXPECT_EQ(active().lastPageMap()->newIndex(1), 1);
     EXPECT_EQ(active().lastPageMap()->quarterTurns(1), 1);
     EXPECT_EQ(active().lastPageMap()->quarterTurns(0), 0);
     model->movePage(0, 2);
+    waitIdle();
     ASSERT_TRUE(active().lastPageMap());
     EXPECT_EQ(active().lastPageMap()->newIndex(0), 2);
     EXPECT_EQ(active().lastPageMap()->newIndex(2), 1);
     model->deletePage(0);
+    waitIdle();
     ASSERT_TRUE(active().lastPageMap());
     EXPECT_EQ(active().lastPageMap()->newIndex(0), std::nullopt);
     active().bumpRevision(true);
@@ -372,14 +389,72 @@ TEST_F(PagesTest, DeletingDropsAndRenumbersPendingItems)
     model->addRedaction(region(1));
     model->addRedaction(region(2));
     model->deletePage(1);
+    waitIdle();
     EXPECT_EQ(active().pageCount(), 3);
     EXPECT_EQ(editPages(active()), (std::vector<std::int64_t>{0, 2}));
     EXPECT_EQ(redactionPages(active()), (std::vector<std::int64_t>{1}));
     EXPECT_EQ(toast(), "Deleted page 2.");
     model->openURLs({writePdf("one.pdf", {"Only"})});
     model->deletePage(0);
+    waitIdle();
     EXPECT_EQ(toast(), "Cannot delete all pages from a PDF document.");
     EXPECT_EQ(active().pageCount(), 1);
+}
+
+// A page operation changes a document of its own on a worker: the tab keeps
+// its document, pages and revision until the result lands. Operations asked
+// for in a row apply in order, each to the result of the one before; one
+// that fails in between changes nothing.
+TEST_F(PagesTest, PageOperationsChangeACopyAndApplyInOrder)
+{
+    model->openURLs({writePdf("q.pdf", {"A", "B", "C"})});
+    waitIdle();
+    auto before = active().document();
+    int revision = active().revision();
+    model->rotatePage(2, 90);
+    EXPECT_TRUE(model->isBusy());
+    model->movePage(2, 0);
+    model->deletePage(7);
+    model->deletePage(1);
+    EXPECT_EQ(active().document(), before);
+    EXPECT_EQ(active().revision(), revision);
+    EXPECT_EQ(active().pageCount(), 3);
+    waitIdle();
+    EXPECT_EQ(before->page(2)->rotation(), 0) << "the tab's own document is never changed";
+    ASSERT_EQ(active().pageCount(), 2);
+    EXPECT_EQ(active().revision(), revision + 3);
+    EXPECT_EQ(active().document()->page(0)->rotation(), 90);
+    EXPECT_EQ(active().document()->page(0)->text().substr(0, 1), "C");
+    EXPECT_EQ(active().document()->page(1)->text().substr(0, 1), "B");
+    EXPECT_EQ(toast(), "Deleted page 2.");
+    auto shown = platform::PdfDocument::open(*active().shownBytes());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->pageCount(), 2);
+    EXPECT_EQ(shown->page(0)->rotation(), 90);
+}
+
+// While its change is underway a tab counts as changed, so closing asks;
+// closed meanwhile, it drops the result and says nothing, and the other
+// tab is left alone.
+TEST_F(PagesTest, ATabClosedWhileItsPagesChangeDropsTheResult)
+{
+    model->openURLs({writePdf("keep.pdf", {"K"})});
+    auto kept = model->activeTab();
+    int keptRevision = kept->revision();
+    model->openURLs({writePdf("close.pdf", {"A", "B"})});
+    model->rotatePage(0, 90);
+    model->deletePage(1);
+    EXPECT_FALSE(active().isDirty());
+    EXPECT_TRUE(active().hasUnsavedChanges());
+    dialogs->answerQuestion(true);
+    model->closeActiveTab();
+    EXPECT_EQ(dialogs->requests().back().panel, "confirmDiscard");
+    waitIdle();
+    ASSERT_EQ(model->tabs().size(), 1u);
+    EXPECT_EQ(model->activeTab(), kept);
+    EXPECT_EQ(kept->revision(), keptRevision);
+    EXPECT_FALSE(kept->hasUnsavedChanges());
+    EXPECT_FALSE(model->jobs().toastMessage());
 }
 
 TEST_F(PagesTest, ExportWritesEveryPageAndRevealsThem)
@@ -409,12 +484,14 @@ TEST_F(PagesTest, InsertAndDuplicateRenumberPendingItems)
     model->addEditItem(ink(2, {0.5, 0.5}));
     model->addRedaction(region(2));
     model->insertBlankPage(true); // after page 0
+    waitIdle();
     EXPECT_EQ(active().activePageIndex(), 1);
     EXPECT_EQ(editPages(active()), (std::vector<std::int64_t>{0, 2, 3}));
     EXPECT_EQ(redactionPages(active()), (std::vector<std::int64_t>{3}));
     EXPECT_EQ(toast(), "✓ Inserted blank page at #2 (12:34:56)");
     model->goToPage(2);
     model->duplicateActivePage();
+    waitIdle();
     EXPECT_EQ(active().pageCount(), 5);
     EXPECT_EQ(active().activePageIndex(), 3);
     EXPECT_EQ(editPages(active()), (std::vector<std::int64_t>{0, 2, 4}));
@@ -429,6 +506,7 @@ TEST_F(PagesTest, BlankPageMatchesTheTurnedActivePage)
     model->openURLs({writePdf("b.pdf", {"A"})});
     model->rotatePage(0, 90);
     model->insertBlankPage(true);
+    waitIdle();
     auto size = core::PDFRenderingUtilities::uprightPageSize(*active().document()->page(1));
     EXPECT_NEAR(size.width, 792, 0.5);
     EXPECT_NEAR(size.height, 612, 0.5);
@@ -443,11 +521,13 @@ TEST_F(PagesTest, MetadataRoundTripAndStamps)
     draft.keywords = "a, b,, c";
     model->setMetadataDraft(draft);
     model->saveMetadataToActiveTab();
+    waitIdle();
     EXPECT_TRUE(active().isDirty());
     EXPECT_EQ(toast(), "✓ PDF metadata updated (12:34:56)");
     auto out = dir / "meta-out.pdf";
     dialogs->answerFile(out);
     model->saveActiveDocumentAs();
+    waitIdle();
     EXPECT_NE(pdfinfo(out).find("New title"), std::string::npos);
 
     model->setWatermarkText("  ");
@@ -464,6 +544,7 @@ TEST_F(PagesTest, MetadataRoundTripAndStamps)
     EXPECT_TRUE(active().canUndoEdit());
     dialogs->answerFile(dir / "stamped.pdf");
     model->saveActiveDocumentAs();
+    waitIdle();
     EXPECT_NE(pdftotext(dir / "stamped.pdf", 2).find("FOOTER-MARK"), std::string::npos);
 }
 

@@ -156,6 +156,8 @@ TEST_F(TabsTest, MergeIntoTheActiveTabOrANewOne)
     auto b = writePdf("b.pdf", {"B1"});
     dialogs->answerFiles({b});
     model->mergeAdditionalPDFs();
+    EXPECT_TRUE(model->tabs().empty());
+    waitIdle();
     ASSERT_EQ(model->tabs().size(), 1u);
     EXPECT_EQ(active().title(), "Merged PDF");
     EXPECT_TRUE(active().isDirty());
@@ -164,6 +166,9 @@ TEST_F(TabsTest, MergeIntoTheActiveTabOrANewOne)
     dialogs->answerFiles({b, b});
     model->mergeAdditionalPDFs();
     EXPECT_EQ(dialogs->requests().back().detail, "Merge");
+    EXPECT_EQ(active().pageCount(), 2) << "the tab shows its pages until the merge lands";
+    EXPECT_TRUE(active().hasUnsavedChanges());
+    waitIdle();
     EXPECT_EQ(active().pageCount(), 4);
     EXPECT_EQ(active().title(), "a");
     EXPECT_TRUE(active().isDirty());
@@ -172,6 +177,7 @@ TEST_F(TabsTest, MergeIntoTheActiveTabOrANewOne)
     writeFileBytes(bad, {'x'});
     dialogs->answerFiles({b, bad});
     model->mergeAdditionalPDFs();
+    waitIdle();
     EXPECT_EQ(toast(), "Could not open PDF document: bad.pdf");
     EXPECT_EQ(active().pageCount(), 4);
 }
@@ -183,6 +189,7 @@ TEST_F(TabsTest, MergingIntoALockedTabIsRefused)
     auto before = active().document();
     dialogs->answerFiles({writePdf("b.pdf", {"B1"})});
     model->mergeAdditionalPDFs();
+    waitIdle();
     EXPECT_EQ(toast(), "This PDF is password-protected. Unlock it before editing.");
     EXPECT_EQ(active().document(), before);
     EXPECT_TRUE(active().isLocked());
@@ -253,6 +260,7 @@ TEST_F(TabsTest, SaveBurnsInEditsAndNamesTheTabAfterTheFile)
 {
     dialogs->answerFiles({writePdf("b.pdf", {"Merged text"})});
     model->mergeAdditionalPDFs();
+    waitIdle();
     model->addEditItem(box(0));
     auto target = dir / "out" / "Saved.pdf";
     fs::create_directories(target.parent_path());
@@ -260,9 +268,17 @@ TEST_F(TabsTest, SaveBurnsInEditsAndNamesTheTabAfterTheFile)
     model->saveActiveDocument();
     EXPECT_EQ(dialogs->requests().back().panel, "savePDF");
     EXPECT_EQ(dialogs->requests().back().detail, "Merged PDF.pdf");
+    // The file is written by a job: until it is, the tab is as it was, and
+    // an edit added meanwhile is not in the file and stays pending.
+    ASSERT_TRUE(model->isBusy());
+    EXPECT_TRUE(active().isDirty());
+    auto late = box(0);
+    model->addEditItem(late);
+    waitIdle();
     EXPECT_EQ(active().title(), "Saved");
     EXPECT_FALSE(active().isDirty());
-    EXPECT_TRUE(active().pendingEdits().empty());
+    ASSERT_EQ(active().pendingEdits().size(), 1u);
+    EXPECT_EQ(active().pendingEdits()[0].id(), late.id());
     EXPECT_FALSE(active().canUndoEdit());
     EXPECT_EQ(active().lastEditStatus().value_or(""), "✓ Saved Saved.pdf (12:34:56)");
     EXPECT_EQ(toast(), "Saved Saved.pdf");
@@ -271,6 +287,7 @@ TEST_F(TabsTest, SaveBurnsInEditsAndNamesTheTabAfterTheFile)
     // Later saves go to the file without a panel.
     auto asked = dialogs->requests().size();
     model->saveActiveDocument();
+    waitIdle();
     EXPECT_EQ(dialogs->requests().size(), asked);
 }
 
@@ -282,6 +299,7 @@ TEST_F(TabsTest, SavingWithQueuedRedactionsSaysTheyWereNotApplied)
     auto out = dir / "Queued-copy.pdf";
     dialogs->answerFile(out);
     model->saveActiveDocumentAs();
+    waitIdle();
     EXPECT_EQ(toast(), "Saved Queued-copy.pdf without the 2 queued redaction box(es): they were not applied and are "
                        "still queued.");
     EXPECT_TRUE(model->jobs().toastIsError());
@@ -289,6 +307,7 @@ TEST_F(TabsTest, SavingWithQueuedRedactionsSaysTheyWereNotApplied)
     EXPECT_NE(pdftotext(out).find("SECRET-LINE"), std::string::npos) << "written as it is";
     kit::TanuLanguage::setCurrent(kit::TanuLanguage::tr);
     model->saveActiveDocument();
+    waitIdle();
     EXPECT_EQ(toast(), "Queued-copy.pdf kaydedildi, sıradaki 2 sansür kutusu uygulanmadan: kutular hâlâ sırada.");
 }
 
@@ -302,6 +321,7 @@ TEST_F(TabsTest, AFailedWriteLeavesTheTabAsItWas)
     writeFileBytes(folder, {'x'});
     dialogs->answerFile(folder / "x.pdf");
     model->saveActiveDocumentAs();
+    waitIdle();
     EXPECT_TRUE(model->jobs().toastIsError());
     EXPECT_EQ(active().document(), document);
     EXPECT_EQ(active().pendingEdits().size(), 1u);
@@ -315,10 +335,12 @@ TEST_F(TabsTest, SavingAnUnlockedDocumentKeepsItsPassword)
     auto locked = encrypted(writePdf("plain.pdf", {"Secret"}), "locked.pdf");
     model->openURLs({locked});
     model->saveActiveDocument();
+    waitIdle();
     EXPECT_EQ(toast(), "This PDF is password-protected. Unlock it before editing.");
     model->unlockActiveDocument("user");
     model->rotatePage(0, 90);
     model->saveActiveDocument();
+    waitIdle();
     EXPECT_FALSE(model->jobs().toastIsError()) << toast();
     auto r = runCommand("qpdf --requires-password " + shellQuote(locked.string()));
     EXPECT_EQ(r.exitCode, 0) << "the saved file opens without a password";
@@ -331,6 +353,7 @@ TEST_F(TabsTest, SavingAnUnlockedDocumentKeepsItsPassword)
     auto copy = dir / "copy.pdf";
     dialogs->answerFile(copy);
     model->saveActiveDocumentAs();
+    waitIdle();
     EXPECT_FALSE(model->jobs().toastIsError()) << toast();
     EXPECT_EQ(runCommand("qpdf --requires-password " + shellQuote(copy.string())).exitCode, 0);
     std::string text = runCommand("pdftotext -upw user " + shellQuote(copy.string()) + " -").out;

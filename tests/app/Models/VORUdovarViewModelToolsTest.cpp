@@ -37,6 +37,7 @@ TEST_F(ToolsTest, SearchableOCRInstallsTheTextLayer)
     EXPECT_TRUE(active().isDirty());
     dialogs->answerFile(dir / "ocr.pdf");
     model->saveActiveDocumentAs();
+    waitIdle();
     EXPECT_NE(pdftotext(dir / "ocr.pdf").find("INVOICE"), std::string::npos);
 }
 
@@ -78,6 +79,7 @@ TEST_F(ToolsTest, CompressionReportsTheSavingAndKeepsADocumentItCannotShrink)
               "Compressed to " + kit::TanuByteFormatter::format(stats.compressedBytes) + " (" + percent + "% saved).");
     dialogs->answerFile(dir / "small.pdf");
     model->saveActiveDocumentAs();
+    waitIdle();
     EXPECT_EQ(pdfinfo(dir / "small.pdf").find("Kept"), std::string::npos);
     EXPECT_THAT(pdfinfo(dir / "small.pdf"), ::testing::ContainsRegex("Pages: +2\n"));
 
@@ -110,6 +112,7 @@ TEST_F(ToolsTest, ScrubStripsTheInformation)
     EXPECT_EQ(toast(), "All document metadata stripped.");
     dialogs->answerFile(dir / "scrubbed.pdf");
     model->saveActiveDocumentAs();
+    waitIdle();
     std::string info = pdfinfo(dir / "scrubbed.pdf");
     EXPECT_EQ(info.find("Secret title"), std::string::npos);
     EXPECT_EQ(info.find("Ann"), std::string::npos);
@@ -143,6 +146,7 @@ TEST_F(ToolsTest, RedactionBurnsInOnlyThePagesWithBoxes)
     }
     dialogs->answerFile(dir / "redacted.pdf");
     model->saveActiveDocumentAs();
+    waitIdle();
     std::string text = pdftotext(dir / "redacted.pdf");
     EXPECT_EQ(text.find("SECRET"), std::string::npos);
     EXPECT_NE(text.find("KEEP-TWO"), std::string::npos);

@@ -81,6 +81,7 @@ TEST_F(StudioViewTest, TheSavePanelWritesTheTypedNameAndAsksBeforeReplacing)
     EXPECT_EQ(text("savePanelFolder").toStdString(), (docs / "sub").string());
     enter("typed copy");
     EXPECT_FALSE(QQmlProperty::read(panel, "visible").toBool());
+    waitIdle(); // the file is written by a job
     ASSERT_TRUE(fs::exists(docs / "sub" / "typed copy.pdf"));
     EXPECT_NE(pdftotext(docs / "sub" / "typed copy.pdf").find("Report body"), std::string::npos);
     EXPECT_EQ(active().title(), "typed copy");
@@ -102,6 +103,7 @@ TEST_F(StudioViewTest, TheSavePanelWritesTheTypedNameAndAsksBeforeReplacing)
     enter("../other.pdf");
     click(find("replaceQuestionReplace"));
     EXPECT_FALSE(QQmlProperty::read(panel, "visible").toBool());
+    waitIdle();
     EXPECT_NE(pdftotext(other).find("Report body"), std::string::npos);
 
     // Escape cancels: nothing written, the model told.

@@ -43,6 +43,7 @@ TEST_F(TabStripTest, ChipsShowPageCountLockAndUnsavedMarks)
 
     // A rotation makes the tab dirty: the dot shows.
     model->rotatePage(0, 90);
+    waitIdle();
     settle();
     EXPECT_TRUE(shownInChip("twelve", "unsavedDot"));
 }
@@ -53,6 +54,7 @@ TEST_F(TabStripTest, ClosingAnUnsavedTabAsksFirst)
     waitIdle();
     show("TabStrip {}", 900, 40);
     model->rotatePage(0, 90); // "two" is active and now unsaved
+    waitIdle();
     settle();
 
     dialogs->answerQuestion(false);

@@ -61,14 +61,29 @@ TEST_F(ThumbnailSidebarTest, PageButtonsShowOnTheSelectedOrHoveredRowAndAreEnabl
 
     // Moving page 1 down makes page 2 the active page and the tab dirty.
     click(find("movePageDown-0"));
+    waitIdle();
     EXPECT_EQ(active().activePageIndex(), 1);
     EXPECT_TRUE(active().isDirty());
 
+    // Until the turned page lands, the rows show the pages as they were and
+    // their buttons wait.
     const int revision = active().revision();
-    click(find("rotatePage-1"));
+    auto before = active().document();
+    model->rotatePage(1, 90);
+    ASSERT_TRUE(model->isBusy());
+    EXPECT_EQ(active().document(), before);
+    EXPECT_EQ(active().revision(), revision);
+    EXPECT_FALSE(enabled("rotatePage", 1));
+    EXPECT_FALSE(enabled("deletePage", 1));
+    waitIdle();
     EXPECT_GT(active().revision(), revision);
+    EXPECT_TRUE(enabled("rotatePage", 1));
+    click(find("rotatePage-1"));
+    waitIdle();
+    EXPECT_EQ(active().document()->page(1)->rotation(), 180);
 
     click(find("deletePage-1"));
+    waitIdle();
     EXPECT_EQ(active().pageCount(), 2);
     settle(10);
     EXPECT_EQ(text("pagesHeader"), "Pages (2)");
