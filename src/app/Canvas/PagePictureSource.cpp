@@ -260,6 +260,21 @@ void PagePictureSource::startWorkers()
     }
 }
 
+bool PagePictureSource::waitsForReader(const Job& job) const
+{
+    if (!job.picture)
+        return false;
+    bool reachedByBusy = false;
+    for (const Reader& reader : readers_) {
+        if (!reader.renderer || reader.bytes != job.document.bytes || reader.reach < job.picture->key.page)
+            continue;
+        if (!reader.busy)
+            return false;
+        reachedByBusy = true;
+    }
+    return reachedByBusy;
+}
+
 PagePictureSource::Reader* PagePictureSource::takeReader(const CanvasDocument& document, int page)
 {
     Reader* free = nullptr;
@@ -303,14 +318,19 @@ void PagePictureSource::workerLoop()
         Reader* reader = nullptr;
         {
             std::lock_guard lock(mutex_);
-            if (stopping_ || queue_.empty()) {
+            // A picture far into the document is left to a reader that
+            // reached it while one is at work: it is done with it sooner
+            // than another reader reads the page tree that far.
+            auto next = queue_.end();
+            for (auto it = queue_.begin(); it != queue_.end(); ++it)
+                if ((next == queue_.end() || it->rank < next->rank) && !waitsForReader(*it))
+                    next = it;
+            if (stopping_ || next == queue_.end()) {
                 --runningWorkers_;
                 if (runningWorkers_ == 0 && !stopping_)
                     QMetaObject::invokeMethod(&idleTimer_, qOverload<>(&QTimer::start), Qt::QueuedConnection);
                 return;
             }
-            auto next = std::min_element(queue_.begin(), queue_.end(),
-                                         [](const Job& a, const Job& b) { return a.rank < b.rank; });
             job = std::move(*next);
             queue_.erase(next);
             if (job.picture)

@@ -149,6 +149,9 @@ class PagePictureSource : public QObject, public std::enable_shared_from_this<Pa
     // Takes a free reader of the job's bytes, one that reached `page` if
     // there is one, or a place for one (locked).
     Reader* takeReader(const CanvasDocument& document, int page);
+    // Whether the job's page is left to a reader at work that reached it,
+    // none free having reached it (locked).
+    bool waitsForReader(const Job& job) const;
     void deliver(CanvasTileKey key, QImage image);
     static QImage renderTile(const core::PDFPageRenderer& reader, int page, double pixelsPerPoint);
 
