@@ -349,7 +349,7 @@ Json StudioScriptHarness::state() const
     s["toastIsError"] = m.jobs().toastIsError();
     s["busy"] = m.jobs().isBusy();
     s["busyLabel"] = m.jobs().busyLabel();
-    s["aiBusy"] = m.isAIBusy();
+    s["aiBusy"] = m.assistant().isAIBusy();
     return s;
 }
 

@@ -48,7 +48,8 @@ bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b)
 
 VORUdovarViewModel::VORUdovarViewModel(Services services, QObject* parent)
     : QObject(parent), services_(std::move(services)), search_(new StudioSearchStore(*this)),
-      jobs_(new StudioJobStore(services_.toastMilliseconds, this)), language_(kit::TanuLanguage::current())
+      jobs_(new StudioJobStore(services_.toastMilliseconds, this)), assistant_(nullptr),
+      language_(kit::TanuLanguage::current())
 {
     if (!services_.dialogs)
         services_.dialogs = cancellingDialogs();
@@ -60,7 +61,7 @@ VORUdovarViewModel::VORUdovarViewModel(Services services, QObject* parent)
         services_.preferences =
             std::shared_ptr<platform::Preferences>(&platform::Preferences::standard(), [](platform::Preferences*) {});
     appLogger_ = &kit::TanuAppLogger::shared("TanuPDF");
-    aiConfig_ = loadPersistedAIConfig(*services_.preferences);
+    assistant_ = new StudioAssistantStore(services_.assistant, loadPersistedAIConfig(*services_.preferences), this);
     savedSignatureStrokes_ = loadPersistedSignature(*services_.preferences);
     appLogger_->info("Launched TanuPDF " + services_.appVersion.detailedDisplay(), "lifecycle");
 }
@@ -993,10 +994,6 @@ void VORUdovarViewModel::setHoveredThumbnailValue(int index)
     setHoveredThumbnailPageIndex(index < 0 ? std::nullopt : std::optional<int>(index));
 }
 
-QString VORUdovarViewModel::aiProviderText() const
-{
-    return raw(kit::rawValue(aiConfig_.provider));
-}
 QString VORUdovarViewModel::exportFormatText() const
 {
     return raw(core::rawValue(exportFormat_));
@@ -1361,15 +1358,4 @@ void VORUdovarViewModel::setShowChangedDiffLinesOnly(bool value)
     emit changed();
 }
 
-void VORUdovarViewModel::setAiQuestionInput(std::string value)
-{
-    aiQuestionInput_ = std::move(value);
-    emit changed();
-}
-
-void VORUdovarViewModel::setShowAIProviderConfig(bool value)
-{
-    showAIProviderConfig_ = value;
-    emit changed();
-}
 } // namespace tanu::studio

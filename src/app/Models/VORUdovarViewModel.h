@@ -7,6 +7,7 @@
 #include "app/Models/StudioJobStore.h"
 #include "app/Models/StudioSearchStore.h"
 #include "app/Models/StudioAssistant.h"
+#include "app/Models/StudioAssistantStore.h"
 #include "app/Models/StudioWorkspace.h"
 #include "core/Models/PDFBlankPageSize.h"
 #include "core/Models/PDFCompressionProfile.h"
@@ -64,6 +65,7 @@ class VORUdovarViewModel : public QObject {
     // The areas of the studio, each with its own announcement.
     Q_PROPERTY(tanu::studio::StudioSearchStore* search READ searchStore CONSTANT)
     Q_PROPERTY(tanu::studio::StudioJobStore* jobs READ jobStore CONSTANT)
+    Q_PROPERTY(tanu::studio::StudioAssistantStore* assistant READ assistantStore CONSTANT)
     Q_PROPERTY(QObject* activeTab READ activeTabObject NOTIFY changed)
     Q_PROPERTY(QString activeTabID READ activeTabIDText NOTIFY changed)
     Q_PROPERTY(QString selectedInspector READ selectedInspectorText WRITE setSelectedInspectorText NOTIFY changed)
@@ -72,11 +74,6 @@ class VORUdovarViewModel : public QObject {
     Q_PROPERTY(bool isRedactionMode READ isRedactionMode WRITE setIsRedactionMode NOTIFY changed)
     Q_PROPERTY(bool isEditMode READ isEditMode WRITE setIsEditMode NOTIFY changed)
     Q_PROPERTY(QString activeEditTool READ activeEditToolText WRITE setActiveEditToolText NOTIFY changed)
-    Q_PROPERTY(bool hasSavedAIKey READ hasSavedAIKey NOTIFY changed)
-    Q_PROPERTY(bool isAIBusy READ isAIBusy NOTIFY changed)
-    Q_PROPERTY(QString aiProvider READ aiProviderText NOTIFY changed)
-    Q_PROPERTY(QString aiEndpointURL READ aiEndpointURLText NOTIFY changed)
-    Q_PROPERTY(QString aiModel READ aiModelText NOTIFY changed)
     Q_PROPERTY(QString exportFormat READ exportFormatText WRITE setExportFormatText NOTIFY changed)
     Q_PROPERTY(QString editStampPreset READ editStampPresetText WRITE setEditStampPresetText NOTIFY changed)
     Q_PROPERTY(QString blankPageSize READ blankPageSizeText WRITE setBlankPageSizeText NOTIFY changed)
@@ -123,8 +120,6 @@ class VORUdovarViewModel : public QObject {
         QString encryptOwnerPassword READ encryptOwnerPasswordText WRITE setEncryptOwnerPasswordText NOTIFY changed)
     Q_PROPERTY(
         bool showChangedDiffLinesOnly READ showChangedDiffLinesOnly WRITE setShowChangedDiffLinesOnly NOTIFY changed)
-    Q_PROPERTY(QString aiQuestionInput READ aiQuestionInputText WRITE setAiQuestionInputText NOTIFY changed)
-    Q_PROPERTY(bool showAIProviderConfig READ showAIProviderConfig WRITE setShowAIProviderConfig NOTIFY changed)
   public:
     using Strokes = std::vector<std::vector<core::PDFNormalizedPoint>>;
     using TabPointer = std::shared_ptr<PDFTabDocument>;
@@ -171,10 +166,13 @@ class VORUdovarViewModel : public QObject {
     // The running job and the toast.
     StudioJobStore& jobs() const { return *jobs_; }
     StudioJobStore* jobStore() const { return jobs_; }
+    // The document assistant's settings and requests.
+    StudioAssistantStore& assistant() const { return *assistant_; }
+    StudioAssistantStore* assistantStore() const { return assistant_; }
     // Whether a job, an assistant request, a file reading or a search runs.
     bool hasWorkInFlight() const
     {
-        return isBusy() || isAIBusy() || isReadingDocuments() || search_->isSearching();
+        return isBusy() || assistant_->isAIBusy() || isReadingDocuments() || search_->isSearching();
     }
     bool isRedactionMode() const { return isRedactionMode_; }
     void setIsRedactionMode(bool on);
@@ -182,15 +180,6 @@ class VORUdovarViewModel : public QObject {
     void setIsEditMode(bool on);
     // Whether a job runs (see jobs()).
     bool isBusy() const { return jobs_->isBusy(); }
-    const TanuAIConfig& aiConfig() const { return aiConfig_; }
-    // The keyring is asked when the key's status is first wanted, not at
-    // start: the secret service may take long to answer or to start.
-    bool hasSavedAIKey() const
-    {
-        if (!aiKeyStatusRead_) readAIKeyStatus();
-        return hasSavedAIKey_;
-    }
-    bool isAIBusy() const { return aiRequestsInFlight_ > 0; }
     const kit::TanuAppVersion& appVersion() const { return services_.appVersion; }
     kit::TanuAppLogger& appLogger() const { return *appLogger_; }
     PDFFileDialogs& dialogs() const { return *services_.dialogs; }
@@ -308,12 +297,6 @@ class VORUdovarViewModel : public QObject {
     void setEncryptOwnerPasswordText(const QString& value) { setEncryptOwnerPassword(value.toStdString()); }
     bool showChangedDiffLinesOnly() const { return showChangedDiffLinesOnly_; }
     void setShowChangedDiffLinesOnly(bool value);
-    const std::string& aiQuestionInput() const { return aiQuestionInput_; }
-    void setAiQuestionInput(std::string value);
-    QString aiQuestionInputText() const { return QString::fromStdString(aiQuestionInput_); }
-    void setAiQuestionInputText(const QString& value) { setAiQuestionInput(value.toStdString()); }
-    bool showAIProviderConfig() const { return showAIProviderConfig_; }
-    void setShowAIProviderConfig(bool value);
     // ---- Language, toasts and jobs -------------------------------------------
     Q_INVOKABLE void setLanguage(const QString& tag);
     void setLanguage(kit::TanuLanguage language);
@@ -423,7 +406,7 @@ class VORUdovarViewModel : public QObject {
     void exportCSV(const std::string& answer);
     void persistAIConfig();
     static TanuAIConfig loadPersistedAIConfig(const platform::Preferences& preferences);
-    Q_INVOKABLE void refreshAIKeyStatus();
+    Q_INVOKABLE void refreshAIKeyStatus() { assistant_->refreshAIKeyStatus(); }
     Q_INVOKABLE void persistSignature();
     Q_INVOKABLE void clearSavedSignature();
     static Strokes loadPersistedSignature(const platform::Preferences& preferences);
@@ -441,9 +424,6 @@ class VORUdovarViewModel : public QObject {
     QString languageText() const;
     QString activeEditToolText() const;
     void setActiveEditToolText(const QString& raw);
-    QString aiProviderText() const;
-    QString aiEndpointURLText() const { return QString::fromStdString(aiConfig_.endpointURL); }
-    QString aiModelText() const { return QString::fromStdString(aiConfig_.model); }
     QString exportFormatText() const;
     void setExportFormatText(const QString& raw);
     QString editStampPresetText() const;
@@ -554,6 +534,7 @@ class VORUdovarViewModel : public QObject {
     Services services_;
     StudioSearchStore* search_;
     StudioJobStore* jobs_;
+    StudioAssistantStore* assistant_;
     kit::TanuAppLogger* appLogger_;
     std::vector<TabPointer> tabs_;
     std::optional<platform::Uuid> activeTabID_;
@@ -562,11 +543,6 @@ class VORUdovarViewModel : public QObject {
     kit::TanuLanguage language_;
     bool isRedactionMode_ = false;
     bool isEditMode_ = false;
-    TanuAIConfig aiConfig_ = TanuAIConfig::make(TanuAIProvider::ollamaLocal);
-    void readAIKeyStatus() const;
-    mutable bool hasSavedAIKey_ = false;
-    mutable bool aiKeyStatusRead_ = false;
-    int aiRequestsInFlight_ = 0;
     bool isSidebarVisible_ = true;
     bool isInspectorVisible_ = true;
     bool isCompressionSheetPresented_ = false;
@@ -612,8 +588,6 @@ class VORUdovarViewModel : public QObject {
     std::string encryptUserPassword_ = "";
     std::string encryptOwnerPassword_ = "";
     bool showChangedDiffLinesOnly_ = false;
-    std::string aiQuestionInput_ = "";
-    bool showAIProviderConfig_ = false;
     std::deque<std::function<void()>> afterJob_;
     QMetaObject::Connection tabChangeConnection_;
     QMetaObject::Connection tabRevisionConnection_;

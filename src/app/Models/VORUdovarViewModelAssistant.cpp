@@ -20,9 +20,8 @@ using kit::tanuText;
 
 void VORUdovarViewModel::updateAIConfig(const TanuAIConfig& config)
 {
-    TanuAIProvider before = aiConfig_.provider;
-    aiConfig_ = config;
-    emit changed();
+    TanuAIProvider before = assistant_->aiConfig().provider;
+    assistant_->setAIConfig(config);
     persistAIConfig();
     if (config.provider != before)
         refreshAIKeyStatus();
@@ -36,7 +35,8 @@ void VORUdovarViewModel::selectAIProvider(TanuAIProvider provider)
 bool VORUdovarViewModel::saveAIKey(const std::string& key)
 {
     try {
-        services_.assistant->saveAPIKey(key, aiConfig_.provider, aiConfig_.endpointURL);
+        const TanuAIConfig& config = assistant_->aiConfig();
+        services_.assistant->saveAPIKey(key, config.provider, config.endpointURL);
     } catch (...) {
         showToast(errorText(std::current_exception()), true);
         return false;
@@ -55,21 +55,9 @@ bool VORUdovarViewModel::saveAIKey(const std::string& key)
 
 void VORUdovarViewModel::clearAIKey()
 {
-    services_.assistant->deleteAPIKey(aiConfig_.provider);
+    services_.assistant->deleteAPIKey(assistant_->aiConfig().provider);
     refreshAIKeyStatus();
     showToast(tanuText("API key removed from the keyring.", "API anahtarı anahtarlıktan silindi.", language_), false);
-}
-
-void VORUdovarViewModel::readAIKeyStatus() const
-{
-    hasSavedAIKey_ = !platform::unicode::trimmed(services_.assistant->loadAPIKey(aiConfig_.provider)).empty();
-    aiKeyStatusRead_ = true;
-}
-
-void VORUdovarViewModel::refreshAIKeyStatus()
-{
-    readAIKeyStatus();
-    emit changed();
 }
 
 // ---------------------------------------------------------------------------
@@ -119,13 +107,11 @@ void VORUdovarViewModel::startAssistantRequest(const TabPointer& tab, const std:
                                                std::function<bool(const std::string&)> isCSVAnswer)
 {
     std::string text = tab->isLocked() ? std::string() : core::PDFRenderingUtilities::extractAllText(*tab->document());
-    TanuAIConfig config = aiConfig_;
+    TanuAIConfig config = assistant_->aiConfig();
     kit::TanuLanguage language = language_;
     tab->appendAIMessage(
         {platform::Uuid::random(), AIChatMessage::Role::user, userText, services_.workspace->now(), false});
-    // Counted, so that the first of two requests to end does not clear the flag.
-    ++aiRequestsInFlight_;
-    emit changed();
+    assistant_->beginRequest();
     std::shared_ptr<StudioAssistant> assistant = services_.assistant;
     QPointer<VORUdovarViewModel> self(this);
     QThreadPool::globalInstance()->start([self, tab, assistant, request = std::move(request),
@@ -149,8 +135,7 @@ void VORUdovarViewModel::startAssistantRequest(const TabPointer& tab, const std:
                     tab->appendAIMessage({platform::Uuid::random(), AIChatMessage::Role::error,
                                           self->assistantErrorText(error, language), self->services_.workspace->now(),
                                           false});
-                --self->aiRequestsInFlight_;
-                emit self->changed();
+                self->assistant_->endRequest();
             },
             Qt::QueuedConnection);
     });
@@ -193,7 +178,7 @@ void VORUdovarViewModel::exportCSV(const std::string& answer)
 
 void VORUdovarViewModel::persistAIConfig()
 {
-    services_.preferences->setData(aiConfigKey, platform::toBytes(aiConfig_.toJsonText()));
+    services_.preferences->setData(aiConfigKey, platform::toBytes(assistant_->aiConfig().toJsonText()));
 }
 
 TanuAIConfig VORUdovarViewModel::loadPersistedAIConfig(const platform::Preferences& preferences)

@@ -49,7 +49,7 @@ TEST_F(QmlFormsTest, PropertiesAndInvokablesByName)
     EXPECT_EQ(tab->property("pendingRedactionCount").toInt(), 0);
 
     ASSERT_TRUE(QMetaObject::invokeMethod(model.get(), "selectAIProviderByName", Q_ARG(QString, "openAI")));
-    EXPECT_EQ(model->property("aiModel").toString(), "gpt-4o-mini");
+    EXPECT_EQ(model->assistant().property("aiModel").toString(), "gpt-4o-mini");
     ASSERT_TRUE(
         QMetaObject::invokeMethod(model.get(), "compareWithTabByID", Q_ARG(QString, tab->property("id").toString())));
     waitIdle();

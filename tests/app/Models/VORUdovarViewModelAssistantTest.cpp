@@ -55,7 +55,7 @@ TEST_F(AssistantTest, QuestionsAndPresetsAppendTheConversation)
     EXPECT_TRUE(active().aiMessages().empty());
     assistant->answer = "Plain answer";
     model->sendAIQuestion("  Give me a CSV table ");
-    EXPECT_TRUE(model->isAIBusy());
+    EXPECT_TRUE(model->assistant().isAIBusy());
     waitIdle();
     ASSERT_EQ(active().aiMessages().size(), 2u);
     EXPECT_EQ(active().aiMessages()[0].text, "Give me a CSV table");
@@ -89,7 +89,7 @@ TEST_F(AssistantTest, ErrorsBecomeErrorMessagesNotToasts)
     ASSERT_EQ(active().aiMessages().size(), 2u);
     EXPECT_EQ(active().aiMessages()[1].role, AIChatMessage::Role::error);
     EXPECT_EQ(active().aiMessages()[1].text, assistant->failWith->localizedDescription(kit::TanuLanguage::en));
-    EXPECT_FALSE(model->isAIBusy());
+    EXPECT_FALSE(model->assistant().isAIBusy());
     EXPECT_FALSE(model->jobs().toastMessage());
 }
 
@@ -115,9 +115,9 @@ TEST_F(AssistantTest, TwoRequestsKeepTheBusyFlagUntilBothEnd)
     ASSERT_TRUE(waitUntil([&] { return gated->waiting() >= 1; }, std::chrono::minutes(2)));
     gated->release(1);
     ASSERT_TRUE(waitUntil([&] { return tab->aiMessages().size() == 3; }, std::chrono::minutes(2)));
-    EXPECT_TRUE(model->isAIBusy()) << "one answer in, one request still running";
+    EXPECT_TRUE(model->assistant().isAIBusy()) << "one answer in, one request still running";
     gated->release(1);
-    ASSERT_TRUE(waitUntil([&] { return !model->isAIBusy(); }, std::chrono::minutes(2)));
+    ASSERT_TRUE(waitUntil([&] { return !model->assistant().isAIBusy(); }, std::chrono::minutes(2)));
     EXPECT_EQ(tab->aiMessages().size(), 4u);
     EXPECT_TRUE(active().aiMessages().empty());
 }
@@ -182,25 +182,25 @@ TEST_F(AssistantTest, ExportsTheCSVOfAnAnswer)
 TEST_F(AssistantTest, KeysAndProviders)
 {
     model->selectAIProvider(TanuAIProvider::openAI);
-    EXPECT_EQ(model->aiConfig().model, "gpt-4o-mini");
-    EXPECT_FALSE(model->hasSavedAIKey());
+    EXPECT_EQ(model->assistant().aiConfig().model, "gpt-4o-mini");
+    EXPECT_FALSE(model->assistant().hasSavedAIKey());
     assistant->refuseKeys = true;
     EXPECT_FALSE(model->saveAIKey("sk-refused")) << "the settings card keeps the typed key then";
-    EXPECT_FALSE(model->hasSavedAIKey());
+    EXPECT_FALSE(model->assistant().hasSavedAIKey());
     assistant->refuseKeys = false;
     EXPECT_TRUE(model->saveAIKey(" sk-test "));
-    EXPECT_TRUE(model->hasSavedAIKey());
+    EXPECT_TRUE(model->assistant().hasSavedAIKey());
     EXPECT_EQ(toast(), "API key saved securely to the keyring.");
     assistant->keys["openAI"] = "   ";
     model->refreshAIKeyStatus();
-    EXPECT_FALSE(model->hasSavedAIKey());
+    EXPECT_FALSE(model->assistant().hasSavedAIKey());
     assistant->keys["openAI"] = "sk";
     model->updateAIConfig(TanuAIConfig::make(TanuAIProvider::openAI, std::nullopt, "gpt-4o"));
-    EXPECT_FALSE(model->hasSavedAIKey()) << "a model change alone does not look again";
+    EXPECT_FALSE(model->assistant().hasSavedAIKey()) << "a model change alone does not look again";
     model->selectAIProvider(TanuAIProvider::ollamaLocal);
-    EXPECT_FALSE(model->hasSavedAIKey());
+    EXPECT_FALSE(model->assistant().hasSavedAIKey());
     model->selectAIProvider(TanuAIProvider::openAI);
-    EXPECT_TRUE(model->hasSavedAIKey());
+    EXPECT_TRUE(model->assistant().hasSavedAIKey());
     model->saveAIKey("  ");
     EXPECT_EQ(toast(), "API key removed from the keyring.");
     model->clearAIKey();
@@ -217,8 +217,8 @@ TEST_F(AssistantTest, StoredSettingsSurviveARestart)
     EXPECT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored.asArray()[0].size(), 2u);
     auto reopened = makeModel();
-    EXPECT_EQ(reopened->aiConfig().provider, TanuAIProvider::openAI);
-    EXPECT_EQ(reopened->aiConfig().endpointURL, "https://example.invalid/v1");
+    EXPECT_EQ(reopened->assistant().aiConfig().provider, TanuAIProvider::openAI);
+    EXPECT_EQ(reopened->assistant().aiConfig().endpointURL, "https://example.invalid/v1");
     EXPECT_EQ(reopened->savedSignatureStrokes().size(), 1u);
     reopened->clearSavedSignature();
     EXPECT_FALSE(preferences->data(VORUdovarViewModel::signatureKey));

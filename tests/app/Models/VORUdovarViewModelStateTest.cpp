@@ -22,7 +22,7 @@ TEST_F(StateTest, FreshModelHasTheDefaults)
     EXPECT_EQ(model->ocrLanguages(), (std::vector<std::string>{"tr-TR", "en-US", "de-DE", "es-ES"}));
     EXPECT_EQ(model->splitRangeText(), "1-3");
     EXPECT_EQ(model->editFontName(), "Helvetica");
-    EXPECT_EQ(model->aiConfig(), TanuAIConfig::make(TanuAIProvider::ollamaLocal));
+    EXPECT_EQ(model->assistant().aiConfig(), TanuAIConfig::make(TanuAIProvider::ollamaLocal));
     EXPECT_FALSE(model->isBusy());
 }
 

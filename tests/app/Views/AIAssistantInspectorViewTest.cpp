@@ -89,8 +89,8 @@ TEST_F(AIPaneTest, PresetsConversationAndCopy)
     EXPECT_TRUE(shown("emptyHint"));
     EXPECT_FALSE(shown("busyRow"));
     EXPECT_EQ(textOf("preset-summarize"), "Summarize");
-    EXPECT_EQ(textOf("providerName"), kit::displayName(model->aiConfig().provider));
-    EXPECT_EQ(textOf("modelName"), model->aiConfig().model);
+    EXPECT_EQ(textOf("providerName"), kit::displayName(model->assistant().aiConfig().provider));
+    EXPECT_EQ(textOf("modelName"), model->assistant().aiConfig().model);
 
     gated->answer = "Revenue grew, costs fell.";
     click("preset-extractTablesCSV");
@@ -140,29 +140,29 @@ TEST_F(AIPaneTest, SendRuleCoversTheButtonAndReturn)
     type("questionField", "   ");
     EXPECT_FALSE(enabled("sendButton")) << "blank";
     pressReturn("questionField");
-    EXPECT_EQ(model->aiQuestionInput(), "") << "a blank question is dropped";
+    EXPECT_EQ(model->assistant().aiQuestionInput(), "") << "a blank question is dropped";
     EXPECT_TRUE(active().aiMessages().empty());
 
     type("questionField", "First?");
     ASSERT_TRUE(enabled("sendButton"));
     pressReturn("questionField");
-    EXPECT_EQ(model->aiQuestionInput(), "");
+    EXPECT_EQ(model->assistant().aiQuestionInput(), "");
     ASSERT_EQ(active().aiMessages().size(), 1u);
-    EXPECT_TRUE(model->isAIBusy());
+    EXPECT_TRUE(model->assistant().isAIBusy());
 
     // While a request runs, Return follows the send button: nothing is sent
     // and the question waits in the field.
     type("questionField", "Second?");
     EXPECT_FALSE(enabled("sendButton"));
     pressReturn("questionField");
-    EXPECT_EQ(model->aiQuestionInput(), "Second?");
+    EXPECT_EQ(model->assistant().aiQuestionInput(), "Second?");
     EXPECT_EQ(active().aiMessages().size(), 1u);
     gated->release();
     waitIdle();
     settle(20);
     EXPECT_TRUE(enabled("sendButton"));
     click("sendButton");
-    EXPECT_EQ(model->aiQuestionInput(), "");
+    EXPECT_EQ(model->assistant().aiQuestionInput(), "");
     waitIdle();
     EXPECT_EQ(active().aiMessages().size(), 4u);
     EXPECT_EQ(active().aiMessages()[2].text, "Second?");
@@ -194,33 +194,33 @@ TEST_F(AIPaneTest, ErrorBubblesAndTheSettingsSheet)
     EXPECT_FALSE(shown("aiSheetTitle"));
     click("providerRow");
     settle(300);
-    EXPECT_TRUE(model->showAIProviderConfig());
+    EXPECT_TRUE(model->assistant().showAIProviderConfig());
     EXPECT_TRUE(shown("aiSheetTitle"));
     EXPECT_EQ(textOf("aiSheetTitle"), "TanuPDF AI & Credits Settings");
     // The kit's settings card, bound to the model's setting.
     auto* card = item("aiSettingsCard");
     ASSERT_NE(card, nullptr);
-    EXPECT_EQ(QQmlProperty::read(card, "provider").toString(), model->aiProviderText());
-    EXPECT_EQ(QQmlProperty::read(card, "model").toString().toStdString(), model->aiConfig().model);
+    EXPECT_EQ(QQmlProperty::read(card, "provider").toString(), model->assistant().aiProviderText());
+    EXPECT_EQ(QQmlProperty::read(card, "model").toString().toStdString(), model->assistant().aiConfig().model);
     QMetaObject::invokeMethod(card, "configEdited", Q_ARG(QString, "openAI"), Q_ARG(QString, ""),
                               Q_ARG(QString, "gpt-4o-mini"));
     settle(20);
-    EXPECT_EQ(model->aiConfig().provider, kit::TanuAIProvider::openAI);
-    EXPECT_EQ(model->aiConfig().model, "gpt-4o-mini");
+    EXPECT_EQ(model->assistant().aiConfig().provider, kit::TanuAIProvider::openAI);
+    EXPECT_EQ(model->assistant().aiConfig().model, "gpt-4o-mini");
     EXPECT_EQ(textOf("modelName"), "gpt-4o-mini") << "the status row follows at once";
     click("aiSheetDone");
     settle(300);
-    EXPECT_FALSE(model->showAIProviderConfig());
+    EXPECT_FALSE(model->assistant().showAIProviderConfig());
     EXPECT_FALSE(shown("aiSheetTitle"));
 
     // Reopening reads the saved key anew; Escape closes the sheet.
-    gated->keys[std::string(rawValue(model->aiConfig().provider))] = "sk-test";
+    gated->keys[std::string(rawValue(model->assistant().aiConfig().provider))] = "sk-test";
     click("configureButton");
     settle(300);
-    EXPECT_TRUE(model->hasSavedAIKey());
+    EXPECT_TRUE(model->assistant().hasSavedAIKey());
     QTest::keyClick(item("aiSheetTitle")->window(), Qt::Key_Escape);
     settle(300);
-    EXPECT_FALSE(model->showAIProviderConfig());
+    EXPECT_FALSE(model->assistant().showAIProviderConfig());
 }
 
 TEST(AIAssistantInspectorStateTest, ExportRuleAndProviderSymbols)

@@ -5,6 +5,16 @@
 
 namespace tanu::app {
 
+AIAssistantInspectorState::AIAssistantInspectorState(QObject* parent) : InspectorPaneState(parent)
+{
+    connect(this, &InspectorPaneState::modelChanged, this, [this] {
+        disconnect(assistantConnection_);
+        if (model())
+            assistantConnection_ = connect(model()->assistantStore(), &studio::StudioAssistantStore::changed, this,
+                                           &InspectorPaneState::changed);
+    });
+}
+
 namespace {
 
 QString qtext(std::string_view text)
@@ -16,14 +26,14 @@ QString qtext(std::string_view text)
 
 QString AIAssistantInspectorState::providerName() const
 {
-    return model() ? QString::fromStdString(kit::displayName(model()->aiConfig().provider)) : QString();
+    return model() ? QString::fromStdString(kit::displayName(model()->assistant().aiConfig().provider)) : QString();
 }
 
 QString AIAssistantInspectorState::providerIcon() const
 {
     if (!model())
         return QStringLiteral("sparkles");
-    switch (model()->aiConfig().provider) {
+    switch (model()->assistant().aiConfig().provider) {
     case kit::TanuAIProvider::ollamaLocal:
         return QStringLiteral("desktopcomputer");
     case kit::TanuAIProvider::openAI:
@@ -36,7 +46,7 @@ QString AIAssistantInspectorState::providerIcon() const
 
 QString AIAssistantInspectorState::modelName() const
 {
-    return model() ? QString::fromStdString(model()->aiConfig().model) : QString();
+    return model() ? QString::fromStdString(model()->assistant().aiConfig().model) : QString();
 }
 
 QVariantList AIAssistantInspectorState::presets() const
@@ -89,14 +99,14 @@ QVariantList AIAssistantInspectorState::messages() const
 
 bool AIAssistantInspectorState::isAIBusy() const
 {
-    return model() && model()->isAIBusy();
+    return model() && model()->assistant().isAIBusy();
 }
 
 bool AIAssistantInspectorState::sendEnabled() const
 {
     if (!hasTab())
         return false;
-    if (platform::unicode::trimmed(model()->aiQuestionInput()).empty())
+    if (platform::unicode::trimmed(model()->assistant().aiQuestionInput()).empty())
         return false;
     return !isAIBusy() && !isLocked();
 }
@@ -104,13 +114,13 @@ bool AIAssistantInspectorState::sendEnabled() const
 void AIAssistantInspectorState::openSettings()
 {
     if (model())
-        model()->setShowAIProviderConfig(true);
+        model()->assistant().setShowAIProviderConfig(true);
 }
 
 void AIAssistantInspectorState::closeSettings()
 {
     if (model())
-        model()->setShowAIProviderConfig(false);
+        model()->assistant().setShowAIProviderConfig(false);
 }
 
 void AIAssistantInspectorState::settingsShown()
@@ -129,15 +139,15 @@ void AIAssistantInspectorState::send()
 {
     if (!model())
         return;
-    std::string question = model()->aiQuestionInput();
+    std::string question = model()->assistant().aiQuestionInput();
     if (!sendEnabled()) {
         // A blank question is dropped, as the model would; one that cannot
         // be sent yet stays in the field.
         if (platform::unicode::trimmed(question).empty())
-            model()->setAiQuestionInput("");
+            model()->assistant().setAiQuestionInput("");
         return;
     }
-    model()->setAiQuestionInput("");
+    model()->assistant().setAiQuestionInput("");
     model()->sendAIQuestion(question);
 }
 

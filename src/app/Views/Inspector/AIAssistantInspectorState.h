@@ -34,7 +34,8 @@ class AIAssistantInspectorState : public InspectorPaneState {
     Q_PROPERTY(QString doneText READ doneText NOTIFY changed)
 
   public:
-    using InspectorPaneState::InspectorPaneState;
+    // Follows the model's assistant too.
+    explicit AIAssistantInspectorState(QObject* parent = nullptr);
 
     QString headerText() const { return t("AI Document Assistant", "AI Belge Asistanı"); }
     QString configureText() const { return t("Configure", "Ayarla"); }
@@ -76,6 +77,9 @@ class AIAssistantInspectorState : public InspectorPaneState {
     Q_INVOKABLE void send();
     Q_INVOKABLE void copyMessage(const QString& text);
     Q_INVOKABLE void exportCSV(const QString& text);
+
+  private:
+    QMetaObject::Connection assistantConnection_;
 };
 
 } // namespace tanu::app

@@ -42,7 +42,7 @@ Item {
                         anchors.right: parent.right
                         text: pane.configureText
                         font: TanuTextStyle.sized(10, Font.Medium)
-                        isActive: studio.showAIProviderConfig
+                        isActive: studio.assistant.showAIProviderConfig
                         ToolTip.visible: hovered
                         ToolTip.text: pane.configureHelp
                         onClicked: pane.openSettings()
@@ -229,8 +229,8 @@ Item {
                 width: parent.width - send.width - 6
                 anchors.verticalCenter: parent.verticalCenter
                 placeholderText: pane.questionPlaceholder
-                text: studio.aiQuestionInput
-                onTextEdited: studio.aiQuestionInput = text
+                text: studio.assistant.aiQuestionInput
+                onTextEdited: studio.assistant.aiQuestionInput = text
                 onAccepted: pane.send()
             }
             TanuPrimaryButton {
@@ -262,7 +262,7 @@ Item {
         focus: true
         closePolicy: Popup.CloseOnEscape
         // Opened and closed by the model's flag; Escape and Done clear it.
-        readonly property bool requested: studio.showAIProviderConfig
+        readonly property bool requested: studio.assistant.showAIProviderConfig
         // Deferred, so that a window exists to open in.
         onRequestedChanged: Qt.callLater(follow)
         Component.onCompleted: Qt.callLater(follow)
@@ -274,7 +274,7 @@ Item {
                 close()
         }
         onOpened: Qt.callLater(pane.settingsShown)
-        onClosed: if (studio.showAIProviderConfig) Qt.callLater(pane.closeSettings)
+        onClosed: if (studio.assistant.showAIProviderConfig) Qt.callLater(pane.closeSettings)
         background: TanuGroundBackground { palette: "deepAmber" }
         contentItem: Column {
             Item {
@@ -320,10 +320,10 @@ Item {
                         objectName: "aiSettingsCard"
                         creditsStore: root.creditsStore !== undefined ? root.creditsStore : TanuSharedStores.credits
                         catalogStore: root.catalogStore !== undefined ? root.catalogStore : TanuSharedStores.catalog
-                        provider: studio.aiProvider
-                        endpointURL: studio.aiEndpointURL
-                        model: studio.aiModel
-                        hasSavedAPIKey: studio.hasSavedAIKey
+                        provider: studio.assistant.aiProvider
+                        endpointURL: studio.assistant.aiEndpointURL
+                        model: studio.assistant.aiModel
+                        hasSavedAPIKey: studio.assistant.hasSavedAIKey
                         saveAPIKey: function(key) { return studio.saveAIKeyText(key) }
                         clearAPIKey: function() { studio.clearAIKey(); return true }
                         accentColor: root.accent

@@ -22,10 +22,10 @@ Rectangle {
         })
     }
     Component.onCompleted: script.run([
-        {"call": "set", "name": "showAIProviderConfig", "value": false},
+        {"call": "set", "name": "assistant.showAIProviderConfig", "value": false},
         {"call": "set", "name": "isCompressionSheetPresented", "value": false},
         {"call": "openURLs", "paths": [script.freshCopy(Qt.resolvedUrl("sample.pdf"))]},
-        {"call": "set", "name": "showAIProviderConfig", "value": true}
+        {"call": "set", "name": "assistant.showAIProviderConfig", "value": true}
     ], Qt.resolvedUrl("."))
 
     AIAssistantInspectorView { x: 12; y: 12; width: 324; creditsStore: accountStore; catalogStore: catalogStore }

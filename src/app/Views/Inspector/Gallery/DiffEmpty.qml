@@ -11,7 +11,7 @@ Rectangle {
 
     StudioSceneScript { id: script }
     Component.onCompleted: script.run([
-        {"call": "set", "name": "showAIProviderConfig", "value": false},
+        {"call": "set", "name": "assistant.showAIProviderConfig", "value": false},
         {"call": "set", "name": "isCompressionSheetPresented", "value": false},
         {"call": "openURLs", "paths": [script.freshCopy(Qt.resolvedUrl("sample-revised.pdf"))]},
         {"call": "openURLs", "paths": [script.freshCopy(Qt.resolvedUrl("sample.pdf"))]}

@@ -10,12 +10,12 @@ Rectangle {
 
     StudioSceneScript { id: script }
     Component.onCompleted: script.run([
-        {"call": "set", "name": "showAIProviderConfig", "value": false},
+        {"call": "set", "name": "assistant.showAIProviderConfig", "value": false},
         {"call": "set", "name": "isCompressionSheetPresented", "value": false},
         {"call": "set", "name": "isRedactionMode", "value": false},
         {"call": "set", "name": "compressionPresetIndex", "value": 1},
         {"call": "set", "name": "showChangedDiffLinesOnly", "value": false},
-        {"call": "set", "name": "aiQuestionInput", "value": ""},
+        {"call": "set", "name": "assistant.aiQuestionInput", "value": ""},
         {"call": "set", "name": "encryptUserPassword", "value": "secret"},
         {"call": "set", "name": "encryptOwnerPassword", "value": ""},
         {"call": "openURLs", "paths": [script.freshCopy(Qt.resolvedUrl("sample.pdf"))]},

@@ -10,7 +10,7 @@ Item {
     StudioSceneScript { id: script }
     Component.onCompleted: {
         script.run([
-            {"call": "set", "name": "showAIProviderConfig", "value": false},
+            {"call": "set", "name": "assistant.showAIProviderConfig", "value": false},
             {"call": "set", "name": "isCompressionSheetPresented", "value": false},
             {"call": "set", "name": "compressionPresetIndex", "value": 1},
             {"call": "openURLs", "paths": [script.freshCopy(Qt.resolvedUrl("../../Inspector/Gallery/sample.pdf"))]}

@@ -1,0 +1,55 @@
+#include "app/Models/StudioAssistantStore.h"
+
+#include "platform/unicode/Unicode.h"
+
+namespace tanu::studio {
+
+StudioAssistantStore::StudioAssistantStore(std::shared_ptr<StudioAssistant> assistant, TanuAIConfig config,
+                                           QObject* parent)
+    : QObject(parent), assistant_(std::move(assistant)), aiConfig_(std::move(config))
+{
+}
+
+void StudioAssistantStore::setAIConfig(TanuAIConfig config)
+{
+    aiConfig_ = std::move(config);
+    emit changed();
+}
+
+void StudioAssistantStore::readKeyStatus() const
+{
+    hasSavedAIKey_ = !platform::unicode::trimmed(assistant_->loadAPIKey(aiConfig_.provider)).empty();
+    keyStatusRead_ = true;
+}
+
+void StudioAssistantStore::refreshAIKeyStatus()
+{
+    readKeyStatus();
+    emit changed();
+}
+
+void StudioAssistantStore::beginRequest()
+{
+    ++requestsInFlight_;
+    emit changed();
+}
+
+void StudioAssistantStore::endRequest()
+{
+    --requestsInFlight_;
+    emit changed();
+}
+
+void StudioAssistantStore::setAiQuestionInput(std::string value)
+{
+    aiQuestionInput_ = std::move(value);
+    emit changed();
+}
+
+void StudioAssistantStore::setShowAIProviderConfig(bool value)
+{
+    showAIProviderConfig_ = value;
+    emit changed();
+}
+
+} // namespace tanu::studio
