@@ -263,7 +263,7 @@ PlatformInternals::ComposedPdf compose(std::shared_ptr<const std::string> cairoO
     }
     std::vector<QPDFObjectHandle> pages = qpdf->getAllPages();
     // One form per source page, shared by every placement of it.
-    std::map<std::pair<PdfDocument::Impl*, QPDFObjGen>, QPDFObjectHandle> forms;
+    std::map<std::pair<PdfDocumentImpl*, QPDFObjGen>, QPDFObjectHandle> forms;
     for (const auto& [index, list] : placements) {
         if (index < 0 || index >= static_cast<int>(pages.size())) continue;
         QPDFPageObjectHelper target(pages[static_cast<size_t>(index)]);

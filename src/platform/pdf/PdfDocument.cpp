@@ -219,7 +219,7 @@ PopplerSnapshot& PdfDocument::Impl::snapshot()
         // are measured: the renderer sees the media box as their crop box.
         std::vector<std::pair<QPDFObjectHandle, QPDFObjectHandle>> emptyCrops;
         for (QPDFObjectHandle object : pages()) {
-            PdfPage page(std::make_shared<PdfPage::Impl>(PdfPage::Impl{nullptr, object}));
+            PdfPage page = pageOver(object);
             Rect crop = page.cropBox();
             if (!(crop.width > 0 && crop.height > 0)) emptyCrops.emplace_back(object, object.getKey("/CropBox"));
         }
@@ -238,7 +238,7 @@ PopplerSnapshot& PdfDocument::Impl::snapshot()
         }
         if (!reuseSource) {
             for (auto& [object, old] : emptyCrops) {
-                Rect media = PdfPage(std::make_shared<PdfPage::Impl>(PdfPage::Impl{nullptr, object})).mediaBox();
+                Rect media = pageOver(object).mediaBox();
                 object.replaceKey("/CropBox", QPDFObjectHandle::newFromRectangle(
                                                   {media.x, media.y, media.x + media.width, media.y + media.height}));
             }
@@ -282,7 +282,7 @@ void readPageTree(QPDF& qpdf)
 }
 
 // The page tree of a parsed document, mended first when broken. Throws what qpdf throws.
-void readStructure(PdfDocument::Impl& impl)
+void readStructure(PdfDocumentImpl& impl)
 {
     if (rebuildBrokenPageTree(*impl.qpdf)) impl.modified = true;
     readPageTree(*impl.qpdf);
@@ -293,7 +293,7 @@ void readStructure(PdfDocument::Impl& impl)
 // pages and strings as they are: it is read without the password, as a
 // file without encryption whose attachments stay encrypted. False, and
 // nothing changed, for any other file.
-bool openProtectingOnlyAttachments(PdfDocument::Impl& impl)
+bool openProtectingOnlyAttachments(PdfDocumentImpl& impl)
 {
     // Such a file names a crypt filter for embedded files; any other
     // protected file is not copied and read again for nothing.
@@ -317,7 +317,7 @@ bool openProtectingOnlyAttachments(PdfDocument::Impl& impl)
 // The document over the bytes as far as it can be read without its page
 // tree: cross-reference data (repaired when lost), protection. None when
 // the bytes are not a PDF.
-std::shared_ptr<PdfDocument::Impl> parseDocument(std::vector<uint8_t> bytes)
+std::shared_ptr<PdfDocumentImpl> parseDocument(std::vector<uint8_t> bytes)
 {
     auto source = std::make_shared<const std::string>(bytes.begin(), bytes.end());
     bytes.clear();
@@ -326,7 +326,7 @@ std::shared_ptr<PdfDocument::Impl> parseDocument(std::vector<uint8_t> bytes)
     // are a PDF where qpdf reads them as one by itself, as other readers
     // do; only those with one are repaired.
     const bool header = looksLikePdf(*source);
-    auto impl = std::make_shared<PdfDocument::Impl>();
+    auto impl = std::make_shared<PdfDocumentImpl>();
     impl->source = source;
     try {
         try {
@@ -395,7 +395,7 @@ std::shared_ptr<PdfDocument::Impl> parseDocument(std::vector<uint8_t> bytes)
 PdfDocument::PdfDocument(std::shared_ptr<Impl> impl) : impl_(std::move(impl)) {}
 PdfDocument::~PdfDocument() = default;
 
-const std::shared_ptr<PdfDocument::Impl>& PlatformInternals::impl(const PdfDocument& document)
+const std::shared_ptr<PdfDocumentImpl>& PlatformInternals::impl(const PdfDocument& document)
 {
     document.impl_->awaitStructure();
     return document.impl_;
@@ -412,14 +412,14 @@ std::unique_ptr<PdfDocument> PdfDocument::open(std::vector<uint8_t> bytes)
             return nullptr;
         }
     }
-    return std::unique_ptr<PdfDocument>(new PdfDocument(impl));
+    return PlatformInternals::document(impl);
 }
 
 std::unique_ptr<PdfDocument> PdfDocument::openInBackground(std::vector<uint8_t> bytes, const BackgroundStart& start)
 {
     std::shared_ptr<Impl> impl = parseDocument(std::move(bytes));
     if (!impl) return nullptr;
-    if (impl->locked) return std::unique_ptr<PdfDocument>(new PdfDocument(impl));
+    if (impl->locked) return PlatformInternals::document(impl);
     impl->repairedOnOpening = impl->modified;
     QPDF& qpdf = *impl->qpdf;
     try {
@@ -459,7 +459,7 @@ std::unique_ptr<PdfDocument> PdfDocument::openInBackground(std::vector<uint8_t> 
             return nullptr;
         }
     }
-    return std::unique_ptr<PdfDocument>(new PdfDocument(impl));
+    return PlatformInternals::document(impl);
 }
 
 PdfDocument::StructureState PdfDocument::structureState() const
@@ -506,7 +506,7 @@ std::unique_ptr<PdfDocument> PdfDocument::createEmpty()
     impl->qpdf->setSuppressWarnings(true);
     impl->qpdf->emptyPDF();
     impl->modified = true;
-    return std::unique_ptr<PdfDocument>(new PdfDocument(impl));
+    return PlatformInternals::document(impl);
 }
 
 std::unique_ptr<PdfDocument> PdfDocument::copy() const

@@ -248,10 +248,11 @@ public:
     // to be copied). Throws PdfError, after which the document is to be given up.
     bool keepOnlyPages(const std::vector<int>& order);
 
-    struct Impl;
-
 private:
+    // The qpdf and poppler state, private to the platform layer
+    // (PdfDocumentImpl.h), which alone makes documents over it.
     friend struct PlatformInternals;
+    struct Impl;
     explicit PdfDocument(std::shared_ptr<Impl> impl);
     std::shared_ptr<Impl> impl_;
 };

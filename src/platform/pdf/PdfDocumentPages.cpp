@@ -65,10 +65,7 @@ std::optional<PdfPage> PdfDocument::page(int index) const
 {
     const auto& pages = impl_->pages();
     if (index < 0 || index >= static_cast<int>(pages.size())) return std::nullopt;
-    auto page = std::make_shared<PdfPage::Impl>();
-    page->document = impl_;
-    page->object = pages[static_cast<size_t>(index)];
-    return PdfPage(page);
+    return pageOver(pages[static_cast<size_t>(index)], impl_);
 }
 
 int PdfDocument::indexOf(const PdfPage& page) const

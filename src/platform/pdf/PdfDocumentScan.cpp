@@ -111,8 +111,7 @@ class RunReader {
     {
         out.pages.push_back(page.getObjGen());
         if (annotations_)
-            out.annotations.push_back(
-                PdfPage(std::make_shared<PdfPage::Impl>(PdfPage::Impl{nullptr, page})).annotations());
+            out.annotations.push_back(pageOver(page).annotations());
     }
 
     QPDF& qpdf_;

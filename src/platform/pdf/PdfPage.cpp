@@ -50,7 +50,7 @@ struct PopplerPageRef {
     }
 };
 
-PopplerPage* popplerPage(const PdfPage::Impl& impl, PopplerPageRef& holder)
+PopplerPage* popplerPage(const PdfPageImpl& impl, PopplerPageRef& holder)
 {
     auto& document = *impl.document;
     int index = document.qpdf->findPage(impl.object.getObjGen());

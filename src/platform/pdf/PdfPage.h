@@ -87,10 +87,12 @@ public:
     // cannot be rendered (PdfContentLimitError past the content budget).
     void drawUpright(GraphicsContext& context) const;
 
+private:
+    // The page's object and its document, private to the platform layer
+    // (PdfDocumentImpl.h), which alone makes pages over them.
+    friend struct PlatformInternals;
     struct Impl;
     explicit PdfPage(std::shared_ptr<Impl> impl) : impl_(std::move(impl)) {}
-private:
-    friend struct PlatformInternals;
     std::shared_ptr<Impl> impl_;
 };
 

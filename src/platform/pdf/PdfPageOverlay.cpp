@@ -162,7 +162,7 @@ void placeOverlays(PdfDocument& document, const std::shared_ptr<QPDF>& overlay,
             if (placement.overlayPageIndex < 0 || placement.overlayPageIndex >= static_cast<int>(overlayPages.size()))
                 continue;
             QPDFPageObjectHelper page(pages[static_cast<size_t>(placement.pageIndex)]);
-            PdfPage handle(std::make_shared<PdfPage::Impl>(PdfPage::Impl{impl, page.getObjectHandle()}));
+            PdfPage handle = pageOver(page.getObjectHandle(), impl);
 
             QPDFObjectHandle form = target.copyForeignObject(
                 QPDFPageObjectHelper(overlayPages[static_cast<size_t>(placement.overlayPageIndex)])

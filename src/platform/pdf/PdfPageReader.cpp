@@ -102,7 +102,7 @@ struct PdfPageReader::Structure {
             std::optional<QPDFObjectHandle> page = soundPageAt(qpdf, index);
             if (!page || !soundNodesBeside(qpdf, index, false, walked)) return false;
             // PdfDocument shows a page whose crop box is empty by its media box.
-            Rect crop = PdfPage(std::make_shared<PdfPage::Impl>(PdfPage::Impl{nullptr, *page})).cropBox();
+            Rect crop = pageOver(*page).cropBox();
             if (!(crop.width > 0 && crop.height > 0)) return false;
         } catch (const std::exception&) {
             return false;

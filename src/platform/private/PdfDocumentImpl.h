@@ -8,6 +8,7 @@
 // PdfDocument and PdfPage.
 
 #include "platform/pdf/PdfDocument.h"
+#include "PlatformInternals.h"
 #include "PopplerPageText.h"
 
 #include <qpdf/QPDF.hh>
@@ -317,8 +318,15 @@ std::string placeXObject(QPDFPageObjectHelper& page, QPDFObjectHandle form, cons
                          const AffineTransform& m);
 
 struct PdfPage::Impl {
-    std::shared_ptr<PdfDocument::Impl> document;
+    std::shared_ptr<PdfDocumentImpl> document;
     QPDFObjectHandle object;
 };
+
+// A page handle over a page object: of `document`, or (none) of no
+// document, for reading the page's own entries (boxes, annotations).
+inline PdfPage pageOver(QPDFObjectHandle object, std::shared_ptr<PdfDocumentImpl> document = nullptr)
+{
+    return PlatformInternals::page(std::make_shared<PdfPageImpl>(PdfPageImpl{std::move(document), object}));
+}
 
 } // namespace tanu::platform

@@ -19,9 +19,17 @@ class QPDF;
 namespace tanu::platform {
 
 struct PlatformInternals {
+    using DocumentImpl = PdfDocument::Impl;
+    using PageImpl = PdfPage::Impl;
+
     // Once the document's page tree is read (see PdfDocument::openInBackground).
-    static const std::shared_ptr<PdfDocument::Impl>& impl(const PdfDocument& document);
-    static const std::shared_ptr<PdfPage::Impl>& impl(const PdfPage& page) { return page.impl_; }
+    static const std::shared_ptr<DocumentImpl>& impl(const PdfDocument& document);
+    static const std::shared_ptr<PageImpl>& impl(const PdfPage& page) { return page.impl_; }
+    static std::unique_ptr<PdfDocument> document(std::shared_ptr<DocumentImpl> impl)
+    {
+        return std::unique_ptr<PdfDocument>(new PdfDocument(std::move(impl)));
+    }
+    static PdfPage page(std::shared_ptr<PageImpl> impl) { return PdfPage(std::move(impl)); }
 
     // What PdfContext::close() would serialise, as the qpdf document itself
     // over the drawing's bytes (`source`), for a caller that goes on working
@@ -32,5 +40,9 @@ struct PlatformInternals {
     };
     static ComposedPdf closeComposed(PdfContext& context);
 };
+
+// The private state of documents and pages, by names the platform's sources may use.
+using PdfDocumentImpl = PlatformInternals::DocumentImpl;
+using PdfPageImpl = PlatformInternals::PageImpl;
 
 } // namespace tanu::platform
