@@ -66,6 +66,19 @@ struct Damaged {
     int pages; // as the most tolerant reader sees them
 };
 
+// Page tree nodes 8, 9, ... nested `levels` deep below the root (object 2),
+// the last holding the two pages of twoPagesUnder.
+std::vector<std::string> nodesNested(int levels)
+{
+    std::vector<std::string> nodes;
+    for (int i = 0; i < levels; ++i) {
+        int parent = i == 0 ? 2 : 8 + i - 1;
+        std::string kids = i + 1 < levels ? std::to_string(8 + i + 1) + " 0 R" : "4 0 R 6 0 R";
+        nodes.push_back(fmt::format("<< /Type /Pages /Parent {} 0 R /Kids [{}] /Count 2 >>", parent, kids));
+    }
+    return nodes;
+}
+
 std::vector<Damaged> damagedTrees()
 {
     return {
@@ -84,6 +97,8 @@ std::vector<Damaged> damagedTrees()
         {"a page with kids that are not an array",
          twoPagesUnder("<< /Type /Pages /Kids [4 0 R 6 0 R] /Count 2 >>", {}, "/Kids 5"), 2},
         {"a page with no kids", twoPagesUnder("<< /Type /Pages /Kids [4 0 R 6 0 R] /Count 2 >>", {}, "/Kids []"), 2},
+        // Far deeper than any walk of a tree goes, and than a stack of calls would.
+        {"nodes nested 10000 deep", twoPagesUnder("<< /Type /Pages /Kids [8 0 R] /Count 2 >>", nodesNested(10000)), 2},
     };
 }
 

@@ -16,8 +16,6 @@ namespace tanu::platform {
 
 namespace {
 
-// As the page-tree rebuild: trees nested deeper are not read as they are.
-constexpr int kMaxTreeDepth = 64;
 // The page tree is cut into about this many runs per worker, so that runs
 // of heavy pages (an index full of links) even out.
 constexpr long long kRunsPerWorker = 16;
@@ -92,19 +90,14 @@ class RunReader {
     // A whole node, whose count must be what it holds.
     bool readNode(QPDFObjectHandle node, int depth, RunResult& out)
     {
-        if (depth >= kMaxTreeDepth)
-            return false;
-        out.nodes.push_back(node.getObjGen());
-        auto kids = soundKids(node);
-        if (!kids)
-            return false;
-        for (const PageTreeKid& kid : *kids) {
-            if (!kid.isNode)
-                addPage(kid.object, out);
-            else if (!readNode(kid.object, depth + 1, out))
-                return false;
-        }
-        return true;
+        auto addNode = [&](QPDFObjectHandle object) {
+            out.nodes.push_back(object.getObjGen());
+            return true;
+        };
+        return walkSoundNode(node, depth, addNode, [&](QPDFObjectHandle page) {
+            addPage(page, out);
+            return true;
+        });
     }
 
     void addPage(QPDFObjectHandle page, RunResult& out)
@@ -133,7 +126,7 @@ class TreeCutter {
 
     bool cut(QPDFObjectHandle node, int depth)
     {
-        if (depth >= kMaxTreeDepth)
+        if (depth >= kMaxPageTreeDepth)
             return false;
         nodes.push_back(node.getObjGen());
         QPDFObjectHandle kids = node.getKey("/Kids");

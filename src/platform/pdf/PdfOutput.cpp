@@ -37,42 +37,6 @@ void finish(std::unique_ptr<QPDF> qpdf)
         (void)qpdf.release(); // never freed, on purpose: the process ends next
 }
 
-// Pages below the page tree nodes or pages `parts` (each met once, every
-// node an indirect dictionary with /Kids, every page one of /Type /Page),
-// with the objects met; none when the tree is anything else.
-std::optional<int> walkParts(QPDF& qpdf, const std::vector<QPDFObjGen>& parts, std::vector<QPDFObjGen>& met)
-{
-    std::set<QPDFObjGen> seen;
-    std::vector<QPDFObjGen> pending(parts.rbegin(), parts.rend());
-    int pages = 0;
-    while (!pending.empty()) {
-        QPDFObjGen og = pending.back();
-        pending.pop_back();
-        if (!seen.insert(og).second)
-            return std::nullopt;
-        QPDFObjectHandle object = qpdf.getObject(og);
-        if (!object.isDictionary())
-            return std::nullopt;
-        if (object.hasKey("/Kids")) {
-            QPDFObjectHandle kids = object.getKey("/Kids");
-            if (!kids.isArray())
-                return std::nullopt;
-            for (int i = kids.getArrayNItems(); i-- > 0;) {
-                QPDFObjectHandle kid = kids.getArrayItem(i);
-                if (!kid.isIndirect())
-                    return std::nullopt;
-                pending.push_back(kid.getObjGen());
-            }
-        } else if (object.getKey("/Type").isNameAndEquals("/Page")) {
-            ++pages;
-        } else {
-            return std::nullopt;
-        }
-    }
-    met.assign(seen.begin(), seen.end());
-    return pages;
-}
-
 // qpdf's page count of the written bytes (getAllPages). Reading every page
 // object parses nearly the whole file when the objects are in object
 // streams: a tree of indirect nodes and pages met once each, as this
@@ -150,7 +114,7 @@ int qpdfPageCount(QPDF& qpdf, std::string_view written)
                     for (auto from = parts.begin() + static_cast<long>(parts.size() * r / readers); from < end;) {
                         const auto to = end - from > step ? from + step : end;
                         std::vector<QPDFObjGen> met;
-                        std::optional<int> pages = walkParts(*reader(written), {from, to}, met);
+                        std::optional<int> pages = pagesBelow(*reader(written), {from, to}, met);
                         if (!pages) {
                             part.pages.reset();
                             return;

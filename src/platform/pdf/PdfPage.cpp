@@ -30,18 +30,6 @@ QPDFObjectHandle toBox(const Rect& rect)
     return QPDFObjectHandle::newFromRectangle({r.x, r.y, r.x + r.width, r.y + r.height});
 }
 
-// A box attribute of the page or, when absent, of its nearest ancestor.
-QPDFObjectHandle inherited(QPDFObjectHandle page, const std::string& key)
-{
-    QPDFObjectHandle node = page;
-    for (int hops = 0; hops < 64 && node.isDictionary(); ++hops) {
-        QPDFObjectHandle value = node.getKey(key);
-        if (!value.isNull()) return value;
-        node = node.getKey("/Parent");
-    }
-    return QPDFObjectHandle::newNull();
-}
-
 struct PopplerPageRef {
     PopplerPage* page = nullptr;
     ~PopplerPageRef()
@@ -74,9 +62,9 @@ int PdfPage::index() const
 Rect PdfPage::mediaBox() const
 {
     try {
-        Rect box = toRect(inherited(impl_->object, "/MediaBox"));
+        Rect box = toRect(inheritedAttribute(impl_->object, "/MediaBox"));
         // A missing or broken media box reads as US Letter, as readers do.
-        if (!impl_->object.isDictionary() || !inherited(impl_->object, "/MediaBox").isRectangle())
+        if (!impl_->object.isDictionary() || !inheritedAttribute(impl_->object, "/MediaBox").isRectangle())
             return {0, 0, 612, 792};
         return box;
     } catch (const std::exception&) {
@@ -88,7 +76,7 @@ Rect PdfPage::cropBox() const
 {
     Rect media = mediaBox();
     try {
-        QPDFObjectHandle crop = inherited(impl_->object, "/CropBox");
+        QPDFObjectHandle crop = inheritedAttribute(impl_->object, "/CropBox");
         if (!crop.isRectangle()) return media;
         Rect box = toRect(crop);
         if (box.isEmpty()) return box;
@@ -130,7 +118,7 @@ void PdfPage::setCropBox(const Rect& box)
 int PdfPage::rotation() const
 {
     try {
-        QPDFObjectHandle value = inherited(impl_->object, "/Rotate");
+        QPDFObjectHandle value = inheritedAttribute(impl_->object, "/Rotate");
         if (!value.isNumber()) return 0;
         double degrees = value.getNumericValue();
         if (!std::isfinite(degrees)) return 0;

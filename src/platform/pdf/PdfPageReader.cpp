@@ -36,43 +36,6 @@ struct PageRef {
     PageRef& operator=(const PageRef&) = delete;
 };
 
-// The page object at `index`, found by walking the page tree by its counts
-// (listing every page of a long document first takes far longer); the full
-// list when the tree's counts cannot be trusted.
-QPDFObjectHandle pageObject(QPDF& qpdf, int index)
-{
-    QPDFObjectHandle node = qpdf.getRoot().getKey("/Pages");
-    std::set<QPDFObjGen> seen;
-    int left = index;
-    for (int depth = 0; depth < 64 && node.isDictionary(); ++depth) {
-        if (!seen.insert(node.getObjGen()).second) break;
-        QPDFObjectHandle kids = node.getKey("/Kids");
-        if (!kids.isArray()) break;
-        QPDFObjectHandle next;
-        for (int i = 0; i < kids.getArrayNItems(); ++i) {
-            QPDFObjectHandle kid = kids.getArrayItem(i);
-            if (!kid.isDictionary()) break;
-            if (kid.getKey("/Kids").isArray()) {
-                QPDFObjectHandle count = kid.getKey("/Count");
-                if (!isPageCount(count)) break;
-                if (left < count.getIntValue()) {
-                    next = kid;
-                    break;
-                }
-                left -= static_cast<int>(count.getIntValue()); // at most `left`
-            } else if (left == 0) {
-                return kid;
-            } else {
-                --left;
-            }
-        }
-        if (!next.isInitialized()) break;
-        node = next;
-    }
-    const auto& pages = qpdf.getAllPages();
-    return index < static_cast<int>(pages.size()) ? pages[size_t(index)] : QPDFObjectHandle();
-}
-
 } // namespace
 
 struct PdfPageReader::Structure {
@@ -116,7 +79,7 @@ struct PdfPageReader::Structure {
         if (!readable) return;
         QPDFObjectHandle page;
         try {
-            page = pageObject(qpdf, index);
+            page = pageByCounts(qpdf, index);
         } catch (const std::exception&) {
             return;
         }

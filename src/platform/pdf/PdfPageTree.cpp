@@ -1,4 +1,6 @@
-// Reading a damaged page tree the way a tolerant reader does.
+// The page tree, walked here alone and never deeper than kMaxPageTreeDepth:
+// a damaged tree read the way a tolerant reader does, the checks that a
+// tree holds together, the way to a page by the counts.
 #include "PdfDocumentImpl.h"
 
 #include <set>
@@ -6,9 +8,6 @@
 namespace tanu::platform {
 
 namespace {
-
-// Trees nested deeper than this are cut off there (real ones are a few levels).
-constexpr int kMaxTreeDepth = 64;
 
 const char* const kInheritable[] = {"/Resources", "/MediaBox", "/CropBox", "/Rotate"};
 
@@ -50,7 +49,7 @@ class TreeWalk {
                 inherited.insert(inherited.begin(), {key, value});
         }
         QPDFObjectHandle kids = node.getKey("/Kids");
-        if (!kids.isArray() || depth >= kMaxTreeDepth) {
+        if (!kids.isArray() || depth >= kMaxPageTreeDepth) {
             consistent_ = false;
             return 0;
         }
@@ -95,6 +94,18 @@ class TreeWalk {
 };
 
 } // namespace
+
+QPDFObjectHandle inheritedAttribute(QPDFObjectHandle page, const std::string& key)
+{
+    QPDFObjectHandle node = page;
+    for (int hops = 0; hops < kMaxPageTreeDepth && node.isDictionary(); ++hops) {
+        QPDFObjectHandle value = node.getKey(key);
+        if (!value.isNull())
+            return value;
+        node = node.getKey("/Parent");
+    }
+    return QPDFObjectHandle::newNull();
+}
 
 bool rebuildBrokenPageTree(QPDF& qpdf)
 {
@@ -178,29 +189,34 @@ std::optional<std::vector<PageTreeKid>> soundKids(QPDFObjectHandle node)
     return result;
 }
 
+bool walkSoundNode(QPDFObjectHandle node, int depth, const std::function<bool(QPDFObjectHandle)>& onNode,
+                   const std::function<bool(QPDFObjectHandle)>& onPage)
+{
+    if (depth >= kMaxPageTreeDepth || !onNode(node))
+        return false;
+    auto kids = soundKids(node);
+    if (!kids)
+        return false;
+    for (const PageTreeKid& kid : *kids)
+        if (kid.isNode ? !walkSoundNode(kid.object, depth + 1, onNode, onPage) : !onPage(kid.object))
+            return false;
+    return true;
+}
+
 std::optional<long long> soundPageCount(QPDF& qpdf)
 {
     QPDFObjectHandle top = qpdf.getRoot().getKey("/Pages");
     if (!top.isDictionary() || !top.isIndirect() || !top.getKey("/Type").isNameAndEquals("/Pages"))
         return std::nullopt;
-    std::set<QPDFObjGen> seen{top.getObjGen()};
-    std::vector<std::pair<QPDFObjectHandle, int>> pending{{top, 0}};
+    std::set<QPDFObjGen> seen;
+    auto once = [&](QPDFObjectHandle object) { return seen.insert(object.getObjGen()).second; };
     long long pages = 0;
-    while (!pending.empty()) {
-        auto [node, depth] = pending.back();
-        pending.pop_back();
-        auto kids = soundKids(node);
-        if (!kids || depth >= kMaxTreeDepth)
-            return std::nullopt;
-        for (const PageTreeKid& kid : *kids) {
-            if (!seen.insert(kid.object.getObjGen()).second)
-                return std::nullopt;
-            if (kid.isNode)
-                pending.emplace_back(kid.object, depth + 1);
-            else
-                ++pages;
-        }
-    }
+    auto page = [&](QPDFObjectHandle object) {
+        ++pages;
+        return once(object);
+    };
+    if (!walkSoundNode(top, 0, once, page))
+        return std::nullopt;
     return pages;
 }
 
@@ -211,7 +227,7 @@ std::optional<QPDFObjectHandle> soundPageAt(QPDF& qpdf, int index)
         return std::nullopt;
     std::set<QPDFObjGen> path;
     long long left = index;
-    for (int depth = 0; depth < kMaxTreeDepth; ++depth) {
+    for (int depth = 0; depth < kMaxPageTreeDepth; ++depth) {
         if (!path.insert(node.getObjGen()).second)
             return std::nullopt;
         auto kids = soundKids(node);
@@ -234,11 +250,83 @@ std::optional<QPDFObjectHandle> soundPageAt(QPDF& qpdf, int index)
     return std::nullopt;
 }
 
+QPDFObjectHandle pageByCounts(QPDF& qpdf, int index)
+{
+    QPDFObjectHandle node = qpdf.getRoot().getKey("/Pages");
+    std::set<QPDFObjGen> seen;
+    int left = index;
+    for (int depth = 0; depth < kMaxPageTreeDepth && node.isDictionary(); ++depth) {
+        if (!seen.insert(node.getObjGen()).second)
+            break;
+        QPDFObjectHandle kids = node.getKey("/Kids");
+        if (!kids.isArray())
+            break;
+        QPDFObjectHandle next;
+        for (int i = 0; i < kids.getArrayNItems(); ++i) {
+            QPDFObjectHandle kid = kids.getArrayItem(i);
+            if (!kid.isDictionary())
+                break;
+            if (kid.getKey("/Kids").isArray()) {
+                QPDFObjectHandle count = kid.getKey("/Count");
+                if (!isPageCount(count))
+                    break;
+                if (left < count.getIntValue()) {
+                    next = kid;
+                    break;
+                }
+                left -= static_cast<int>(count.getIntValue()); // at most `left`
+            } else if (left == 0) {
+                return kid;
+            } else {
+                --left;
+            }
+        }
+        if (!next.isInitialized())
+            break;
+        node = next;
+    }
+    const auto& pages = qpdf.getAllPages();
+    return index < static_cast<int>(pages.size()) ? pages[size_t(index)] : QPDFObjectHandle();
+}
+
+std::optional<int> pagesBelow(QPDF& qpdf, const std::vector<QPDFObjGen>& parts, std::vector<QPDFObjGen>& met)
+{
+    std::set<QPDFObjGen> seen;
+    std::vector<QPDFObjGen> pending(parts.rbegin(), parts.rend());
+    int pages = 0;
+    while (!pending.empty()) {
+        QPDFObjGen og = pending.back();
+        pending.pop_back();
+        if (!seen.insert(og).second)
+            return std::nullopt;
+        QPDFObjectHandle object = qpdf.getObject(og);
+        if (!object.isDictionary())
+            return std::nullopt;
+        if (object.hasKey("/Kids")) {
+            QPDFObjectHandle kids = object.getKey("/Kids");
+            if (!kids.isArray())
+                return std::nullopt;
+            for (int i = kids.getArrayNItems(); i-- > 0;) {
+                QPDFObjectHandle kid = kids.getArrayItem(i);
+                if (!kid.isIndirect())
+                    return std::nullopt;
+                pending.push_back(kid.getObjGen());
+            }
+        } else if (object.getKey("/Type").isNameAndEquals("/Page")) {
+            ++pages;
+        } else {
+            return std::nullopt;
+        }
+    }
+    met.assign(seen.begin(), seen.end());
+    return pages;
+}
+
 bool soundNodesBeside(QPDF& qpdf, int index, bool pagesBefore, std::set<QPDFObjGen>& walked)
 {
     QPDFObjectHandle node = qpdf.getRoot().getKey("/Pages");
     long long left = index;
-    for (int depth = 0; depth < kMaxTreeDepth && node.isDictionary(); ++depth) {
+    for (int depth = 0; depth < kMaxPageTreeDepth && node.isDictionary(); ++depth) {
         QPDFObjectHandle kids = node.getKey("/Kids");
         if (!kids.isArray())
             return false;

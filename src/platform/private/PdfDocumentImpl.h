@@ -182,6 +182,16 @@ PdfDestination resolveDestination(QPDF& qpdf, QPDFObjectHandle dest, const PageO
 // action, both before its children). Throws what qpdf throws.
 std::optional<PdfOutlineNode> readOutline(QPDF& qpdf, const DestinationResolver& resolve);
 
+// Page trees nested deeper than this are not read as they are (real ones
+// are a few levels): every walk down a tree, or up from a page to its
+// ancestors, stops there.
+constexpr int kMaxPageTreeDepth = 64;
+
+// An attribute of the page or, when the page has none, of its nearest
+// ancestor holding one (/MediaBox, /CropBox, /Rotate, /Resources); null
+// when none does.
+QPDFObjectHandle inheritedAttribute(QPDFObjectHandle page, const std::string& key);
+
 // Replaces a page tree qpdf would misread (a loop, a wrong /Count, kids that
 // are not pages, a page listed twice, no tree at all) by one flat node over
 // the pages a tolerant reader finds, in its order. True when it did.
@@ -212,9 +222,28 @@ std::optional<PageTreeKid> soundKid(QPDFObjectHandle node, QPDFObjectHandle kid)
 // page reached twice, is one qpdf reads as it is.
 std::optional<std::vector<PageTreeKid>> soundKids(QPDFObjectHandle node);
 
+// Walks the subtree of page tree node `node`, `depth` levels below the top,
+// in page order while every node in it holds together (soundKids): onNode
+// for each node (`node` first), onPage for each page. False, where it
+// stopped, at a node that does not hold together or lies kMaxPageTreeDepth
+// levels down, or when onNode or onPage answers false.
+bool walkSoundNode(QPDFObjectHandle node, int depth, const std::function<bool(QPDFObjectHandle)>& onNode,
+                   const std::function<bool(QPDFObjectHandle)>& onPage);
+
 // The number of pages of a page tree whose nodes all hold together (as
 // soundKids wants them), nothing reached twice; none for any other tree.
 std::optional<long long> soundPageCount(QPDF& qpdf);
+
+// The page object at `index`, found by walking the page tree by its counts
+// (listing every page of a long document first takes far longer); qpdf's
+// list of pages when the tree's counts cannot be trusted, and an
+// uninitialized handle past its end. Throws what qpdf throws.
+QPDFObjectHandle pageByCounts(QPDF& qpdf, int index);
+
+// The pages below the page tree nodes or pages `parts` (each met once,
+// every node an indirect dictionary with /Kids, every page one of /Type
+// /Page), with the objects met; none when the tree is anything else.
+std::optional<int> pagesBelow(QPDF& qpdf, const std::vector<QPDFObjGen>& parts, std::vector<QPDFObjGen>& met);
 
 // The page at `index` by the counts of the page tree, when every node on the
 // way holds together as rebuildBrokenPageTree wants it (kids that are pages
