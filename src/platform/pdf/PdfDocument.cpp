@@ -166,17 +166,8 @@ std::string PopplerSnapshot::text(int index)
 {
     if (!text_) text_ = std::make_unique<PopplerPageText>(bytes_->data(), bytes_->size());
     if (std::optional<std::string> text = text_->text(index)) return *text;
-    PopplerPage* page = this->page(index);
-    if (!page) return {};
-    std::string text = popplerText(page);
-    g_object_unref(page);
-    return text;
-}
-
-PopplerPage* PopplerSnapshot::page(int index) const
-{
-    if (index < 0 || index >= pageCount()) return nullptr;
-    return poppler_document_get_page(document_, index);
+    PopplerPageHandle page = this->page(index);
+    return page ? popplerText(page.get()) : std::string();
 }
 
 // ---------------------------------------------------------------------------

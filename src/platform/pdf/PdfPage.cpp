@@ -30,22 +30,11 @@ QPDFObjectHandle toBox(const Rect& rect)
     return QPDFObjectHandle::newFromRectangle({r.x, r.y, r.x + r.width, r.y + r.height});
 }
 
-struct PopplerPageRef {
-    PopplerPage* page = nullptr;
-    ~PopplerPageRef()
-    {
-        if (page) g_object_unref(page);
-    }
-};
-
-PopplerPage* popplerPage(const PdfPageImpl& impl, PopplerPageRef& holder)
+PopplerPageHandle snapshotPage(const PdfPageImpl& impl)
 {
     auto& document = *impl.document;
-    int index = document.qpdf->findPage(impl.object.getObjGen());
-    holder.page = document.snapshot().page(index);
-    return holder.page;
+    return document.snapshot().page(document.qpdf->findPage(impl.object.getObjGen()));
 }
-
 
 } // namespace
 
@@ -163,9 +152,8 @@ std::vector<Rect> PdfPage::find(const std::string& needle, bool caseSensitive) c
     if (needle.empty()) return {};
     try {
         measurePageContent(impl_->object);
-        PopplerPageRef holder;
-        PopplerPage* page = popplerPage(*impl_, holder);
-        return page ? popplerFind(page, needle, caseSensitive) : std::vector<Rect>{};
+        PopplerPageHandle page = snapshotPage(*impl_);
+        return page ? popplerFind(page.get(), needle, caseSensitive) : std::vector<Rect>{};
     } catch (const std::exception&) {
         return {};
     }
@@ -199,10 +187,9 @@ std::vector<PdfAnnotation> PdfPage::annotations() const
 std::vector<PdfLink> PdfPage::links() const
 {
     try {
-        PopplerPageRef holder;
-        PopplerPage* page = popplerPage(*impl_, holder);
+        PopplerPageHandle page = snapshotPage(*impl_);
         if (!page) return {};
-        return popplerLinks(page, impl_->document->snapshot().document());
+        return popplerLinks(page.get(), impl_->document->snapshot().document());
     } catch (const std::exception&) {
         return {};
     }
@@ -212,9 +199,8 @@ std::string PdfPage::selectedText(Point from, Point to) const
 {
     try {
         measurePageContent(impl_->object);
-        PopplerPageRef holder;
-        PopplerPage* page = popplerPage(*impl_, holder);
-        return page ? popplerSelectedText(page, from, to) : std::string();
+        PopplerPageHandle page = snapshotPage(*impl_);
+        return page ? popplerSelectedText(page.get(), from, to) : std::string();
     } catch (const std::exception&) {
         return {};
     }
@@ -224,9 +210,8 @@ std::vector<Rect> PdfPage::selectionAreas(Point from, Point to) const
 {
     try {
         measurePageContent(impl_->object);
-        PopplerPageRef holder;
-        PopplerPage* page = popplerPage(*impl_, holder);
-        return page ? popplerSelectionAreas(page, from, to) : std::vector<Rect>{};
+        PopplerPageHandle page = snapshotPage(*impl_);
+        return page ? popplerSelectionAreas(page.get(), from, to) : std::vector<Rect>{};
     } catch (const std::exception&) {
         return {};
     }
@@ -234,16 +219,15 @@ std::vector<Rect> PdfPage::selectionAreas(Point from, Point to) const
 
 void PdfPage::drawUpright(GraphicsContext& context) const
 {
-    PopplerPageRef holder;
-    PopplerPage* page = nullptr;
+    PopplerPageHandle page;
     measurePageContent(impl_->object);
     try {
-        page = popplerPage(*impl_, holder);
+        page = snapshotPage(*impl_);
     } catch (const std::exception& e) {
         throw PdfError(std::string("the page cannot be rendered: ") + e.what());
     }
     if (!page) throw PdfError("the page cannot be rendered");
-    popplerDrawUpright(page, context);
+    popplerDrawUpright(page.get(), context);
 }
 
 } // namespace tanu::platform

@@ -19,25 +19,6 @@
 
 namespace tanu::platform {
 
-namespace {
-
-struct PageRef {
-    PopplerPage* page = nullptr;
-    PageRef(PopplerDocument* document, int index)
-    {
-        if (index >= 0 && index < poppler_document_get_n_pages(document))
-            page = poppler_document_get_page(document, index);
-    }
-    ~PageRef()
-    {
-        if (page) g_object_unref(page);
-    }
-    PageRef(const PageRef&) = delete;
-    PageRef& operator=(const PageRef&) = delete;
-};
-
-} // namespace
-
 struct PdfPageReader::Structure {
     QPDF qpdf;
     bool readable = false;
@@ -131,7 +112,7 @@ struct PdfPageReader::Impl {
     // bands is drawn several times, and poppler lays out the text of a page
     // object the first time it draws it (for selections), which costs as
     // much memory as the band and more time.
-    PopplerPage* drawn = nullptr;
+    PopplerPageHandle drawn;
     int drawnIndex = -1;
     std::unique_ptr<PopplerPageText> text;
     // What the structure let go by forget() had found of the page tree.
@@ -141,14 +122,14 @@ struct PdfPageReader::Impl {
     {
         if (!text) text = std::make_unique<PopplerPageText>(data, size);
         if (std::optional<std::string> read = text->text(index)) return *read;
-        PageRef ref(document, index);
-        return ref.page ? popplerText(ref.page) : std::string();
+        PopplerPageHandle page = popplerPage(document, index);
+        return page ? popplerText(page.get()) : std::string();
     }
 
     ~Impl()
     {
         if (reading.valid()) reading.wait();
-        if (drawn) g_object_unref(drawn);
+        drawn.reset();
         if (document) g_object_unref(document);
     }
 };
@@ -204,7 +185,7 @@ std::unique_ptr<PdfPageReader> PdfPageReader::open(std::shared_ptr<const void> o
         return nullptr;
     }
     // The renderer finds the first page meanwhile (its page tree to there).
-    if (firstPage >= 0) PageRef(impl.document, firstPage);
+    if (firstPage >= 0) popplerPage(impl.document, firstPage);
     if (failure) *failure = Failure::none;
     return reader;
 }
@@ -243,10 +224,10 @@ int PdfPageReader::pageCount() const { return poppler_document_get_n_pages(impl_
 
 Size PdfPageReader::uprightSize(int index) const
 {
-    PageRef ref(impl_->document, index);
-    if (!ref.page) return {1, 1};
+    PopplerPageHandle page = popplerPage(impl_->document, index);
+    if (!page) return {1, 1};
     double width = 0, height = 0;
-    poppler_page_get_size(ref.page, &width, &height);
+    poppler_page_get_size(page.get(), &width, &height);
     auto atLeastOne = [](double side) { return (std::isfinite(side) && side >= 1) ? side : 1.0; };
     return {atLeastOne(width), atLeastOne(height)};
 }
@@ -255,34 +236,33 @@ void PdfPageReader::drawUpright(int index, GraphicsContext& context) const
 {
     Impl& impl = *impl_;
     if (impl.drawnIndex != index) {
-        PageRef ref(impl.document, index);
-        if (!ref.page) throw PdfError("the page cannot be rendered");
+        PopplerPageHandle page = popplerPage(impl.document, index);
+        if (!page) throw PdfError("the page cannot be rendered");
         measure(index);
-        if (impl.drawn) g_object_unref(impl.drawn);
-        impl.drawn = std::exchange(ref.page, nullptr);
+        impl.drawn = std::move(page);
         impl.drawnIndex = index;
     }
-    popplerDrawUpright(impl.drawn, context);
+    popplerDrawUpright(impl.drawn.get(), context);
 }
 
 std::vector<PdfLink> PdfPageReader::links(int index) const
 {
-    PageRef ref(impl_->document, index);
-    return ref.page ? popplerLinks(ref.page, impl_->document) : std::vector<PdfLink>{};
+    PopplerPageHandle page = popplerPage(impl_->document, index);
+    return page ? popplerLinks(page.get(), impl_->document) : std::vector<PdfLink>{};
 }
 
 std::string PdfPageReader::selectedText(int index, Point from, Point to) const
 {
     if (!withinBudget(index)) return {};
-    PageRef ref(impl_->document, index);
-    return ref.page ? popplerSelectedText(ref.page, from, to) : std::string();
+    PopplerPageHandle page = popplerPage(impl_->document, index);
+    return page ? popplerSelectedText(page.get(), from, to) : std::string();
 }
 
 std::vector<Rect> PdfPageReader::selectionAreas(int index, Point from, Point to) const
 {
     if (!withinBudget(index)) return {};
-    PageRef ref(impl_->document, index);
-    return ref.page ? popplerSelectionAreas(ref.page, from, to) : std::vector<Rect>{};
+    PopplerPageHandle page = popplerPage(impl_->document, index);
+    return page ? popplerSelectionAreas(page.get(), from, to) : std::vector<Rect>{};
 }
 
 std::string PdfPageReader::text(int index) const
@@ -298,8 +278,8 @@ std::string PdfPageReader::text(int index) const
 std::vector<Rect> PdfPageReader::find(int index, const std::string& needle, bool caseSensitive) const
 {
     if (!withinBudget(index)) return {};
-    PageRef ref(impl_->document, index);
-    return ref.page ? popplerFind(ref.page, needle, caseSensitive) : std::vector<Rect>{};
+    PopplerPageHandle page = popplerPage(impl_->document, index);
+    return page ? popplerFind(page.get(), needle, caseSensitive) : std::vector<Rect>{};
 }
 
 std::string PdfPageReader::readText(int index) const
@@ -334,7 +314,7 @@ void PdfPageReader::forget() const
 void PdfPageReader::readPageLists(int index, bool text) const
 {
     Impl& impl = *impl_;
-    PageRef(impl.document, index);
+    popplerPage(impl.document, index);
     if (!text) return;
     if (!impl.text) impl.text = std::make_unique<PopplerPageText>(impl.data, impl.size);
     try {

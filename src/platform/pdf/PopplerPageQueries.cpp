@@ -38,6 +38,15 @@ PopplerRectangle selectionSpan(PopplerPage* page, Point from, Point to)
 
 } // namespace
 
+void PopplerPageRelease::operator()(PopplerPage* page) const { g_object_unref(page); }
+
+PopplerPageHandle popplerPage(PopplerDocument* document, int index)
+{
+    if (index < 0 || index >= poppler_document_get_n_pages(document))
+        return nullptr;
+    return PopplerPageHandle(poppler_document_get_page(document, index));
+}
+
 std::string popplerText(PopplerPage* page) { return takeString(poppler_page_get_text(page)); }
 
 std::vector<Rect> popplerFind(PopplerPage* page, const std::string& needle, bool caseSensitive)

@@ -9,6 +9,7 @@
 
 #include "platform/pdf/PdfDocument.h"
 #include "PlatformInternals.h"
+#include "PopplerPageQueries.h"
 #include "PopplerPageText.h"
 
 #include <qpdf/QPDF.hh>
@@ -28,9 +29,6 @@
 #include <string_view>
 #include <vector>
 
-typedef struct _PopplerDocument PopplerDocument;
-typedef struct _PopplerPage PopplerPage;
-
 namespace tanu::platform {
 
 // A poppler document over one fixed byte snapshot. Used by one thread.
@@ -44,8 +42,8 @@ public:
     PopplerSnapshot& operator=(const PopplerSnapshot&) = delete;
 
     int pageCount() const;
-    // A new reference (caller unrefs), or null.
-    PopplerPage* page(int index) const;
+    // None out of range.
+    PopplerPageHandle page(int index) const { return popplerPage(document_, index); }
     PopplerDocument* document() const { return document_; }
     // The text of page `index` (see PopplerPageText).
     std::string text(int index);

@@ -9,6 +9,7 @@
 
 #include "platform/pdf/PdfPage.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,15 @@ typedef struct _PopplerDocument PopplerDocument;
 typedef struct _PopplerPage PopplerPage;
 
 namespace tanu::platform {
+
+// The one holder of a poppler page: the reference goes with it.
+struct PopplerPageRelease {
+    void operator()(PopplerPage* page) const;
+};
+using PopplerPageHandle = std::unique_ptr<PopplerPage, PopplerPageRelease>;
+
+// Page `index` of the document; none out of its range.
+PopplerPageHandle popplerPage(PopplerDocument* document, int index);
 
 std::string popplerText(PopplerPage* page);
 std::vector<Rect> popplerFind(PopplerPage* page, const std::string& needle, bool caseSensitive);
