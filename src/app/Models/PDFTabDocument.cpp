@@ -2,10 +2,25 @@
 
 #include "kit/Localization/TanuLanguage.h"
 
+#include <QThreadPool>
+
 #include <algorithm>
 #include <utility>
 
 namespace tanu::studio {
+
+namespace {
+
+// Taking a document apart takes long for a long file (a tenth of a second
+// and more for one of a few thousand pages): the tab's last hold on one is
+// let go of on a worker. Nothing else reads a document nobody holds.
+void letGoOnAWorker(std::shared_ptr<platform::PdfDocument> document)
+{
+    if (document)
+        QThreadPool::globalInstance()->start([document = std::move(document)]() mutable { document.reset(); });
+}
+
+} // namespace
 
 PDFTabDocument::PDFTabDocument(platform::Uuid id, std::string title, std::optional<std::filesystem::path> sourceURL,
                                std::shared_ptr<platform::PdfDocument> document, std::int64_t byteCount, bool isDirty)
@@ -16,6 +31,11 @@ PDFTabDocument::PDFTabDocument(platform::Uuid id, std::string title, std::option
                       (document_->structureState() == platform::PdfDocument::StructureState::read && !pagesUnreadable());
     if (document_ && document_->isEncrypted())
         protectionSource_ = document_;
+}
+
+PDFTabDocument::~PDFTabDocument()
+{
+    letGoOnAWorker(std::move(document_));
 }
 
 std::shared_ptr<PDFTabDocument> PDFTabDocument::create(platform::Uuid id, std::string title,
@@ -269,13 +289,15 @@ void PDFTabDocument::replaceDocument(std::shared_ptr<platform::PdfDocument> docu
 {
     if (pages)
         nextPageMap_ = std::move(pages);
-    document_ = std::move(document);
+    std::shared_ptr<platform::PdfDocument> before = std::exchange(document_, std::move(document));
     structureNoted_ = false;
     firstDocument_ = false;
     noteStructure();
     emit changed();
     setByteCount(byteCount);
     bumpRevision(markDirty, std::move(bytes));
+    // After the new revision is announced: nothing shown holds on to it.
+    letGoOnAWorker(std::move(before));
 }
 
 void PDFTabDocument::bumpRevision(bool markDirty)

@@ -76,6 +76,7 @@ class PDFTabDocument : public QObject {
 
     PDFTabDocument(platform::Uuid id, std::string title, std::optional<std::filesystem::path> sourceURL,
                    std::shared_ptr<platform::PdfDocument> document, std::int64_t byteCount, bool isDirty);
+    ~PDFTabDocument() override;
 
     // A shared tab as the model holds it. Jobs keep their tab alive past its
     // close and may let go of it on a worker thread: the object itself is

@@ -4,6 +4,8 @@
 #include "app/Models/PDFReadingTheme.h"
 #include "kit/Localization/TanuLanguage.h"
 
+#include <QThreadPool>
+
 namespace tanu::studio::test {
 namespace {
 
@@ -126,6 +128,18 @@ TEST(PDFTabDocumentTest, ReplacingAndBumpingClampThePageAndCountRevisions)
     auto clean = makeTab(2);
     clean.bumpRevision(true);
     EXPECT_TRUE(clean.isDirty());
+    // The document replaced, and the last one when the tab goes, are let go of.
+    std::weak_ptr<platform::PdfDocument> first, last;
+    {
+        auto tab = makeTab(2);
+        first = tab.document();
+        tab.replaceDocument(documentWith(1), 5, false);
+        last = tab.document();
+        EXPECT_FALSE(last.expired());
+    }
+    QThreadPool::globalInstance()->waitForDone();
+    EXPECT_TRUE(first.expired());
+    EXPECT_TRUE(last.expired());
 }
 
 TEST(PDFTabDocumentTest, QueuedRedactionsCountAsUnsaved)
