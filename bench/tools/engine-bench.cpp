@@ -53,7 +53,8 @@ int main(int argc, char** argv)
             std::vector<core::RedactionRegion> regions;
             for (int page = 0; page < document->pageCount(); ++page)
                 regions.emplace_back(platform::Uuid::random(), page, platform::Rect{0.1, 0.85, 0.3, 0.05});
-            platform::writeFileAtomically(argv[3], core::TrueRedactionService::redact(*document, regions, 200, 0.9, false));
+            platform::writeFileAtomically(argv[3],
+                                          core::TrueRedactionService::redact(*document, regions, 200, 0.9, false));
             return 0;
         }
         if (command == "encrypt" && argc == 5) {

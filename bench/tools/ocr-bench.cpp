@@ -64,7 +64,8 @@ platform::ImageSurface textPage()
 
 int build(int argc, char** argv)
 {
-    if (argc < 4) return 2;
+    if (argc < 4)
+        return 2;
     const double dpi = argc > 4 ? std::atof(argv[4]) : 200;
     const auto start = std::chrono::steady_clock::now();
     auto result = core::SearchablePDFBuilder::buildSearchablePDF(std::filesystem::path(argv[2]), dpi, 0.85,
@@ -84,7 +85,8 @@ int threads(int argc, char** argv)
     auto start = std::chrono::steady_clock::now();
     {
         kit::TanuTextRecognizer recognizer(languages, true);
-        for (int i = 0; i < pages; ++i) recognizer.recognize(page);
+        for (int i = 0; i < pages; ++i)
+            recognizer.recognize(page);
     }
     const double single = secondsSince(start) / pages;
 
@@ -96,7 +98,8 @@ int threads(int argc, char** argv)
         for (int t = 0; t < threadCount; ++t)
             workers.emplace_back([&] {
                 kit::TanuTextRecognizer recognizer(languages, true);
-                while (next.fetch_add(1) < pages) lines += recognizer.recognize(page).lines().size();
+                while (next.fetch_add(1) < pages)
+                    lines += recognizer.recognize(page).lines().size();
             });
     }
     const double parallel = secondsSince(start) / pages;
@@ -123,8 +126,10 @@ int main(int argc, char** argv)
     }
     const std::string mode = argc > 1 ? argv[1] : "";
     try {
-        if (mode == "build") return build(argc, argv);
-        if (mode == "threads") return threads(argc, argv);
+        if (mode == "build")
+            return build(argc, argv);
+        if (mode == "threads")
+            return threads(argc, argv);
     } catch (const std::exception& e) {
         fmt::print(stderr, "ocr-bench: {}\n", e.what());
         return 1;

@@ -178,6 +178,7 @@ int main(int argc, char** argv)
     fmt::print("returned {} tab {} layout {} first page {} sizes {} thumbnail {} model {} ms; "
                "main thread stalled {:.1f} ms at most (from {:.1f} ms); peak {} MB; cpu {:.2f} s; {} pages\n",
                ms(returned), ms(tab), ms(layout), ms(firstPage), ms(sizes), ms(thumbnail), ms(ready), longestStall,
-               stallAt, peakKilobytes() / 1024, cpuSeconds() - cpuBefore, model.activeTab() ? model.activeTab()->pageCount() : 0);
+               stallAt, peakKilobytes() / 1024, cpuSeconds() - cpuBefore,
+               model.activeTab() ? model.activeTab()->pageCount() : 0);
     return 0;
 }

@@ -39,21 +39,26 @@ std::map<pid_t, pid_t> parents()
 {
     std::map<pid_t, pid_t> out;
     DIR* proc = ::opendir("/proc");
-    if (!proc) return out;
+    if (!proc)
+        return out;
     while (dirent* entry = ::readdir(proc)) {
         char* end = nullptr;
         long pid = std::strtol(entry->d_name, &end, 10);
-        if (pid <= 0 || *end != '\0') continue;
+        if (pid <= 0 || *end != '\0')
+            continue;
         std::ifstream stat(fmt::format("/proc/{}/stat", pid));
         std::string line;
-        if (!std::getline(stat, line)) continue;
+        if (!std::getline(stat, line))
+            continue;
         // pid (comm) state ppid …; comm may hold spaces and parentheses.
         auto close = line.rfind(')');
-        if (close == std::string::npos) continue;
+        if (close == std::string::npos)
+            continue;
         std::istringstream rest(line.substr(close + 1));
         char state = 0;
         long parent = 0;
-        if (rest >> state >> parent) out[static_cast<pid_t>(pid)] = static_cast<pid_t>(parent);
+        if (rest >> state >> parent)
+            out[static_cast<pid_t>(pid)] = static_cast<pid_t>(parent);
     }
     ::closedir(proc);
     return out;
@@ -66,8 +71,10 @@ std::pair<long, long> memoryOf(pid_t pid)
     long pss = 0, rss = 0;
     std::string line;
     while (std::getline(rollup, line)) {
-        if (line.rfind("Pss:", 0) == 0) pss = std::strtol(line.c_str() + 4, nullptr, 10);
-        else if (line.rfind("Rss:", 0) == 0) rss = std::strtol(line.c_str() + 4, nullptr, 10);
+        if (line.rfind("Pss:", 0) == 0)
+            pss = std::strtol(line.c_str() + 4, nullptr, 10);
+        else if (line.rfind("Rss:", 0) == 0)
+            rss = std::strtol(line.c_str() + 4, nullptr, 10);
     }
     return {pss, rss};
 }
@@ -82,7 +89,8 @@ int main(int argc, char** argv)
     }
     ::prctl(PR_SET_CHILD_SUBREAPER, 1);
     pid_t child = ::fork();
-    if (child < 0) return 2;
+    if (child < 0)
+        return 2;
     if (child == 0) {
         ::execvp(argv[2], argv + 2);
         std::_Exit(127);
@@ -100,7 +108,8 @@ int main(int argc, char** argv)
                 auto found = parent.find(at);
                 at = found == parent.end() ? 0 : found->second;
             }
-            if (at != self) continue;
+            if (at != self)
+                continue;
             auto [p, r] = memoryOf(pid);
             pss += p;
             rss += r;
@@ -113,14 +122,16 @@ int main(int argc, char** argv)
             int s = 0;
             rusage usage{};
             pid_t done = ::wait4(-1, &s, WNOHANG, &usage);
-            if (done <= 0) break;
+            if (done <= 0)
+                break;
             if (done == child) {
                 status = s;
                 maxRss = usage.ru_maxrss;
                 ended = true;
             }
         }
-        if (ended) break;
+        if (ended)
+            break;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     // Wait for what the command left running, so that it is measured to the end.

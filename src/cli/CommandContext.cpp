@@ -47,7 +47,8 @@ void CommandContext::failToOpen(const std::filesystem::path& path) const
 void CommandContext::reportPageError(std::int64_t pageNumber, const std::string& message) const
 {
     pageErrors_.emplace_back(pageNumber, message);
-    if (!json_) streams_.err("Error: page " + std::to_string(pageNumber) + ": " + shown(message) + "\n");
+    if (!json_)
+        streams_.err("Error: page " + std::to_string(pageNumber) + ": " + shown(message) + "\n");
 }
 
 platform::Json CommandContext::pageErrors() const

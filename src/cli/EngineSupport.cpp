@@ -21,9 +21,8 @@ std::unique_ptr<platform::PdfDocument> openReadableDocument(const CommandContext
     return document;
 }
 
-std::shared_ptr<const platform::PdfDocumentScan> scanDocument(const CommandContext& context,
-                                                              const std::filesystem::path& path,
-                                                              platform::PdfDocumentScan::Parts parts)
+std::shared_ptr<const platform::PdfDocumentScan>
+scanDocument(const CommandContext& context, const std::filesystem::path& path, platform::PdfDocumentScan::Parts parts)
 {
     auto scan = core::PDFDocumentIO::scan(path, parts);
     context.keepUntilExit(scan);

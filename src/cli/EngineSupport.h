@@ -25,9 +25,8 @@ std::unique_ptr<platform::PdfDocument> openReadableDocument(const CommandContext
 // The reading jobs' fast way in (core::PDFDocumentIO::scan); none when the
 // file cannot be read so, and the job then opens it with openDocument. Kept
 // until the program ends.
-std::shared_ptr<const platform::PdfDocumentScan> scanDocument(const CommandContext& context,
-                                                              const std::filesystem::path& path,
-                                                              platform::PdfDocumentScan::Parts parts);
+std::shared_ptr<const platform::PdfDocumentScan>
+scanDocument(const CommandContext& context, const std::filesystem::path& path, platform::PdfDocumentScan::Parts parts);
 
 // The bytes of a result made from `sources`, protected under the engine's
 // rule (core::PDFDocumentIO). Ends the command when they cannot be protected.

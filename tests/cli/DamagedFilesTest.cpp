@@ -396,7 +396,7 @@ TEST(DamagedFiles, LinearizedFilesWhoseFirstSectionMisleadsAreRebuilt)
         auto bytes = readFileBytes(dir / "lin.pdf");
         return std::string(bytes.begin(), bytes.end());
     };
-    auto firstSection = [](std::string& t, const std::function<void(std::string& entry)>& change) {
+    auto firstSection = [](std::string& t, const std::function<void(std::string & entry)>& change) {
         size_t at = t.find("\n", t.find("xref\n") + 5) + 1;
         for (size_t end = t.find("trailer", at); at + 20 <= end; at += 20) {
             std::string entry = t.substr(at, 20);
@@ -464,12 +464,12 @@ TEST(DamagedFiles, ScrubbingKeepsTheReadablePartsOfAPageOfSeveralStreams)
 {
     // Page 1 draws four streams, two of them unreadable: what can be read is
     // kept (as readers show the page), and the file is scrubbed.
-    auto bytes = twoPagesWithFirstContents(
-        {PdfWriter::stream("", "BT /F1 12 Tf 72 700 Td (Before) Tj ET"),
-         PdfWriter::stream("/Filter /FlateDecode", std::string("x\x9c\xff\x00garbage", 12)),
-         PdfWriter::stream("/Filter /NoSuchDecode", "BT /F1 12 Tf 72 650 Td (Unknown) Tj ET"),
-         PdfWriter::stream("", "BT /F1 12 Tf 72 600 Td (After) Tj ET")},
-        {"<< /Title (Secret title) /Author (Someone) >>"}, "/Info 11 0 R");
+    auto bytes =
+        twoPagesWithFirstContents({PdfWriter::stream("", "BT /F1 12 Tf 72 700 Td (Before) Tj ET"),
+                                   PdfWriter::stream("/Filter /FlateDecode", std::string("x\x9c\xff\x00garbage", 12)),
+                                   PdfWriter::stream("/Filter /NoSuchDecode", "BT /F1 12 Tf 72 650 Td (Unknown) Tj ET"),
+                                   PdfWriter::stream("", "BT /F1 12 Tf 72 600 Td (After) Tj ET")},
+                                  {"<< /Title (Secret title) /Author (Someone) >>"}, "/Info 11 0 R");
     auto dir = makeTempDir("scrub-array");
     writeFileBytes(dir / "in.pdf", toBytes(bytes));
     auto r = tanupdf("scrub-metadata " + q(dir / "in.pdf") + " " + q(dir / "out.pdf"));
@@ -504,8 +504,9 @@ std::string withLostCrossReference(const std::string& extra)
     for (size_t i = 0; i < std::size(objects); ++i)
         out += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
     out += extra;
-    return out + "7 0 obj\n<< /Type /XRef /Size 8 /W [1 4 2] /Root 1 0 R /Length 5 >>\nstream\nxxxxx\nendstream\nendobj\n"
-                 "startxref\n12\n%%EOF\n";
+    return out +
+           "7 0 obj\n<< /Type /XRef /Size 8 /W [1 4 2] /Root 1 0 R /Length 5 >>\nstream\nxxxxx\nendstream\nendobj\n"
+           "startxref\n12\n%%EOF\n";
 }
 
 } // namespace
@@ -570,11 +571,11 @@ TEST(DamagedFiles, PageCountsPastAnyNumberOfPagesAreNotAddedUp)
         std::string kids;
         for (int i = 1; i <= 300; ++i) {
             int stream = w.add(PdfWriter::stream("", "BT /F1 12 Tf 20 100 Td (Page " + std::to_string(i) + ") Tj ET"));
-            kids += std::to_string(w.add("<< /Type /Page /Parent " + std::to_string(top) +
-                                         " 0 R /MediaBox [0 0 200 200] /Resources << /Font << /F1 " +
-                                         std::to_string(font) + " 0 R >> >> /Contents " + std::to_string(stream) +
-                                         " 0 R >>")) +
-                    " 0 R ";
+            kids +=
+                std::to_string(w.add("<< /Type /Page /Parent " + std::to_string(top) +
+                                     " 0 R /MediaBox [0 0 200 200] /Resources << /Font << /F1 " + std::to_string(font) +
+                                     " 0 R >> >> /Contents " + std::to_string(stream) + " 0 R >>")) +
+                " 0 R ";
         }
         w.set(root, "<< /Type /Catalog /Pages " + std::to_string(top) + " 0 R >>");
         w.set(top, "<< /Type /Pages /Kids [" + kids + "] /Count 9223372036854775807 >>");

@@ -110,7 +110,8 @@ TEST(DoctorCommandTest, ALockedTargetHasThePageCountReadableWithoutThePassword)
         std::string file, qpdfOptions, detail;
     };
     const std::vector<Row> rows = {
-        {"locked.pdf", "", "'locked.pdf' is password-locked (3 page(s)); text extraction and editing require unlocking."},
+        {"locked.pdf", "",
+         "'locked.pdf' is password-locked (3 page(s)); text extraction and editing require unlocking."},
         {"packed.pdf", "--object-streams=generate",
          "'packed.pdf' is password-locked; text extraction and editing require unlocking."},
     };

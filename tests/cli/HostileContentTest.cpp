@@ -38,7 +38,7 @@ TEST(HostileContent, BloatedPagesFailAloneWithinTimeAndMemory)
         const char* name;
         std::string bytes;
         const char* limit;
-        bool everyReader; // also JSON and diff (the bomb costs a second per reading)
+        bool everyReader;         // also JSON and diff (the bomb costs a second per reading)
         bool stampRefused = true; // bates stamps a page without laying out its text
     };
     const std::string spaces(260u << 20, ' ');
@@ -60,11 +60,12 @@ TEST(HostileContent, BloatedPagesFailAloneWithinTimeAndMemory)
         // Four streams in a coding of images that qpdf does not decode and
         // the reader does: 450 MB of bitmap each.
         {"content in an image filter",
-         twoPagesWithFirstContents(std::vector<std::string>(
-             4, PdfWriter::stream("/Filter /JBIG2Decode", jbig2BlankPage(60'000, 60'000)))),
+         twoPagesWithFirstContents(
+             std::vector<std::string>(4, PdfWriter::stream("/Filter /JBIG2Decode", jbig2BlankPage(60'000, 60'000)))),
          "content in a filter that cannot be measured (/JBIG2Decode)", true},
         // 100,000 runs of text at one spot: laying them out takes minutes.
-        {"text piled at one spot", twoPagesWithFirstContent("/Filter /FlateDecode", deflate(textPiledAtOneSpot(100'000))),
+        {"text piled at one spot",
+         twoPagesWithFirstContent("/Filter /FlateDecode", deflate(textPiledAtOneSpot(100'000))),
          "more than 100000 characters of text", true, false},
     };
     for (const auto& c : cases) {

@@ -1,6 +1,6 @@
+#include "cli/TanuPDFCLI.h"
 #include "cli/CommandTable.h"
 #include "cli/NumberFormatting.h"
-#include "cli/TanuPDFCLI.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -42,14 +42,14 @@ TEST(TanuPDFCLI, UsageTextHasEighteenAlignedLines)
     for (std::size_t i = 6; i < 18; ++i) {
         EXPECT_EQ(lines[i].substr(0, 2), "  ") << i;
         EXPECT_EQ(lines[i][31], ' ') << i;
-        EXPECT_NE(lines[i][32], ' ') << i;  // descriptions start at column 33
+        EXPECT_NE(lines[i][32], ' ') << i; // descriptions start at column 33
     }
 }
 
 TEST(TanuPDFCLI, NoArgumentsOrOnlyJsonPrintsTheUsage)
 {
-    for (auto args : std::vector<std::vector<std::string>>{{}, {"--json"}, {"--json", "--json"}, {"--json", "help"},
-                                                           {"-h"}, {"--help", "--json"}}) {
+    for (auto args : std::vector<std::vector<std::string>>{
+             {}, {"--json"}, {"--json", "--json"}, {"--json", "help"}, {"-h"}, {"--help", "--json"}}) {
         auto r = run(args);
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.out, TanuPDFCLI::usageText() + "\n");
@@ -98,9 +98,9 @@ TEST(TanuPDFCLI, TooFewArgumentsFailWithTheUsageLine)
 
 TEST(TanuPDFCLI, TableNamesAndAliases)
 {
-    for (const char* name : {"--version", "-v", "version", "--help", "-h", "help", "info", "text", "bookmarks", "notes",
-                             "merge", "split", "scrub-metadata", "bates", "crop", "diff", "doctor", "diagnose",
-                             "preflight"})
+    for (const char* name :
+         {"--version", "-v", "version", "--help", "-h", "help", "info", "text", "bookmarks", "notes", "merge", "split",
+          "scrub-metadata", "bates", "crop", "diff", "doctor", "diagnose", "preflight"})
         EXPECT_NE(findCommand(name), nullptr) << name;
     EXPECT_EQ(findCommand("diagnose")->name, "doctor");
     EXPECT_EQ(findCommand("DOCTOR"), nullptr);
@@ -153,10 +153,11 @@ TEST(TanuPDFCLI, DecimalsInTextsIgnoreTheLocale)
         double value;
         const char* text;
     };
-    const Case cases[] = {{5, "5.0"},       {12.25, "12.25"}, {0.00001, "1e-05"}, {0, "0.0"},   {0.0001, "0.0001"},
-                          {35, "35.0"},     {0.1, "0.1"},     {1.0 / 3, "0.3333333333333333"}, {-2.5, "-2.5"},
-                          {1e16, "1e+16"}};
-    for (const auto& c : cases) EXPECT_EQ(formatDecimal(c.value), c.text) << c.value;
+    const Case cases[] = {{5, "5.0"},         {12.25, "12.25"}, {0.00001, "1e-05"}, {0, "0.0"},
+                          {0.0001, "0.0001"}, {35, "35.0"},     {0.1, "0.1"},       {1.0 / 3, "0.3333333333333333"},
+                          {-2.5, "-2.5"},     {1e16, "1e+16"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(formatDecimal(c.value), c.text) << c.value;
 }
 
 TEST(TanuPDFCLI, UsageTextAndReadmeListTheTableRows)
@@ -166,7 +167,8 @@ TEST(TanuPDFCLI, UsageTextAndReadmeListTheTableRows)
     auto lines = commandUsageLines();
     std::size_t rowsWithSynopsis = 0;
     for (const auto& row : commandTable()) {
-        if (row.synopsis.empty()) continue;
+        if (row.synopsis.empty())
+            continue;
         EXPECT_EQ(row.synopsis.rfind(row.name, 0), 0u) << row.name;
         EXPECT_NE(TanuPDFCLI::usageText().find(lines[rowsWithSynopsis]), std::string::npos) << row.name;
         ++rowsWithSynopsis;
@@ -177,9 +179,9 @@ TEST(TanuPDFCLI, UsageTextAndReadmeListTheTableRows)
     std::string block;
     for (const auto& line : lines) {
         std::string shown = "    tanupdf " + line.substr(2);
-        while (!shown.empty() && shown.back() == ' ') shown.pop_back();
+        while (!shown.empty() && shown.back() == ' ')
+            shown.pop_back();
         block += shown + "\n";
     }
-    EXPECT_NE(readme.find("\n\n" + block + "\n"), std::string::npos) << "README.md's command list differs:\n"
-                                                                     << block;
+    EXPECT_NE(readme.find("\n\n" + block + "\n"), std::string::npos) << "README.md's command list differs:\n" << block;
 }

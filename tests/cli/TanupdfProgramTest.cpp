@@ -21,7 +21,10 @@ fs::path copyProgram(const fs::path& root)
     return root / "bin/tanupdf";
 }
 
-void writeText(const fs::path& p, const std::string& text) { std::ofstream(p) << text; }
+void writeText(const fs::path& p, const std::string& text)
+{
+    std::ofstream(p) << text;
+}
 
 std::string plist(const std::string& entries)
 {
@@ -36,9 +39,8 @@ TEST(TanupdfProgram, VersionComesFromTheBundleBesideTheProgram)
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, "tanupdf v1.4.0 (106)\n");
     r = runCommand(shellQuote(kProgram.string()) + " -v --json");
-    EXPECT_EQ(r.out,
-              "{\"app\":\"TanuPDF\",\"build\":\"106\",\"ok\":true,\"summary\":\"tanupdf v1.4.0 (106)\","
-              "\"version\":\"1.4.0\"}\n");
+    EXPECT_EQ(r.out, "{\"app\":\"TanuPDF\",\"build\":\"106\",\"ok\":true,\"summary\":\"tanupdf v1.4.0 (106)\","
+                     "\"version\":\"1.4.0\"}\n");
 }
 
 TEST(TanupdfProgram, StartedByBareNameOrThroughALinkItStillFindsItsBundle)
@@ -63,7 +65,8 @@ TEST(TanupdfProgram, FallsBackWithoutAReadableInfoPlist)
     };
     const Case cases[] = {
         {plist("<key>CFBundleShortVersionString</key><string>2.0</string>"), "tanupdf v2.0 (1)\n"},
-        {plist("<key>CFBundleShortVersionString</key><string>2.0</string><key>CFBundleVersion</key><integer>7</integer>"),
+        {plist(
+             "<key>CFBundleShortVersionString</key><string>2.0</string><key>CFBundleVersion</key><integer>7</integer>"),
          "tanupdf v2.0 (1)\n"},
         {plist("<key>CFBundleVersion</key><string>9</string>"), "tanupdf v1.3.0 (105)\n"},
         {"not a property list", "tanupdf v1.3.0 (105)\n"},

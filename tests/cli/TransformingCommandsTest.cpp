@@ -192,7 +192,8 @@ TEST(BatesCommandTest, UnusableFlagsFallBackToTheDefaults)
     EXPECT_GT(box->xMin, 400); // bottom right, not top left
     EXPECT_GT(box->yMin, 700);
 
-    auto top = tanupdf("bates " + q(input) + " " + q(dir / "t.pdf") + " --position topLeft --prefix '' --start -4 --digits +4");
+    auto top = tanupdf("bates " + q(input) + " " + q(dir / "t.pdf") +
+                       " --position topLeft --prefix '' --start -4 --digits +4");
     ASSERT_EQ(top.exitCode, 0) << top.err;
     auto topBox = findWord(dir / "t.pdf", 2, "0001");
     ASSERT_TRUE(topBox);

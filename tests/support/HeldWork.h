@@ -11,7 +11,7 @@
 namespace tanu::test {
 
 class HeldWork {
-public:
+  public:
     // A start (as PdfDocument::BackgroundStart) that holds what it is given.
     std::function<void(std::function<void()>)> start()
     {
@@ -24,7 +24,8 @@ public:
     void run()
     {
         std::lock_guard lock(mutex_);
-        for (auto& work : held_) threads_.emplace_back(std::move(work));
+        for (auto& work : held_)
+            threads_.emplace_back(std::move(work));
         held_.clear();
     }
     // Runs what is still held (whoever waits for it must not wait forever)
@@ -32,10 +33,11 @@ public:
     ~HeldWork()
     {
         run();
-        for (auto& thread : threads_) thread.join();
+        for (auto& thread : threads_)
+            thread.join();
     }
 
-private:
+  private:
     std::mutex mutex_;
     std::vector<std::function<void()>> held_;
     std::vector<std::thread> threads_;

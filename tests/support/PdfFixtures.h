@@ -13,7 +13,7 @@ namespace tanu::test {
 
 // Builds a PDF from numbered object bodies. Object numbers start at 1.
 class PdfWriter {
-public:
+  public:
     int reserve()
     {
         objects_.emplace_back();
@@ -45,8 +45,8 @@ public:
             std::string digits = std::to_string(offset);
             out += std::string(10 - digits.size(), '0') + digits + " 00000 n \n";
         }
-        out += "trailer\n<< /Size " + std::to_string(objects_.size() + 1) + " /Root " + std::to_string(root) +
-               " 0 R " + extraTrailer + " >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+        out += "trailer\n<< /Size " + std::to_string(objects_.size() + 1) + " /Root " + std::to_string(root) + " 0 R " +
+               extraTrailer + " >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
         return out;
     }
 
@@ -75,7 +75,7 @@ public:
         return out;
     }
 
-private:
+  private:
     std::vector<std::string> objects_;
 };
 
@@ -84,7 +84,8 @@ inline std::string pdfLiteral(const std::string& text)
 {
     std::string out = "(";
     for (char c : text) {
-        if (c == '(' || c == ')' || c == '\\') out += '\\';
+        if (c == '(' || c == ')' || c == '\\')
+            out += '\\';
         out += c;
     }
     return out + ")";
@@ -93,9 +94,9 @@ inline std::string pdfLiteral(const std::string& text)
 struct TestPage {
     double width = 612;
     double height = 792;
-    std::string text;              // drawn in Helvetica 12 at (72, height - 72); empty: no text
-    int rotate = 0;                // written as /Rotate when not 0
-    std::string extraEntries;      // more page dictionary entries (e.g. "/CropBox [0 0 100 100]")
+    std::string text;                // drawn in Helvetica 12 at (72, height - 72); empty: no text
+    int rotate = 0;                  // written as /Rotate when not 0
+    std::string extraEntries;        // more page dictionary entries (e.g. "/CropBox [0 0 100 100]")
     std::vector<std::string> annots; // annotation dictionaries, written inline
     // Content drawn instead of the text line, when not empty.
     std::string content;
@@ -126,8 +127,8 @@ inline TestPage heavyPage(double width = 612, double height = 792)
 
 struct TestDocument {
     std::vector<TestPage> pages;
-    std::string info;     // an /Info dictionary's entries, e.g. "/Title (T)"
-    std::string catalog;  // more catalog entries; "PAGE<n>" is replaced by page n's reference (0-based)
+    std::string info;    // an /Info dictionary's entries, e.g. "/Title (T)"
+    std::string catalog; // more catalog entries; "PAGE<n>" is replaced by page n's reference (0-based)
     std::vector<std::string> extraObjects; // appended after the pages; referenced as OBJ<n> (0-based)
     bool crossReferenceStream = false;     // a cross-reference stream instead of a table
 };
@@ -153,7 +154,8 @@ inline std::string makePdf(const TestDocument& doc)
         contentNumbers.push_back(w.reserve());
     }
     std::vector<int> extraNumbers;
-    for (size_t i = 0; i < doc.extraObjects.size(); ++i) extraNumbers.push_back(w.reserve());
+    for (size_t i = 0; i < doc.extraObjects.size(); ++i)
+        extraNumbers.push_back(w.reserve());
     auto resolve = [&](std::string text) {
         // Longest numbers first so PAGE1 does not eat PAGE10.
         for (size_t i = pageNumbers.size(); i-- > 0;)
@@ -172,18 +174,22 @@ inline std::string makePdf(const TestDocument& doc)
         std::string page = "<< /Type /Page /Parent " + std::to_string(pagesNode) + " 0 R /MediaBox [0 0 " +
                            std::to_string(p.width) + " " + std::to_string(p.height) + "] /Resources << /Font << /F1 " +
                            std::to_string(font) + " 0 R >> >> /Contents " + std::to_string(contentNumbers[i]) + " 0 R";
-        if (p.rotate != 0) page += " /Rotate " + std::to_string(p.rotate);
-        if (!p.extraEntries.empty()) page += " " + resolve(p.extraEntries);
+        if (p.rotate != 0)
+            page += " /Rotate " + std::to_string(p.rotate);
+        if (!p.extraEntries.empty())
+            page += " " + resolve(p.extraEntries);
         if (!p.annots.empty()) {
             page += " /Annots [";
-            for (const auto& a : p.annots) page += " " + resolve(a);
+            for (const auto& a : p.annots)
+                page += " " + resolve(a);
             page += " ]";
         }
         page += " >>";
         w.set(pageNumbers[i], page);
         kids += std::to_string(pageNumbers[i]) + " 0 R ";
     }
-    for (size_t i = 0; i < doc.extraObjects.size(); ++i) w.set(extraNumbers[i], resolve(doc.extraObjects[i]));
+    for (size_t i = 0; i < doc.extraObjects.size(); ++i)
+        w.set(extraNumbers[i], resolve(doc.extraObjects[i]));
     w.set(pagesNode, "<< /Type /Pages /Kids [ " + kids + "] /Count " + std::to_string(doc.pages.size()) + " >>");
     w.set(catalog, "<< /Type /Catalog /Pages " + std::to_string(pagesNode) + " 0 R " + resolve(doc.catalog) + " >>");
     std::string trailer;
@@ -225,12 +231,15 @@ inline std::string twoPagesWithFirstContents(const std::vector<std::string>& str
     std::string contents = streams.size() == 1 ? "7 0 R" : "[";
     for (size_t i = 0; streams.size() > 1 && i < streams.size(); ++i)
         contents += std::to_string(7 + i) + " 0 R ";
-    if (streams.size() > 1) contents += "]";
+    if (streams.size() > 1)
+        contents += "]";
     w.add(page + contents + " >>");
     w.add(PdfWriter::stream("", "BT /F1 12 Tf 72 700 Td (Page 2) Tj ET"));
     w.add(page + "5 0 R >>");
-    for (const auto& stream : streams) w.add(stream);
-    for (const auto& e : extra) w.add(e);
+    for (const auto& stream : streams)
+        w.add(stream);
+    for (const auto& e : extra)
+        w.add(e);
     return w.build(1, extraTrailer);
 }
 
@@ -270,6 +279,9 @@ inline std::string textPiledAtOneSpot(int runs)
     return content + "ET";
 }
 
-inline std::vector<uint8_t> toBytes(const std::string& text) { return {text.begin(), text.end()}; }
+inline std::vector<uint8_t> toBytes(const std::string& text)
+{
+    return {text.begin(), text.end()};
+}
 
 } // namespace tanu::test

@@ -22,7 +22,8 @@ std::filesystem::path& sandboxStorage()
 void initSandbox()
 {
     std::string pattern = (std::filesystem::temp_directory_path() / "tanu-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("mkdtemp failed");
     std::filesystem::path root(pattern);
     sandboxStorage() = root;
     for (const char* sub : {"home", "config", "data", "cache", "tmp"})
@@ -37,10 +38,14 @@ void initSandbox()
 void removeSandbox()
 {
     std::error_code ec;
-    if (!sandboxStorage().empty()) std::filesystem::remove_all(sandboxStorage(), ec);
+    if (!sandboxStorage().empty())
+        std::filesystem::remove_all(sandboxStorage(), ec);
 }
 
-const std::filesystem::path& sandboxDir() { return sandboxStorage(); }
+const std::filesystem::path& sandboxDir()
+{
+    return sandboxStorage();
+}
 
 std::filesystem::path makeTempDir(const std::string& prefix)
 {
@@ -58,7 +63,8 @@ std::filesystem::path fixturePath(const std::string& relative)
 std::vector<unsigned char> readFileBytes(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + path.string());
+    if (!in)
+        throw std::runtime_error("cannot read " + path.string());
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
@@ -66,15 +72,18 @@ void writeFileBytes(const std::filesystem::path& path, const std::vector<unsigne
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw std::runtime_error("cannot write " + path.string());
+    if (!out)
+        throw std::runtime_error("cannot write " + path.string());
 }
 
 std::string shellQuote(const std::string& argument)
 {
     std::string quoted = "'";
     for (char c : argument) {
-        if (c == '\'') quoted += "'\\''";
-        else quoted += c;
+        if (c == '\'')
+            quoted += "'\\''";
+        else
+            quoted += c;
     }
     return quoted + "'";
 }
@@ -85,14 +94,16 @@ std::string fillWords(const std::string& pattern, const std::vector<std::pair<st
     std::size_t start = 0;
     while (start <= pattern.size()) {
         auto end = pattern.find(' ', start);
-        if (end == std::string::npos) end = pattern.size();
+        if (end == std::string::npos)
+            end = pattern.size();
         std::string word = pattern.substr(start, end - start);
         for (const auto& [name, value] : words)
             if (word == name) {
                 word = value;
                 break;
             }
-        if (start > 0) filled += ' ';
+        if (start > 0)
+            filled += ' ';
         filled += word;
         start = end + 1;
     }
@@ -104,7 +115,8 @@ CommandResult runCommand(const std::string& commandLine)
     auto dir = makeTempDir("cmd");
     auto outPath = dir / "out";
     auto errPath = dir / "err";
-    std::string full = commandLine + " >" + shellQuote(outPath.string()) + " 2>" + shellQuote(errPath.string()) + " </dev/null";
+    std::string full =
+        commandLine + " >" + shellQuote(outPath.string()) + " 2>" + shellQuote(errPath.string()) + " </dev/null";
     int status = std::system(full.c_str());
     CommandResult result;
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -17,14 +17,15 @@ namespace {
 QJsonArray rectOf(const QQuickItem* item)
 {
     const QPointF topLeft = item->mapToGlobal(QPointF(0, 0));
-    return {qRound(topLeft.x()), qRound(topLeft.y()), qRound(item->width()), qRound(item->height()),
-            item->isVisible(), item->isEnabled()};
+    return {qRound(topLeft.x()),    qRound(topLeft.y()), qRound(item->width()),
+            qRound(item->height()), item->isVisible(),   item->isEnabled()};
 }
 
 bool inherits(const QQuickItem* item, const char* className)
 {
     for (const QMetaObject* meta = item->metaObject(); meta; meta = meta->superClass())
-        if (qstrcmp(meta->className(), className) == 0) return true;
+        if (qstrcmp(meta->className(), className) == 0)
+            return true;
     return false;
 }
 
@@ -36,12 +37,14 @@ struct Collected {
 // Visible items only: a hidden page of a stack keeps its names out of the way.
 void collect(const QQuickItem* item, Collected& into)
 {
-    if (!item->isVisible()) return;
+    if (!item->isVisible())
+        return;
     if (!item->objectName().isEmpty()) {
         QJsonArray rect = rectOf(item);
         // The canvas says where the reader is.
         if (item->property("currentPage").isValid())
-            for (const char* name : {"currentPage", "contentY", "contentHeight", "contentX", "contentWidth", "hasSelection"})
+            for (const char* name :
+                 {"currentPage", "contentY", "contentHeight", "contentX", "contentWidth", "hasSelection"})
                 rect.append(item->property(name).toDouble());
         into.items.insert(item->objectName(), rect);
     }
@@ -49,16 +52,20 @@ void collect(const QQuickItem* item, Collected& into)
         // The menu bar's titles as "menu:File", apart from buttons of the same text.
         const QString text = (inherits(item, "QQuickMenuBarItem") ? QStringLiteral("menu:") : QString()) +
                              item->property("text").toString();
-        if (!text.isEmpty() && !into.buttons.contains(text)) into.buttons.insert(text, rectOf(item));
+        if (!text.isEmpty() && !into.buttons.contains(text))
+            into.buttons.insert(text, rectOf(item));
     }
-    if (inherits(item, "QQuickPopupItem")) into.popups.append(rectOf(item));
-    for (const QQuickItem* child : item->childItems()) collect(child, into);
+    if (inherits(item, "QQuickPopupItem"))
+        into.popups.append(rectOf(item));
+    for (const QQuickItem* child : item->childItems())
+        collect(child, into);
 }
 
 QString nameOf(const QQuickItem* item)
 {
     for (; item; item = item->parentItem())
-        if (!item->objectName().isEmpty()) return item->objectName();
+        if (!item->objectName().isEmpty())
+            return item->objectName();
     return {};
 }
 
@@ -75,7 +82,8 @@ StudioProbe::StudioProbe(QQuickWindow* window, QObject* studio, QString path)
 void StudioProbe::attach(QQuickWindow* window, QObject* studio)
 {
     const QString path = qEnvironmentVariable("TANUPDF_PROBE");
-    if (path.isEmpty() || !window) return;
+    if (path.isEmpty() || !window)
+        return;
     new StudioProbe(window, studio, path);
 }
 
@@ -106,7 +114,8 @@ void StudioProbe::write()
         studio.insert("working", model->hasWorkInFlight());
     const QString toast = jobs ? jobs->property("toastMessage").toString() : QString();
     studio.insert("toast", toast);
-    if (!toast.isEmpty() && (toasts_.isEmpty() || toasts_.last().toString() != toast)) toasts_.append(toast);
+    if (!toast.isEmpty() && (toasts_.isEmpty() || toasts_.last().toString() != toast))
+        toasts_.append(toast);
     studio.insert("toasts", toasts_);
     studio.insert("editMode", studio_->property("isEditMode").toBool());
     studio.insert("redactionMode", studio_->property("isRedactionMode").toBool());
@@ -120,9 +129,11 @@ void StudioProbe::write()
                       {"buttons", shown.buttons},
                       {"popups", shown.popups}};
     QByteArray bytes = QJsonDocument(state).toJson(QJsonDocument::Compact);
-    if (bytes == last_) return;
+    if (bytes == last_)
+        return;
     QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) return;
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return;
     last_ = std::move(bytes);
 }
 

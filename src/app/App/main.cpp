@@ -50,15 +50,18 @@ int main(int argc, char** argv)
     TanuAppActivationDelegate activation;
     if (screenshot.isEmpty() && !activation.claimInstance(busName)) {
         // Another studio runs: it opens the files.
-        if (TanuAppActivationDelegate::handOverToRunningInstance(busName, files)) return 0;
+        if (TanuAppActivationDelegate::handOverToRunningInstance(busName, files))
+            return 0;
     }
 
     QQuickStyle::setStyle("Basic");
     tanu::app::StudioShortcutGate shortcutGate;
     app.installEventFilter(&shortcutGate);
     auto& model = tanu::studio::VORUdovarViewModel::shared();
-    if (!language.isEmpty()) model.setLanguage(language);
-    if (!theme.isEmpty()) model.setReadingThemeText(theme);
+    if (!language.isEmpty())
+        model.setLanguage(language);
+    if (!theme.isEmpty())
+        model.setReadingThemeText(theme);
     // After what it shows, so the views go first.
     QQmlApplicationEngine engine;
     tanu::app::StudioViews::install(engine, model);
@@ -66,8 +69,10 @@ int main(int argc, char** argv)
 
     auto open = [&model](const QStringList& paths) {
         std::vector<std::filesystem::path> urls;
-        for (const QString& path : paths) urls.emplace_back(path.toStdString());
-        if (!urls.empty()) QTimer::singleShot(0, &model, [&model, urls] { model.openURLs(urls); });
+        for (const QString& path : paths)
+            urls.emplace_back(path.toStdString());
+        if (!urls.empty())
+            QTimer::singleShot(0, &model, [&model, urls] { model.openURLs(urls); });
     };
     QObject::connect(&activation, &TanuAppActivationDelegate::openRequested, &app, open);
     // Started again while its window is minimised: the window comes back.
@@ -75,7 +80,8 @@ int main(int argc, char** argv)
                      &TanuAppActivationDelegate::bringStudioWindowToFront);
 
     engine.load(QUrl(tanu::app::StudioViews::mainWindowUrl()));
-    if (engine.rootObjects().isEmpty()) return 1;
+    if (engine.rootObjects().isEmpty())
+        return 1;
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
     tanu::app::StudioProbe::attach(window, &model);
     // The window's first frame shows its layout; the files open after it (or
@@ -83,7 +89,8 @@ int main(int argc, char** argv)
     if (!files.isEmpty()) {
         auto pending = std::make_shared<bool>(true);
         auto openOnce = [open, files, pending] {
-            if (std::exchange(*pending, false)) open(files);
+            if (std::exchange(*pending, false))
+                open(files);
         };
         QObject::connect(window, &QQuickWindow::frameSwapped, &model, openOnce, Qt::SingleShotConnection);
         QTimer::singleShot(1000, &model, openOnce);
@@ -94,10 +101,10 @@ int main(int argc, char** argv)
         QTimer::singleShot(files.isEmpty() ? 400 : 1500, window, [window, screenshot] {
             QImage image = window->grabWindow();
             bool ok = !image.isNull() && image.save(screenshot);
-            if (!ok) std::fprintf(stderr, "TanuPDF: could not write %s\n", qPrintable(screenshot));
+            if (!ok)
+                std::fprintf(stderr, "TanuPDF: could not write %s\n", qPrintable(screenshot));
             QCoreApplication::exit(ok ? 0 : 1);
         });
     }
     return app.exec();
 }
-

@@ -54,8 +54,8 @@ const std::vector<std::string>& PDFFileDialogs::imageTypes()
     return types;
 }
 
-PDFFileDialogs::SaveName PDFFileDialogs::resolveSaveName(const std::filesystem::path& folder,
-                                                         const std::string& typed, const std::string& extension)
+PDFFileDialogs::SaveName PDFFileDialogs::resolveSaveName(const std::filesystem::path& folder, const std::string& typed,
+                                                         const std::string& extension)
 {
     namespace fs = std::filesystem;
     SaveName result;
@@ -145,8 +145,9 @@ std::string PDFFileDialogs::replaceMessage(const std::filesystem::path& file)
         folder = file.parent_path().string();
     return kit::tanuText("A file with the same name already exists in “" + folder +
                              "”. Replacing it will overwrite its current contents.",
-                         "“" + folder + "” klasöründe aynı adlı bir dosya zaten var. Değiştirirseniz şimdiki "
-                                        "içeriğinin üzerine yazılır.");
+                         "“" + folder +
+                             "” klasöründe aynı adlı bir dosya zaten var. Değiştirirseniz şimdiki "
+                             "içeriğinin üzerine yazılır.");
 }
 
 } // namespace tanu::studio

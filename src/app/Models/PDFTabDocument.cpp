@@ -27,8 +27,8 @@ PDFTabDocument::PDFTabDocument(platform::Uuid id, std::string title, std::option
     : id_(id), title_(std::move(title)), sourceURL_(std::move(sourceURL)), document_(std::move(document)),
       byteCount_(byteCount), isDirty_(isDirty)
 {
-    structureNoted_ = !document_ ||
-                      (document_->structureState() == platform::PdfDocument::StructureState::read && !pagesUnreadable());
+    structureNoted_ = !document_ || (document_->structureState() == platform::PdfDocument::StructureState::read &&
+                                     !pagesUnreadable());
     if (document_ && document_->isEncrypted())
         protectionSource_ = document_;
 }

@@ -16,7 +16,9 @@ PendingPageMap PendingPageMap::deletion(std::int64_t removed)
                     return std::nullopt;
                 return i > removed ? i - 1 : i;
             },
-            {}, {}, {}};
+            {},
+            {},
+            {}};
 }
 
 PendingPageMap PendingPageMap::move(std::int64_t from, std::int64_t to)
@@ -30,7 +32,9 @@ PendingPageMap PendingPageMap::move(std::int64_t from, std::int64_t to)
                     return i + 1;
                 return i;
             },
-            {}, {}, {}};
+            {},
+            {},
+            {}};
 }
 
 PendingPageMap PendingPageMap::rotation(std::int64_t index, int quarterTurns, platform::Size uprightSize)
@@ -70,7 +74,8 @@ platform::Rect uprightAfterTurn(const platform::Rect& rect, int quarterTurns, pl
         width = rect.width * size.width / size.height;
         height = rect.height * size.height / size.width;
     }
-    auto centre = PendingPageMap::turned(core::PDFNormalizedPoint(rect.x + rect.width / 2, rect.y + rect.height / 2), n);
+    auto centre =
+        PendingPageMap::turned(core::PDFNormalizedPoint(rect.x + rect.width / 2, rect.y + rect.height / 2), n);
     auto place = [](double middle, double extent) {
         double start = middle - extent / 2;
         return extent <= 1 ? std::clamp(start, 0.0, 1 - extent) : start;

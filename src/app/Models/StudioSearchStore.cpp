@@ -165,22 +165,22 @@ void StudioSearchStore::performSearch()
     const platform::Uuid tabID = tab->id();
     stop_ = std::make_shared<std::atomic_bool>(false);
     QPointer<StudioSearchStore> self(this);
-    QThreadPool::globalInstance()->start([self, bytes = tab->shownBytes(), pageCount, query, generation,
-                                          revision, tabID, stop = stop_]() mutable {
-        findInPageOrder(std::move(bytes), pageCount, query, *stop, [&](FoundPages found, bool done) {
-            QMetaObject::invokeMethod(
-                self.data(),
-                [self, found = std::move(found), done, query, generation, revision, tabID]() mutable {
-                    if (self && self->generation_ == generation)
-                        self->land(tabID, revision, query, std::move(found), done);
-                },
-                Qt::QueuedConnection);
+    QThreadPool::globalInstance()->start(
+        [self, bytes = tab->shownBytes(), pageCount, query, generation, revision, tabID, stop = stop_]() mutable {
+            findInPageOrder(std::move(bytes), pageCount, query, *stop, [&](FoundPages found, bool done) {
+                QMetaObject::invokeMethod(
+                    self.data(),
+                    [self, found = std::move(found), done, query, generation, revision, tabID]() mutable {
+                        if (self && self->generation_ == generation)
+                            self->land(tabID, revision, query, std::move(found), done);
+                    },
+                    Qt::QueuedConnection);
+            });
         });
-    });
 }
 
-void StudioSearchStore::land(const platform::Uuid& tabID, int revision, const std::string& query,
-                             FoundPages found, bool done)
+void StudioSearchStore::land(const platform::Uuid& tabID, int revision, const std::string& query, FoundPages found,
+                             bool done)
 {
     PDFTabDocument* tab = model_.activeTab();
     if (!tab || tab->id() != tabID || tab->revision() != revision || tab->isLocked()) {

@@ -159,18 +159,19 @@ void VORUdovarViewModel::exportCSV(const std::string& answer)
     std::string base = (tab ? tab->title() : std::string("extracted-tables")) + "-tables";
     QPointer<VORUdovarViewModel> self(this);
     std::filesystem::path folder = tab ? tab->folder() : std::filesystem::path();
-    services_.dialogs->saveCSV(PDFFileDialogs::suggestedCSVName(base), folder, [self, content](PDFFileDialogs::File file) {
-        if (!self || !file)
-            return;
-        try {
-            platform::writeFileAtomically(*file, std::string_view(content));
-        } catch (...) {
-            self->showToast(errorText(std::current_exception()), true);
-            return;
-        }
-        std::string name = file->filename().string();
-        self->showToast(tanuText("Exported CSV to " + name + ".", "CSV dışa aktarıldı: " + name + "."), false);
-    });
+    services_.dialogs->saveCSV(
+        PDFFileDialogs::suggestedCSVName(base), folder, [self, content](PDFFileDialogs::File file) {
+            if (!self || !file)
+                return;
+            try {
+                platform::writeFileAtomically(*file, std::string_view(content));
+            } catch (...) {
+                self->showToast(errorText(std::current_exception()), true);
+                return;
+            }
+            std::string name = file->filename().string();
+            self->showToast(tanuText("Exported CSV to " + name + ".", "CSV dışa aktarıldı: " + name + "."), false);
+        });
 }
 
 // ---------------------------------------------------------------------------

@@ -91,8 +91,8 @@ void VORUdovarViewModel::runCompression()
                 if (stats.compressedBytes >= stats.originalBytes) {
                     std::string would = kit::TanuByteFormatter::format(stats.compressedBytes);
                     std::string now = kit::TanuByteFormatter::format(stats.originalBytes);
-                    self->showToast(tanuText("Already compact: the compressed copy would be " + would + " (now " +
-                                                 now + "). The document is unchanged.",
+                    self->showToast(tanuText("Already compact: the compressed copy would be " + would + " (now " + now +
+                                                 "). The document is unchanged.",
                                              "Belge zaten sıkışık: sıkıştırılmış hali " + would + " olurdu (şu an " +
                                                  now + "). Belge değiştirilmedi."),
                                     false);

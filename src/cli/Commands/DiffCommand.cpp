@@ -22,7 +22,8 @@ int runDiffCommand(CommandContext& context)
     if (context.json()) {
         platform::Json result = platform::Json::object();
         result.set("ok", !context.hasPageErrors());
-        if (context.hasPageErrors()) result.set("pageErrors", context.pageErrors());
+        if (context.hasPageErrors())
+            result.set("pageErrors", context.pageErrors());
         result.set("leftPages", static_cast<long long>(report.leftPageCount));
         result.set("rightPages", static_cast<long long>(report.rightPageCount));
         result.set("addedLines", static_cast<long long>(added));

@@ -46,14 +46,12 @@ int runInfoCommand(CommandContext& context)
     long long byteSize = ec ? 0 : static_cast<long long>(size);
 
     std::string summary =
-        !locked ? fmt::format("{}: {} page(s), {} bytes, {} bookmark(s), {} note(s)", path.filename().string(),
-                              pageCount.value_or(0), byteSize, bookmarks.size(), notes.size())
+        !locked     ? fmt::format("{}: {} page(s), {} bytes, {} bookmark(s), {} note(s)", path.filename().string(),
+                                  pageCount.value_or(0), byteSize, bookmarks.size(), notes.size())
         : pageCount ? fmt::format("{}: locked by a password, {} page(s), {} bytes", path.filename().string(),
                                   *pageCount, byteSize)
                     : fmt::format("{}: locked by a password, {} bytes", path.filename().string(), byteSize);
-    auto countOrNull = [](std::optional<long long> count) {
-        return count ? platform::Json(*count) : platform::Json();
-    };
+    auto countOrNull = [](std::optional<long long> count) { return count ? platform::Json(*count) : platform::Json(); };
     if (context.json()) {
         platform::Json result = platform::Json::object();
         result.set("ok", true);

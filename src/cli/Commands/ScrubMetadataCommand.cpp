@@ -15,7 +15,8 @@ int runScrubMetadataCommand(CommandContext& context)
     context.refuseOutputOver(output, {input});
     auto document = openDocument(context, input);
     auto bytes = withProtectionOf(
-        context, callEngine(context, [&] { return core::PDFMetadataScrubber::scrubConsuming(*document); }), {document.get()});
+        context, callEngine(context, [&] { return core::PDFMetadataScrubber::scrubConsuming(*document); }),
+        {document.get()});
     context.writePdfOutput(output, bytes, {input}, document->pageCount());
 
     if (context.json()) {

@@ -120,8 +120,7 @@ std::optional<PageTexts> readAsIs(const CommandContext& context, const std::file
                 [&](const core::PDFPageRenderer& renderer, int index) {
                     return asBytes(read(renderer.reader(), index));
                 },
-                [&](std::size_t position, platform::Bytes&& packed) { deliver(position, fromBytes(packed)); },
-                options);
+                [&](std::size_t position, platform::Bytes&& packed) { deliver(position, fromBytes(packed)); }, options);
         }
     } catch (const NotAsIs&) {
         return std::nullopt;

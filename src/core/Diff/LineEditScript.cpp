@@ -19,8 +19,10 @@ struct Rows {
 // is row d-1, where diagonals k-1 and k+1 live.
 bool comesFromAbove(const std::vector<int32_t>& prev, int64_t d, int64_t k)
 {
-    if (k == -d) return true;
-    if (k == d) return false;
+    if (k == -d)
+        return true;
+    if (k == d)
+        return false;
     return Rows::at(prev, d - 1, k - 1) < Rows::at(prev, d - 1, k + 1);
 }
 
@@ -58,7 +60,8 @@ LineEditScript shortestEditScript(const std::vector<int32_t>& left, const std::v
                 x = Rows::at(rows.back(), d - 1, k - 1) + 1;
             x = snake(x, k);
             row[static_cast<size_t>((k + d) / 2)] = static_cast<int32_t>(x);
-            if (x >= n && x - k >= m) done = true;
+            if (x >= n && x - k >= m)
+                done = true;
         }
         rows.push_back(std::move(row));
         if (done) {

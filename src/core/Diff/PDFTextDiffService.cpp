@@ -16,9 +16,11 @@ namespace {
 // The page's text; a page that cannot be read counts as empty and is noted.
 std::string pageText(const platform::PdfDocument& document, int index, bool left, PDFDiffReport& report)
 {
-    if (index >= document.pageCount()) return {};
+    if (index >= document.pageCount())
+        return {};
     auto page = document.page(index);
-    if (!page) return {};
+    if (!page)
+        return {};
     try {
         return page->readText();
     } catch (const std::exception& e) {
@@ -34,9 +36,10 @@ std::vector<std::string> PDFTextDiffService::normalizeLines(std::string_view tex
     std::vector<std::string> lines;
     size_t start = 0;
     auto take = [&](size_t end) {
-        std::string line = platform::unicode::trimmed(text.substr(start, end - start),
-                                                      platform::unicode::TrimSet::whitespace);
-        if (!line.empty()) lines.push_back(std::move(line));
+        std::string line =
+            platform::unicode::trimmed(text.substr(start, end - start), platform::unicode::TrimSet::whitespace);
+        if (!line.empty())
+            lines.push_back(std::move(line));
     };
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\n') {
@@ -44,7 +47,8 @@ std::vector<std::string> PDFTextDiffService::normalizeLines(std::string_view tex
             start = i + 1;
         } else if (text[i] == '\r') {
             take(i);
-            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
             start = i + 1;
         }
     }
@@ -79,7 +83,8 @@ std::vector<PDFDiffSegment> PDFTextDiffService::diffLines(const std::vector<std:
             segments.push_back(PDFDiffSegment::removed(left[j]));
             ++j;
         }
-        if (j >= left.size() && i >= right.size()) break;
+        if (j >= left.size() && i >= right.size())
+            break;
         if (i < right.size() && script.inserted[i]) {
             segments.push_back(PDFDiffSegment::added(right[i]));
             ++i;
@@ -97,7 +102,8 @@ std::vector<PDFDiffSegment> PDFTextDiffService::diffLines(const std::vector<std:
 
 PDFDiffReport PDFTextDiffService::compare(const platform::PdfDocument& left, const platform::PdfDocument& right)
 {
-    if (left.isLocked() || right.isLocked()) throw VORUdovarError::documentLocked();
+    if (left.isLocked() || right.isLocked())
+        throw VORUdovarError::documentLocked();
     const int leftCount = left.pageCount();
     const int rightCount = right.pageCount();
     const int pairs = std::max(leftCount, rightCount);
@@ -117,18 +123,22 @@ PDFDiffReport PDFTextDiffService::compare(const platform::PdfDocument& left, con
 PDFDiffReport PDFTextDiffService::compare(const std::filesystem::path& leftURL, const std::filesystem::path& rightURL)
 {
     auto left = platform::PdfDocument::openFile(leftURL);
-    if (!left) throw VORUdovarError::failedToLoadDocument(leftURL.filename().string());
+    if (!left)
+        throw VORUdovarError::failedToLoadDocument(leftURL.filename().string());
     auto right = platform::PdfDocument::openFile(rightURL);
-    if (!right) throw VORUdovarError::failedToLoadDocument(rightURL.filename().string());
+    if (!right)
+        throw VORUdovarError::failedToLoadDocument(rightURL.filename().string());
     return compare(*left, *right);
 }
 
 PDFDiffReport PDFTextDiffService::compare(const std::vector<uint8_t>& leftData, const std::vector<uint8_t>& rightData)
 {
     auto left = platform::PdfDocument::open(leftData);
-    if (!left) throw VORUdovarError::failedToLoadDocument("Original PDF");
+    if (!left)
+        throw VORUdovarError::failedToLoadDocument("Original PDF");
     auto right = platform::PdfDocument::open(rightData);
-    if (!right) throw VORUdovarError::failedToLoadDocument("Comparison PDF");
+    if (!right)
+        throw VORUdovarError::failedToLoadDocument("Comparison PDF");
     return compare(*left, *right);
 }
 

@@ -19,7 +19,7 @@ namespace tanu::core {
 // has, `added` one only the right page has. Pages pair up by position, up to
 // the larger page count; a page missing on one side compares with an empty one.
 class PDFTextDiffService {
-public:
+  public:
     // Opens both files (left first); failedToLoadDocument names the file that
     // cannot be opened, documentLocked when either is protected.
     static PDFDiffReport compare(const std::filesystem::path& leftURL, const std::filesystem::path& rightURL);

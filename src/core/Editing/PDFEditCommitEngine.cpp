@@ -5,14 +5,14 @@
 #include "core/Models/VORUdovarError.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/GraphicsError.h"
-#include "platform/pdf/PdfContext.h"
 #include "platform/image/Image.h"
 #include "platform/image/ImageError.h"
-#include "platform/text/Font.h"
-#include "platform/text/TextFrame.h"
+#include "platform/pdf/PdfContext.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfError.h"
 #include "platform/pdf/PdfPageOverlay.h"
+#include "platform/text/Font.h"
+#include "platform/text/TextFrame.h"
 #include "platform/text/TextLine.h"
 #include "platform/unicode/Unicode.h"
 
@@ -40,31 +40,49 @@ namespace {
 constexpr double pi = 3.14159265358979323846;
 
 // A coordinate or size in points that a drawing surface can take.
-bool drawable(double v) { return std::isfinite(v) && std::fabs(v) <= 1e6; }
-bool drawable(Point p) { return drawable(p.x) && drawable(p.y); }
+bool drawable(double v)
+{
+    return std::isfinite(v) && std::fabs(v) <= 1e6;
+}
+bool drawable(Point p)
+{
+    return drawable(p.x) && drawable(p.y);
+}
 
 // A fill colour counts when it is present and not all but transparent.
-bool fillCounts(const std::optional<PDFEditColor>& color) { return color && color->alpha > 0.01; }
+bool fillCounts(const std::optional<PDFEditColor>& color)
+{
+    return color && color->alpha > 0.01;
+}
 
 // The face for a base name and style: the Times and Courier families by their
 // exact names, Helvetica for everything else.
 std::string resolvedFontName(const std::string& base, bool bold, bool italic)
 {
     if (base == "Times-Roman" || base == "Times") {
-        if (bold && italic) return "Times-BoldItalic";
-        if (bold) return "Times-Bold";
-        if (italic) return "Times-Italic";
+        if (bold && italic)
+            return "Times-BoldItalic";
+        if (bold)
+            return "Times-Bold";
+        if (italic)
+            return "Times-Italic";
         return "Times-Roman";
     }
     if (base == "Courier") {
-        if (bold && italic) return "Courier-BoldOblique";
-        if (bold) return "Courier-Bold";
-        if (italic) return "Courier-Oblique";
+        if (bold && italic)
+            return "Courier-BoldOblique";
+        if (bold)
+            return "Courier-Bold";
+        if (italic)
+            return "Courier-Oblique";
         return "Courier";
     }
-    if (bold && italic) return "Helvetica-BoldOblique";
-    if (bold) return "Helvetica-Bold";
-    if (italic) return "Helvetica-Oblique";
+    if (bold && italic)
+        return "Helvetica-BoldOblique";
+    if (bold)
+        return "Helvetica-Bold";
+    if (italic)
+        return "Helvetica-Oblique";
     return "Helvetica";
 }
 
@@ -90,7 +108,8 @@ void drawTextBox(GraphicsContext& ctx, const std::string& text, const Rect& r, d
                  const std::string& faceName, double fontSize, Rgba color)
 {
     Rect t = r.insetBy(dx, dy);
-    if (!(t.width > 2) || !(t.height > 2) || text.empty()) return;
+    if (!(t.width > 2) || !(t.height > 2) || text.empty())
+        return;
     platform::TextFrame frame(text, platform::Font(faceName, fontSize), color, t);
     frame.draw(ctx);
 }
@@ -100,7 +119,8 @@ void drawCenteredLine(GraphicsContext& ctx, const std::string& text, const std::
                       Rgba color, Point center)
 {
     platform::TextLine line(text, platform::Font(faceName, fontSize), color);
-    if (!line.isValid()) return;
+    if (!line.isValid())
+        return;
     Rect b = line.typographicBounds();
     line.draw(ctx, {center.x - b.width / 2 - b.x, center.y - b.height / 2 - b.y});
 }
@@ -109,7 +129,8 @@ void drawCenteredLine(GraphicsContext& ctx, const std::string& text, const std::
 // point, with the inner points as quadratic control points.
 void strokeSmoothedPath(GraphicsContext& ctx, const std::vector<Point>& p)
 {
-    if (p.size() < 2) return;
+    if (p.size() < 2)
+        return;
     ctx.beginPath();
     ctx.moveTo(p[0]);
     if (p.size() == 2) {
@@ -124,7 +145,8 @@ void strokeSmoothedPath(GraphicsContext& ctx, const std::vector<Point>& p)
 
 Rect aspectFitRect(Size image, const Rect& r)
 {
-    if (!(image.width > 0 && image.height > 0 && r.width > 0 && r.height > 0)) return r;
+    if (!(image.width > 0 && image.height > 0 && r.width > 0 && r.height > 0))
+        return r;
     double s = std::min(r.width / image.width, r.height / image.height);
     return {r.midX() - image.width * s / 2, r.midY() - image.height * s / 2, image.width * s, image.height * s};
 }
@@ -152,7 +174,7 @@ void drawRubberStamp(const PDFEditItem& item, const Rect& r, GraphicsContext& ct
 
     // Locale-independent upper-casing: Turkish i and ı both become I.
     std::string word = platform::unicode::trimmed(item.text).empty() ? std::string("APPROVED")
-                                                                      : platform::unicode::uppercased(item.text);
+                                                                     : platform::unicode::uppercased(item.text);
     double size = std::min(std::max((item.includeDate ? 0.34 : 0.46) * r.height, 9.0), 26.0);
     drawCenteredLine(ctx, word, "Helvetica-Bold", size, c, {0, item.includeDate ? 0.12 * r.height : 0.0});
     if (item.includeDate)
@@ -166,7 +188,8 @@ void drawArrow(const PDFEditItem& item, const Rect& r, Size page, GraphicsContex
     Point e = item.endPoint ? Point{item.endPoint->x * page.width, item.endPoint->y * page.height}
                             : Point{r.maxX(), r.maxY()};
     double length = std::hypot(e.x - s.x, e.y - s.y);
-    if (!drawable(s) || !drawable(e) || !(length > 1)) return;
+    if (!drawable(s) || !drawable(e) || !(length > 1))
+        return;
     double theta = std::atan2(e.y - s.y, e.x - s.x);
     double head = std::min(std::max(4.5 * item.lineWidth, 10.0), 0.45 * length);
     Rgba color = item.strokeColor.rgba();
@@ -201,7 +224,8 @@ platform::Image decodedImage(const platform::Bytes& bytes)
 
 void drawImage(const PDFEditItem& item, const Rect& r, GraphicsContext& ctx)
 {
-    if (!item.imageData) return;
+    if (!item.imageData)
+        return;
     try {
         platform::Image image = decodedImage(**item.imageData);
         Rect target = aspectFitRect({static_cast<double>(image.width()), static_cast<double>(image.height())}, r);
@@ -228,9 +252,10 @@ void PDFEditCommitEngine::draw(const PDFEditItem& item, GraphicsContext& ctx, Si
 
     switch (item.kind) {
     case PDFEditItemKind::text:
-        if (fillCounts(item.fillColor)) fillRoundedRect(ctx, r, 4, item.fillColor->rgba());
-        drawTextBox(ctx, item.text, r, 4, 3, resolvedFontName(item.fontName, item.isBold, item.isItalic),
-                    item.fontSize, item.strokeColor.rgba());
+        if (fillCounts(item.fillColor))
+            fillRoundedRect(ctx, r, 4, item.fillColor->rgba());
+        drawTextBox(ctx, item.text, r, 4, 3, resolvedFontName(item.fontName, item.isBold, item.isItalic), item.fontSize,
+                    item.strokeColor.rgba());
         break;
     case PDFEditItemKind::whiteout:
         ctx.setFillColor(item.fillColor ? item.fillColor->rgba() : Rgba{1, 1, 1, 1});
@@ -251,7 +276,8 @@ void PDFEditCommitEngine::draw(const PDFEditItem& item, GraphicsContext& ctx, Si
         ctx.setLineCap(platform::LineCap::round);
         ctx.setLineJoin(platform::LineJoin::round);
         for (const auto& stroke : item.strokes) {
-            if (stroke.size() < 2) continue;
+            if (stroke.size() < 2)
+                continue;
             std::vector<Point> points;
             points.reserve(stroke.size());
             // Ink points are fractions of the whole page, signature points of the item's box.
@@ -275,18 +301,23 @@ void PDFEditCommitEngine::draw(const PDFEditItem& item, GraphicsContext& ctx, Si
         ellipse ? ctx.strokeEllipse(r) : ctx.strokeRect(r);
         break;
     }
-    case PDFEditItemKind::arrow: drawArrow(item, r, pageSize, ctx); break;
+    case PDFEditItemKind::arrow:
+        drawArrow(item, r, pageSize, ctx);
+        break;
     case PDFEditItemKind::note: {
         Rgba paper = item.fillColor ? item.fillColor->rgba() : Rgba{1, 0.95, 0.66, 0.96};
         fillRoundedRect(ctx, r, 6, paper);
         strokeRoundedRect(ctx, r, 6, {0.85, 0.64, 0.12, 1}, 1.2);
-        const std::string& noteText =
-            platform::unicode::trimmed(item.text).empty() ? std::string("Note") : item.text;
+        const std::string& noteText = platform::unicode::trimmed(item.text).empty() ? std::string("Note") : item.text;
         drawTextBox(ctx, noteText, r, 6, 5, "Helvetica", std::min(item.fontSize, 12.0), PDFEditColor::black.rgba());
         break;
     }
-    case PDFEditItemKind::stamp: drawRubberStamp(item, r, ctx); break;
-    case PDFEditItemKind::image: drawImage(item, r, ctx); break;
+    case PDFEditItemKind::stamp:
+        drawRubberStamp(item, r, ctx);
+        break;
+    case PDFEditItemKind::image:
+        drawImage(item, r, ctx);
+        break;
     }
 }
 
@@ -299,7 +330,8 @@ namespace {
 std::unique_ptr<PdfDocument> openForRebuild(const platform::Bytes& data)
 {
     std::unique_ptr<PdfDocument> document = PdfDocument::open(data);
-    if (!document) throw VORUdovarError::failedToLoadDocument("PDF");
+    if (!document)
+        throw VORUdovarError::failedToLoadDocument("PDF");
     requireUnlockedWithPages(*document);
     return document;
 }
@@ -314,7 +346,8 @@ std::vector<std::pair<std::string, std::string>> auxiliaryMetadataInfo(const Pdf
                                      std::pair{platform::PdfInfoKey::author, &metadata.author},
                                      std::pair{platform::PdfInfoKey::subject, &metadata.subject},
                                      std::pair{platform::PdfInfoKey::keywords, &metadata.keywords}})
-        if (!value->empty()) entries.emplace_back(key, *value);
+        if (!value->empty())
+            entries.emplace_back(key, *value);
     return entries;
 }
 
@@ -331,7 +364,8 @@ platform::Bytes rebuildWithOverlays(PdfDocument& document, const std::function<b
 
         document.clearInfo();
         document.removeXmpMetadata();
-        for (const auto& [key, value] : info) document.setInfo(key, value);
+        for (const auto& [key, value] : info)
+            document.setInfo(key, value);
         return document.bytes(platform::PdfWriteOptions::decrypted());
     } catch (const platform::GraphicsError&) {
         throw VORUdovarError::failedToCreatePDFContext();
@@ -344,9 +378,11 @@ platform::Bytes rebuildWithOverlays(PdfDocument& document, const std::function<b
 
 std::optional<std::string> trimmedText(const std::optional<std::string>& text)
 {
-    if (!text) return std::nullopt;
+    if (!text)
+        return std::nullopt;
     std::string t = platform::unicode::trimmed(*text);
-    if (t.empty()) return std::nullopt;
+    if (t.empty())
+        return std::nullopt;
     return t;
 }
 
@@ -355,19 +391,23 @@ std::optional<std::string> trimmedText(const std::optional<std::string>& text)
 PDFEditCommitResult PDFEditCommitEngine::commit(const platform::Bytes& data, const std::vector<PDFEditItem>& items)
 {
     std::unique_ptr<PdfDocument> document = openForRebuild(data);
-    if (items.empty()) return {data, {}};
+    if (items.empty())
+        return {data, {}};
 
     const int pageCount = document->pageCount();
     std::map<int, std::vector<const PDFEditItem*>> byPage;
     PDFEditCommitResult result;
     for (const PDFEditItem& item : items) {
-        if (item.pageIndex < 0 || item.pageIndex >= pageCount) result.undrawnItemIDs.push_back(item.id());
-        else byPage[static_cast<int>(item.pageIndex)].push_back(&item);
+        if (item.pageIndex < 0 || item.pageIndex >= pageCount)
+            result.undrawnItemIDs.push_back(item.id());
+        else
+            byPage[static_cast<int>(item.pageIndex)].push_back(&item);
     }
     result.data = rebuildWithOverlays(
         *document, [&](int page) { return byPage.count(page) > 0; },
         [&](int page, GraphicsContext& ctx, Size size) {
-            for (const PDFEditItem* item : byPage[page]) draw(*item, ctx, size);
+            for (const PDFEditItem* item : byPage[page])
+                draw(*item, ctx, size);
         });
     return result;
 }
@@ -399,10 +439,13 @@ platform::Bytes PDFEditCommitEngine::applyPageStamps(const platform::Bytes& data
                 drawCenteredLine(ctx, *watermark, "Helvetica-Bold", std::min(std::max(0.09 * size.width, 24.0), 72.0),
                                  {0.45, 0.45, 0.5, 1}, {0, 0});
             }
-            if (header) drawCenteredLine(ctx, *header, "Helvetica", 9.5, lineColor, {size.width / 2, size.height - 22});
+            if (header)
+                drawCenteredLine(ctx, *header, "Helvetica", 9.5, lineColor, {size.width / 2, size.height - 22});
             std::vector<std::string> parts;
-            if (footer) parts.push_back(*footer);
-            if (addPageNumbers) parts.push_back(fmt::format("{} / {}", index + 1, pageCount));
+            if (footer)
+                parts.push_back(*footer);
+            if (addPageNumbers)
+                parts.push_back(fmt::format("{} / {}", index + 1, pageCount));
             if (!parts.empty())
                 drawCenteredLine(ctx, fmt::format("{}", fmt::join(parts, "  \u00B7  ")), "Helvetica", 9.5, lineColor,
                                  {size.width / 2, 18});
@@ -414,7 +457,8 @@ platform::Bytes PDFEditCommitEngine::applyPageStamps(const platform::Bytes& data
 
 void PDFEditCommitEngine::insertBlankPage(PdfDocument& document, long long index, Size size)
 {
-    if (document.isLocked()) throw VORUdovarError::documentLocked();
+    if (document.isLocked())
+        throw VORUdovarError::documentLocked();
     const int count = document.pageCount();
     auto side = [](double v) { return std::isfinite(v) ? std::max(v, 72.0) : 72.0; };
     std::unique_ptr<PdfDocument> blank;
@@ -428,7 +472,8 @@ void PDFEditCommitEngine::insertBlankPage(PdfDocument& document, long long index
         throw VORUdovarError::failedToCreatePDFContext();
     }
     std::optional<platform::PdfPage> page = blank ? blank->page(0) : std::nullopt;
-    if (!page) throw VORUdovarError::failedToCreatePDFContext();
+    if (!page)
+        throw VORUdovarError::failedToCreatePDFContext();
     const long long at = std::clamp<long long>(index, 0, count);
     try {
         document.insertPage(*page, static_cast<int>(at));
@@ -439,11 +484,14 @@ void PDFEditCommitEngine::insertBlankPage(PdfDocument& document, long long index
 
 void PDFEditCommitEngine::duplicatePage(PdfDocument& document, long long index)
 {
-    if (document.isLocked()) throw VORUdovarError::documentLocked();
+    if (document.isLocked())
+        throw VORUdovarError::documentLocked();
     const int count = document.pageCount();
-    if (index < 0 || index >= count) throw VORUdovarError::invalidPageIndex(index, count);
+    if (index < 0 || index >= count)
+        throw VORUdovarError::invalidPageIndex(index, count);
     std::optional<platform::PdfPage> page = document.page(static_cast<int>(index));
-    if (!page) throw VORUdovarError::invalidPageIndex(index, count);
+    if (!page)
+        throw VORUdovarError::invalidPageIndex(index, count);
     try {
         // The copy gets annotations (and form fields) of its own, as a copied page should.
         document.insertPage(*page, static_cast<int>(index) + 1);
@@ -455,7 +503,8 @@ void PDFEditCommitEngine::duplicatePage(PdfDocument& document, long long index)
 PDFDocumentMetadata PDFEditCommitEngine::readMetadata(const PdfDocument& document)
 {
     // A locked document has no readable information: every field reads empty.
-    if (document.isLocked()) return {};
+    if (document.isLocked())
+        return {};
     auto field = [&](const char* key) { return document.info(key).value_or(std::string()); };
     return {field(platform::PdfInfoKey::title), field(platform::PdfInfoKey::author),
             field(platform::PdfInfoKey::subject), field(platform::PdfInfoKey::keywords)};
@@ -463,7 +512,8 @@ PDFDocumentMetadata PDFEditCommitEngine::readMetadata(const PdfDocument& documen
 
 void PDFEditCommitEngine::updateMetadata(PdfDocument& document, const PDFDocumentMetadata& metadata)
 {
-    if (document.isLocked()) return;
+    if (document.isLocked())
+        return;
     document.setInfo(platform::PdfInfoKey::title, metadata.title);
     document.setInfo(platform::PdfInfoKey::author, metadata.author);
     document.setInfo(platform::PdfInfoKey::subject, metadata.subject);
@@ -473,9 +523,11 @@ void PDFEditCommitEngine::updateMetadata(PdfDocument& document, const PDFDocumen
     const std::string& text = metadata.keywords;
     while (start <= text.size()) {
         size_t comma = text.find(',', start);
-        if (comma == std::string::npos) comma = text.size();
+        if (comma == std::string::npos)
+            comma = text.size();
         std::string piece = platform::unicode::trimmed(std::string_view(text).substr(start, comma - start));
-        if (!piece.empty()) keywords.push_back(std::move(piece));
+        if (!piece.empty())
+            keywords.push_back(std::move(piece));
         start = comma + 1;
     }
     document.setInfo(platform::PdfInfoKey::keywords, fmt::format("{}", fmt::join(keywords, ", ")));

@@ -22,7 +22,7 @@ namespace tanu::core {
 // inserts blank and duplicate pages and reads and writes the document
 // information. Stateless; every operation may run on any thread.
 class PDFEditCommitEngine {
-public:
+  public:
     PDFEditCommitEngine() = delete;
 
     // Burns `items` into a new document made from `data`: every page keeps

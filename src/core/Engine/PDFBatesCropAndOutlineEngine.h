@@ -13,7 +13,7 @@
 namespace tanu::platform {
 class PdfDocument;
 class PdfDocumentScan;
-}
+} // namespace tanu::platform
 
 namespace tanu::core {
 

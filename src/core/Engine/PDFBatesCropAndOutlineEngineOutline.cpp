@@ -16,7 +16,8 @@ namespace {
 
 std::optional<std::int64_t> pageNumberOf(const platform::PdfDestination& destination)
 {
-    if (destination.kind == platform::PdfDestination::Kind::page) return destination.pageIndex + 1;
+    if (destination.kind == platform::PdfDestination::Kind::page)
+        return destination.pageIndex + 1;
     return std::nullopt;
 }
 
@@ -37,8 +38,10 @@ void walk(const platform::PdfOutlineNode& node, std::int64_t depth, const std::s
             page = pageNumberOf(*child.goToAction);
         }
         std::string id = fmt::format("{}.{}", pathPrefix, i);
-        if (!title.empty()) result.emplace_back(id, title, page, depth);
-        if (!child.children.empty()) walk(child, depth + 1, id, result);
+        if (!title.empty())
+            result.emplace_back(id, title, page, depth);
+        if (!child.children.empty())
+            walk(child, depth + 1, id, result);
     }
 }
 
@@ -55,7 +58,8 @@ namespace {
 std::vector<PDFOutlineItem> bookmarksUnder(const std::optional<platform::PdfOutlineNode>& root)
 {
     std::vector<PDFOutlineItem> result;
-    if (root) walk(*root, 0, "toc", result);
+    if (root)
+        walk(*root, 0, "toc", result);
     return result;
 }
 
@@ -70,9 +74,11 @@ std::vector<PDFExtractedAnnotationNote> notesOf(int pageCount, const Annotations
         for (size_t j = 0; j < annotations.size(); ++j) {
             const auto& annotation = annotations[j];
             std::string type = removeSlashes(annotation.subtype.value_or("Note"));
-            if (type == "Link" || type == "Popup") continue;
+            if (type == "Link" || type == "Popup")
+                continue;
             std::string contents = platform::unicode::trimmed(annotation.contents.value_or(""));
-            if (contents.empty()) continue;
+            if (contents.empty())
+                continue;
             notes.emplace_back(fmt::format("p{}-a{}", pageNumber, j), pageNumber, type, contents, annotation.author);
         }
     }
@@ -83,22 +89,21 @@ std::string notesAsMarkdown(const std::vector<PDFExtractedAnnotationNote>& notes
                             const std::string& title)
 {
     std::vector<std::string> lines{
-        "# " + title + " \u2014 PDF Review Notes",
-        "",
-        fmt::format("- Pages: {}", pageCount),
-        fmt::format("- Annotations: {}", notes.size()),
-        "",
+        "# " + title + " \u2014 PDF Review Notes",      "", fmt::format("- Pages: {}", pageCount),
+        fmt::format("- Annotations: {}", notes.size()), "",
     };
     if (notes.empty()) {
         lines.push_back("_No text annotations or highlights found in this document._");
     } else {
         std::map<std::int64_t, std::vector<const PDFExtractedAnnotationNote*>> byPage;
-        for (const auto& note : notes) byPage[note.pageNumber].push_back(&note);
+        for (const auto& note : notes)
+            byPage[note.pageNumber].push_back(&note);
         for (const auto& [pageNumber, pageNotes] : byPage) {
             lines.push_back(fmt::format("## Page {}", pageNumber));
             for (const auto* note : pageNotes) {
                 std::string line = "- **[" + note->type + "]** " + note->contents;
-                if (note->author && !note->author->empty()) line += " \u2014 _" + *note->author + "_";
+                if (note->author && !note->author->empty())
+                    line += " \u2014 _" + *note->author + "_";
                 lines.push_back(line);
             }
             lines.push_back("");
@@ -106,7 +111,8 @@ std::string notesAsMarkdown(const std::vector<PDFExtractedAnnotationNote>& notes
     }
     std::string text;
     for (size_t i = 0; i < lines.size(); ++i) {
-        if (i) text += '\n';
+        if (i)
+            text += '\n';
         text += lines[i];
     }
     return text;
@@ -124,8 +130,8 @@ std::vector<PDFOutlineItem> PDFBatesCropAndOutlineEngine::extractBookmarks(const
     return bookmarksUnder(scan.outlineRoot());
 }
 
-std::vector<PDFExtractedAnnotationNote> PDFBatesCropAndOutlineEngine::extractAnnotationNotes(
-    const platform::PdfDocument& document)
+std::vector<PDFExtractedAnnotationNote>
+PDFBatesCropAndOutlineEngine::extractAnnotationNotes(const platform::PdfDocument& document)
 {
     std::vector<platform::PdfAnnotation> annotations;
     return notesOf(document.pageCount(), [&](int index) -> const std::vector<platform::PdfAnnotation>& {
@@ -135,12 +141,11 @@ std::vector<PDFExtractedAnnotationNote> PDFBatesCropAndOutlineEngine::extractAnn
     });
 }
 
-std::vector<PDFExtractedAnnotationNote> PDFBatesCropAndOutlineEngine::extractAnnotationNotes(
-    const platform::PdfDocumentScan& scan)
+std::vector<PDFExtractedAnnotationNote>
+PDFBatesCropAndOutlineEngine::extractAnnotationNotes(const platform::PdfDocumentScan& scan)
 {
-    return notesOf(scan.pageCount(), [&](int index) -> const std::vector<platform::PdfAnnotation>& {
-        return scan.annotations(index);
-    });
+    return notesOf(scan.pageCount(),
+                   [&](int index) -> const std::vector<platform::PdfAnnotation>& { return scan.annotations(index); });
 }
 
 std::string PDFBatesCropAndOutlineEngine::exportNotesAsMarkdown(const platform::PdfDocument& document,

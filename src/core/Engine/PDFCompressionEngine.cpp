@@ -4,8 +4,8 @@
 #include "core/Engine/PDFPageWorkers.h"
 #include "core/Engine/PDFRenderingUtilities.h"
 #include "core/Models/VORUdovarError.h"
-#include "platform/pdf/PdfContext.h"
 #include "platform/io/FileIO.h"
+#include "platform/pdf/PdfContext.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfPageReader.h"
 

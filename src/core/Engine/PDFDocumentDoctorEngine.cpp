@@ -5,8 +5,8 @@
 #include "core/Engine/PDFPageRangeParser.h"
 #include "core/Engine/PDFRenderingUtilities.h"
 #include "core/Models/VORUdovarError.h"
-#include "platform/pdf/PdfContext.h"
 #include "platform/paths/Paths.h"
+#include "platform/pdf/PdfContext.h"
 #include "platform/pdf/PdfDocument.h"
 
 #include <algorithm>

@@ -15,7 +15,7 @@ namespace tanu::core {
 // A result could not be given the protection of its protected source (see
 // PDFDocumentIO::protection); what() says why.
 class PDFProtectionError : public platform::PdfError {
-public:
+  public:
     using platform::PdfError::PdfError;
 };
 
@@ -33,7 +33,7 @@ public:
 // place, keeps its own protection; so does a result with no protected
 // source, which is then written plain unless it is protected itself.
 class PDFDocumentIO {
-public:
+  public:
     using Sources = std::vector<std::shared_ptr<const platform::PdfDocument>>;
     // The sources outlive the write: non-owning handles are taken.
     using SourcePointers = std::vector<const platform::PdfDocument*>;

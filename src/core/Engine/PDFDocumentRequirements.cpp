@@ -7,9 +7,11 @@ namespace tanu::core {
 
 int requireUnlockedWithPages(const platform::PdfDocument& document)
 {
-    if (document.isLocked()) throw VORUdovarError::documentLocked();
+    if (document.isLocked())
+        throw VORUdovarError::documentLocked();
     const int pageCount = document.pageCount();
-    if (pageCount < 1) throw VORUdovarError::emptyDocument();
+    if (pageCount < 1)
+        throw VORUdovarError::emptyDocument();
     return pageCount;
 }
 

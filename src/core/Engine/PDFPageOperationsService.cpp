@@ -40,8 +40,10 @@ void append(platform::PdfDocument& target, const platform::PdfPage& page)
     }
 }
 
-std::string fileName(const std::filesystem::path& path) { return path.filename().string(); }
-
+std::string fileName(const std::filesystem::path& path)
+{
+    return path.filename().string();
+}
 
 // Bookmarks are kept where they can be: a source whose outline cannot be
 // read gives its pages without bookmarks.
@@ -67,13 +69,15 @@ void keepLinks(platform::PdfDocument& target, const platform::PdfDocument& sourc
 // Appends every page of `document`, the links between them and the bookmarks that lead to them.
 void appendPages(platform::PdfDocument& target, const platform::PdfDocument& document)
 {
-    if (document.isLocked()) throw VORUdovarError::documentLocked();
+    if (document.isLocked())
+        throw VORUdovarError::documentLocked();
     const int count = document.pageCount();
     const int first = target.pageCount();
     std::vector<int> pageFor(static_cast<size_t>(count), -1), copies;
     for (int index = 0; index < count; ++index) {
         auto page = document.page(index);
-        if (!page) continue;
+        if (!page)
+            continue;
         pageFor[static_cast<size_t>(index)] = target.pageCount();
         copies.push_back(index);
         append(target, *page);
@@ -94,18 +98,21 @@ bool keepOnly(platform::PdfDocument& document, const std::vector<int>& order)
 
 } // namespace
 
-std::unique_ptr<platform::PdfDocument> PDFPageOperationsService::merge(
-    const std::vector<const platform::PdfDocument*>& documents)
+std::unique_ptr<platform::PdfDocument>
+PDFPageOperationsService::merge(const std::vector<const platform::PdfDocument*>& documents)
 {
     auto merged = platform::PdfDocument::createEmpty();
     for (const platform::PdfDocument* document : documents)
-        if (document) appendPages(*merged, *document);
-    if (merged->pageCount() < 1) throw VORUdovarError::emptyDocument();
+        if (document)
+            appendPages(*merged, *document);
+    if (merged->pageCount() < 1)
+        throw VORUdovarError::emptyDocument();
     return merged;
 }
 
-std::unique_ptr<platform::PdfDocument> PDFPageOperationsService::mergeInto(
-    std::unique_ptr<platform::PdfDocument>& first, const std::vector<const platform::PdfDocument*>& documents)
+std::unique_ptr<platform::PdfDocument>
+PDFPageOperationsService::mergeInto(std::unique_ptr<platform::PdfDocument>& first,
+                                    const std::vector<const platform::PdfDocument*>& documents)
 {
     // A document named again would give its pages again from the result,
     // and the outline the result has by then: it is copied as merge() copies.
@@ -113,19 +120,24 @@ std::unique_ptr<platform::PdfDocument> PDFPageOperationsService::mergeInto(
         std::count(documents.begin(), documents.end(), first.get()) > 1)
         return merge(documents);
     for (const platform::PdfDocument* document : documents)
-        if (document && document->isLocked()) throw VORUdovarError::documentLocked();
+        if (document && document->isLocked())
+            throw VORUdovarError::documentLocked();
     const int count = first->pageCount();
     std::vector<int> all(static_cast<size_t>(count));
-    for (int index = 0; index < count; ++index) all[static_cast<size_t>(index)] = index;
-    if (count < 1 || !keepOnly(*first, all)) return merge(documents);
+    for (int index = 0; index < count; ++index)
+        all[static_cast<size_t>(index)] = index;
+    if (count < 1 || !keepOnly(*first, all))
+        return merge(documents);
     for (size_t i = 1; i < documents.size(); ++i)
-        if (documents[i]) appendPages(*first, *documents[i]);
+        if (documents[i])
+            appendPages(*first, *documents[i]);
     return std::move(first);
 }
 
 std::unique_ptr<platform::PdfDocument> PDFPageOperationsService::merge(const std::vector<std::filesystem::path>& files)
 {
-    if (files.empty()) throw VORUdovarError::emptyDocument();
+    if (files.empty())
+        throw VORUdovarError::emptyDocument();
     // A file named twice is opened once, so the pages' shared resources (fonts,
     // images) are copied once too.
     std::map<std::filesystem::path, std::unique_ptr<platform::PdfDocument>> opened;
@@ -133,12 +145,15 @@ std::unique_ptr<platform::PdfDocument> PDFPageOperationsService::merge(const std
     for (const auto& file : files) {
         std::error_code ec;
         std::filesystem::path key = std::filesystem::weakly_canonical(file, ec);
-        if (ec) key = file;
+        if (ec)
+            key = file;
         auto& document = opened[key];
         if (!document) {
             document = platform::PdfDocument::openFile(file);
-            if (!document) throw VORUdovarError::failedToLoadDocument(fileName(file));
-            if (document->isLocked()) throw VORUdovarError::documentLocked();
+            if (!document)
+                throw VORUdovarError::failedToLoadDocument(fileName(file));
+            if (document->isLocked())
+                throw VORUdovarError::documentLocked();
         }
         documents.push_back(document.get());
     }
@@ -150,7 +165,8 @@ std::unique_ptr<platform::PdfDocument> PDFPageOperationsService::merge(const std
 std::unique_ptr<platform::PdfDocument> PDFPageOperationsService::split(const platform::PdfDocument& document,
                                                                        const std::string& rangeExpression)
 {
-    if (document.isLocked()) throw VORUdovarError::documentLocked();
+    if (document.isLocked())
+        throw VORUdovarError::documentLocked();
     return split(document, PDFPageRangeParser::parse(rangeExpression, document.pageCount()));
 }
 
@@ -158,14 +174,16 @@ std::unique_ptr<platform::PdfDocument> PDFPageOperationsService::split(const pla
                                                                        const std::vector<std::int64_t>& pageIndices)
 {
     requireUnlockedWithPages(document);
-    if (pageIndices.empty()) throw VORUdovarError::invalidPageRange("");
+    if (pageIndices.empty())
+        throw VORUdovarError::invalidPageRange("");
     auto result = platform::PdfDocument::createEmpty();
     // A link or bookmark leads to the first copy of its page.
     std::vector<int> pageFor(static_cast<size_t>(document.pageCount()), -1), copies;
     for (std::int64_t index : pageIndices) {
         requireIndex(document, index);
         int& at = pageFor[static_cast<size_t>(index)];
-        if (at < 0) at = result->pageCount();
+        if (at < 0)
+            at = result->pageCount();
         copies.push_back(static_cast<int>(index));
         append(*result, *document.page(static_cast<int>(index)));
     }
@@ -174,20 +192,25 @@ std::unique_ptr<platform::PdfDocument> PDFPageOperationsService::split(const pla
     return result;
 }
 
-std::unique_ptr<platform::PdfDocument> PDFPageOperationsService::splitInPlace(
-    std::unique_ptr<platform::PdfDocument>& document, const std::string& rangeExpression)
+std::unique_ptr<platform::PdfDocument>
+PDFPageOperationsService::splitInPlace(std::unique_ptr<platform::PdfDocument>& document,
+                                       const std::string& rangeExpression)
 {
-    if (!document) throw VORUdovarError::emptyDocument();
-    if (document->isLocked()) throw VORUdovarError::documentLocked();
+    if (!document)
+        throw VORUdovarError::emptyDocument();
+    if (document->isLocked())
+        throw VORUdovarError::documentLocked();
     const std::vector<std::int64_t> indices = PDFPageRangeParser::parse(rangeExpression, document->pageCount());
     requireUnlockedWithPages(*document);
-    if (indices.empty()) throw VORUdovarError::invalidPageRange("");
+    if (indices.empty())
+        throw VORUdovarError::invalidPageRange("");
     std::vector<int> order;
     for (std::int64_t index : indices) {
         requireIndex(*document, index);
         order.push_back(static_cast<int>(index));
     }
-    if (!keepOnly(*document, order)) return split(*document, indices);
+    if (!keepOnly(*document, order))
+        return split(*document, indices);
     return std::move(document);
 }
 
@@ -195,9 +218,12 @@ void PDFPageOperationsService::reorderPage(platform::PdfDocument& document, std:
 {
     requireUnlockedWithPages(document);
     const int count = document.pageCount();
-    if (from < 0 || from >= count) throw VORUdovarError::invalidPageIndex(from, count);
-    if (to < 0 || to >= count) throw VORUdovarError::invalidPageIndex(to, count);
-    if (from == to) return;
+    if (from < 0 || from >= count)
+        throw VORUdovarError::invalidPageIndex(from, count);
+    if (to < 0 || to >= count)
+        throw VORUdovarError::invalidPageIndex(to, count);
+    if (from == to)
+        return;
     document.movePage(static_cast<int>(from), static_cast<int>(to));
 }
 
@@ -224,18 +250,23 @@ void PDFPageOperationsService::deletePages(platform::PdfDocument& document, cons
 {
     requireUnlockedWithPages(document);
     std::set<std::int64_t> distinct(indices.begin(), indices.end());
-    if (distinct.empty()) return;
+    if (distinct.empty())
+        return;
     const int count = document.pageCount();
     for (std::int64_t index : distinct)
-        if (index < 0 || index >= count) throw VORUdovarError::invalidPageIndex(index, count);
-    if (static_cast<std::int64_t>(distinct.size()) >= count) throw VORUdovarError::cannotDeleteAllPages();
-    for (auto it = distinct.rbegin(); it != distinct.rend(); ++it) document.removePage(static_cast<int>(*it));
+        if (index < 0 || index >= count)
+            throw VORUdovarError::invalidPageIndex(index, count);
+    if (static_cast<std::int64_t>(distinct.size()) >= count)
+        throw VORUdovarError::cannotDeleteAllPages();
+    for (auto it = distinct.rbegin(); it != distinct.rend(); ++it)
+        document.removePage(static_cast<int>(*it));
 }
 
-std::unique_ptr<platform::PdfDocument> PDFPageOperationsService::createPDF(
-    const std::vector<std::filesystem::path>& imageFiles)
+std::unique_ptr<platform::PdfDocument>
+PDFPageOperationsService::createPDF(const std::vector<std::filesystem::path>& imageFiles)
 {
-    if (imageFiles.empty()) throw VORUdovarError::invalidImageInput("No images provided.");
+    if (imageFiles.empty())
+        throw VORUdovarError::invalidImageInput("No images provided.");
     std::vector<platform::Image> images;
     for (const auto& file : imageFiles) {
         try {
@@ -249,7 +280,8 @@ std::unique_ptr<platform::PdfDocument> PDFPageOperationsService::createPDF(
 
 std::unique_ptr<platform::PdfDocument> PDFPageOperationsService::createPDF(const std::vector<platform::Image>& images)
 {
-    if (images.empty()) throw VORUdovarError::invalidImageInput("No images provided.");
+    if (images.empty())
+        throw VORUdovarError::invalidImageInput("No images provided.");
     auto context = PDFRenderingUtilities::makePDFDataContext();
     platform::Bytes bytes;
     try {
@@ -264,7 +296,8 @@ std::unique_ptr<platform::PdfDocument> PDFPageOperationsService::createPDF(const
         throw VORUdovarError::failedToCreatePDFContext();
     }
     auto document = platform::PdfDocument::open(std::move(bytes));
-    if (!document) throw VORUdovarError::failedToCreatePDFContext();
+    if (!document)
+        throw VORUdovarError::failedToCreatePDFContext();
     return document;
 }
 
@@ -273,23 +306,28 @@ std::string PDFPageOperationsService::exportFileName(const std::string& baseName
 {
     std::string base = platform::unicode::trimmed(baseName);
     for (char& c : base)
-        if (c == '/') c = '-';
-    if (base.empty()) base = "page";
+        if (c == '/')
+            c = '-';
+    if (base.empty())
+        base = "page";
     return fmt::format("{}-{:03d}.{}", base, index + 1, fileExtension(format));
 }
 
-std::vector<std::filesystem::path> PDFPageOperationsService::exportPages(
-    const platform::PdfDocument& document, const std::optional<std::vector<std::int64_t>>& indices,
-    PDFExportFormat format, double dpi, double jpegQuality, const std::filesystem::path& folder,
-    const std::string& baseName)
+std::vector<std::filesystem::path>
+PDFPageOperationsService::exportPages(const platform::PdfDocument& document,
+                                      const std::optional<std::vector<std::int64_t>>& indices, PDFExportFormat format,
+                                      double dpi, double jpegQuality, const std::filesystem::path& folder,
+                                      const std::string& baseName)
 {
     requireUnlockedWithPages(document);
     std::vector<std::int64_t> list;
     if (indices) {
-        if (indices->empty()) throw VORUdovarError::invalidPageRange("");
+        if (indices->empty())
+            throw VORUdovarError::invalidPageRange("");
         list = *indices;
     } else {
-        for (int i = 0; i < document.pageCount(); ++i) list.push_back(i);
+        for (int i = 0; i < document.pageCount(); ++i)
+            list.push_back(i);
     }
     std::filesystem::create_directories(folder); // its error is passed on as it is
 
@@ -322,9 +360,9 @@ std::vector<std::filesystem::path> PDFPageOperationsService::exportPages(
             }
             return platform::Bytes{};
         },
-        [&](std::size_t position, platform::Bytes&&) { written.push_back(fileFor(pages[position])); },
-        workerOptions);
-    if (badIndex) requireIndex(document, *badIndex);
+        [&](std::size_t position, platform::Bytes&&) { written.push_back(fileFor(pages[position])); }, workerOptions);
+    if (badIndex)
+        requireIndex(document, *badIndex);
     return written;
 }
 

@@ -22,7 +22,7 @@ namespace tanu::core {
 // Every failure is a VORUdovarError, except a folder the export cannot
 // create, whose std::filesystem::filesystem_error is passed on.
 class PDFPageOperationsService {
-public:
+  public:
     // Copies of every page, in order, into a new document without information;
     // each document's bookmarks follow, in the same order, leading to the
     // copies, and its links lead to its own pages' copies.

@@ -17,13 +17,17 @@ namespace {
 // ASCII digits with at most one leading "+", within 64 bits.
 std::optional<std::int64_t> pageNumber(std::string_view text)
 {
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    if (text.empty()) return std::nullopt;
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    if (text.empty())
+        return std::nullopt;
     for (char c : text)
-        if (c < '0' || c > '9') return std::nullopt;
+        if (c < '0' || c > '9')
+            return std::nullopt;
     std::int64_t value = 0;
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || ptr != text.data() + text.size()) return std::nullopt;
+    if (ec != std::errc() || ptr != text.data() + text.size())
+        return std::nullopt;
     return value;
 }
 
@@ -46,39 +50,49 @@ std::vector<std::string_view> split(std::string_view text, char separator)
 
 std::vector<std::int64_t> PDFPageRangeParser::parse(std::string_view expression, std::int64_t pageCount)
 {
-    if (pageCount < 1) throw VORUdovarError::emptyDocument();
+    if (pageCount < 1)
+        throw VORUdovarError::emptyDocument();
     auto fail = [&]() -> VORUdovarError { return VORUdovarError::invalidPageRange(std::string(expression)); };
 
     auto trimmed = unicode::trimmed(expression);
-    if (trimmed.empty()) throw fail();
+    if (trimmed.empty())
+        throw fail();
 
     std::vector<std::int64_t> result;
     std::unordered_set<std::int64_t> seen;
     auto append = [&](std::int64_t index) {
-        if (seen.insert(index).second) result.push_back(index);
+        if (seen.insert(index).second)
+            result.push_back(index);
     };
 
     for (auto rawPiece : split(trimmed, ',')) {
         auto piece = unicode::trimmed(rawPiece);
-        if (piece.empty()) throw fail();
+        if (piece.empty())
+            throw fail();
         if (piece.find('-') != std::string::npos) {
             auto sides = split(piece, '-');
-            if (sides.size() != 2) throw fail();
+            if (sides.size() != 2)
+                throw fail();
             auto first = pageNumber(unicode::trimmed(sides[0], unicode::TrimSet::whitespace));
             auto last = pageNumber(unicode::trimmed(sides[1], unicode::TrimSet::whitespace));
-            if (!first || !last) throw fail();
-            if (*first < 1 || *last < *first || *last > pageCount) throw fail();
+            if (!first || !last)
+                throw fail();
+            if (*first < 1 || *last < *first || *last > pageCount)
+                throw fail();
             for (std::int64_t n = *first;; ++n) {
                 append(n - 1);
-                if (n == *last) break;
+                if (n == *last)
+                    break;
             }
         } else {
             auto n = pageNumber(piece);
-            if (!n || *n < 1 || *n > pageCount) throw fail();
+            if (!n || *n < 1 || *n > pageCount)
+                throw fail();
             append(*n - 1);
         }
     }
-    if (result.empty()) throw fail();
+    if (result.empty())
+        throw fail();
     return result;
 }
 

@@ -11,7 +11,7 @@ namespace tanu::core {
 // appearance. Throws VORUdovarError: emptyDocument for pageCount < 1, and
 // invalidPageRange (carrying the expression as given) for any fault.
 class PDFPageRangeParser {
-public:
+  public:
     static std::vector<std::int64_t> parse(std::string_view expression, std::int64_t pageCount);
 };
 

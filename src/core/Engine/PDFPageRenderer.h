@@ -21,7 +21,7 @@ namespace tanu::core {
 // reads only what showing pages needs, so a renderer opens in milliseconds
 // whatever the page count.
 class PDFPageRenderer {
-public:
+  public:
     // Throws VORUdovarError: failedToLoadDocument("PDF") for bytes that are not
     // a readable PDF, documentLocked for a protected one.
     // `forWorkerProcesses`: everything is read on this thread and the
@@ -52,7 +52,7 @@ public:
     static platform::Bytes renderPage(std::shared_ptr<const platform::Bytes> pdfBytes, int index, double dpi,
                                       PDFExportFormat format, double jpegQuality);
 
-private:
+  private:
     std::shared_ptr<const platform::Bytes> bytes_;
     std::unique_ptr<platform::PdfPageReader> reader_;
 };

@@ -8,9 +8,9 @@
 
 #include <algorithm>
 #include <condition_variable>
-#include <cstring>
-#include <cstdlib>
 #include <cstddef>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <functional>
 #include <map>
@@ -39,7 +39,7 @@ struct PDFPageWorkerOptions {
 // ahead of the one the caller waits for, which bounds the memory whatever the
 // page count.
 class PDFPageWorkers {
-public:
+  public:
     using Options = PDFPageWorkerOptions;
 
     // One worker per core, or TANU_PAGE_WORKERS of them when that is set
@@ -47,7 +47,8 @@ public:
     static Options fromEnvironment()
     {
         Options options;
-        if (const char* value = std::getenv("TANU_PAGE_WORKERS")) options.workers = std::max(0, std::atoi(value));
+        if (const char* value = std::getenv("TANU_PAGE_WORKERS"))
+            options.workers = std::max(0, std::atoi(value));
         return options;
     }
 
@@ -56,7 +57,8 @@ public:
     {
         int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
         int wanted = options.workers > 0 ? options.workers : cores;
-        return static_cast<int>(std::max<std::size_t>(1, std::min<std::size_t>(static_cast<std::size_t>(wanted), pages)));
+        return static_cast<int>(
+            std::max<std::size_t>(1, std::min<std::size_t>(static_cast<std::size_t>(wanted), pages)));
     }
 
     // Runs `work(renderer, pages[i])` for every i and gives each result to
@@ -123,7 +125,8 @@ public:
                         });
                 },
                 [&](std::size_t item) { return work(here, pages[item]); }, deliver);
-            if (done) return;
+            if (done)
+                return;
         }
         run<platform::Bytes>(std::move(bytes), pages, work, deliver, options);
     }
@@ -171,15 +174,15 @@ public:
     // `makeWorker` runs once on each worker's thread and gives the routine
     // that does that worker's pages.
     template <class Result>
-    static void runWithState(
-        std::shared_ptr<const platform::Bytes> bytes, const std::vector<int>& pages,
-        const std::function<std::function<Result(int pageIndex)>(const PDFPageRenderer&)>& makeWorker,
-        const std::function<void(std::size_t position, Result&& result)>& deliver, const Options& options = {})
+    static void
+    runWithState(std::shared_ptr<const platform::Bytes> bytes, const std::vector<int>& pages,
+                 const std::function<std::function<Result(int pageIndex)>(const PDFPageRenderer&)>& makeWorker,
+                 const std::function<void(std::size_t position, Result&& result)>& deliver, const Options& options = {})
     {
-        if (pages.empty()) return;
+        if (pages.empty())
+            return;
         const int workers = workerCount(options, pages.size());
-        const std::size_t ahead =
-            static_cast<std::size_t>(options.maxInFlight > 0 ? options.maxInFlight : 2 * workers);
+        const std::size_t ahead = static_cast<std::size_t>(options.maxInFlight > 0 ? options.maxInFlight : 2 * workers);
 
         struct Done {
             std::optional<Result> result;
@@ -211,7 +214,8 @@ public:
                     changed.wait(guard, [&] {
                         return stop || next >= pages.size() || std::min(pages.size(), next + run) <= delivered + ahead;
                     });
-                    if (stop || next >= pages.size()) return;
+                    if (stop || next >= pages.size())
+                        return;
                     first = next;
                     last = next = std::min(pages.size(), next + run);
                 }
@@ -233,7 +237,8 @@ public:
                     std::lock_guard guard(lock);
                     done.emplace(position, std::move(item));
                     changed.notify_all();
-                    if (stop) return;
+                    if (stop)
+                        return;
                 }
             }
         };
@@ -245,11 +250,13 @@ public:
                 stop = true;
             }
             changed.notify_all();
-            for (auto& t : threads) t.join();
+            for (auto& t : threads)
+                t.join();
             threads.clear();
         };
         try {
-            for (int i = 0; i < workers; ++i) threads.emplace_back(worker);
+            for (int i = 0; i < workers; ++i)
+                threads.emplace_back(worker);
             for (std::size_t position = 0; position < pages.size(); ++position) {
                 Done item;
                 {
@@ -259,7 +266,8 @@ public:
                     item = std::move(found->second);
                     done.erase(found);
                 }
-                if (item.error) std::rethrow_exception(item.error);
+                if (item.error)
+                    std::rethrow_exception(item.error);
                 deliver(position, std::move(*item.result));
                 {
                     std::lock_guard guard(lock);

@@ -16,14 +16,19 @@
 
 namespace tanu::core {
 
-platform::Size PDFRenderingUtilities::uprightPageSize(const platform::PdfPage& page) { return page.uprightSize(); }
+platform::Size PDFRenderingUtilities::uprightPageSize(const platform::PdfPage& page)
+{
+    return page.uprightSize();
+}
 
-std::unique_ptr<platform::PdfContext> PDFRenderingUtilities::makePDFDataContext(
-    const std::optional<PDFAuxiliaryInfo>& auxiliaryInfo, bool keepProducerAndDates)
+std::unique_ptr<platform::PdfContext>
+PDFRenderingUtilities::makePDFDataContext(const std::optional<PDFAuxiliaryInfo>& auxiliaryInfo,
+                                          bool keepProducerAndDates)
 {
     try {
         platform::PdfContext::Info info;
-        if (auxiliaryInfo) info.entries = *auxiliaryInfo;
+        if (auxiliaryInfo)
+            info.entries = *auxiliaryInfo;
         info.keepProducerAndDates = keepProducerAndDates;
         return std::make_unique<platform::PdfContext>(info);
     } catch (const platform::GraphicsError&) {
@@ -78,7 +83,8 @@ void drawRaster(platform::GraphicsContext& context, RasterSize raster, platform:
                 const std::optional<platform::Rect>& band = std::nullopt)
 {
     platform::GraphicsStateGuard whole(context);
-    if (band) context.clipToRect(*band);
+    if (band)
+        context.clipToRect(*band);
     context.flipVertically(static_cast<double>(raster.height));
     const double sx = static_cast<double>(raster.width) / size.width;
     const double sy = static_cast<double>(raster.height) / size.height;
@@ -159,7 +165,8 @@ platform::Bytes PDFRenderingUtilities::encodeImage(const platform::ImageSurface&
                                                    double jpegQuality)
 {
     try {
-        if (format == PDFExportFormat::jpeg) return platform::ImageEncoder::encodeJpeg(image, jpegQuality);
+        if (format == PDFExportFormat::jpeg)
+            return platform::ImageEncoder::encodeJpeg(image, jpegQuality);
         return platform::ImageEncoder::encodePng(image);
     } catch (const platform::ImageError&) {
         throw VORUdovarError::failedToEncodeImage();
@@ -181,10 +188,13 @@ std::string PDFRenderingUtilities::extractAllText(const platform::PdfDocument& d
     const int count = document.pageCount();
     for (int index = 0; index < count; ++index) {
         auto page = document.page(index);
-        if (!page) continue;
+        if (!page)
+            continue;
         std::string text = platform::unicode::trimmed(page->text());
-        if (text.empty()) continue;
-        if (!result.empty()) result += "\n\n";
+        if (text.empty())
+            continue;
+        if (!result.empty())
+            result += "\n\n";
         result += fmt::format("--- Page {} ---\n", index + 1);
         result += text;
     }

@@ -39,7 +39,7 @@ using PDFOverlayDraw = std::function<void(platform::GraphicsContext&, platform::
 // The engine's one page measure, rasteriser and image encoder, the in-memory
 // PDF context of the rebuilding services, and the whole-text extraction.
 class PDFRenderingUtilities {
-public:
+  public:
     // Rasters above this many pixels are refused with failedToCreatePDFContext
     // (about 400 MB of bitmap); a side is also limited to 32,767 pixels.
     static constexpr std::int64_t maxRasterPixels = platform::ImageSurface::maxPixels;
@@ -51,8 +51,9 @@ public:
     // An in-memory PDF context; each page is begun with its own media box.
     // Without `keepProducerAndDates` the file carries only `auxiliaryInfo`.
     // Throws VORUdovarError::failedToCreatePDFContext.
-    static std::unique_ptr<platform::PdfContext> makePDFDataContext(
-        const std::optional<PDFAuxiliaryInfo>& auxiliaryInfo = std::nullopt, bool keepProducerAndDates = true);
+    static std::unique_ptr<platform::PdfContext>
+    makePDFDataContext(const std::optional<PDFAuxiliaryInfo>& auxiliaryInfo = std::nullopt,
+                       bool keepProducerAndDates = true);
 
     // The page's upright crop box at max(dpi, 36) dots per inch on opaque
     // white, then the overlay. Throws VORUdovarError: failedToCreatePDFContext
@@ -76,8 +77,7 @@ public:
 
     // PNG, or JPEG at the quality clamped to 0.05...1 (ignored for PNG).
     // Throws VORUdovarError::failedToEncodeImage.
-    static platform::Bytes encodeImage(const platform::ImageSurface& image, PDFExportFormat format,
-                                       double jpegQuality);
+    static platform::Bytes encodeImage(const platform::ImageSurface& image, PDFExportFormat format, double jpegQuality);
 
     // An image that keeps its JPEG bytes, so a PDF context embeds them as
     // they are. Throws VORUdovarError::failedToEncodeImage.

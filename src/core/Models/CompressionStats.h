@@ -19,7 +19,8 @@ struct CompressionStats {
     // 0 when originalBytes is 0 or less; negative when the result is larger.
     double savingsPercent() const
     {
-        if (originalBytes <= 0) return 0;
+        if (originalBytes <= 0)
+            return 0;
         return (static_cast<double>(originalBytes) - static_cast<double>(compressedBytes)) /
                static_cast<double>(originalBytes) * 100.0;
     }

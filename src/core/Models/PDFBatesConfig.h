@@ -19,8 +19,8 @@ struct PDFBatesConfig {
     int64_t startNumber = 0; // 0 or more
     int64_t digits = 3;      // 3...10: minimum width, zero-padded
     PDFBatesPosition position = PDFBatesPosition::bottomRight;
-    double fontSize = 6;     // 6...24 points
-    double marginPt = 8;     // 8...120 points from the two nearest edges
+    double fontSize = 6; // 6...24 points
+    double marginPt = 8; // 8...120 points from the two nearest edges
 
     PDFBatesConfig(std::string prefix, std::string suffix, int64_t startNumber, int64_t digits,
                    PDFBatesPosition position, double fontSize, double marginPt);
@@ -37,7 +37,7 @@ struct PDFBatesConfig {
 
     friend bool operator==(const PDFBatesConfig&, const PDFBatesConfig&) = default;
 
-private:
+  private:
     PDFBatesConfig() = default;
 };
 

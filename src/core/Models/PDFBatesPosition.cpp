@@ -25,9 +25,18 @@ const Names& names(PDFBatesPosition position)
 
 } // namespace
 
-std::string rawValue(PDFBatesPosition position) { return names(position).raw; }
-std::string displayNameEN(PDFBatesPosition position) { return names(position).en; }
-std::string displayNameTR(PDFBatesPosition position) { return names(position).tr; }
+std::string rawValue(PDFBatesPosition position)
+{
+    return names(position).raw;
+}
+std::string displayNameEN(PDFBatesPosition position)
+{
+    return names(position).en;
+}
+std::string displayNameTR(PDFBatesPosition position)
+{
+    return names(position).tr;
+}
 
 std::optional<PDFBatesPosition> batesPositionFromRawValue(std::string_view raw)
 {

@@ -12,8 +12,7 @@ namespace tanu::core {
 enum class PDFBatesPosition { bottomRight, bottomLeft, topRight, topLeft };
 
 inline constexpr std::array<PDFBatesPosition, 4> allPDFBatesPositions = {
-    PDFBatesPosition::bottomRight, PDFBatesPosition::bottomLeft, PDFBatesPosition::topRight,
-    PDFBatesPosition::topLeft};
+    PDFBatesPosition::bottomRight, PDFBatesPosition::bottomLeft, PDFBatesPosition::topRight, PDFBatesPosition::topLeft};
 
 std::string rawValue(PDFBatesPosition position);
 // Exactly the four raw values, case-sensitive; none for any other text.

@@ -7,7 +7,7 @@ namespace tanu::core {
 // How compression re-renders pages: a preset, or a custom resolution and
 // JPEG quality (stored as given, clamped when read).
 class PDFCompressionProfile {
-public:
+  public:
     enum class Kind { custom, web72DPI, ebook150DPI, print300DPI };
 
     static PDFCompressionProfile custom(double dpi, double jpegQuality) { return {Kind::custom, dpi, jpegQuality}; }
@@ -20,8 +20,8 @@ public:
     double customDPI() const { return customDPI_; }
     double customJPEGQuality() const { return customQuality_; }
 
-    double dpi() const;          // custom: 36…600
-    double jpegQuality() const;  // custom: 0.1…1.0
+    double dpi() const;         // custom: 36…600
+    double jpegQuality() const; // custom: 0.1…1.0
     std::string displayName() const;
 
     friend bool operator==(const PDFCompressionProfile& a, const PDFCompressionProfile& b)
@@ -29,7 +29,7 @@ public:
         return a.kind_ == b.kind_ && a.customDPI_ == b.customDPI_ && a.customQuality_ == b.customQuality_;
     }
 
-private:
+  private:
     PDFCompressionProfile(Kind k, double dpi, double quality) : kind_(k), customDPI_(dpi), customQuality_(quality) {}
     Kind kind_;
     double customDPI_;

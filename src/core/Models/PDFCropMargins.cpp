@@ -9,15 +9,14 @@ namespace tanu::core {
 
 double PDFCropMargins::clampPercent(double value)
 {
-    if (!(value >= 0)) return 0;
+    if (!(value >= 0))
+        return 0;
     return std::min(value, 35.0);
 }
 
 PDFCropMargins::PDFCropMargins(double topPercent, double bottomPercent, double leftPercent, double rightPercent)
-    : topPercent(clampPercent(topPercent)),
-      bottomPercent(clampPercent(bottomPercent)),
-      leftPercent(clampPercent(leftPercent)),
-      rightPercent(clampPercent(rightPercent))
+    : topPercent(clampPercent(topPercent)), bottomPercent(clampPercent(bottomPercent)),
+      leftPercent(clampPercent(leftPercent)), rightPercent(clampPercent(rightPercent))
 {
 }
 

@@ -28,7 +28,7 @@ struct PDFCropMargins {
 
     friend bool operator==(const PDFCropMargins&, const PDFCropMargins&) = default;
 
-private:
+  private:
     PDFCropMargins() = default;
 };
 

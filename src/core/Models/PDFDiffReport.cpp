@@ -3,11 +3,11 @@
 namespace tanu::core {
 
 namespace {
-template <typename F>
-std::int64_t sum(const std::vector<PDFPageDiff>& pages, F f)
+template <typename F> std::int64_t sum(const std::vector<PDFPageDiff>& pages, F f)
 {
     std::int64_t total = 0;
-    for (const auto& p : pages) total += f(p);
+    for (const auto& p : pages)
+        total += f(p);
     return total;
 }
 } // namespace

@@ -11,8 +11,10 @@ platform::Json PDFDoctorCheck::toJson() const
     json.set("title", title);
     json.set("status", rawValue(status));
     json.set("detail", detail);
-    if (remediation) json.set("remediation", *remediation);
-    if (technicalDetails) json.set("technicalDetails", *technicalDetails);
+    if (remediation)
+        json.set("remediation", *remediation);
+    if (technicalDetails)
+        json.set("technicalDetails", *technicalDetails);
     return json;
 }
 
@@ -24,7 +26,8 @@ PDFDoctorCheck PDFDoctorCheck::fromJson(const platform::Json& json)
     check.title = o.string("title");
     const std::string status = o.string("status");
     auto severity = doctorSeverityFromRawValue(status);
-    if (!severity) throw platform::JsonError("unknown status \"" + status + "\"");
+    if (!severity)
+        throw platform::JsonError("unknown status \"" + status + "\"");
     check.status = *severity;
     check.detail = o.string("detail");
     check.remediation = o.optionalString("remediation");

@@ -14,7 +14,8 @@ constexpr double referenceDate = 978307200;
 platform::Json PDFDoctorReport::toJson() const
 {
     platform::Json list = platform::Json::array();
-    for (const auto& check : checks) list.push_back(check.toJson());
+    for (const auto& check : checks)
+        list.push_back(check.toJson());
     const double seconds = std::chrono::duration<double>(checkedAt.time_since_epoch()).count() - referenceDate;
     platform::Json json = platform::Json::object();
     json.set("overallStatus", rawValue(overallStatus));
@@ -31,7 +32,8 @@ PDFDoctorReport PDFDoctorReport::fromJson(const platform::Json& json)
     PDFDoctorReport report;
     const std::string status = o.string("overallStatus");
     auto severity = doctorSeverityFromRawValue(status);
-    if (!severity) throw platform::JsonError("unknown status \"" + status + "\"");
+    if (!severity)
+        throw platform::JsonError("unknown status \"" + status + "\"");
     report.overallStatus = *severity;
     report.healthScore = static_cast<int>(o.integer("healthScore"));
     report.summary = o.string("summary");

@@ -14,7 +14,7 @@ namespace tanu::core {
 // The result of one doctor run.
 struct PDFDoctorReport {
     PDFDoctorSeverity overallStatus = PDFDoctorSeverity::pass; // worst status among the checks
-    int healthScore = 100;                                      // 0...100
+    int healthScore = 100;                                     // 0...100
     std::string summary;
     std::vector<PDFDoctorCheck> checks; // in the order they ran
     std::chrono::system_clock::time_point checkedAt;
@@ -31,11 +31,12 @@ struct PDFDoctorReport {
 
     friend bool operator==(const PDFDoctorReport&, const PDFDoctorReport&) = default;
 
-private:
+  private:
     int count(PDFDoctorSeverity severity) const
     {
         int n = 0;
-        for (const auto& check : checks) n += check.status == severity ? 1 : 0;
+        for (const auto& check : checks)
+            n += check.status == severity ? 1 : 0;
         return n;
     }
 };

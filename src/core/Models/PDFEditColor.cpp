@@ -2,12 +2,14 @@
 
 #include "platform/json/JsonDecoder.h"
 
-
 namespace tanu::core {
 
 namespace {
 // Below 0 becomes 0, above 1 becomes 1; NaN is kept out of the drawing as 0.
-double clamp01(double v) { return v > 1 ? 1.0 : (v >= 0 ? v : 0.0); }
+double clamp01(double v)
+{
+    return v > 1 ? 1.0 : (v >= 0 ? v : 0.0);
+}
 } // namespace
 
 PDFEditColor::PDFEditColor(double r, double g, double b, double a)
@@ -30,7 +32,7 @@ const PDFEditColor PDFEditColor::cyanHighlight{0.32, 0.86, 1, 0.38};
 const std::vector<PDFEditPaletteEntry>& PDFEditColor::inkPalette()
 {
     static const std::vector<PDFEditPaletteEntry> palette{
-        {"Black", black},   {"Navy", darkBlue}, {"Red", crimson}, {"Green", emerald},
+        {"Black", black},  {"Navy", darkBlue}, {"Red", crimson}, {"Green", emerald},
         {"Orange", amber}, {"Blue", cobalt},   {"White", white},
     };
     return palette;

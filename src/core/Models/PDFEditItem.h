@@ -24,7 +24,7 @@ namespace tanu::core {
 // page, font size, line width, opacity); assigning a field later or decoding
 // the coded form stores values as given. Only the identity is fixed.
 class PDFEditItem {
-public:
+  public:
     PDFEditItem(platform::Uuid id, std::int64_t pageIndex, PDFEditItemKind kind, platform::Rect normalizedRect,
                 std::string text, std::string fontName, double fontSize, bool isBold, bool isItalic,
                 PDFEditColor strokeColor, std::optional<PDFEditColor> fillColor, double lineWidth, double opacity,
@@ -71,7 +71,7 @@ public:
 
     friend bool operator==(const PDFEditItem&, const PDFEditItem&) = default;
 
-private:
+  private:
     struct Decoded {};
     PDFEditItem(Decoded, platform::Uuid id);
     platform::Uuid id_;

@@ -7,12 +7,14 @@
 namespace tanu::core {
 
 namespace {
-constexpr std::array<std::string_view, 11> kindNames{"text",    "whiteout", "highlight", "ink",
-                                                     "rectangle", "ellipse", "arrow",     "note",
-                                                     "stamp",   "signature", "image"};
+constexpr std::array<std::string_view, 11> kindNames{
+    "text", "whiteout", "highlight", "ink", "rectangle", "ellipse", "arrow", "note", "stamp", "signature", "image"};
 }
 
-std::string_view rawValue(PDFEditItemKind kind) { return kindNames[static_cast<size_t>(kind)]; }
+std::string_view rawValue(PDFEditItemKind kind)
+{
+    return kindNames[static_cast<size_t>(kind)];
+}
 
 std::optional<PDFEditItemKind> pdfEditItemKindFromRawValue(std::string_view raw)
 {

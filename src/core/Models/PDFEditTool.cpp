@@ -24,7 +24,8 @@ constexpr std::array<ToolTexts, 12> toolTexts{{
     {"whiteout", "eraser.fill", "Whiteout", "Beyazlat",
      "Drag over existing text to cover it cleanly, then optionally type replacement text.",
      "Mevcut metni kapatmak için üzerine kutu çizin; isterseniz üzerine yeni metin yazın."},
-    {"highlight", "highlighter", "Highlight", "Vurgula", "Drag across text or paragraphs to apply translucent highlight.",
+    {"highlight", "highlighter", "Highlight", "Vurgula",
+     "Drag across text or paragraphs to apply translucent highlight.",
      "Vurgulamak istediğiniz metnin üzerine sürükleyin."},
     {"ink", "pencil.tip", "Draw", "Kalem", "Draw smoothly with mouse or trackpad directly on the PDF page.",
      "Fare veya trackpad ile doğrudan PDF sayfasına serbest çizim yapın."},
@@ -47,17 +48,26 @@ constexpr std::array<ToolTexts, 12> toolTexts{{
      "Sağ panelden PNG/JPEG görsel veya kaşe seçin, ardından sayfaya yerleştirin."},
 }};
 
-const ToolTexts& textsOf(PDFEditTool tool) { return toolTexts[static_cast<size_t>(tool)]; }
+const ToolTexts& textsOf(PDFEditTool tool)
+{
+    return toolTexts[static_cast<size_t>(tool)];
+}
 } // namespace
 
-std::string_view rawValue(PDFEditTool tool) { return textsOf(tool).raw; }
+std::string_view rawValue(PDFEditTool tool)
+{
+    return textsOf(tool).raw;
+}
 
 std::optional<PDFEditTool> pdfEditToolFromRawValue(std::string_view raw)
 {
     return kit::caseWithRawValue(allPDFEditTools, raw);
 }
 
-std::string_view iconName(PDFEditTool tool) { return textsOf(tool).icon; }
+std::string_view iconName(PDFEditTool tool)
+{
+    return textsOf(tool).icon;
+}
 
 std::string title(PDFEditTool tool, kit::TanuLanguage language)
 {

@@ -10,12 +10,25 @@
 namespace tanu::core {
 
 // The editing tools of the vector editor, in the order they are offered.
-enum class PDFEditTool { select, text, whiteout, highlight, ink, rectangle, ellipse, arrow, note, stamp, signature, image };
+enum class PDFEditTool {
+    select,
+    text,
+    whiteout,
+    highlight,
+    ink,
+    rectangle,
+    ellipse,
+    arrow,
+    note,
+    stamp,
+    signature,
+    image
+};
 
 inline constexpr std::array<PDFEditTool, 12> allPDFEditTools{
-    PDFEditTool::select,  PDFEditTool::text,  PDFEditTool::whiteout, PDFEditTool::highlight,
-    PDFEditTool::ink,     PDFEditTool::rectangle, PDFEditTool::ellipse, PDFEditTool::arrow,
-    PDFEditTool::note,    PDFEditTool::stamp, PDFEditTool::signature, PDFEditTool::image};
+    PDFEditTool::select, PDFEditTool::text,      PDFEditTool::whiteout,  PDFEditTool::highlight,
+    PDFEditTool::ink,    PDFEditTool::rectangle, PDFEditTool::ellipse,   PDFEditTool::arrow,
+    PDFEditTool::note,   PDFEditTool::stamp,     PDFEditTool::signature, PDFEditTool::image};
 
 // The case name; also the tool's identity.
 std::string_view rawValue(PDFEditTool tool);

@@ -11,7 +11,8 @@ platform::Json PDFExtractedAnnotationNote::toJson() const
     json.set("pageNumber", static_cast<long long>(pageNumber));
     json.set("type", type);
     json.set("contents", contents);
-    if (author) json.set("author", *author);
+    if (author)
+        json.set("author", *author);
     return json;
 }
 

@@ -2,7 +2,6 @@
 
 #include "platform/json/JsonDecoder.h"
 
-
 namespace tanu::core {
 
 namespace {
@@ -16,7 +15,10 @@ double clampCoordinate(double v)
 
 PDFNormalizedPoint::PDFNormalizedPoint(double x_, double y_) : x(clampCoordinate(x_)), y(clampCoordinate(y_)) {}
 
-platform::Json PDFNormalizedPoint::toJson() const { return platform::Json::Object{{"x", x}, {"y", y}}; }
+platform::Json PDFNormalizedPoint::toJson() const
+{
+    return platform::Json::Object{{"x", x}, {"y", y}};
+}
 
 PDFNormalizedPoint PDFNormalizedPoint::fromJson(const platform::Json& json)
 {
@@ -34,7 +36,8 @@ platform::Json PDFNormalizedPoint::strokesToJson(const std::vector<std::vector<P
     for (const auto& stroke : strokes) {
         platform::Json::Array points;
         points.reserve(stroke.size());
-        for (const auto& p : stroke) points.push_back(p.toJson());
+        for (const auto& p : stroke)
+            points.push_back(p.toJson());
         out.emplace_back(std::move(points));
     }
     return out;
@@ -45,7 +48,8 @@ std::vector<std::vector<PDFNormalizedPoint>> PDFNormalizedPoint::strokesFromJson
     std::vector<std::vector<PDFNormalizedPoint>> strokes;
     for (const auto& stroke : json.asArray()) {
         std::vector<PDFNormalizedPoint> points;
-        for (const auto& p : stroke.asArray()) points.push_back(fromJson(p));
+        for (const auto& p : stroke.asArray())
+            points.push_back(fromJson(p));
         strokes.push_back(std::move(points));
     }
     return strokes;

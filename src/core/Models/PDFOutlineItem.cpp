@@ -9,7 +9,8 @@ platform::Json PDFOutlineItem::toJson() const
     platform::Json json = platform::Json::object();
     json.set("id", id);
     json.set("title", title);
-    if (pageNumber) json.set("pageNumber", static_cast<long long>(*pageNumber));
+    if (pageNumber)
+        json.set("pageNumber", static_cast<long long>(*pageNumber));
     json.set("depth", static_cast<long long>(depth));
     return json;
 }

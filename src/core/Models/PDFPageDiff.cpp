@@ -7,9 +7,15 @@ PDFPageDiff::PDFPageDiff(std::int64_t pageIndex, std::vector<PDFDiffSegment> seg
 {
     for (const auto& s : segments_) {
         switch (s.kind) {
-        case PDFDiffSegment::Kind::unchanged: ++unchanged_; break;
-        case PDFDiffSegment::Kind::added: ++added_; break;
-        case PDFDiffSegment::Kind::removed: ++removed_; break;
+        case PDFDiffSegment::Kind::unchanged:
+            ++unchanged_;
+            break;
+        case PDFDiffSegment::Kind::added:
+            ++added_;
+            break;
+        case PDFDiffSegment::Kind::removed:
+            ++removed_;
+            break;
         }
     }
 }

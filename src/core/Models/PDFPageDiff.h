@@ -9,7 +9,7 @@ namespace tanu::core {
 
 // The diff of one page index; the counts follow from the segments.
 class PDFPageDiff {
-public:
+  public:
     PDFPageDiff(std::int64_t pageIndex, std::vector<PDFDiffSegment> segments);
 
     std::int64_t pageIndex() const { return pageIndex_; }
@@ -22,7 +22,7 @@ public:
 
     friend bool operator==(const PDFPageDiff&, const PDFPageDiff&) = default;
 
-private:
+  private:
     std::int64_t pageIndex_;
     std::vector<PDFDiffSegment> segments_;
     std::int64_t added_ = 0;

@@ -7,10 +7,10 @@
 namespace tanu::core {
 
 namespace {
-constexpr std::array<std::string_view, 6> presetNames{"approved", "confidential", "draft",
-                                                      "verifiedCopy", "urgent", "custom"};
-constexpr std::array<std::string_view, 6> wordsEn{"APPROVED", "CONFIDENTIAL", "DRAFT",
-                                                  "VERIFIED COPY", "URGENT", "REVIEWED"};
+constexpr std::array<std::string_view, 6> presetNames{"approved",     "confidential", "draft",
+                                                      "verifiedCopy", "urgent",       "custom"};
+constexpr std::array<std::string_view, 6> wordsEn{"APPROVED",      "CONFIDENTIAL", "DRAFT",
+                                                  "VERIFIED COPY", "URGENT",       "REVIEWED"};
 constexpr std::array<std::string_view, 6> wordsTr{"ONAYLANDI", "GİZLİ", "TASLAK", "ASLI GİBİDİR", "ACİL", "İNCELENDİ"};
 
 // One column per component, indexed by the preset's position.
@@ -18,10 +18,16 @@ constexpr std::array<double, 6> reds{0.08, 0.84, 0.9, 0.08, 0.84, 0.07};
 constexpr std::array<double, 6> greens{0.55, 0.16, 0.52, 0.55, 0.16, 0.24};
 constexpr std::array<double, 6> blues{0.34, 0.22, 0.06, 0.34, 0.22, 0.56};
 
-size_t indexOf(PDFStampPreset preset) { return static_cast<size_t>(preset); }
+size_t indexOf(PDFStampPreset preset)
+{
+    return static_cast<size_t>(preset);
+}
 } // namespace
 
-std::string_view rawValue(PDFStampPreset preset) { return presetNames[indexOf(preset)]; }
+std::string_view rawValue(PDFStampPreset preset)
+{
+    return presetNames[indexOf(preset)];
+}
 
 std::optional<PDFStampPreset> pdfStampPresetFromRawValue(std::string_view raw)
 {

@@ -14,8 +14,8 @@ namespace tanu::core {
 enum class PDFStampPreset { approved, confidential, draft, verifiedCopy, urgent, custom };
 
 inline constexpr std::array<PDFStampPreset, 6> allPDFStampPresets{
-    PDFStampPreset::approved, PDFStampPreset::confidential, PDFStampPreset::draft,
-    PDFStampPreset::verifiedCopy, PDFStampPreset::urgent, PDFStampPreset::custom};
+    PDFStampPreset::approved,     PDFStampPreset::confidential, PDFStampPreset::draft,
+    PDFStampPreset::verifiedCopy, PDFStampPreset::urgent,       PDFStampPreset::custom};
 
 std::string_view rawValue(PDFStampPreset preset);
 std::optional<PDFStampPreset> pdfStampPresetFromRawValue(std::string_view raw);

@@ -10,11 +10,13 @@ namespace {
 // One axis: origin into 0…1, then the size into 0…(room left).
 void clampAxis(double& origin, double& size)
 {
-    double o = origin < 1 ? origin : 1;  // a not-a-number origin gives 1
-    if (o < 0) o = 0;
+    double o = origin < 1 ? origin : 1; // a not-a-number origin gives 1
+    if (o < 0)
+        o = 0;
     double room = 1 - o;
-    double s = room > size ? size : room;  // a not-a-number size gives the room
-    if (s < 0) s = 0;
+    double s = room > size ? size : room; // a not-a-number size gives the room
+    if (s < 0)
+        s = 0;
     origin = o;
     size = s;
 }
@@ -28,7 +30,10 @@ RedactionRegion::RedactionRegion(platform::Uuid id_, std::int64_t pageIndex_, pl
     clampAxis(normalizedRect.y, normalizedRect.height);
 }
 
-bool RedactionRegion::isEmpty() const { return normalizedRect.width <= 0.001 || normalizedRect.height <= 0.001; }
+bool RedactionRegion::isEmpty() const
+{
+    return normalizedRect.width <= 0.001 || normalizedRect.height <= 0.001;
+}
 
 platform::Json RedactionRegion::toJson() const
 {
@@ -44,7 +49,8 @@ RedactionRegion RedactionRegion::fromJson(const platform::Json& json)
     const platform::JsonObjectDecoder o(json);
     RedactionRegion r;
     auto id = platform::Uuid::fromString(o.string("id"));
-    if (!id) throw platform::JsonError("\"id\" is not a UUID");
+    if (!id)
+        throw platform::JsonError("\"id\" is not a UUID");
     r.id = *id;
     r.pageIndex = o.integer("pageIndex");
     r.normalizedRect = coding::rectFromJson(o.required("normalizedRect"));

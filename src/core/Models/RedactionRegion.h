@@ -30,14 +30,13 @@ struct RedactionRegion {
 
     friend bool operator==(const RedactionRegion&, const RedactionRegion&) = default;
 
-private:
+  private:
     RedactionRegion() = default;
 };
 
 } // namespace tanu::core
 
-template <>
-struct std::hash<tanu::core::RedactionRegion> {
+template <> struct std::hash<tanu::core::RedactionRegion> {
     std::size_t operator()(const tanu::core::RedactionRegion& r) const noexcept
     {
         std::size_t h = std::hash<tanu::platform::Uuid>()(r.id);

@@ -9,7 +9,7 @@ namespace tanu::core {
 // The engine's one error type. Its message (localizedDescription, also
 // what()) is produced in the current interface language at each call.
 class VORUdovarError : public std::exception {
-public:
+  public:
     enum class Case {
         failedToLoadDocument,
         invalidPageIndex,
@@ -26,7 +26,10 @@ public:
         noTextToAnalyze,
     };
 
-    static VORUdovarError failedToLoadDocument(std::string name) { return {Case::failedToLoadDocument, std::move(name)}; }
+    static VORUdovarError failedToLoadDocument(std::string name)
+    {
+        return {Case::failedToLoadDocument, std::move(name)};
+    }
     static VORUdovarError invalidPageIndex(std::int64_t index, std::int64_t pageCount)
     {
         return {Case::invalidPageIndex, {}, index, pageCount};
@@ -64,7 +67,7 @@ public:
         return a.case_ == b.case_ && a.text_ == b.text_ && a.index_ == b.index_ && a.pageCount_ == b.pageCount_;
     }
 
-private:
+  private:
     VORUdovarError(Case c, std::string text = {}, std::int64_t index = 0, std::int64_t pageCount = 0)
         : case_(c), text_(std::move(text)), index_(index), pageCount_(pageCount)
     {

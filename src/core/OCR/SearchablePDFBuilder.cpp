@@ -26,21 +26,25 @@ SearchablePDFBuilder::invisibleTextLayout(const std::vector<kit::TanuOCRLine>& l
     std::vector<SearchablePageWriter::TextRun> runs;
     for (const auto& line : lines) {
         std::string text = platform::unicode::trimmed(line.text());
-        if (text.empty()) continue;
+        if (text.empty())
+            continue;
         text += ' ';
         const auto& box = line.boundingBox();
 
         double fontSize = 0.84 * H * box.height;
-        if (!(fontSize >= 4)) fontSize = 4; // also a not-a-number size
+        if (!(fontSize >= 4))
+            fontSize = 4; // also a not-a-number size
 
         const double width = SearchablePageWriter::textWidth(text, fontSize);
         double scale = 1;
         if (width > 0.5) {
             scale = std::min(std::max(W * box.width, 1.0) / width, 6.0);
-            if (!(scale >= 0.15)) scale = 0.15;
+            if (!(scale >= 0.15))
+                scale = 0.15;
         }
         double descent = SearchablePageWriter::descent * fontSize;
-        if (!(descent >= 0)) descent = 0;
+        if (!(descent >= 0))
+            descent = 0;
 
         runs.push_back({std::move(text), {W * box.x, H * box.y + descent}, fontSize, scale});
     }
@@ -49,8 +53,8 @@ SearchablePDFBuilder::invisibleTextLayout(const std::vector<kit::TanuOCRLine>& l
 
 SearchablePDFResult SearchablePDFBuilder::buildSearchablePDF(const platform::PdfDocument& document, double dpi,
                                                              double jpegQuality,
-                                                             const std::vector<std::string>& languages,
-                                                             bool accurate, const ProgressCallback& onProgress)
+                                                             const std::vector<std::string>& languages, bool accurate,
+                                                             const ProgressCallback& onProgress)
 {
     const int pageCount = requireUnlockedWithPages(document);
 
@@ -71,7 +75,8 @@ SearchablePDFResult SearchablePDFBuilder::buildSearchablePDF(const platform::Pdf
     };
     std::vector<int> pages;
     for (int i = 0; i < pageCount; ++i) {
-        if (!document.page(i)) throw VORUdovarError::failedToRenderPage(i);
+        if (!document.page(i))
+            throw VORUdovarError::failedToRenderPage(i);
         pages.push_back(i);
     }
     std::int64_t lineTotal = 0;
@@ -86,11 +91,11 @@ SearchablePDFResult SearchablePDFBuilder::buildSearchablePDF(const platform::Pdf
                 // The page's bitmap is released before the next page.
                 RasterPage raster = renderer.rasterize(index, dpi);
                 const kit::TanuOCRResult result = recognizer->recognize(raster.image.surface());
-                return ReadPage{raster.pointSize,
-                                PDFRenderingUtilities::encodeImage(raster.image.surface(), PDFExportFormat::jpeg,
-                                                                   jpegQuality),
-                                invisibleTextLayout(result.lines(), raster.pointSize),
-                                static_cast<std::int64_t>(result.lines().size()), result.fullText()};
+                return ReadPage{
+                    raster.pointSize,
+                    PDFRenderingUtilities::encodeImage(raster.image.surface(), PDFExportFormat::jpeg, jpegQuality),
+                    invisibleTextLayout(result.lines(), raster.pointSize),
+                    static_cast<std::int64_t>(result.lines().size()), result.fullText()};
             });
         },
         [&](std::size_t position, ReadPage&& page) {
@@ -101,8 +106,10 @@ SearchablePDFResult SearchablePDFBuilder::buildSearchablePDF(const platform::Pdf
             }
             lineTotal += page.lines;
             const int i = pages[position];
-            if (!page.text.empty()) pageTexts.push_back("--- Page " + std::to_string(i + 1) + " ---\n" + page.text);
-            if (onProgress) onProgress(i + 1, pageCount);
+            if (!page.text.empty())
+                pageTexts.push_back("--- Page " + std::to_string(i + 1) + " ---\n" + page.text);
+            if (onProgress)
+                onProgress(i + 1, pageCount);
         },
         PDFPageWorkers::fromEnvironment());
 
@@ -115,7 +122,8 @@ SearchablePDFResult SearchablePDFBuilder::buildSearchablePDF(const platform::Pdf
     result.pageCount = pageCount;
     result.recognizedLineCount = lineTotal;
     for (size_t i = 0; i < pageTexts.size(); ++i) {
-        if (i > 0) result.extractedText += "\n\n";
+        if (i > 0)
+            result.extractedText += "\n\n";
         result.extractedText += pageTexts[i];
     }
     return result;
@@ -123,18 +131,19 @@ SearchablePDFResult SearchablePDFBuilder::buildSearchablePDF(const platform::Pdf
 
 SearchablePDFResult SearchablePDFBuilder::buildSearchablePDF(const platform::Bytes& data, double dpi,
                                                              double jpegQuality,
-                                                             const std::vector<std::string>& languages,
-                                                             bool accurate, const ProgressCallback& onProgress)
+                                                             const std::vector<std::string>& languages, bool accurate,
+                                                             const ProgressCallback& onProgress)
 {
     auto document = platform::PdfDocument::open(data);
-    if (!document) throw VORUdovarError::failedToLoadDocument("Invalid PDF data");
+    if (!document)
+        throw VORUdovarError::failedToLoadDocument("Invalid PDF data");
     return buildSearchablePDF(*document, dpi, jpegQuality, languages, accurate, onProgress);
 }
 
 SearchablePDFResult SearchablePDFBuilder::buildSearchablePDF(const std::filesystem::path& file, double dpi,
                                                              double jpegQuality,
-                                                             const std::vector<std::string>& languages,
-                                                             bool accurate, const ProgressCallback& onProgress)
+                                                             const std::vector<std::string>& languages, bool accurate,
+                                                             const ProgressCallback& onProgress)
 {
     return buildSearchablePDF(platform::readFile(file), dpi, jpegQuality, languages, accurate, onProgress);
 }

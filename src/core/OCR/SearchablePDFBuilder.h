@@ -31,7 +31,7 @@ namespace tanu::core {
 // (started once per worker), and written in page order; a few pages'
 // pictures are in memory at a time, plus the growing output.
 class SearchablePDFBuilder {
-public:
+  public:
     // Called once per finished page with (pages done, total pages), on the
     // caller's thread.
     using ProgressCallback = std::function<void(std::int64_t done, std::int64_t total)>;
@@ -40,9 +40,9 @@ public:
     // failedToCreatePDFContext, failedToRenderPage, failedToEncodeImage, the
     // rasteriser's and encoder's errors, and platform::OcrError when every
     // recognition attempt fails. No partial result on any error.
-    static SearchablePDFResult buildSearchablePDF(const platform::PdfDocument& document, double dpi,
-                                                  double jpegQuality, const std::vector<std::string>& languages,
-                                                  bool accurate, const ProgressCallback& onProgress = nullptr);
+    static SearchablePDFResult buildSearchablePDF(const platform::PdfDocument& document, double dpi, double jpegQuality,
+                                                  const std::vector<std::string>& languages, bool accurate,
+                                                  const ProgressCallback& onProgress = nullptr);
     // Also failedToLoadDocument("Invalid PDF data") for bytes that are not a PDF.
     static SearchablePDFResult buildSearchablePDF(const platform::Bytes& data, double dpi, double jpegQuality,
                                                   const std::vector<std::string>& languages, bool accurate,
@@ -57,8 +57,8 @@ public:
     // its box raised by the font's descent, at 0.84 × the box height (at
     // least 4 points), stretched or squeezed to the box's width (by at most
     // 6 and at least 0.15 times). Blank lines are left out.
-    static std::vector<platform::SearchablePageWriter::TextRun> invisibleTextLayout(const std::vector<kit::TanuOCRLine>& lines,
-                                                         platform::Size pageSize);
+    static std::vector<platform::SearchablePageWriter::TextRun>
+    invisibleTextLayout(const std::vector<kit::TanuOCRLine>& lines, platform::Size pageSize);
 };
 
 } // namespace tanu::core

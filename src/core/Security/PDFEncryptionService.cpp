@@ -39,8 +39,10 @@ void PDFEncryptionService::encrypt(const platform::PdfDocument& document, const 
 
     std::string user = trimmedPassword(userPassword);
     std::string owner = trimmedPassword(ownerPassword.value_or(userPassword));
-    if (owner.empty()) owner = user;
-    if (user.empty() && owner.empty()) throw VORUdovarError::encryptionFailed();
+    if (owner.empty())
+        owner = user;
+    if (user.empty() && owner.empty())
+        throw VORUdovarError::encryptionFailed();
 
     try {
         document.writeToFile(destination, platform::PdfWriteOptions::encrypted(user, owner));
@@ -66,11 +68,15 @@ std::unique_ptr<platform::PdfDocument> PDFEncryptionService::unlock(const std::v
                                                                     const std::string& password)
 {
     auto document = platform::PdfDocument::open(data);
-    if (!document) throw VORUdovarError::failedToLoadDocument("Invalid PDF data");
-    if (!document->isLocked()) return document;
-    if (document->unlock(password)) return document;
+    if (!document)
+        throw VORUdovarError::failedToLoadDocument("Invalid PDF data");
+    if (!document->isLocked())
+        return document;
+    if (document->unlock(password))
+        return document;
     std::string trimmed = trimmedPassword(password);
-    if (trimmed != password && document->unlock(trimmed)) return document;
+    if (trimmed != password && document->unlock(trimmed))
+        return document;
     throw VORUdovarError::documentLocked();
 }
 

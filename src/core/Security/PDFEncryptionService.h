@@ -20,7 +20,7 @@ namespace tanu::core {
 // owner password is never written (it would open the file with every right
 // for anyone), the user password stands in for it.
 class PDFEncryptionService {
-public:
+  public:
     // Writes a protected copy of `document` to `destination` atomically: on
     // any failure the destination is untouched and nothing is left behind.
     // Throws VORUdovarError: documentLocked, emptyDocument, encryptionFailed
@@ -37,8 +37,7 @@ public:
     // trimmed (passwords are written trimmed). An unprotected document opens
     // with any password. Throws failedToLoadDocument("Invalid PDF data") or
     // documentLocked for a password that does not open it.
-    static std::unique_ptr<platform::PdfDocument> unlock(const std::vector<uint8_t>& data,
-                                                         const std::string& password);
+    static std::unique_ptr<platform::PdfDocument> unlock(const std::vector<uint8_t>& data, const std::string& password);
 };
 
 } // namespace tanu::core

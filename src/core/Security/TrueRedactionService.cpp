@@ -36,7 +36,8 @@ platform::Bytes TrueRedactionService::redact(const platform::Bytes& data, const 
                                              double rasterDPI, double jpegQuality, bool flattenAllPages)
 {
     auto document = platform::PdfDocument::open(data);
-    if (!document) throw VORUdovarError::failedToLoadDocument("Invalid PDF data");
+    if (!document)
+        throw VORUdovarError::failedToLoadDocument("Invalid PDF data");
     return redact(*document, regions, rasterDPI, jpegQuality, flattenAllPages);
 }
 
@@ -48,7 +49,8 @@ platform::Bytes TrueRedactionService::redact(const platform::PdfDocument& docume
 
     std::map<std::int64_t, std::vector<platform::Rect>> boxesByPage;
     for (const auto& region : regions) {
-        if (region.isEmpty()) continue;
+        if (region.isEmpty())
+            continue;
         if (region.pageIndex < 0 || region.pageIndex >= pageCount)
             throw VORUdovarError::invalidPageIndex(region.pageIndex, pageCount);
         boxesByPage[region.pageIndex].push_back(region.normalizedRect);
@@ -59,11 +61,13 @@ platform::Bytes TrueRedactionService::redact(const platform::PdfDocument& docume
     // whose pages hold only the resources they use (pages that become
     // pictures carry no resources at all).
     auto source = document.copy();
-    if (!source) throw VORUdovarError::failedToLoadDocument("Invalid PDF data");
+    if (!source)
+        throw VORUdovarError::failedToLoadDocument("Invalid PDF data");
     const bool keepsVectorPages = !flattenAllPages && boxesByPage.size() < static_cast<std::size_t>(pageCount);
     try {
         source->flattenAnnotations();
-        if (keepsVectorPages) source->removeUnreferencedResources();
+        if (keepsVectorPages)
+            source->removeUnreferencedResources();
     } catch (const platform::PdfError&) {
         throw VORUdovarError::failedToCreatePDFContext();
     }
@@ -80,7 +84,8 @@ platform::Bytes TrueRedactionService::redact(const platform::PdfDocument& docume
         // pages are then placed in page order.
         std::vector<int> pages;
         for (int i = 0; i < pageCount; ++i) {
-            if (!source->page(i)) throw VORUdovarError::failedToRenderPage(i);
+            if (!source->page(i))
+                throw VORUdovarError::failedToRenderPage(i);
             pages.push_back(i);
         }
         auto burnsIn = [&](int i) { return flattenAllPages || boxesByPage.count(i) > 0; };
@@ -102,18 +107,21 @@ platform::Bytes TrueRedactionService::redact(const platform::PdfDocument& docume
             }
         };
         if (std::none_of(pages.begin(), pages.end(), burnsIn)) {
-            for (std::size_t position = 0; position < pages.size(); ++position) place(position, {});
+            for (std::size_t position = 0; position < pages.size(); ++position)
+                place(position, {});
             return context->close();
         }
         PDFPageWorkers::runBytes(
             std::make_shared<const platform::Bytes>(source->bytes()), pages,
             [&](const PDFPageRenderer& renderer, int i) {
-                if (!burnsIn(i)) return platform::Bytes{};
+                if (!burnsIn(i))
+                    return platform::Bytes{};
                 const auto boxes = boxesByPage.find(i);
                 platform::Bytes burnt = renderer.renderEncoded(
                     i, rasterDPI, PDFExportFormat::jpeg, jpegQuality,
                     [&](platform::GraphicsContext& gc, platform::Size size) {
-                        if (boxes == boxesByPage.end()) return;
+                        if (boxes == boxesByPage.end())
+                            return;
                         gc.setFillColor({0, 0, 0, 1});
                         for (const auto& rect : boxes->second)
                             gc.fillRect(boxInPage(rect, size).standardized().insetBy(-pixel, -pixel));

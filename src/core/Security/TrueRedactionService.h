@@ -24,7 +24,7 @@ namespace tanu::core {
 // resource dictionary it shared with another page. The result has no outline, links, form fields, document
 // information or page rotation; every page has its upright size.
 class TrueRedactionService {
-public:
+  public:
     // Errors (VORUdovarError): failedToLoadDocument("Invalid PDF data") for
     // bytes that are not a PDF, then those of the document variant.
     static platform::Bytes redact(const platform::Bytes& data, const std::vector<RedactionRegion>& regions,

@@ -35,9 +35,7 @@ void TanuUnifiedTitlebar::setWindow(QQuickWindow* window)
         TanuInitialFocusSink::installIfNeeded(window_);
         connections_ << connect(window_, &QWindow::visibilityChanged, this, [this] { measure(); });
         // A turn later, once the window's own focus handling is done.
-        auto clearLater = [this] {
-            QTimer::singleShot(0, this, [this] { clearSpuriousInitialFocusIfNeeded(); });
-        };
+        auto clearLater = [this] { QTimer::singleShot(0, this, [this] { clearSpuriousInitialFocusIfNeeded(); }); };
         connections_ << connect(window_, &QWindow::activeChanged, this, clearLater);
         // Each showing clears once.
         connections_ << connect(window_, &QWindow::visibleChanged, this, [this, clearLater] {
@@ -73,9 +71,7 @@ Qt::Edges TanuUnifiedTitlebar::resizeEdges(QPointF p, QSizeF size, Qt::WindowSta
         return {};
     if (p.x() < 0 || p.y() < 0 || p.x() >= size.width() || p.y() >= size.height())
         return {};
-    auto near = [](double at, double length, double margin) {
-        return std::pair{at < margin, at >= length - margin};
-    };
+    auto near = [](double at, double length, double margin) { return std::pair{at < margin, at >= length - margin}; };
     const auto [left, right] = near(p.x(), size.width(), resizeMargin);
     const auto [top, bottom] = near(p.y(), size.height(), resizeMargin);
     if (!(left || right || top || bottom))

@@ -93,16 +93,23 @@ void postChange(TanuLanguage language)
     std::vector<std::function<void(TanuLanguage)>> copy;
     {
         std::lock_guard g(observers().lock);
-        for (auto& [token, fn] : observers().list) copy.push_back(fn);
+        for (auto& [token, fn] : observers().list)
+            copy.push_back(fn);
     }
-    for (auto& fn : copy) fn(language);
+    for (auto& fn : copy)
+        fn(language);
 }
 
-bool startsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
-bool contains(std::string_view s, std::string_view p) { return s.find(p) != std::string_view::npos; }
+bool startsWith(std::string_view s, std::string_view p)
+{
+    return s.substr(0, p.size()) == p;
+}
+bool contains(std::string_view s, std::string_view p)
+{
+    return s.find(p) != std::string_view::npos;
+}
 
-template <std::size_t... I>
-std::array<TanuLanguage, sizeof...(I)> makeCases(std::index_sequence<I...>)
+template <std::size_t... I> std::array<TanuLanguage, sizeof...(I)> makeCases(std::index_sequence<I...>)
 {
     return {TanuLanguage(static_cast<TanuLanguage::Value>(I))...};
 }
@@ -124,39 +131,59 @@ std::vector<TanuLanguage> TanuLanguage::sortedCases()
     return out;
 }
 
-std::string_view TanuLanguage::rawValue() const { return kInfo[value_].tag; }
+std::string_view TanuLanguage::rawValue() const
+{
+    return kInfo[value_].tag;
+}
 
 std::optional<TanuLanguage> TanuLanguage::fromRawValue(std::string_view tag)
 {
     return caseWithRawValue(allCases(), tag);
 }
 
-std::string_view TanuLanguage::englishName() const { return kInfo[value_].englishName; }
-std::string_view TanuLanguage::nativeName() const { return kInfo[value_].nativeName; }
+std::string_view TanuLanguage::englishName() const
+{
+    return kInfo[value_].englishName;
+}
+std::string_view TanuLanguage::nativeName() const
+{
+    return kInfo[value_].nativeName;
+}
 
 std::string TanuLanguage::displayName() const
 {
-    if (unicode::equalsCaseInsensitive(nativeName(), englishName())) return std::string(nativeName());
+    if (unicode::equalsCaseInsensitive(nativeName(), englishName()))
+        return std::string(nativeName());
     return std::string(nativeName()) + " (" + std::string(englishName()) + ")";
 }
 
-bool TanuLanguage::isRTL() const { return value_ == ar || value_ == fa || value_ == he; }
+bool TanuLanguage::isRTL() const
+{
+    return value_ == ar || value_ == fa || value_ == he;
+}
 
 std::string TanuLanguage::shortCode() const
 {
     switch (value_) {
-    case ptBR: return "PT";
-    case ptPT: return "PT-PT";
-    case zhHans: return "ZH";
-    case zhHant: return "ZH-TW";
-    default: return unicode::uppercased(rawValue());
+    case ptBR:
+        return "PT";
+    case ptPT:
+        return "PT-PT";
+    case zhHans:
+        return "ZH";
+    case zhHant:
+        return "ZH-TW";
+    default:
+        return unicode::uppercased(rawValue());
     }
 }
 
 std::optional<TanuLanguage> TanuLanguage::fallbackParent() const
 {
-    if (value_ == ptPT) return TanuLanguage(ptBR);
-    if (value_ == zhHant) return TanuLanguage(zhHans);
+    if (value_ == ptPT)
+        return TanuLanguage(ptBR);
+    if (value_ == zhHant)
+        return TanuLanguage(zhHans);
     return std::nullopt;
 }
 
@@ -164,44 +191,54 @@ std::optional<TanuLanguage> TanuLanguage::match(std::string_view tag)
 {
     std::string t = unicode::trimmed(tag);
     std::replace(t.begin(), t.end(), '_', '-');
-    if (t.empty()) return std::nullopt;
+    if (t.empty())
+        return std::nullopt;
     for (auto l : allCases())
-        if (unicode::equalsCaseInsensitive(l.rawValue(), t)) return l;
+        if (unicode::equalsCaseInsensitive(l.rawValue(), t))
+            return l;
     std::string lower = platform::unicode::asciiLowercased(t);
     if (lower == "zh" || startsWith(lower, "zh-")) {
         if (contains(lower, "hant") || contains(lower, "-tw") || contains(lower, "-hk") || contains(lower, "-mo"))
             return TanuLanguage(zhHant);
         return TanuLanguage(zhHans);
     }
-    if (lower == "pt" || startsWith(lower, "pt-")) return TanuLanguage(startsWith(lower, "pt-pt") ? ptPT : ptBR);
+    if (lower == "pt" || startsWith(lower, "pt-"))
+        return TanuLanguage(startsWith(lower, "pt-pt") ? ptPT : ptBR);
     for (const char* n : {"no", "nb", "nn"})
-        if (lower == n || startsWith(lower, std::string(n) + "-")) return TanuLanguage(nb);
+        if (lower == n || startsWith(lower, std::string(n) + "-"))
+            return TanuLanguage(nb);
     std::string primary;
     {
         std::size_t start = 0;
-        while (start < lower.size() && lower[start] == '-') ++start;
+        while (start < lower.size() && lower[start] == '-')
+            ++start;
         auto end = lower.find('-', start);
         primary = start < lower.size() ? lower.substr(start, end == std::string::npos ? std::string::npos : end - start)
                                        : lower;
     }
-    if (primary == "iw") return TanuLanguage(he);
-    if (primary == "in") return TanuLanguage(id);
+    if (primary == "iw")
+        return TanuLanguage(he);
+    if (primary == "in")
+        return TanuLanguage(id);
     for (auto l : allCases())
-        if (platform::unicode::asciiLowercased(l.rawValue()) == primary) return l;
+        if (platform::unicode::asciiLowercased(l.rawValue()) == primary)
+            return l;
     return std::nullopt;
 }
 
 TanuLanguage TanuLanguage::resolve(const std::vector<std::string>& tags)
 {
     for (const auto& tag : tags)
-        if (auto l = match(tag)) return *l;
+        if (auto l = match(tag))
+            return *l;
     return TanuLanguage(en);
 }
 
 std::string TanuLanguage::storedPreferenceCode()
 {
     auto stored = platform::Preferences::standard().string(defaultsKey);
-    if (!stored) return systemPreferenceCode;
+    if (!stored)
+        return systemPreferenceCode;
     auto code = unicode::trimmed(*stored);
     return code.empty() ? std::string(systemPreferenceCode) : code;
 }
@@ -211,13 +248,17 @@ bool TanuLanguage::isFollowingSystem()
     return unicode::equalsCaseInsensitive(storedPreferenceCode(), systemPreferenceCode);
 }
 
-TanuLanguage TanuLanguage::systemResolved() { return resolve(unicode::preferredLanguages()); }
+TanuLanguage TanuLanguage::systemResolved()
+{
+    return resolve(unicode::preferredLanguages());
+}
 
 TanuLanguage TanuLanguage::current()
 {
     auto code = storedPreferenceCode();
     if (!unicode::equalsCaseInsensitive(code, systemPreferenceCode))
-        if (auto l = match(code)) return *l;
+        if (auto l = match(code))
+            return *l;
     return systemResolved();
 }
 
@@ -228,7 +269,8 @@ void TanuLanguage::setCurrent(TanuLanguage language)
         std::lock_guard g(persistenceGuard().lock);
         depth = persistenceGuard().suppressDepth;
     }
-    if (depth < 1) platform::Preferences::standard().set(defaultsKey, std::string(language.rawValue()));
+    if (depth < 1)
+        platform::Preferences::standard().set(defaultsKey, std::string(language.rawValue()));
     TanuLocalizationStore::shared().preloadIfNeeded(language);
     postChange(language);
 }
@@ -252,18 +294,23 @@ void TanuLanguage::applyFollowSystem(const std::function<void()>& body)
         ~Lower()
         {
             std::lock_guard g(persistenceGuard().lock);
-            if (persistenceGuard().suppressDepth > 0) --persistenceGuard().suppressDepth;
+            if (persistenceGuard().suppressDepth > 0)
+                --persistenceGuard().suppressDepth;
         }
     } lower;
-    if (body) body();
+    if (body)
+        body();
 }
 
 TanuLanguage TanuLanguage::decode(const std::optional<std::string>& value)
 {
     auto text = unicode::trimmed(value.value_or(""));
-    if (text.empty() || unicode::equalsCaseInsensitive(text, systemPreferenceCode)) return systemResolved();
-    if (auto l = fromRawValue(text)) return *l;
-    if (auto l = match(text)) return *l;
+    if (text.empty() || unicode::equalsCaseInsensitive(text, systemPreferenceCode))
+        return systemResolved();
+    if (auto l = fromRawValue(text))
+        return *l;
+    if (auto l = match(text))
+        return *l;
     return systemResolved();
 }
 
@@ -272,7 +319,10 @@ TanuLanguage TanuLanguage::fromJson(const platform::Json& value)
     return decode(value.isString() ? std::optional<std::string>(value.asString()) : std::nullopt);
 }
 
-platform::Json TanuLanguage::toJson() const { return platform::Json(std::string(rawValue())); }
+platform::Json TanuLanguage::toJson() const
+{
+    return platform::Json(std::string(rawValue()));
+}
 
 TanuLanguage::ObserverToken TanuLanguage::addChangeObserver(std::function<void(TanuLanguage)> observer)
 {

@@ -15,10 +15,45 @@ namespace tanu::kit {
 // One of the 37 interface languages. A value type wrapping the case, so that
 // both `TanuLanguage::tr` and `TanuLanguage::current()` read naturally.
 class TanuLanguage {
-public:
+  public:
     enum Value : std::uint8_t {
-        ar, az, bg, ca, cs, da, de, el, en, es, fa, fi, fr, he, hi, hr, hu, id, it,
-        ja, ko, ms, nb, nl, pl, ptBR, ptPT, ro, ru, sk, sv, th, tr, uk, vi, zhHans, zhHant,
+        ar,
+        az,
+        bg,
+        ca,
+        cs,
+        da,
+        de,
+        el,
+        en,
+        es,
+        fa,
+        fi,
+        fr,
+        he,
+        hi,
+        hr,
+        hu,
+        id,
+        it,
+        ja,
+        ko,
+        ms,
+        nb,
+        nl,
+        pl,
+        ptBR,
+        ptPT,
+        ro,
+        ru,
+        sk,
+        sv,
+        th,
+        tr,
+        uk,
+        vi,
+        zhHans,
+        zhHant,
     };
     static constexpr std::size_t caseCount = 37;
 
@@ -73,13 +108,13 @@ public:
     static ObserverToken addChangeObserver(std::function<void(TanuLanguage)> observer);
     static void removeChangeObserver(ObserverToken token);
 
-private:
+  private:
     Value value_;
 };
 
 // The choice between an explicit language and following the system.
 class TanuLanguageSelection {
-public:
+  public:
     static TanuLanguageSelection system() { return TanuLanguageSelection(std::nullopt); }
     static TanuLanguageSelection explicitLanguage(TanuLanguage language) { return TanuLanguageSelection(language); }
 
@@ -92,23 +127,22 @@ public:
 
     friend bool operator==(const TanuLanguageSelection&, const TanuLanguageSelection&) = default;
 
-private:
+  private:
     explicit TanuLanguageSelection(std::optional<TanuLanguage> language) : language_(language) {}
     std::optional<TanuLanguage> language_;
 };
 
 } // namespace tanu::kit
 
-template <>
-struct std::hash<tanu::kit::TanuLanguage> {
+template <> struct std::hash<tanu::kit::TanuLanguage> {
     std::size_t operator()(tanu::kit::TanuLanguage l) const noexcept { return l.value(); }
 };
 
-template <>
-struct std::hash<tanu::kit::TanuLanguageSelection> {
+template <> struct std::hash<tanu::kit::TanuLanguageSelection> {
     std::size_t operator()(const tanu::kit::TanuLanguageSelection& s) const noexcept
     {
-        if (s.isSystem()) return 0;
+        if (s.isSystem())
+            return 0;
         return std::hash<std::string_view>()(s.explicitValue()->rawValue()) * 31 + 1;
     }
 };

@@ -10,10 +10,12 @@ namespace {
 
 std::optional<std::map<std::string, std::string>> stringMap(const Json& object)
 {
-    if (!object.isObject()) return std::nullopt;
+    if (!object.isObject())
+        return std::nullopt;
     std::map<std::string, std::string> out;
     for (const auto& [k, v] : object.asObject()) {
-        if (!v.isString()) return std::nullopt;
+        if (!v.isString())
+            return std::nullopt;
         out[k] = v.asString();
     }
     return out;
@@ -23,7 +25,8 @@ std::optional<Json> parseObject(std::string_view json)
 {
     try {
         auto j = Json::parse(json);
-        if (j.isObject()) return j;
+        if (j.isObject())
+            return j;
     } catch (const platform::JsonError&) {
     }
     return std::nullopt;
@@ -31,23 +34,27 @@ std::optional<Json> parseObject(std::string_view json)
 
 std::optional<TanuLocalizationPack> packForm(const Json* root)
 {
-    if (!root) return std::nullopt;
+    if (!root)
+        return std::nullopt;
     TanuLocalizationPack pack;
     for (auto [key, field] : {std::pair{"code", &pack.code}, std::pair{"nativeName", &pack.nativeName},
                               std::pair{"englishName", &pack.englishName}}) {
         if (auto v = root->find(key)) {
-            if (!v->isString()) return std::nullopt;
+            if (!v->isString())
+                return std::nullopt;
             *field = v->asString();
         }
     }
     if (auto v = root->find("isRTL")) {
-        if (!v->isBool()) return std::nullopt;
+        if (!v->isBool())
+            return std::nullopt;
         pack.isRTL = v->asBool();
     }
     for (auto [key, field] : {std::pair{"strings", &pack.strings}, std::pair{"templates", &pack.templates}}) {
         if (auto v = root->find(key)) {
             auto m = stringMap(*v);
-            if (!m) return std::nullopt;
+            if (!m)
+                return std::nullopt;
             *field = std::move(*m);
         }
     }
@@ -65,14 +72,16 @@ std::optional<TanuLocalizationPack> TanuLocalizationPack::decodePackForm(std::st
 std::optional<std::map<std::string, std::string>> TanuLocalizationPack::decodeFlatForm(std::string_view json)
 {
     auto root = parseObject(json);
-    if (!root) return std::nullopt;
+    if (!root)
+        return std::nullopt;
     return stringMap(*root);
 }
 
 TanuLocalizationPack::Forms TanuLocalizationPack::decodeForms(std::string_view json)
 {
     auto root = parseObject(json);
-    if (!root) return {};
+    if (!root)
+        return {};
     return {packForm(&*root), stringMap(*root)};
 }
 
@@ -84,8 +93,10 @@ std::string TanuLocalizationPack::encode() const
     j.set("englishName", englishName);
     j.set("isRTL", isRTL);
     Json s = Json::object(), t = Json::object();
-    for (const auto& [k, v] : strings) s.set(k, v);
-    for (const auto& [k, v] : templates) t.set(k, v);
+    for (const auto& [k, v] : strings)
+        s.set(k, v);
+    for (const auto& [k, v] : templates)
+        t.set(k, v);
     j.set("strings", std::move(s));
     j.set("templates", std::move(t));
     return j.dump();

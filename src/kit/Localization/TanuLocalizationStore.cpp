@@ -35,15 +35,19 @@ struct CompiledTemplate {
         for (;;) {
             std::string marker = "{" + std::to_string(n) + "}";
             auto at = source.find(marker, pos);
-            if (at == std::string::npos) break;
+            if (at == std::string::npos)
+                break;
             t.sourceLiterals.push_back(source.substr(pos, at - pos));
             ++n;
             pos = at + marker.size();
         }
-        if (n == 0) return std::nullopt;
+        if (n == 0)
+            return std::nullopt;
         t.sourceLiterals.push_back(source.substr(pos));
-        for (const auto& l : t.sourceLiterals) t.literalWeight += unicode::graphemeCount(l);
-        if (t.literalWeight < 2) return std::nullopt;
+        for (const auto& l : t.sourceLiterals)
+            t.literalWeight += unicode::graphemeCount(l);
+        if (t.literalWeight < 2)
+            return std::nullopt;
         t.placeholderCount = n;
         t.targetTemplate = target;
         return t;
@@ -51,30 +55,39 @@ struct CompiledTemplate {
 
     std::optional<std::string> apply(std::string_view text, std::size_t textCount) const
     {
-        if (textCount < literalWeight) return std::nullopt;
+        if (textCount < literalWeight)
+            return std::nullopt;
         const auto& first = sourceLiterals.front();
         const auto& last = sourceLiterals.back();
-        if (text.substr(0, first.size()) != first) return std::nullopt;
-        if (text.size() < last.size() || text.substr(text.size() - last.size()) != last) return std::nullopt;
-        if (text.size() < first.size() + last.size()) return std::nullopt;
+        if (text.substr(0, first.size()) != first)
+            return std::nullopt;
+        if (text.size() < last.size() || text.substr(text.size() - last.size()) != last)
+            return std::nullopt;
+        if (text.size() < first.size() + last.size())
+            return std::nullopt;
         std::size_t begin = first.size(), end = text.size() - last.size();
         std::vector<std::string> values;
         if (placeholderCount == 1) {
-            if (end == begin) return std::nullopt;
+            if (end == begin)
+                return std::nullopt;
             values.emplace_back(text.substr(begin, end - begin));
         } else {
             std::size_t cur = begin;
             for (std::size_t i = 1; i < placeholderCount; ++i) {
                 const auto& lit = sourceLiterals[i];
-                if (lit.empty()) return std::nullopt;
+                if (lit.empty())
+                    return std::nullopt;
                 auto region = text.substr(0, end);
                 auto at = region.find(lit, cur);
-                if (at == std::string_view::npos) return std::nullopt;
-                if (at == cur) return std::nullopt;
+                if (at == std::string_view::npos)
+                    return std::nullopt;
+                if (at == cur)
+                    return std::nullopt;
                 values.emplace_back(text.substr(cur, at - cur));
                 cur = at + lit.size();
             }
-            if (cur >= end) return std::nullopt;
+            if (cur >= end)
+                return std::nullopt;
             values.emplace_back(text.substr(cur, end - cur));
         }
         return substitutePlaceholders(targetTemplate, values);
@@ -92,7 +105,8 @@ constexpr std::size_t kMaxSubstitutedBytes = 64 * 1024;
 std::string readPackText(const fs::path& file)
 {
     auto bytes = platform::readFileIfAtMost(file, kMaxPackFileBytes);
-    if (!bytes) throw std::runtime_error("The language pack " + file.filename().string() + " is too large.");
+    if (!bytes)
+        throw std::runtime_error("The language pack " + file.filename().string() + " is too large.");
     if (unicode::lowercased(file.extension().string()) == ".lzfse")
         bytes = platform::lzfse::decompress(*bytes, kMaxPackTextBytes);
     return platform::toString(*bytes);
@@ -110,9 +124,11 @@ struct TanuLocalizationStore::Catalog {
         : strings(std::move(s))
     {
         for (const auto& [source, target] : templates) {
-            if (target.empty()) continue;
+            if (target.empty())
+                continue;
             auto t = CompiledTemplate::compile(source, target);
-            if (!t) continue;
+            if (!t)
+                continue;
             const auto& first = t->sourceLiterals.front();
             const auto& last = t->sourceLiterals.back();
             if (auto n = unicode::graphemeCount(first); n >= 2)
@@ -124,7 +140,8 @@ struct TanuLocalizationStore::Catalog {
             return a.literalWeight > b.literalWeight;
         };
         for (auto* buckets : {&byPrefix, &bySuffix})
-            for (auto& [key, list] : *buckets) std::stable_sort(list.begin(), list.end(), heaviestFirst);
+            for (auto& [key, list] : *buckets)
+                std::stable_sort(list.begin(), list.end(), heaviestFirst);
     }
 
     bool empty() const { return strings.empty() && byPrefix.empty() && bySuffix.empty(); }
@@ -133,24 +150,34 @@ struct TanuLocalizationStore::Catalog {
     {
         if (key) {
             auto it = strings.find(*key);
-            if (it != strings.end() && !it->second.empty()) return it->second;
+            if (it != strings.end() && !it->second.empty())
+                return it->second;
         }
-        if (auto it = strings.find(std::string(en)); it != strings.end() && !it->second.empty()) return it->second;
-        if (byPrefix.empty() && bySuffix.empty()) return std::nullopt;
+        if (auto it = strings.find(std::string(en)); it != strings.end() && !it->second.empty())
+            return it->second;
+        if (byPrefix.empty() && bySuffix.empty())
+            return std::nullopt;
         auto count = unicode::graphemeCount(en);
-        if (count <= 2) return std::nullopt;
+        if (count <= 2)
+            return std::nullopt;
         auto tryBucket = [&](const std::map<std::string, std::vector<CompiledTemplate>>& buckets,
                              const std::string& k) -> std::optional<std::string> {
             auto it = buckets.find(k);
-            if (it == buckets.end()) return std::nullopt;
+            if (it == buckets.end())
+                return std::nullopt;
             for (const auto& t : it->second)
-                if (auto r = t.apply(en, count)) return r;
+                if (auto r = t.apply(en, count))
+                    return r;
             return std::nullopt;
         };
-        if (auto r = tryBucket(byPrefix, unicode::graphemePrefix(en, 3))) return r;
-        if (auto r = tryBucket(byPrefix, unicode::graphemePrefix(en, 2))) return r;
-        if (auto r = tryBucket(bySuffix, unicode::graphemeSuffix(en, 3))) return r;
-        if (auto r = tryBucket(bySuffix, unicode::graphemeSuffix(en, 2))) return r;
+        if (auto r = tryBucket(byPrefix, unicode::graphemePrefix(en, 3)))
+            return r;
+        if (auto r = tryBucket(byPrefix, unicode::graphemePrefix(en, 2)))
+            return r;
+        if (auto r = tryBucket(bySuffix, unicode::graphemeSuffix(en, 3)))
+            return r;
+        if (auto r = tryBucket(bySuffix, unicode::graphemeSuffix(en, 2)))
+            return r;
         return std::nullopt;
     }
 };
@@ -164,8 +191,10 @@ std::string substitutePlaceholders(std::string_view t, const std::vector<std::st
         if (out.size() > kMaxSubstitutedBytes) {
             // A text is a line or a paragraph: a template that multiplies
             // its values past this is cut, not printed in full.
-            while (!out.empty() && (static_cast<unsigned char>(out.back()) & 0xC0) == 0x80) out.pop_back();
-            if (!out.empty() && static_cast<unsigned char>(out.back()) >= 0xC0) out.pop_back();
+            while (!out.empty() && (static_cast<unsigned char>(out.back()) & 0xC0) == 0x80)
+                out.pop_back();
+            if (!out.empty() && static_cast<unsigned char>(out.back()) >= 0xC0)
+                out.pop_back();
             out += "\u2026";
             break;
         }
@@ -209,7 +238,10 @@ fs::path TanuLocalizationStore::sharedSuiteLocalizationsDirectory()
     return platform::paths::applicationSupportDirectory() / "Tanuforge" / "Localizations";
 }
 
-fs::path TanuLocalizationStore::customLanguagePacksDirectory() { return sharedSuiteLocalizationsDirectory() / "Custom"; }
+fs::path TanuLocalizationStore::customLanguagePacksDirectory()
+{
+    return sharedSuiteLocalizationsDirectory() / "Custom";
+}
 
 std::vector<fs::path> TanuLocalizationStore::candidateDirectories() const
 {
@@ -229,19 +261,22 @@ std::vector<fs::path> TanuLocalizationStore::candidateDirectories() const
     return dirs;
 }
 
-std::shared_ptr<const TanuLocalizationStore::Catalog> TanuLocalizationStore::loadCatalogFromDisk(std::string_view code) const
+std::shared_ptr<const TanuLocalizationStore::Catalog>
+TanuLocalizationStore::loadCatalogFromDisk(std::string_view code) const
 {
     auto dirs = candidateDirectories();
     std::map<std::string, std::string> strings, templates;
     auto mergeInto = [](std::map<std::string, std::string>& target, const std::map<std::string, std::string>& from) {
         for (const auto& [k, v] : from)
-            if (!v.empty()) target[k] = v;
+            if (!v.empty())
+                target[k] = v;
     };
     for (auto dir = dirs.rbegin(); dir != dirs.rend(); ++dir) {
         for (const std::string& name : {std::string(code) + ".json.lzfse", std::string(code) + ".json"}) {
             auto file = *dir / name;
             std::error_code ec;
-            if (!fs::exists(file, ec)) continue;
+            if (!fs::exists(file, ec))
+                continue;
             std::string text;
             try {
                 text = readPackText(file);
@@ -261,7 +296,8 @@ std::shared_ptr<const TanuLocalizationStore::Catalog> TanuLocalizationStore::loa
         }
     }
     auto catalog = std::make_shared<Catalog>(std::move(strings), templates);
-    if (catalog->empty()) return std::make_shared<const Catalog>();
+    if (catalog->empty())
+        return std::make_shared<const Catalog>();
     return catalog;
 }
 
@@ -270,7 +306,8 @@ std::shared_ptr<const TanuLocalizationStore::Catalog> TanuLocalizationStore::cat
     std::string tag(language.rawValue());
     {
         std::lock_guard g(lock_);
-        if (auto it = loadedCatalogs_.find(tag); it != loadedCatalogs_.end()) return it->second;
+        if (auto it = loadedCatalogs_.find(tag); it != loadedCatalogs_.end())
+            return it->second;
     }
     auto loaded = loadCatalogFromDisk(tag);
     std::lock_guard g(lock_);
@@ -291,17 +328,22 @@ std::string TanuLocalizationStore::resolve(const std::optional<std::string>& key
                 return it->second;
         }
     }
-    if (language == TanuLanguage::en) return std::string(en);
-    if (language == TanuLanguage::tr) return std::string(tr.empty() ? en : tr);
-    if (auto r = catalog(language)->lookup(key, en)) return *r;
+    if (language == TanuLanguage::en)
+        return std::string(en);
+    if (language == TanuLanguage::tr)
+        return std::string(tr.empty() ? en : tr);
+    if (auto r = catalog(language)->lookup(key, en))
+        return *r;
     if (auto parent = language.fallbackParent())
-        if (auto r = catalog(*parent)->lookup(key, en)) return *r;
+        if (auto r = catalog(*parent)->lookup(key, en))
+            return *r;
     return std::string(en);
 }
 
 void TanuLocalizationStore::preloadIfNeeded(TanuLanguage language)
 {
-    if (language == TanuLanguage::en || language == TanuLanguage::tr) return;
+    if (language == TanuLanguage::en || language == TanuLanguage::tr)
+        return;
     (void)catalog(language);
 }
 

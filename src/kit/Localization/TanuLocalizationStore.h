@@ -17,7 +17,7 @@ namespace tanu::kit {
 // of folders, merged entry by entry and compiled into one cached catalog per
 // language, plus language-independent custom overrides.
 class TanuLocalizationStore {
-public:
+  public:
     // The process-wide store, with no extra search folders.
     static TanuLocalizationStore& shared();
 
@@ -54,7 +54,7 @@ public:
 
     struct Catalog;
 
-private:
+  private:
     std::shared_ptr<const Catalog> catalog(TanuLanguage language);
     std::shared_ptr<const Catalog> loadCatalogFromDisk(std::string_view code) const;
 

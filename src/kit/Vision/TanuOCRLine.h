@@ -8,7 +8,7 @@ namespace tanu::kit {
 
 // One recognized line of text.
 class TanuOCRLine {
-public:
+  public:
     // `boundingBox` is normalized to the image: 0–1 on both axes, origin at
     // the lower-left corner. `confidence` is 0–1.
     TanuOCRLine(std::string text, platform::Rect boundingBox, float confidence)
@@ -23,7 +23,7 @@ public:
     // Texts compare by canonical equivalence ("é" precomposed equals "e" + U+0301).
     friend bool operator==(const TanuOCRLine& a, const TanuOCRLine& b);
 
-private:
+  private:
     std::string text_;
     platform::Rect boundingBox_;
     float confidence_ = 0;

@@ -6,7 +6,8 @@ std::string TanuOCRResult::fullText() const
 {
     std::string text;
     for (size_t i = 0; i < lines_.size(); ++i) {
-        if (i > 0) text += '\n';
+        if (i > 0)
+            text += '\n';
         text += lines_[i].text();
     }
     return text;

@@ -9,7 +9,7 @@ namespace tanu::kit {
 
 // The lines recognized in one image, in the recognizer's order.
 class TanuOCRResult {
-public:
+  public:
     TanuOCRResult() = default;
     explicit TanuOCRResult(std::vector<TanuOCRLine> lines) : lines_(std::move(lines)) {}
 
@@ -19,7 +19,7 @@ public:
 
     friend bool operator==(const TanuOCRResult&, const TanuOCRResult&) = default;
 
-private:
+  private:
     std::vector<TanuOCRLine> lines_;
 };
 

@@ -30,12 +30,13 @@ TanuOCRResult TanuTextRecognizer::recognizeWithRetries(bool accurate, const Atte
 
 std::unique_ptr<platform::TextRecognizer> TanuTextRecognizer::startEngine(Level level) const
 {
-    auto engine = std::make_unique<platform::TextRecognizer>(
-        languages_, level == Level::accurate ? platform::TextRecognizer::Level::accurate
-                                             : platform::TextRecognizer::Level::fast);
+    auto engine = std::make_unique<platform::TextRecognizer>(languages_, level == Level::accurate
+                                                                             ? platform::TextRecognizer::Level::accurate
+                                                                             : platform::TextRecognizer::Level::fast);
     if (!engine->droppedLanguageTags().empty()) {
         std::string dropped;
-        for (const auto& tag : engine->droppedLanguageTags()) dropped += (dropped.empty() ? "\"" : ", \"") + tag + "\"";
+        for (const auto& tag : engine->droppedLanguageTags())
+            dropped += (dropped.empty() ? "\"" : ", \"") + tag + "\"";
         platform::SystemLog("com.tanuforge.tanukit", "vision")
             .write(platform::SystemLogType::info,
                    fmt::format("text recognition languages without installed data skipped: {}; reading with {}",
@@ -59,7 +60,8 @@ TanuOCRResult TanuTextRecognizer::recognize(const platform::ImageSurface& image)
             auto fresh = startEngine(level);
             return read(*fresh, image);
         }
-        if (!engine_) engine_ = startEngine(level);
+        if (!engine_)
+            engine_ = startEngine(level);
         try {
             return read(*engine_, image);
         } catch (...) {

@@ -29,7 +29,7 @@ namespace tanu::kit {
 // (platform::OcrError) is thrown. An image without text is a success with no
 // lines. See platform::TextRecognizer for what "accurate" and "fast" mean.
 class TanuTextRecognizer {
-public:
+  public:
     enum class Level { accurate, fast };
 
     // One attempt: reads `image` at `level`; `cpuOnly` asks for a fresh engine.
@@ -45,7 +45,7 @@ public:
     // The attempts in their order, with `attempt` doing the reading.
     static TanuOCRResult recognizeWithRetries(bool accurate, const Attempt& attempt);
 
-private:
+  private:
     TanuOCRResult read(platform::TextRecognizer& engine, const platform::ImageSurface& image);
     std::unique_ptr<platform::TextRecognizer> startEngine(Level level) const;
 

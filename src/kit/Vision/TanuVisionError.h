@@ -7,7 +7,7 @@ namespace tanu::kit {
 
 // An error of the image analyses, with its error domain and code.
 class TanuVisionError : public std::runtime_error {
-public:
+  public:
     TanuVisionError(std::string domain, int code, const std::string& description)
         : std::runtime_error(description), domain_(std::move(domain)), code_(code)
     {
@@ -23,7 +23,7 @@ public:
     int code() const { return code_; }
     std::string localizedDescription() const { return what(); }
 
-private:
+  private:
     std::string domain_;
     int code_ = 0;
 };

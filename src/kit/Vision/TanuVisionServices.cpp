@@ -14,7 +14,8 @@ TanuOCRResult TanuVisionServices::recognizeText(const platform::ImageSurface& im
 platform::ImageFeaturePrint TanuVisionServices::featurePrint(const platform::ImageSurface& image)
 {
     auto print = platform::ImageFeaturePrint::of(image);
-    if (!print) throw TanuVisionError::noFeaturePrint();
+    if (!print)
+        throw TanuVisionError::noFeaturePrint();
     return *std::move(print);
 }
 

@@ -16,7 +16,7 @@ namespace tanu::kit {
 // The kit's image analyses: text recognition, feature prints and image
 // registration. Stateless; every call is independent and blocks its thread.
 class TanuVisionServices {
-public:
+  public:
     // The lines of text in `image`. `languages` are language tags in order of
     // preference ("tr-TR", "en-US"; may be empty); `accurate` picks the
     // accurate or the fast level. Makes the three attempts of

@@ -11,7 +11,8 @@ std::filesystem::path executablePath()
 {
     std::error_code ec;
     auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) return {};
+    if (ec)
+        return {};
     auto canonical = std::filesystem::weakly_canonical(p, ec);
     return ec ? p : canonical;
 }
@@ -26,7 +27,8 @@ std::optional<std::filesystem::path> Bundle::existingResourcesDirectory() const
 {
     std::error_code ec;
     auto dir = resourcesDirectory();
-    if (std::filesystem::is_directory(dir, ec)) return dir;
+    if (std::filesystem::is_directory(dir, ec))
+        return dir;
     return std::nullopt;
 }
 
@@ -34,7 +36,8 @@ std::optional<std::filesystem::path> Bundle::resourcePath(const std::string& nam
 {
     auto p = resourcesDirectory() / (extension.empty() ? name : name + "." + extension);
     std::error_code ec;
-    if (std::filesystem::is_regular_file(p, ec)) return p;
+    if (std::filesystem::is_regular_file(p, ec))
+        return p;
     return std::nullopt;
 }
 
@@ -42,7 +45,8 @@ std::optional<Json> Bundle::infoDictionary() const
 {
     try {
         auto root = readPropertyList(infoPlistPath());
-        if (!root.isObject()) return std::nullopt;
+        if (!root.isObject())
+            return std::nullopt;
         return root;
     } catch (const std::exception&) {
         return std::nullopt;
@@ -52,8 +56,10 @@ std::optional<Json> Bundle::infoDictionary() const
 std::optional<std::string> Bundle::infoString(const std::string& key) const
 {
     auto info = infoDictionary();
-    if (!info) return std::nullopt;
-    if (auto s = info->stringMember(key)) return *s;
+    if (!info)
+        return std::nullopt;
+    if (auto s = info->stringMember(key))
+        return *s;
     return std::nullopt;
 }
 

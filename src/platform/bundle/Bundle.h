@@ -14,7 +14,7 @@ std::filesystem::path executablePath();
 // A program's folder as laid out by the build and the installer:
 //   <root>/bin/<program>, <root>/Info.plist, <root>/Resources/...
 class Bundle {
-public:
+  public:
     explicit Bundle(std::filesystem::path root) : root_(std::move(root)) {}
 
     // The bundle of the running program: two folders above its real path.
@@ -34,7 +34,7 @@ public:
     // A string value of the Info.plist; none when absent or not a string.
     std::optional<std::string> infoString(const std::string& key) const;
 
-private:
+  private:
     std::filesystem::path root_;
 };
 

@@ -21,7 +21,8 @@ struct CFree {
 
 Json convert(plist_t node, int depth)
 {
-    if (depth > 256) throw PropertyListError("property list nesting is too deep");
+    if (depth > 256)
+        throw PropertyListError("property list nesting is too deep");
     switch (plist_get_node_type(node)) {
     case PLIST_BOOLEAN: {
         uint8_t v = 0;
@@ -57,7 +58,8 @@ Json convert(plist_t node, int depth)
     case PLIST_ARRAY: {
         Json out = Json::array();
         uint32_t n = plist_array_get_size(node);
-        for (uint32_t i = 0; i < n; ++i) out.push_back(convert(plist_array_get_item(node, i), depth + 1));
+        for (uint32_t i = 0; i < n; ++i)
+            out.push_back(convert(plist_array_get_item(node, i), depth + 1));
         return out;
     }
     case PLIST_DICT: {
@@ -70,7 +72,8 @@ Json convert(plist_t node, int depth)
             plist_t value = nullptr;
             plist_dict_next_item(node, it, &key, &value);
             std::unique_ptr<char, CFree> keyOwner(key);
-            if (!value) break;
+            if (!value)
+                break;
             out.set(key ? key : "", convert(value, depth + 1));
         }
         return out;
@@ -88,11 +91,15 @@ Json parsePropertyList(std::string_view bytes)
         throw PropertyListError("not a property list");
     plist_t root = nullptr;
     plist_from_memory(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
-    if (!root) throw PropertyListError("not a property list");
+    if (!root)
+        throw PropertyListError("not a property list");
     std::unique_ptr<void, PlistFree> owner(root);
     return convert(root, 0);
 }
 
-Json readPropertyList(const std::filesystem::path& path) { return parsePropertyList(readTextFile(path)); }
+Json readPropertyList(const std::filesystem::path& path)
+{
+    return parsePropertyList(readTextFile(path));
+}
 
 } // namespace tanu::platform

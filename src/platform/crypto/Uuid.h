@@ -10,8 +10,8 @@ namespace tanu::platform {
 
 // A 128-bit universally unique identifier.
 class Uuid {
-public:
-    Uuid() = default;  // all zero
+  public:
+    Uuid() = default; // all zero
     explicit Uuid(const std::array<std::uint8_t, 16>& bytes) : bytes_(bytes) {}
 
     // A fresh random (version 4) identifier from the system's secure random source.
@@ -26,18 +26,18 @@ public:
     friend bool operator==(const Uuid&, const Uuid&) = default;
     friend auto operator<=>(const Uuid&, const Uuid&) = default;
 
-private:
+  private:
     std::array<std::uint8_t, 16> bytes_{};
 };
 
 } // namespace tanu::platform
 
-template <>
-struct std::hash<tanu::platform::Uuid> {
+template <> struct std::hash<tanu::platform::Uuid> {
     std::size_t operator()(const tanu::platform::Uuid& u) const noexcept
     {
         std::size_t h = 1469598103934665603ull;
-        for (auto b : u.bytes()) h = (h ^ b) * 1099511628211ull;
+        for (auto b : u.bytes())
+            h = (h ^ b) * 1099511628211ull;
         return h;
     }
 };

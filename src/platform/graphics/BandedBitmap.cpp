@@ -79,7 +79,8 @@ BandedBitmap::~BandedBitmap()
             // unmapped with the raster.
             const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
             const std::size_t end = (length_ + page - 1) / page * page;
-            if (spare_.begin > 0) ::munmap(pixels_, spare_.begin);
+            if (spare_.begin > 0)
+                ::munmap(pixels_, spare_.begin);
             if (spare_.begin + spare_.size < end)
                 ::munmap(pixels_ + spare_.begin + spare_.size, end - spare_.begin - spare_.size);
             kept.address = pixels_ + spare_.begin, kept.size = spare_.size;
@@ -104,8 +105,8 @@ void BandedBitmap::clearRows(int top, int count)
         ::madvise(pixels_ + spare_.begin, spare_.size, MADV_DONTNEED);
         spare_ = {};
     }
-    if (spare_.size > 0 && window.size > 0 && (window.begin + window.size <= spare_.begin ||
-                                               spare_.begin + spare_.size <= window.begin)) {
+    if (spare_.size > 0 && window.size > 0 &&
+        (window.begin + window.size <= spare_.begin || spare_.begin + spare_.size <= window.begin)) {
         void* moved = ::mremap(pixels_ + spare_.begin, spare_.size, window.size, MREMAP_MAYMOVE | MREMAP_FIXED,
                                pixels_ + window.begin);
         if (moved != MAP_FAILED)
@@ -119,9 +120,8 @@ void BandedBitmap::clearRows(int top, int count)
         // is outside every raster, and the rows' mapping is replaced at once.
         KeptBand& kept = keptBand();
         std::lock_guard guard(kept.lock);
-        if (kept.address &&
-            ::mremap(kept.address, kept.size, window.size, MREMAP_MAYMOVE | MREMAP_FIXED, pixels_ + window.begin) !=
-                MAP_FAILED)
+        if (kept.address && ::mremap(kept.address, kept.size, window.size, MREMAP_MAYMOVE | MREMAP_FIXED,
+                                     pixels_ + window.begin) != MAP_FAILED)
             kept.address = nullptr, kept.size = 0;
     }
     // Drawn as a fill of the whole raster would draw it, so the words are
@@ -165,7 +165,8 @@ void BandedBitmap::releaseRows(int top, int count)
     // Rows sharing a page with these are undefined too, which callers going
     // down the raster band by band never see (the rows above are read, the
     // rows below not yet cleared).
-    if (spare_.size > 0) ::madvise(pixels_ + spare_.begin, spare_.size, MADV_DONTNEED);
+    if (spare_.size > 0)
+        ::madvise(pixels_ + spare_.begin, spare_.size, MADV_DONTNEED);
     spare_ = windowOf(top, count);
 }
 

@@ -15,14 +15,16 @@ Bitmap& Bitmap::operator=(Bitmap&&) noexcept = default;
 
 ImageSurface& Bitmap::surface()
 {
-    if (context_) context_->flush();
+    if (context_)
+        context_->flush();
     surface_->flush();
     return *surface_;
 }
 
 const ImageSurface& Bitmap::surface() const
 {
-    if (context_) context_->flush();
+    if (context_)
+        context_->flush();
     surface_->flush();
     return *surface_;
 }

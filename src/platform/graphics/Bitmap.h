@@ -11,7 +11,7 @@ namespace tanu::platform {
 // context over it. The context starts in pixel space (origin top left, y
 // down); call context().flipVertically(height) for a y-up page space.
 class Bitmap {
-public:
+  public:
     // Throws GraphicsError for sides below 1 or above ImageSurface::maxSide,
     // or when the memory cannot be had.
     Bitmap(int width, int height);
@@ -26,7 +26,7 @@ public:
     ImageSurface& surface();
     const ImageSurface& surface() const;
 
-private:
+  private:
     std::unique_ptr<ImageSurface> surface_;
     std::unique_ptr<GraphicsContext> context_;
 };

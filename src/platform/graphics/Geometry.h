@@ -55,7 +55,8 @@ struct Rect {
         Rect a = standardized(), b = other.standardized();
         double x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
         double x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
-        if (x1 <= x0 || y1 <= y0) return {};
+        if (x1 <= x0 || y1 <= y0)
+            return {};
         return {x0, y0, x1 - x0, y1 - y0};
     }
 
@@ -88,8 +89,12 @@ struct AffineTransform {
     // First this transform, then `next`.
     AffineTransform then(const AffineTransform& next) const
     {
-        return {a * next.a + b * next.c,    a * next.b + b * next.d,           c * next.a + d * next.c,
-                c * next.b + d * next.d,    tx * next.a + ty * next.c + next.tx, tx * next.b + ty * next.d + next.ty};
+        return {a * next.a + b * next.c,
+                a * next.b + b * next.d,
+                c * next.a + d * next.c,
+                c * next.b + d * next.d,
+                tx * next.a + ty * next.c + next.tx,
+                tx * next.b + ty * next.d + next.ty};
     }
 
     Point apply(Point p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }

@@ -15,15 +15,24 @@ namespace {
 cairo_operator_t toCairo(BlendMode mode)
 {
     switch (mode) {
-    case BlendMode::normal: return CAIRO_OPERATOR_OVER;
-    case BlendMode::multiply: return CAIRO_OPERATOR_MULTIPLY;
-    case BlendMode::screen: return CAIRO_OPERATOR_SCREEN;
-    case BlendMode::darken: return CAIRO_OPERATOR_DARKEN;
-    case BlendMode::lighten: return CAIRO_OPERATOR_LIGHTEN;
-    case BlendMode::destinationOut: return CAIRO_OPERATOR_DEST_OUT;
-    case BlendMode::copy: return CAIRO_OPERATOR_SOURCE;
-    case BlendMode::clear: return CAIRO_OPERATOR_CLEAR;
-    case BlendMode::sourceAtop: return CAIRO_OPERATOR_ATOP;
+    case BlendMode::normal:
+        return CAIRO_OPERATOR_OVER;
+    case BlendMode::multiply:
+        return CAIRO_OPERATOR_MULTIPLY;
+    case BlendMode::screen:
+        return CAIRO_OPERATOR_SCREEN;
+    case BlendMode::darken:
+        return CAIRO_OPERATOR_DARKEN;
+    case BlendMode::lighten:
+        return CAIRO_OPERATOR_LIGHTEN;
+    case BlendMode::destinationOut:
+        return CAIRO_OPERATOR_DEST_OUT;
+    case BlendMode::copy:
+        return CAIRO_OPERATOR_SOURCE;
+    case BlendMode::clear:
+        return CAIRO_OPERATOR_CLEAR;
+    case BlendMode::sourceAtop:
+        return CAIRO_OPERATOR_ATOP;
     }
     return CAIRO_OPERATOR_OVER;
 }
@@ -33,7 +42,10 @@ cairo_fill_rule_t toCairo(FillRule rule)
     return rule == FillRule::evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING;
 }
 
-double clamp01(double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0; }
+double clamp01(double v)
+{
+    return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0;
+}
 } // namespace
 
 GraphicsContext::Members::Members(cairo_surface_t* surface) : cr(cairo_create(surface))
@@ -47,7 +59,8 @@ GraphicsContext::Members::Members(cairo_surface_t* surface) : cr(cairo_create(su
 GraphicsContext::Members::~Members()
 {
     cairo_destroy(cr);
-    for (cairo_surface_t* image : retainedImages) cairo_surface_destroy(image);
+    for (cairo_surface_t* image : retainedImages)
+        cairo_surface_destroy(image);
 }
 
 GraphicsContext::GraphicsContext(ImageSurface& surface)
@@ -59,7 +72,8 @@ GraphicsContext::GraphicsContext(std::unique_ptr<Members> members) : m_(std::mov
 
 GraphicsContext::~GraphicsContext()
 {
-    while (!layers_.empty()) endTransparencyLayer();
+    while (!layers_.empty())
+        endTransparencyLayer();
 }
 
 void GraphicsContext::saveState()
@@ -70,15 +84,25 @@ void GraphicsContext::saveState()
 
 void GraphicsContext::restoreState()
 {
-    if (saved_.empty()) return;
+    if (saved_.empty())
+        return;
     cairo_restore(m_->cr);
     state_ = saved_.back();
     saved_.pop_back();
 }
 
-void GraphicsContext::translate(double dx, double dy) { cairo_translate(m_->cr, dx, dy); }
-void GraphicsContext::scale(double sx, double sy) { cairo_scale(m_->cr, sx, sy); }
-void GraphicsContext::rotate(double radians) { cairo_rotate(m_->cr, radians); }
+void GraphicsContext::translate(double dx, double dy)
+{
+    cairo_translate(m_->cr, dx, dy);
+}
+void GraphicsContext::scale(double sx, double sy)
+{
+    cairo_scale(m_->cr, sx, sy);
+}
+void GraphicsContext::rotate(double radians)
+{
+    cairo_rotate(m_->cr, radians);
+}
 
 void GraphicsContext::concat(const AffineTransform& t)
 {
@@ -115,14 +139,24 @@ bool GraphicsContext::isFlipped() const
     return m.xx * m.yy - m.xy * m.yx < 0;
 }
 
-void GraphicsContext::beginPath() { cairo_new_path(m_->cr); }
-void GraphicsContext::moveTo(Point p) { cairo_move_to(m_->cr, p.x, p.y); }
-void GraphicsContext::lineTo(Point p) { cairo_line_to(m_->cr, p.x, p.y); }
+void GraphicsContext::beginPath()
+{
+    cairo_new_path(m_->cr);
+}
+void GraphicsContext::moveTo(Point p)
+{
+    cairo_move_to(m_->cr, p.x, p.y);
+}
+void GraphicsContext::lineTo(Point p)
+{
+    cairo_line_to(m_->cr, p.x, p.y);
+}
 
 void GraphicsContext::quadCurveTo(Point control, Point end)
 {
     double x0 = end.x, y0 = end.y;
-    if (cairo_has_current_point(m_->cr)) cairo_get_current_point(m_->cr, &x0, &y0);
+    if (cairo_has_current_point(m_->cr))
+        cairo_get_current_point(m_->cr, &x0, &y0);
     // Degree elevation of the quadratic Bézier to a cubic.
     Point c1{x0 + 2.0 / 3.0 * (control.x - x0), y0 + 2.0 / 3.0 * (control.y - y0)};
     Point c2{end.x + 2.0 / 3.0 * (control.x - end.x), end.y + 2.0 / 3.0 * (control.y - end.y)};
@@ -136,11 +170,16 @@ void GraphicsContext::curveTo(Point c1, Point c2, Point end)
 
 void GraphicsContext::addArc(Point center, double radius, double startAngle, double endAngle, bool clockwise)
 {
-    if (clockwise) cairo_arc_negative(m_->cr, center.x, center.y, radius, startAngle, endAngle);
-    else cairo_arc(m_->cr, center.x, center.y, radius, startAngle, endAngle);
+    if (clockwise)
+        cairo_arc_negative(m_->cr, center.x, center.y, radius, startAngle, endAngle);
+    else
+        cairo_arc(m_->cr, center.x, center.y, radius, startAngle, endAngle);
 }
 
-void GraphicsContext::addRect(const Rect& rect) { cairo_rectangle(m_->cr, rect.x, rect.y, rect.width, rect.height); }
+void GraphicsContext::addRect(const Rect& rect)
+{
+    cairo_rectangle(m_->cr, rect.x, rect.y, rect.width, rect.height);
+}
 
 void GraphicsContext::addRoundedRect(const Rect& rect, double cornerWidth, double cornerHeight)
 {
@@ -170,7 +209,8 @@ void GraphicsContext::addRoundedRect(const Rect& rect, double cornerWidth, doubl
 void GraphicsContext::addEllipse(const Rect& rect)
 {
     Rect r = rect.standardized();
-    if (r.width <= 0 || r.height <= 0) return;
+    if (r.width <= 0 || r.height <= 0)
+        return;
     const double k = 0.5522847498307936;
     double cx = r.midX(), cy = r.midY(), rx = r.width / 2, ry = r.height / 2;
     cairo_new_sub_path(m_->cr);
@@ -185,36 +225,65 @@ void GraphicsContext::addEllipse(const Rect& rect)
 void GraphicsContext::addLines(const std::vector<Point>& points)
 {
     for (size_t i = 0; i < points.size(); ++i) {
-        if (i == 0) cairo_move_to(m_->cr, points[i].x, points[i].y);
-        else cairo_line_to(m_->cr, points[i].x, points[i].y);
+        if (i == 0)
+            cairo_move_to(m_->cr, points[i].x, points[i].y);
+        else
+            cairo_line_to(m_->cr, points[i].x, points[i].y);
     }
 }
 
-void GraphicsContext::closePath() { cairo_close_path(m_->cr); }
-bool GraphicsContext::hasCurrentPoint() const { return cairo_has_current_point(m_->cr); }
+void GraphicsContext::closePath()
+{
+    cairo_close_path(m_->cr);
+}
+bool GraphicsContext::hasCurrentPoint() const
+{
+    return cairo_has_current_point(m_->cr);
+}
 
-void GraphicsContext::setFillColor(Rgba color) { state_.fill = color; }
-void GraphicsContext::setStrokeColor(Rgba color) { state_.stroke = color; }
-void GraphicsContext::setAlpha(double alpha) { state_.alpha = clamp01(alpha); }
-double GraphicsContext::alpha() const { return state_.alpha; }
-void GraphicsContext::setBlendMode(BlendMode mode) { cairo_set_operator(m_->cr, toCairo(mode)); }
-void GraphicsContext::setLineWidth(double width) { cairo_set_line_width(m_->cr, std::max(0.0, width)); }
+void GraphicsContext::setFillColor(Rgba color)
+{
+    state_.fill = color;
+}
+void GraphicsContext::setStrokeColor(Rgba color)
+{
+    state_.stroke = color;
+}
+void GraphicsContext::setAlpha(double alpha)
+{
+    state_.alpha = clamp01(alpha);
+}
+double GraphicsContext::alpha() const
+{
+    return state_.alpha;
+}
+void GraphicsContext::setBlendMode(BlendMode mode)
+{
+    cairo_set_operator(m_->cr, toCairo(mode));
+}
+void GraphicsContext::setLineWidth(double width)
+{
+    cairo_set_line_width(m_->cr, std::max(0.0, width));
+}
 
 void GraphicsContext::setLineCap(LineCap cap)
 {
     cairo_set_line_cap(m_->cr, cap == LineCap::round    ? CAIRO_LINE_CAP_ROUND
-                            : cap == LineCap::square ? CAIRO_LINE_CAP_SQUARE
-                                                     : CAIRO_LINE_CAP_BUTT);
+                               : cap == LineCap::square ? CAIRO_LINE_CAP_SQUARE
+                                                        : CAIRO_LINE_CAP_BUTT);
 }
 
 void GraphicsContext::setLineJoin(LineJoin join)
 {
     cairo_set_line_join(m_->cr, join == LineJoin::round   ? CAIRO_LINE_JOIN_ROUND
-                             : join == LineJoin::bevel ? CAIRO_LINE_JOIN_BEVEL
-                                                       : CAIRO_LINE_JOIN_MITER);
+                                : join == LineJoin::bevel ? CAIRO_LINE_JOIN_BEVEL
+                                                          : CAIRO_LINE_JOIN_MITER);
 }
 
-void GraphicsContext::setMiterLimit(double limit) { cairo_set_miter_limit(m_->cr, limit); }
+void GraphicsContext::setMiterLimit(double limit)
+{
+    cairo_set_miter_limit(m_->cr, limit);
+}
 
 void GraphicsContext::setLineDash(const std::vector<double>& lengths, double phase)
 {
@@ -227,7 +296,10 @@ void GraphicsContext::applySource(const Rgba& color)
                           clamp01(color.a) * state_.alpha);
 }
 
-void GraphicsContext::applyFillSource() { applySource(state_.fill); }
+void GraphicsContext::applyFillSource()
+{
+    applySource(state_.fill);
+}
 
 void GraphicsContext::fillPath(FillRule rule)
 {
@@ -302,7 +374,8 @@ void GraphicsContext::drawImage(const ImageSurface& surface, const Rect& rect)
     cairo_surface_t* image = GraphicsInternals::native(surface);
     const int pixelWidth = surface.width(), pixelHeight = surface.height();
     Rect r = rect.standardized();
-    if (!image || pixelWidth < 1 || pixelHeight < 1 || r.width <= 0 || r.height <= 0) return;
+    if (!image || pixelWidth < 1 || pixelHeight < 1 || r.width <= 0 || r.height <= 0)
+        return;
     cairo_save(m_->cr);
     if (isFlipped()) {
         // y-up user space: the image's top row goes to the rectangle's top (maxY).
@@ -342,7 +415,8 @@ void GraphicsContext::beginTransparencyLayer()
 
 void GraphicsContext::endTransparencyLayer()
 {
-    if (layers_.empty()) return;
+    if (layers_.empty())
+        return;
     PaintState outer = layers_.back();
     layers_.pop_back();
     cairo_pop_group_to_source(m_->cr);
@@ -351,6 +425,9 @@ void GraphicsContext::endTransparencyLayer()
     state_ = outer;
 }
 
-void GraphicsContext::flush() { cairo_surface_flush(cairo_get_target(m_->cr)); }
+void GraphicsContext::flush()
+{
+    cairo_surface_flush(cairo_get_target(m_->cr));
+}
 
 } // namespace tanu::platform

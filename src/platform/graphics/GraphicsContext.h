@@ -26,7 +26,7 @@ enum class FillRule { winding, evenOdd };
 // these, with the transform, clip, line settings and blend mode, are saved and
 // restored by saveState()/restoreState().
 class GraphicsContext {
-public:
+  public:
     explicit GraphicsContext(ImageSurface& surface);
     ~GraphicsContext();
     GraphicsContext(const GraphicsContext&) = delete;
@@ -110,7 +110,7 @@ public:
     // handle, for layers of the platform that draw through it (text).
     void applyFillSource();
 
-private:
+  private:
     friend struct GraphicsInternals;
     class Members; // the library's context (private/GraphicsInternals.h)
     explicit GraphicsContext(std::unique_ptr<Members> members);
@@ -130,13 +130,13 @@ private:
 
 // Saves the context's state on construction and restores it on destruction.
 class GraphicsStateGuard {
-public:
+  public:
     explicit GraphicsStateGuard(GraphicsContext& context) : context_(context) { context_.saveState(); }
     ~GraphicsStateGuard() { context_.restoreState(); }
     GraphicsStateGuard(const GraphicsStateGuard&) = delete;
     GraphicsStateGuard& operator=(const GraphicsStateGuard&) = delete;
 
-private:
+  private:
     GraphicsContext& context_;
 };
 

@@ -7,7 +7,7 @@ namespace tanu::platform {
 
 // A drawing surface or context could not be made or written.
 class GraphicsError : public std::runtime_error {
-public:
+  public:
     explicit GraphicsError(const std::string& what) : std::runtime_error(what) {}
 };
 

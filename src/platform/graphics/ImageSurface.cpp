@@ -48,11 +48,26 @@ ImageSurface::~ImageSurface() = default;
 ImageSurface::ImageSurface(ImageSurface&& other) noexcept = default;
 ImageSurface& ImageSurface::operator=(ImageSurface&& other) noexcept = default;
 
-int ImageSurface::stride() const { return cairo_image_surface_get_stride(m_->surface); }
-unsigned char* ImageSurface::data() { return cairo_image_surface_get_data(m_->surface); }
-const unsigned char* ImageSurface::data() const { return cairo_image_surface_get_data(m_->surface); }
-void ImageSurface::flush() { cairo_surface_flush(m_->surface); }
-void ImageSurface::markDirty() { cairo_surface_mark_dirty(m_->surface); }
+int ImageSurface::stride() const
+{
+    return cairo_image_surface_get_stride(m_->surface);
+}
+unsigned char* ImageSurface::data()
+{
+    return cairo_image_surface_get_data(m_->surface);
+}
+const unsigned char* ImageSurface::data() const
+{
+    return cairo_image_surface_get_data(m_->surface);
+}
+void ImageSurface::flush()
+{
+    cairo_surface_flush(m_->surface);
+}
+void ImageSurface::markDirty()
+{
+    cairo_surface_mark_dirty(m_->surface);
+}
 
 void ImageSurface::fill(Rgba color)
 {
@@ -66,15 +81,18 @@ void ImageSurface::fill(Rgba color)
 
 ImageSurface::Pixel ImageSurface::pixel(int x, int y) const
 {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
+    if (x < 0 || y < 0 || x >= width_ || y >= height_)
+        return {0, 0, 0, 0};
     cairo_surface_flush(m_->surface);
     uint32_t word;
     std::memcpy(&word, data() + static_cast<size_t>(y) * stride() + static_cast<size_t>(x) * 4, 4);
     uint8_t a = format_ == Format::argb32 ? static_cast<uint8_t>(word >> 24) : 255;
     auto channel = [&](int shift) -> uint8_t {
         unsigned v = (word >> shift) & 0xff;
-        if (a == 0) return 0;
-        if (a == 255) return static_cast<uint8_t>(v);
+        if (a == 0)
+            return 0;
+        if (a == 255)
+            return static_cast<uint8_t>(v);
         return static_cast<uint8_t>(std::min(255u, (v * 255 + a / 2) / a));
     };
     return {channel(16), channel(8), channel(0), a};

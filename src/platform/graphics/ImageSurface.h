@@ -14,7 +14,7 @@ namespace tanu::platform {
 //   rgb24:  8-bit RGB, no alpha (page renders).
 // Pixel (0, 0) is the top-left pixel.
 class ImageSurface {
-public:
+  public:
     enum class Format { argb32, rgb24 };
 
     // Largest side cairo can address.
@@ -63,7 +63,7 @@ public:
     // Writes the PNG atomically; throws FileError.
     void writePng(const std::filesystem::path& path) const;
 
-private:
+  private:
     friend struct GraphicsInternals;
     class Members; // the library's surface (private/GraphicsInternals.h)
     std::unique_ptr<Members> m_;

@@ -21,7 +21,10 @@ bool isPng(const std::vector<uint8_t>& b)
     return b.size() >= 8 && std::memcmp(b.data(), signature, 8) == 0;
 }
 
-bool isJpeg(const std::vector<uint8_t>& b) { return b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF; }
+bool isJpeg(const std::vector<uint8_t>& b)
+{
+    return b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF;
+}
 
 // cairo's pixel word: alpha in the high byte, then red, green, blue.
 inline uint32_t word(uint8_t a, uint8_t r, uint8_t g, uint8_t b)
@@ -29,7 +32,10 @@ inline uint32_t word(uint8_t a, uint8_t r, uint8_t g, uint8_t b)
     return (uint32_t(a) << 24) | (uint32_t(r) << 16) | (uint32_t(g) << 8) | uint32_t(b);
 }
 
-inline uint8_t premultiply(uint8_t c, uint8_t a) { return static_cast<uint8_t>((c * a + 127) / 255); }
+inline uint8_t premultiply(uint8_t c, uint8_t a)
+{
+    return static_cast<uint8_t>((c * a + 127) / 255);
+}
 
 std::shared_ptr<ImageSurface> decodePng(const std::vector<uint8_t>& bytes)
 {
@@ -78,7 +84,8 @@ struct TjHandle {
     explicit TjHandle(tjhandle h) : handle(h) {}
     ~TjHandle()
     {
-        if (handle) tjDestroy(handle);
+        if (handle)
+            tjDestroy(handle);
     }
 };
 
@@ -88,9 +95,11 @@ bool hasAdobeMarker(const std::vector<uint8_t>& b)
     size_t i = 2;
     while (i + 4 <= b.size() && b[i] == 0xFF) {
         uint8_t marker = b[i + 1];
-        if (marker == 0xDA || marker == 0xD9) break; // start of scan / end
+        if (marker == 0xDA || marker == 0xD9)
+            break; // start of scan / end
         size_t length = (size_t(b[i + 2]) << 8) | b[i + 3];
-        if (marker == 0xEE && i + 9 <= b.size() && std::memcmp(&b[i + 4], "Adobe", 5) == 0) return true;
+        if (marker == 0xEE && i + 9 <= b.size() && std::memcmp(&b[i + 4], "Adobe", 5) == 0)
+            return true;
         i += 2 + length;
     }
     return false;
@@ -99,7 +108,8 @@ bool hasAdobeMarker(const std::vector<uint8_t>& b)
 std::shared_ptr<ImageSurface> decodeJpeg(const std::vector<uint8_t>& bytes)
 {
     TjHandle tj(tjInitDecompress());
-    if (!tj.handle) throw ImageError("JPEG decoder unavailable");
+    if (!tj.handle)
+        throw ImageError("JPEG decoder unavailable");
     int width = 0, height = 0, subsampling = 0, colorspace = 0;
     auto* data = const_cast<unsigned char*>(bytes.data());
     auto size = static_cast<unsigned long>(bytes.size());
@@ -134,14 +144,18 @@ std::shared_ptr<ImageSurface> decodeJpeg(const std::vector<uint8_t>& bytes)
             }
         } else {
             const uint8_t* src = pixels.data() + static_cast<size_t>(y) * width * 3;
-            for (int x = 0; x < width; ++x, src += 3) row[x] = word(255, src[0], src[1], src[2]);
+            for (int x = 0; x < width; ++x, src += 3)
+                row[x] = word(255, src[0], src[1], src[2]);
         }
     }
     surface->markDirty();
     return surface;
 }
 
-void destroyJpegCopy(void* closure) { delete static_cast<std::shared_ptr<std::vector<uint8_t>>*>(closure); }
+void destroyJpegCopy(void* closure)
+{
+    delete static_cast<std::shared_ptr<std::vector<uint8_t>>*>(closure);
+}
 
 } // namespace
 
@@ -152,34 +166,40 @@ Image::Image(std::shared_ptr<ImageSurface> surface, std::shared_ptr<std::vector<
 
 Image Image::decode(const std::vector<uint8_t>& bytes)
 {
-    if (isPng(bytes)) return Image(decodePng(bytes), std::make_shared<std::vector<uint8_t>>());
-    if (isJpeg(bytes)) return Image(decodeJpeg(bytes), std::make_shared<std::vector<uint8_t>>());
+    if (isPng(bytes))
+        return Image(decodePng(bytes), std::make_shared<std::vector<uint8_t>>());
+    if (isJpeg(bytes))
+        return Image(decodeJpeg(bytes), std::make_shared<std::vector<uint8_t>>());
     throw ImageError("not a PNG or JPEG image");
 }
 
 Image Image::decodeFile(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw ImageError("cannot read " + path.string());
+    if (!in)
+        throw ImageError("cannot read " + path.string());
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return decode(bytes);
 }
 
 Image Image::fromJpeg(std::vector<uint8_t> jpegBytes)
 {
-    if (!isJpeg(jpegBytes)) throw ImageError("not a JPEG image");
+    if (!isJpeg(jpegBytes))
+        throw ImageError("not a JPEG image");
     auto surface = decodeJpeg(jpegBytes);
     return withJpegData(std::move(surface), std::move(jpegBytes));
 }
 
 Image::JpegHeader Image::jpegHeader(const std::vector<uint8_t>& jpegBytes)
 {
-    if (!isJpeg(jpegBytes)) throw ImageError("not a JPEG image");
+    if (!isJpeg(jpegBytes))
+        throw ImageError("not a JPEG image");
     TjHandle tj(tjInitDecompress());
-    if (!tj.handle) throw ImageError("JPEG decoder unavailable");
+    if (!tj.handle)
+        throw ImageError("JPEG decoder unavailable");
     int width = 0, height = 0, subsampling = 0, colorspace = 0;
-    if (tjDecompressHeader3(tj.handle, jpegBytes.data(), static_cast<unsigned long>(jpegBytes.size()), &width,
-                            &height, &subsampling, &colorspace) != 0)
+    if (tjDecompressHeader3(tj.handle, jpegBytes.data(), static_cast<unsigned long>(jpegBytes.size()), &width, &height,
+                            &subsampling, &colorspace) != 0)
         throw ImageError(std::string("unreadable JPEG: ") + tjGetErrorStr2(tj.handle));
     if (width < 1 || height < 1 || width > ImageSurface::maxSide || height > ImageSurface::maxSide ||
         static_cast<long long>(width) * height > ImageSurface::maxPixels)
@@ -193,8 +213,8 @@ Image Image::withJpegData(std::shared_ptr<ImageSurface> surface, std::vector<uin
     auto jpeg = std::make_shared<std::vector<uint8_t>>(std::move(jpegBytes));
     // cairo's PDF output embeds these bytes as they are when the surface is drawn.
     auto* keep = new std::shared_ptr<std::vector<uint8_t>>(jpeg);
-    cairo_status_t status = cairo_surface_set_mime_data(GraphicsInternals::native(*surface), CAIRO_MIME_TYPE_JPEG, jpeg->data(),
-                                                        jpeg->size(), destroyJpegCopy, keep);
+    cairo_status_t status = cairo_surface_set_mime_data(GraphicsInternals::native(*surface), CAIRO_MIME_TYPE_JPEG,
+                                                        jpeg->data(), jpeg->size(), destroyJpegCopy, keep);
     if (status != CAIRO_STATUS_SUCCESS) {
         delete keep;
         throw ImageError("could not attach the JPEG data");

@@ -15,7 +15,7 @@ namespace tanu::platform {
 // made from JPEG bytes keeps those bytes: drawn into a PDF context, the file
 // gets the JPEG data as it is (a DCT stream), not a new encoding.
 class Image {
-public:
+  public:
     // PNG (any bit depth, palette, grey, alpha; 16-bit is reduced to 8) or
     // JPEG (grey, RGB, CMYK/YCCK). Throws ImageError for anything else.
     static Image decode(const std::vector<uint8_t>& bytes);
@@ -37,7 +37,7 @@ public:
     const ImageSurface& surface() const { return *surface_; }
     const std::vector<uint8_t>& jpegBytes() const { return *jpeg_; }
 
-private:
+  private:
     static Image withJpegData(std::shared_ptr<ImageSurface> surface, std::vector<uint8_t> jpegBytes);
     Image(std::shared_ptr<ImageSurface> surface, std::shared_ptr<std::vector<uint8_t>> jpeg);
     std::shared_ptr<ImageSurface> surface_;

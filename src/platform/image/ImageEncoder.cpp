@@ -19,7 +19,8 @@ std::vector<uint8_t> encodeWhole(ImageBandEncoder::Format format, const ImageSur
 
 double clampJpegQuality(double quality)
 {
-    if (std::isnan(quality)) return 1.0;
+    if (std::isnan(quality))
+        return 1.0;
     return std::max(std::min(quality, 1.0), 0.05);
 }
 

@@ -7,7 +7,7 @@ namespace tanu::platform {
 
 // Image bytes could not be decoded or encoded.
 class ImageError : public std::runtime_error {
-public:
+  public:
     explicit ImageError(const std::string& what) : std::runtime_error(what) {}
 };
 

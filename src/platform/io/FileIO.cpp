@@ -3,8 +3,6 @@
 #include "platform/crypto/SecureRandom.h"
 
 #include <array>
-#include <system_error>
-#include <thread>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -17,6 +15,8 @@
 #include <sys/mman.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace tanu::platform {
@@ -236,7 +236,10 @@ std::optional<Bytes> readAtMost(const std::filesystem::path& path, std::size_t l
 }
 } // namespace
 
-Bytes readFile(const std::filesystem::path& path) { return *readAtMost(path, std::numeric_limits<std::size_t>::max()); }
+Bytes readFile(const std::filesystem::path& path)
+{
+    return *readAtMost(path, std::numeric_limits<std::size_t>::max());
+}
 
 std::optional<Bytes> readFileIfAtMost(const std::filesystem::path& path, std::size_t maxBytes)
 {
@@ -271,7 +274,8 @@ void requireWritableDestination(const std::filesystem::path& path)
 void writeFileAtomically(const std::filesystem::path& path, const void* data, std::size_t size,
                          const AtomicWriteOptions& options)
 {
-    writeFileAtomically(path, [&](const ByteSink& sink) { sink(data, size); }, options);
+    writeFileAtomically(
+        path, [&](const ByteSink& sink) { sink(data, size); }, options);
 }
 
 void writeFileAtomically(const std::filesystem::path& requested, const ByteProducer& produce,

@@ -13,7 +13,7 @@ namespace tanu::platform {
 // of it in its file cache, and may drop it there). Nothing is left behind,
 // whatever ends the process.
 class SpillFile {
-public:
+  public:
     // In the system's temporary folder; none when no file can be made there.
     static std::unique_ptr<SpillFile> create();
     ~SpillFile();
@@ -27,7 +27,7 @@ public:
     void read(std::uint64_t offset, std::size_t size,
               const std::function<void(const void* data, std::size_t size)>& sink) const;
 
-private:
+  private:
     SpillFile(int fd, std::filesystem::path folder) : fd_(fd), folder_(std::move(folder)) {}
     int fd_;
     std::filesystem::path folder_;

@@ -16,7 +16,8 @@ constexpr int kMaxDepth = 512;
 
 Json fromNlohmann(const nlohmann::ordered_json& j, int depth)
 {
-    if (depth > kMaxDepth) throw JsonError("JSON nesting is too deep");
+    if (depth > kMaxDepth)
+        throw JsonError("JSON nesting is too deep");
     switch (j.type()) {
     case nlohmann::ordered_json::value_t::null:
         return Json();
@@ -37,13 +38,15 @@ Json fromNlohmann(const nlohmann::ordered_json& j, int depth)
     case nlohmann::ordered_json::value_t::array: {
         Json::Array a;
         a.reserve(j.size());
-        for (const auto& e : j) a.push_back(fromNlohmann(e, depth + 1));
+        for (const auto& e : j)
+            a.push_back(fromNlohmann(e, depth + 1));
         return Json(std::move(a));
     }
     case nlohmann::ordered_json::value_t::object: {
         Json::Object o;
         o.reserve(j.size());
-        for (auto it = j.begin(); it != j.end(); ++it) o.emplace_back(it.key(), fromNlohmann(it.value(), depth + 1));
+        for (auto it = j.begin(); it != j.end(); ++it)
+            o.emplace_back(it.key(), fromNlohmann(it.value(), depth + 1));
         return Json(std::move(o));
     }
     default:
@@ -54,7 +57,8 @@ Json fromNlohmann(const nlohmann::ordered_json& j, int depth)
 void appendQuoted(std::string& out, std::string_view text, const JsonWriteOptions& opt)
 {
     if (!unicode::isValidUtf8(text)) {
-        if (!opt.replaceInvalidUtf8) throw JsonError("string is not valid UTF-8");
+        if (!opt.replaceInvalidUtf8)
+            throw JsonError("string is not valid UTF-8");
         appendQuoted(out, unicode::sanitizeUtf8(text), opt);
         return;
     }
@@ -64,17 +68,33 @@ void appendQuoted(std::string& out, std::string_view text, const JsonWriteOption
     for (char ch : text) {
         auto c = static_cast<unsigned char>(ch);
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '/':
-            if (escapeSlashes) out += "\\/";
-            else out.push_back('/');
+        case '"':
+            out += "\\\"";
             break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '/':
+            if (escapeSlashes)
+                out += "\\/";
+            else
+                out.push_back('/');
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if (c < 0x20) {
                 out += "\\u00";
@@ -90,7 +110,8 @@ void appendQuoted(std::string& out, std::string_view text, const JsonWriteOption
 
 void appendDouble(std::string& out, double v)
 {
-    if (!std::isfinite(v)) throw JsonError("number is not finite");
+    if (!std::isfinite(v))
+        throw JsonError("number is not finite");
     char buf[64];
     auto res = std::to_chars(buf, buf + sizeof buf, v);
     out.append(buf, res.ptr);
@@ -103,25 +124,36 @@ void write(std::string& out, const Json& v, const JsonWriteOptions& opt, int lev
         out.append(static_cast<std::size_t>(lvl) * 2, ' ');
     };
     switch (v.type()) {
-    case Json::Type::null: out += "null"; break;
-    case Json::Type::boolean: out += v.asBool() ? "true" : "false"; break;
+    case Json::Type::null:
+        out += "null";
+        break;
+    case Json::Type::boolean:
+        out += v.asBool() ? "true" : "false";
+        break;
     case Json::Type::integer: {
         char buf[32];
         auto res = std::to_chars(buf, buf + sizeof buf, v.asInt());
         out.append(buf, res.ptr);
         break;
     }
-    case Json::Type::number: appendDouble(out, v.asDouble()); break;
-    case Json::Type::string: appendQuoted(out, v.asString(), opt); break;
+    case Json::Type::number:
+        appendDouble(out, v.asDouble());
+        break;
+    case Json::Type::string:
+        appendQuoted(out, v.asString(), opt);
+        break;
     case Json::Type::array: {
         const auto& a = v.asArray();
         out.push_back('[');
         for (std::size_t i = 0; i < a.size(); ++i) {
-            if (i) out.push_back(',');
-            if (opt.pretty) newline(level + 1);
+            if (i)
+                out.push_back(',');
+            if (opt.pretty)
+                newline(level + 1);
             write(out, a[i], opt, level + 1);
         }
-        if (opt.pretty && !a.empty()) newline(level);
+        if (opt.pretty && !a.empty())
+            newline(level);
         out.push_back(']');
         break;
     }
@@ -129,26 +161,33 @@ void write(std::string& out, const Json& v, const JsonWriteOptions& opt, int lev
         const auto& o = v.asObject();
         std::vector<const Json::Member*> members;
         members.reserve(o.size());
-        for (const auto& m : o) members.push_back(&m);
+        for (const auto& m : o)
+            members.push_back(&m);
         if (opt.sortKeys)
             std::stable_sort(members.begin(), members.end(),
                              [](const Json::Member* a, const Json::Member* b) { return a->first < b->first; });
         out.push_back('{');
         for (std::size_t i = 0; i < members.size(); ++i) {
-            if (i) out.push_back(',');
-            if (opt.pretty) newline(level + 1);
+            if (i)
+                out.push_back(',');
+            if (opt.pretty)
+                newline(level + 1);
             appendQuoted(out, members[i]->first, opt);
             out += opt.pretty ? " : " : ":";
             write(out, members[i]->second, opt, level + 1);
         }
-        if (opt.pretty && !members.empty()) newline(level);
+        if (opt.pretty && !members.empty())
+            newline(level);
         out.push_back('}');
         break;
     }
     }
 }
 
-[[noreturn]] void typeError(const char* wanted) { throw JsonError(std::string("JSON value is not ") + wanted); }
+[[noreturn]] void typeError(const char* wanted)
+{
+    throw JsonError(std::string("JSON value is not ") + wanted);
+}
 
 } // namespace
 
@@ -160,7 +199,8 @@ Json Json::parse(std::string_view text)
         // refused at the first one past the limit, not after building it all.
         nlohmann::ordered_json::parser_callback_t limitDepth = [](int depth, nlohmann::ordered_json::parse_event_t,
                                                                   nlohmann::ordered_json&) {
-            if (depth > kMaxDepth) throw JsonError("JSON nesting is too deep");
+            if (depth > kMaxDepth)
+                throw JsonError("JSON nesting is too deep");
             return true;
         };
         j = nlohmann::ordered_json::parse(text.begin(), text.end(), limitDepth);
@@ -179,13 +219,15 @@ std::string Json::dump(const JsonWriteOptions& options) const
 
 bool Json::asBool() const
 {
-    if (auto p = std::get_if<bool>(&value_)) return *p;
+    if (auto p = std::get_if<bool>(&value_))
+        return *p;
     typeError("a Boolean");
 }
 
 std::int64_t Json::asInt() const
 {
-    if (auto p = std::get_if<std::int64_t>(&value_)) return *p;
+    if (auto p = std::get_if<std::int64_t>(&value_))
+        return *p;
     if (auto d = std::get_if<double>(&value_)) {
         if (std::isfinite(*d) && std::trunc(*d) == *d && *d >= -9.2233720368547758e18 && *d < 9.2233720368547758e18)
             return static_cast<std::int64_t>(*d);
@@ -195,58 +237,72 @@ std::int64_t Json::asInt() const
 
 double Json::asDouble() const
 {
-    if (auto p = std::get_if<double>(&value_)) return *p;
-    if (auto p = std::get_if<std::int64_t>(&value_)) return static_cast<double>(*p);
+    if (auto p = std::get_if<double>(&value_))
+        return *p;
+    if (auto p = std::get_if<std::int64_t>(&value_))
+        return static_cast<double>(*p);
     typeError("a number");
 }
 
 const std::string& Json::asString() const
 {
-    if (auto p = std::get_if<std::string>(&value_)) return *p;
+    if (auto p = std::get_if<std::string>(&value_))
+        return *p;
     typeError("a string");
 }
 
 const Json::Array& Json::asArray() const
 {
-    if (auto p = std::get_if<Array>(&value_)) return *p;
+    if (auto p = std::get_if<Array>(&value_))
+        return *p;
     typeError("an array");
 }
 
 Json::Array& Json::asArray()
 {
-    if (auto p = std::get_if<Array>(&value_)) return *p;
+    if (auto p = std::get_if<Array>(&value_))
+        return *p;
     typeError("an array");
 }
 
 const Json::Object& Json::asObject() const
 {
-    if (auto p = std::get_if<Object>(&value_)) return *p;
+    if (auto p = std::get_if<Object>(&value_))
+        return *p;
     typeError("an object");
 }
 
 Json::Object& Json::asObject()
 {
-    if (auto p = std::get_if<Object>(&value_)) return *p;
+    if (auto p = std::get_if<Object>(&value_))
+        return *p;
     typeError("an object");
 }
 
 const Json* Json::find(std::string_view key) const
 {
     auto p = std::get_if<Object>(&value_);
-    if (!p) return nullptr;
+    if (!p)
+        return nullptr;
     for (const auto& m : *p)
-        if (m.first == key) return &m.second;
+        if (m.first == key)
+            return &m.second;
     return nullptr;
 }
 
-Json* Json::find(std::string_view key) { return const_cast<Json*>(std::as_const(*this).find(key)); }
+Json* Json::find(std::string_view key)
+{
+    return const_cast<Json*>(std::as_const(*this).find(key));
+}
 
 Json& Json::operator[](std::string_view key)
 {
-    if (isNull()) value_ = Object{};
+    if (isNull())
+        value_ = Object{};
     auto& o = asObject();
     for (auto& m : o)
-        if (m.first == key) return m.second;
+        if (m.first == key)
+            return m.second;
     o.emplace_back(std::string(key), Json());
     return o.back().second;
 }
@@ -254,23 +310,28 @@ Json& Json::operator[](std::string_view key)
 bool Json::erase(std::string_view key)
 {
     auto p = std::get_if<Object>(&value_);
-    if (!p) return false;
+    if (!p)
+        return false;
     auto it = std::find_if(p->begin(), p->end(), [&](const Member& m) { return m.first == key; });
-    if (it == p->end()) return false;
+    if (it == p->end())
+        return false;
     p->erase(it);
     return true;
 }
 
 void Json::push_back(Json value)
 {
-    if (isNull()) value_ = Array{};
+    if (isNull())
+        value_ = Array{};
     asArray().push_back(std::move(value));
 }
 
 std::size_t Json::size() const
 {
-    if (auto p = std::get_if<Array>(&value_)) return p->size();
-    if (auto p = std::get_if<Object>(&value_)) return p->size();
+    if (auto p = std::get_if<Array>(&value_))
+        return p->size();
+    if (auto p = std::get_if<Object>(&value_))
+        return p->size();
     return 0;
 }
 
@@ -282,14 +343,17 @@ const std::string* Json::stringMember(std::string_view key) const
 
 bool operator==(const Json& a, const Json& b)
 {
-    if (a.isNumber() && b.isNumber() && a.type() != b.type()) return a.asDouble() == b.asDouble();
+    if (a.isNumber() && b.isNumber() && a.type() != b.type())
+        return a.asDouble() == b.asDouble();
     if (a.isObject() && b.isObject()) {
         // Member order carries no meaning for equality.
         const auto& x = a.asObject();
-        if (x.size() != b.asObject().size()) return false;
+        if (x.size() != b.asObject().size())
+            return false;
         for (const auto& m : x) {
             auto other = b.find(m.first);
-            if (!other || !(*other == m.second)) return false;
+            if (!other || !(*other == m.second))
+                return false;
         }
         return true;
     }

@@ -13,7 +13,7 @@ namespace tanu::platform {
 // Raised for text that is not JSON and for values that cannot be written
 // (non-finite numbers, strings that are not valid UTF-8).
 class JsonError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -33,7 +33,7 @@ struct JsonWriteOptions {
 // A JSON value. Objects keep their members in insertion order (coded forms
 // write fields in declaration order); the writer sorts them when asked to.
 class Json {
-public:
+  public:
     enum class Type { null, boolean, integer, number, string, array, object };
     using Array = std::vector<Json>;
     using Member = std::pair<std::string, Json>;
@@ -50,8 +50,10 @@ public:
     Json(unsigned long value) : Json(static_cast<unsigned long long>(value)) {}
     Json(unsigned long long value)
     {
-        if (value <= static_cast<unsigned long long>(INT64_MAX)) value_ = static_cast<std::int64_t>(value);
-        else value_ = static_cast<double>(value);
+        if (value <= static_cast<unsigned long long>(INT64_MAX))
+            value_ = static_cast<std::int64_t>(value);
+        else
+            value_ = static_cast<double>(value);
     }
     Json(double value) : value_(value) {}
     Json(const char* value) : value_(std::string(value)) {}
@@ -81,8 +83,8 @@ public:
 
     // Typed access; throws JsonError when the value has another type.
     bool asBool() const;
-    std::int64_t asInt() const;     // integers, and floating values that are whole and in range
-    double asDouble() const;        // any number
+    std::int64_t asInt() const; // integers, and floating values that are whole and in range
+    double asDouble() const;    // any number
     const std::string& asString() const;
     const Array& asArray() const;
     Array& asArray();
@@ -110,7 +112,7 @@ public:
 
     friend bool operator==(const Json& a, const Json& b);
 
-private:
+  private:
     std::variant<std::nullptr_t, bool, std::int64_t, double, std::string, Array, Object> value_{nullptr};
 };
 

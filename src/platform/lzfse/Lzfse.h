@@ -9,7 +9,7 @@ namespace tanu::platform::lzfse {
 
 // Malformed, truncated or oversized compressed data.
 class LzfseError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

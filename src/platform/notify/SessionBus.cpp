@@ -130,8 +130,8 @@ struct ActivationHandler {
     std::function<void(std::vector<std::string>)> onOpen;
 };
 
-void onMethodCall(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* method,
-                  GVariant* parameters, GDBusMethodInvocation* invocation, gpointer data)
+void onMethodCall(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* method, GVariant* parameters,
+                  GDBusMethodInvocation* invocation, gpointer data)
 {
     auto* handler = static_cast<ActivationHandler*>(data);
     // The caller waits for the answer, not for the work.
@@ -185,8 +185,8 @@ bool SessionBus::post(const std::string& name, const std::optional<std::string>&
     auto bus = connection();
     if (!bus)
         return false;
-    GVariant* arguments = object ? g_variant_new("(ss)", name.c_str(), object->c_str())
-                                 : g_variant_new("(s)", name.c_str());
+    GVariant* arguments =
+        object ? g_variant_new("(ss)", name.c_str(), object->c_str()) : g_variant_new("(s)", name.c_str());
     GError* raw = nullptr;
     gboolean sent = g_dbus_connection_emit_signal(bus->get(), nullptr, kPath, kInterface, kMember, arguments, &raw);
     ErrorPtr error(raw);
@@ -269,8 +269,9 @@ bool SessionBus::openInApplication(const std::string& busName, const std::vector
         g_variant_builder_add(&list, "s", uri.c_str());
     GVariantBuilder platformData;
     g_variant_builder_init(&platformData, G_VARIANT_TYPE("a{sv}"));
-    VariantPtr reply = callBus(bus->get(), busName.c_str(), objectPathOf(busName).c_str(), "org.freedesktop.Application",
-                               "Open", g_variant_new("(asa{sv})", &list, &platformData), nullptr);
+    VariantPtr reply =
+        callBus(bus->get(), busName.c_str(), objectPathOf(busName).c_str(), "org.freedesktop.Application", "Open",
+                g_variant_new("(asa{sv})", &list, &platformData), nullptr);
     return reply != nullptr;
 }
 

@@ -48,7 +48,8 @@ GreyImage GreyImage::resampled(int newWidth, int newHeight) const
     out.width = std::max(1, newWidth);
     out.height = std::max(1, newHeight);
     out.pixels.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height));
-    if (pixels.empty()) return out;
+    if (pixels.empty())
+        return out;
     // Box filter over the input rectangle [a, b) that each output pixel maps onto.
     auto span = [](int index, int outSize, int inSize) {
         int a = static_cast<int>(static_cast<long long>(index) * inSize / outSize);
@@ -61,7 +62,8 @@ GreyImage GreyImage::resampled(int newWidth, int newHeight) const
             auto [xa, xb] = span(ox, out.width, width);
             uint64_t sum = 0;
             for (int y = ya; y < yb; ++y)
-                for (int x = xa; x < xb; ++x) sum += at(x, y);
+                for (int x = xa; x < xb; ++x)
+                    sum += at(x, y);
             uint64_t count = static_cast<uint64_t>(yb - ya) * static_cast<uint64_t>(xb - xa);
             out.pixels[static_cast<size_t>(oy) * static_cast<size_t>(out.width) + static_cast<size_t>(ox)] =
                 static_cast<uint8_t>((sum + count / 2) / count);

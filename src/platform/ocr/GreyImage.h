@@ -15,7 +15,10 @@ struct GreyImage {
     int height = 0;
     std::vector<uint8_t> pixels;
 
-    uint8_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)]; }
+    uint8_t at(int x, int y) const
+    {
+        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+    }
 
     // Luma (Rec. 601 weights) of every pixel; pixels with alpha are composited over white first.
     static GreyImage from(const ImageSurface& image);

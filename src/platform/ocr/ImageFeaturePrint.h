@@ -22,7 +22,7 @@ class ImageSurface;
 // vector scaled to unit length. A uniform image (no contrast at all) has
 // the zero vector as its print, at distance 1 from every other print.
 class ImageFeaturePrint {
-public:
+  public:
     static constexpr int thumbnailSide = 32;
     static constexpr int gridCells = 4;
     static constexpr int directionBins = 8;
@@ -37,7 +37,7 @@ public:
 
     friend bool operator==(const ImageFeaturePrint&, const ImageFeaturePrint&) = default;
 
-private:
+  private:
     explicit ImageFeaturePrint(std::vector<float> elements) : elements_(std::move(elements)) {}
     std::vector<float> elements_;
 };

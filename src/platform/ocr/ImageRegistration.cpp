@@ -19,7 +19,8 @@ constexpr int maxWorkingSide = 512;
 int nextPowerOfTwo(int value)
 {
     int n = 1;
-    while (n < value) n *= 2;
+    while (n < value)
+        n *= 2;
     return n;
 }
 
@@ -28,9 +29,11 @@ void fft(Complex* data, int count, int step, bool inverse)
 {
     for (int i = 1, j = 0; i < count; ++i) {
         int bit = count >> 1;
-        for (; j & bit; bit >>= 1) j ^= bit;
+        for (; j & bit; bit >>= 1)
+            j ^= bit;
         j ^= bit;
-        if (i < j) std::swap(data[i * step], data[j * step]);
+        if (i < j)
+            std::swap(data[i * step], data[j * step]);
     }
     for (int length = 2; length <= count; length <<= 1) {
         const double angle = 2 * std::numbers::pi / length * (inverse ? 1 : -1);
@@ -52,8 +55,10 @@ void fft(Complex* data, int count, int step, bool inverse)
 // 2D transform of a width × height row-major grid (both powers of two).
 void fft2(std::vector<Complex>& grid, int width, int height, bool inverse)
 {
-    for (int y = 0; y < height; ++y) fft(grid.data() + static_cast<ptrdiff_t>(y) * width, width, 1, inverse);
-    for (int x = 0; x < width; ++x) fft(grid.data() + x, height, width, inverse);
+    for (int y = 0; y < height; ++y)
+        fft(grid.data() + static_cast<ptrdiff_t>(y) * width, width, 1, inverse);
+    for (int x = 0; x < width; ++x)
+        fft(grid.data() + x, height, width, inverse);
 }
 
 // The image with its mean removed, tapered by a Hann window, placed at the
@@ -62,7 +67,8 @@ bool windowed(const GreyImage& image, int width, int height, std::vector<Complex
 {
     grid.assign(static_cast<size_t>(width) * static_cast<size_t>(height), Complex(0));
     double mean = 0;
-    for (uint8_t v : image.pixels) mean += v;
+    for (uint8_t v : image.pixels)
+        mean += v;
     mean /= static_cast<double>(image.pixels.size());
     double energy = 0;
     auto hann = [](int i, int n) { return n < 2 ? 1.0 : 0.5 - 0.5 * std::cos(2 * std::numbers::pi * i / (n - 1)); };
@@ -81,7 +87,8 @@ bool windowed(const GreyImage& image, int width, int height, std::vector<Complex
 double parabolicOffset(double left, double middle, double right)
 {
     const double denominator = left - 2 * middle + right;
-    if (std::fabs(denominator) < 1e-12) return 0;
+    if (std::fabs(denominator) < 1e-12)
+        return 0;
     return std::clamp(0.5 * (left - right) / denominator, -0.5, 0.5);
 }
 
@@ -105,7 +112,8 @@ std::optional<ImageTranslation> estimateTranslation(const ImageSurface& referenc
     const int height = nextPowerOfTwo(std::max(a.height, b.height));
 
     std::vector<Complex> fa, fb;
-    if (!windowed(a, width, height, fa) || !windowed(b, width, height, fb)) return std::nullopt;
+    if (!windowed(a, width, height, fa) || !windowed(b, width, height, fb))
+        return std::nullopt;
     fft2(fa, width, height, false);
     fft2(fb, width, height, false);
     for (size_t i = 0; i < fa.size(); ++i) {
@@ -117,7 +125,8 @@ std::optional<ImageTranslation> estimateTranslation(const ImageSurface& referenc
 
     size_t best = 0;
     for (size_t i = 1; i < fa.size(); ++i)
-        if (fa[i].real() > fa[best].real()) best = i;
+        if (fa[i].real() > fa[best].real())
+            best = i;
     const int px = static_cast<int>(best % static_cast<size_t>(width));
     const int py = static_cast<int>(best / static_cast<size_t>(width));
     auto value = [&](int x, int y) {
@@ -128,8 +137,10 @@ std::optional<ImageTranslation> estimateTranslation(const ImageSurface& referenc
     double sx = px + parabolicOffset(value(px - 1, py), value(px, py), value(px + 1, py));
     double sy = py + parabolicOffset(value(px, py - 1), value(px, py), value(px, py + 1));
     // The correlation is circular: peaks past the middle are negative shifts.
-    if (sx > width / 2.0) sx -= width;
-    if (sy > height / 2.0) sy -= height;
+    if (sx > width / 2.0)
+        sx -= width;
+    if (sy > height / 2.0)
+        sy -= height;
     // (sx, sy) moves `floating` onto `reference` in the y-down grid; report y up.
     return ImageTranslation{sx * factor, -sy * factor};
 }

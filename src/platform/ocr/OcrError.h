@@ -7,7 +7,7 @@ namespace tanu::platform {
 
 // The text recognizer could not be started or could not read an image.
 class OcrError : public std::runtime_error {
-public:
+  public:
     explicit OcrError(const std::string& what) : std::runtime_error(what) {}
 };
 

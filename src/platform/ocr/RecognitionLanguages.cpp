@@ -42,7 +42,8 @@ std::vector<std::string> splitTag(std::string_view tag)
 bool isRecognizerCode(std::string_view text)
 {
     // Three or more letters before any "_" ("eng", "chi_sim"; not "en_gb").
-    if (text.substr(0, text.find('_')).size() < 3) return false;
+    if (text.substr(0, text.find('_')).size() < 3)
+        return false;
     return std::all_of(text.begin(), text.end(), [](char c) { return (c >= 'a' && c <= 'z') || c == '_'; });
 }
 
@@ -51,7 +52,8 @@ bool isRecognizerCode(std::string_view text)
 std::filesystem::path recognitionDataDirectory()
 {
     std::error_code ec;
-    if (const char* prefix = std::getenv("TESSDATA_PREFIX"); prefix && *prefix && std::filesystem::is_directory(prefix, ec))
+    if (const char* prefix = std::getenv("TESSDATA_PREFIX");
+        prefix && *prefix && std::filesystem::is_directory(prefix, ec))
         return prefix;
     return "/usr/share/tesseract-ocr/5/tessdata";
 }
@@ -62,7 +64,8 @@ std::vector<std::string> installedRecognitionLanguages()
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(recognitionDataDirectory(), ec)) {
         const auto& path = entry.path();
-        if (path.extension() == ".traineddata" && path.stem() != "osd") codes.push_back(path.stem().string());
+        if (path.extension() == ".traineddata" && path.stem() != "osd")
+            codes.push_back(path.stem().string());
     }
     std::sort(codes.begin(), codes.end());
     return codes;
@@ -72,17 +75,20 @@ std::optional<std::string> recognitionLanguageCode(std::string_view tag)
 {
     // A recognizer code is taken as written ("eng", "chi_sim"); language tags
     // have two-letter primary subtags.
-    if (std::string lower = unicode::asciiLowercased(tag); isRecognizerCode(lower)) return lower;
+    if (std::string lower = unicode::asciiLowercased(tag); isRecognizerCode(lower))
+        return lower;
     auto parts = splitTag(tag);
     const std::string& language = parts.front();
     if (language == "zh" || language == "yue") {
         // Traditional script when named, or implied by the region.
         for (size_t i = 1; i < parts.size(); ++i)
-            if (parts[i] == "hant" || parts[i] == "tw" || parts[i] == "hk" || parts[i] == "mo") return "chi_tra";
+            if (parts[i] == "hant" || parts[i] == "tw" || parts[i] == "hk" || parts[i] == "mo")
+                return "chi_tra";
         return "chi_sim";
     }
     for (const auto& [iso, code] : languageCodes)
-        if (language == iso) return std::string(code);
+        if (language == iso)
+            return std::string(code);
     return std::nullopt;
 }
 

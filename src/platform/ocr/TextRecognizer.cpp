@@ -24,7 +24,8 @@ struct TextDeleter {
 
 std::string withoutTrailingBreaks(std::string text)
 {
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
     return text;
 }
 
@@ -36,11 +37,12 @@ void TextRecognizer::useOneEngineThreadOnThisThread()
     // nothing links against it directly.
     using SetThreadCount = void (*)(int);
     static const auto setThreadCount = reinterpret_cast<SetThreadCount>(dlsym(RTLD_DEFAULT, "omp_set_num_threads"));
-    if (setThreadCount) setThreadCount(1);
+    if (setThreadCount)
+        setThreadCount(1);
 }
 
 class TextRecognizer::Members {
-public:
+  public:
     Members() = default;
     ~Members() { engine.End(); }
     Members(const Members&) = delete;
@@ -60,7 +62,8 @@ TextRecognizer::TextRecognizer(const std::vector<std::string>& languageTags, Lev
         bool hasEnglish = std::find(installed.begin(), installed.end(), "eng") != installed.end();
         resolved.codes.push_back(hasEnglish ? "eng" : installed.front());
     }
-    for (const auto& code : resolved.codes) languageSpec_ += (languageSpec_.empty() ? "" : "+") + code;
+    for (const auto& code : resolved.codes)
+        languageSpec_ += (languageSpec_.empty() ? "" : "+") + code;
 
     m_ = std::make_unique<Members>();
     tesseract::TessBaseAPI& engine = m_->engine;
@@ -70,7 +73,7 @@ TextRecognizer::TextRecognizer(const std::vector<std::string>& languageTags, Lev
     std::vector<std::string> values{"/dev/null"};
     const std::string dataPath = recognitionDataDirectory().string();
     if (engine.Init(dataPath.c_str(), languageSpec_.c_str(), tesseract::OEM_LSTM_ONLY, nullptr, 0, &names, &values,
-                      false) != 0)
+                    false) != 0)
         throw OcrError(fmt::format("the text recognizer could not start with \"{}\"", languageSpec_));
     engine.SetPageSegMode(tesseract::PSM_AUTO);
     // Tesseract re-reads doubtful lines as inverted text unless told not to.
@@ -90,7 +93,8 @@ std::vector<RecognizedLine> TextRecognizer::recognize(const GreyImage& image)
         image.pixels.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height))
         throw OcrError("the image to recognize is empty");
     // The engine needs a few pixels to work with; smaller images hold no text.
-    if (image.width < 3 || image.height < 3) return {};
+    if (image.width < 3 || image.height < 3)
+        return {};
 
     tesseract::TessBaseAPI& engine = m_->engine;
     engine.SetImage(image.pixels.data(), image.width, image.height, 1, image.width);
@@ -104,9 +108,11 @@ std::vector<RecognizedLine> TextRecognizer::recognize(const GreyImage& image)
         const double w = image.width, h = image.height;
         do {
             std::unique_ptr<char, TextDeleter> text(it->GetUTF8Text(tesseract::RIL_TEXTLINE));
-            if (!text) continue;
+            if (!text)
+                continue;
             int left = 0, top = 0, right = 0, bottom = 0;
-            if (!it->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom)) continue;
+            if (!it->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom))
+                continue;
             RecognizedLine line;
             line.text = withoutTrailingBreaks(text.get());
             line.boundingBox = {left / w, (h - bottom) / h, (right - left) / w, (bottom - top) / h};

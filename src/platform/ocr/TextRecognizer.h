@@ -41,7 +41,7 @@ struct RecognizedLine {
 // several recognizers in one process: a thread that runs one beside others
 // calls useOneEngineThreadOnThisThread() first.
 class TextRecognizer {
-public:
+  public:
     enum class Level { accurate, fast };
 
     // Throws OcrError when no language data is installed or the engine does not start.
@@ -68,7 +68,7 @@ public:
     std::vector<RecognizedLine> recognize(const ImageSurface& image);
     std::vector<RecognizedLine> recognize(const GreyImage& image);
 
-private:
+  private:
     class Members; // the engine
     std::unique_ptr<Members> m_;
     std::string languageSpec_;

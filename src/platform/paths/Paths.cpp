@@ -14,7 +14,8 @@ namespace {
 
 std::optional<std::filesystem::path> passwdHome(const passwd* pw)
 {
-    if (!pw || !pw->pw_dir || !*pw->pw_dir) return std::nullopt;
+    if (!pw || !pw->pw_dir || !*pw->pw_dir)
+        return std::nullopt;
     return std::filesystem::path(pw->pw_dir);
 }
 
@@ -31,7 +32,8 @@ std::optional<std::filesystem::path> lookup(bool byName, const std::string& name
             buf.resize(buf.size() * 2);
             continue;
         }
-        if (rc != 0) return std::nullopt;
+        if (rc != 0)
+            return std::nullopt;
         return passwdHome(result);
     }
 }
@@ -40,7 +42,8 @@ std::optional<std::filesystem::path> lookup(bool byName, const std::string& name
 std::filesystem::path xdg(const char* variable, const char* fallbackBelowHome)
 {
     const char* v = std::getenv(variable);
-    if (v && *v == '/') return std::filesystem::path(v);
+    if (v && *v == '/')
+        return std::filesystem::path(v);
     return homeDirectory() / fallbackBelowHome;
 }
 
@@ -48,24 +51,37 @@ std::filesystem::path xdg(const char* variable, const char* fallbackBelowHome)
 
 std::filesystem::path homeDirectory()
 {
-    if (const char* h = std::getenv("HOME"); h && *h) return std::filesystem::path(h);
-    if (auto p = lookup(false, {})) return *p;
+    if (const char* h = std::getenv("HOME"); h && *h)
+        return std::filesystem::path(h);
+    if (auto p = lookup(false, {}))
+        return *p;
     return std::filesystem::path("/");
 }
 
 std::optional<std::filesystem::path> homeDirectoryOfUser(const std::string& user)
 {
-    if (user.empty()) return homeDirectory();
+    if (user.empty())
+        return homeDirectory();
     return lookup(true, user);
 }
 
-std::filesystem::path applicationSupportDirectory() { return xdg("XDG_DATA_HOME", ".local/share"); }
-std::filesystem::path cachesDirectory() { return xdg("XDG_CACHE_HOME", ".cache"); }
-std::filesystem::path configDirectory() { return xdg("XDG_CONFIG_HOME", ".config"); }
+std::filesystem::path applicationSupportDirectory()
+{
+    return xdg("XDG_DATA_HOME", ".local/share");
+}
+std::filesystem::path cachesDirectory()
+{
+    return xdg("XDG_CACHE_HOME", ".cache");
+}
+std::filesystem::path configDirectory()
+{
+    return xdg("XDG_CONFIG_HOME", ".config");
+}
 
 std::filesystem::path temporaryDirectory()
 {
-    if (const char* t = std::getenv("TMPDIR"); t && *t) return std::filesystem::path(t);
+    if (const char* t = std::getenv("TMPDIR"); t && *t)
+        return std::filesystem::path(t);
     return std::filesystem::path("/tmp");
 }
 
@@ -81,17 +97,22 @@ std::filesystem::path makePrivateTemporaryDirectory(const std::string& prefix)
 
 std::string expandTilde(const std::string& path)
 {
-    if (path.empty() || path[0] != '~') return path;
+    if (path.empty() || path[0] != '~')
+        return path;
     auto slash = path.find('/');
     std::string user = path.substr(1, slash == std::string::npos ? std::string::npos : slash - 1);
     auto home = homeDirectoryOfUser(user);
-    if (!home) return path;
+    if (!home)
+        return path;
     std::string base = home->string();
     // "~" alone on a home of "/" stays "/", and no doubled slash appears.
-    while (base.size() > 1 && base.back() == '/') base.pop_back();
-    if (slash == std::string::npos) return base;
+    while (base.size() > 1 && base.back() == '/')
+        base.pop_back();
+    if (slash == std::string::npos)
+        return base;
     std::string rest = path.substr(slash);
-    if (base == "/") return rest;
+    if (base == "/")
+        return rest;
     return base + rest;
 }
 
@@ -99,11 +120,13 @@ std::filesystem::path absolutePath(const std::filesystem::path& path)
 {
     std::error_code ec;
     auto abs = std::filesystem::absolute(path, ec);
-    if (ec) abs = path;
+    if (ec)
+        abs = path;
     auto normal = abs.lexically_normal();
     // "a/b/" normalises to "a/b/": drop the empty last component.
     auto s = normal.string();
-    if (s.size() > 1 && s.back() == '/') s.pop_back();
+    if (s.size() > 1 && s.back() == '/')
+        s.pop_back();
     return std::filesystem::path(s);
 }
 

@@ -1,25 +1,25 @@
 #include "platform/pdf/PdfContext.h"
 
 #include "GraphicsInternals.h"
+#include "PdfDocumentImpl.h"
 #include "PlatformInternals.h"
 #include "platform/graphics/GraphicsError.h"
-#include "PdfDocumentImpl.h"
-#include "platform/pdf/PdfPage.h"
 #include "platform/image/Image.h"
 #include "platform/image/ImageError.h"
 #include "platform/io/FileIO.h"
 #include "platform/io/SpillFile.h"
+#include "platform/pdf/PdfPage.h"
 
+#include <qpdf/Pipeline.hh>
 #include <qpdf/QPDFMatrix.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
-#include <qpdf/Pipeline.hh>
 
 #include <cairo-pdf.h>
 #include <cairo.h>
 
-#include <cmath>
 #include <charconv>
+#include <cmath>
 #include <map>
 #include <optional>
 
@@ -147,7 +147,8 @@ struct PdfContext::State {
     ~State()
     {
         context.reset();
-        if (surface) cairo_surface_destroy(surface);
+        if (surface)
+            cairo_surface_destroy(surface);
     }
 };
 
@@ -165,8 +166,10 @@ PdfContext::~PdfContext() = default;
 
 void PdfContext::beginPage(const Rect& mediaBox)
 {
-    if (state_->closed) throw GraphicsError("the PDF context is closed");
-    if (state_->context) endPage();
+    if (state_->closed)
+        throw GraphicsError("the PDF context is closed");
+    if (state_->context)
+        endPage();
     Rect box = mediaBox.standardized();
     if (!(std::isfinite(box.x) && std::isfinite(box.y) && box.width > 0 && box.height > 0 &&
           box.width <= kMaxPageSide && box.height <= kMaxPageSide))
@@ -181,7 +184,8 @@ void PdfContext::beginPage(const Rect& mediaBox)
 
 GraphicsContext& PdfContext::context()
 {
-    if (!state_->context) throw GraphicsError("no page is open");
+    if (!state_->context)
+        throw GraphicsError("no page is open");
     return *state_->context;
 }
 
@@ -211,7 +215,8 @@ void PdfContext::drawJpeg(std::vector<uint8_t> jpeg, const Rect& rect)
         throw GraphicsError(e.what());
     }
     const Rect r = rect.standardized();
-    if (r.width <= 0 || r.height <= 0) return;
+    if (r.width <= 0 || r.height <= 0)
+        return;
     // The image's unit square, top row up, onto `rect` of user space.
     AffineTransform toUser = ctx.isFlipped() ? AffineTransform{r.width, 0, 0, r.height, r.x, r.y}
                                              : AffineTransform{r.width, 0, 0, -r.height, r.x, r.y + r.height};
@@ -230,29 +235,34 @@ void PdfContext::drawJpeg(std::vector<uint8_t> jpeg, const Rect& rect)
             // A full disk, say: this one stays in memory.
         }
     }
-    if (!placed->file) placed->bytes = std::make_shared<const std::vector<uint8_t>>(std::move(jpeg));
+    if (!placed->file)
+        placed->bytes = std::make_shared<const std::vector<uint8_t>>(std::move(jpeg));
     state_->placements[state_->pages].push_back(
         {std::nullopt, toPdf, std::move(placed), header.width, header.height, header.components});
 }
 
 void PdfContext::endPage()
 {
-    if (!state_->context) return;
+    if (!state_->context)
+        return;
     cairo_t* cr = GraphicsInternals::native(*state_->context);
     cairo_show_page(cr);
     state_->context.reset();
     ++state_->pages;
 }
 
-int PdfContext::pageCount() const { return state_->pages + (state_->context ? 1 : 0); }
+int PdfContext::pageCount() const
+{
+    return state_->pages + (state_->context ? 1 : 0);
+}
 
 namespace {
 
 // Places every recorded source page into the pages cairo wrote, and sets the
 // document information exactly.
 PlatformInternals::ComposedPdf compose(std::shared_ptr<const std::string> cairoOutput,
-                                      const std::map<int, std::vector<PdfContext::Placement>>& placements,
-                                      const PdfContext::Info& info, int pageCount)
+                                       const std::map<int, std::vector<PdfContext::Placement>>& placements,
+                                       const PdfContext::Info& info, int pageCount)
 {
     auto qpdf = std::make_shared<QPDF>();
     qpdf->setSuppressWarnings(true);
@@ -265,7 +275,8 @@ PlatformInternals::ComposedPdf compose(std::shared_ptr<const std::string> cairoO
     // One form per source page, shared by every placement of it.
     std::map<std::pair<PdfDocumentImpl*, QPDFObjGen>, QPDFObjectHandle> forms;
     for (const auto& [index, list] : placements) {
-        if (index < 0 || index >= static_cast<int>(pages.size())) continue;
+        if (index < 0 || index >= static_cast<int>(pages.size()))
+            continue;
         QPDFPageObjectHelper target(pages[static_cast<size_t>(index)]);
         std::string prefix;
         for (const auto& placement : list) {
@@ -320,8 +331,8 @@ PlatformInternals::ComposedPdf compose(std::shared_ptr<const std::string> cairoO
                 forms[key] = form;
             }
             Size upright = placement.page->uprightSize();
-            QPDFMatrix fit = target.getMatrixForFormXObjectPlacement(form, {0, 0, upright.width, upright.height},
-                                                                     false, true, true);
+            QPDFMatrix fit =
+                target.getMatrixForFormXObjectPlacement(form, {0, 0, upright.width, upright.height}, false, true, true);
             AffineTransform toUpright{fit.a, fit.b, fit.c, fit.d, fit.e, fit.f};
             AffineTransform m = toUpright.then(placement.transform);
             prefix += placeXObject(target, form, "/TanuPage", m);
@@ -340,14 +351,16 @@ PlatformInternals::ComposedPdf compose(std::shared_ptr<const std::string> cairoO
         // placed page brings along (its images and forms), not only the catalog.
         for (QPDFObjectHandle object : qpdf->getAllObjects()) {
             QPDFObjectHandle dictionary = object.isStream() ? object.getDict() : object;
-            if (!dictionary.isDictionary()) continue;
+            if (!dictionary.isDictionary())
+                continue;
             dictionary.removeKey("/Metadata");
             dictionary.removeKey("/PieceInfo");
         }
     }
     for (const auto& [key, value] : info.entries)
         infoDict.replaceKey("/" + key, QPDFObjectHandle::newUnicodeString(value));
-    if (infoDict.getKeys().empty()) trailer.removeKey("/Info");
+    if (infoDict.getKeys().empty())
+        trailer.removeKey("/Info");
     return {std::move(cairoOutput), qpdf};
 }
 
@@ -369,7 +382,8 @@ std::vector<uint8_t> serialize(QPDF& qpdf, std::size_t expectedSize)
 PlatformInternals::ComposedPdf PlatformInternals::closeComposed(PdfContext& context)
 {
     auto& state = *context.state_;
-    if (state.closed) throw GraphicsError("the PDF context is closed");
+    if (state.closed)
+        throw GraphicsError("the PDF context is closed");
     context.endPage();
     state.closed = true;
     cairo_surface_finish(state.surface);
@@ -393,7 +407,8 @@ std::vector<uint8_t> PdfContext::close()
         std::size_t expected = composed.source->size() + 4096;
         for (const auto& [index, list] : state_->placements)
             for (const auto& placement : list)
-                if (placement.jpeg) expected += placement.jpeg->size + 256;
+                if (placement.jpeg)
+                    expected += placement.jpeg->size + 256;
         std::vector<uint8_t> result = serialize(*composed.qpdf, expected);
         state_->placements.clear();
         return result;

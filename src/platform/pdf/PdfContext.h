@@ -22,7 +22,7 @@ class PdfPage;
 // the context draws over all pages lands in one file, so fonts and images are
 // embedded once.
 class PdfContext {
-public:
+  public:
     struct Info {
         // Document information entries written exactly as given (an empty
         // value is written as an empty string), e.g. {"Title", "Report"}.
@@ -66,7 +66,7 @@ public:
     struct Placement;
     struct PlacedJpeg;
 
-private:
+  private:
     friend struct PlatformInternals;
     struct State;
     std::unique_ptr<State> state_;

@@ -18,8 +18,8 @@
 
 #include "platform/pdf/PdfDocument.h"
 
-#include "PlatformInternals.h"
 #include "PdfDocumentImpl.h"
+#include "PlatformInternals.h"
 #include "PopplerPageQueries.h"
 #include "platform/io/FileIO.h"
 #include "platform/pdf/PdfError.h"
@@ -56,7 +56,10 @@ std::shared_ptr<QPDF> makeQpdf(const std::shared_ptr<const std::string>& bytes, 
     return qpdf;
 }
 
-bool isPasswordError(const QPDFExc& e) { return e.getErrorCode() == qpdf_e_password; }
+bool isPasswordError(const QPDFExc& e)
+{
+    return e.getErrorCode() == qpdf_e_password;
+}
 
 // A trailer's /Encrypt that is not a dictionary encrypts nothing: other
 // readers read such a file as one without encryption, qpdf refuses it.
@@ -77,15 +80,18 @@ std::vector<std::string> readInfoKeys(QPDF& qpdf);
 // catalog gave a document of no pages).
 std::optional<std::string> withSynthesizedTrailer(const std::string& bytes)
 {
-    if (bytes.find("/Encrypt") != std::string::npos) return std::nullopt;
+    if (bytes.find("/Encrypt") != std::string::npos)
+        return std::nullopt;
     size_t at = bytes.find("/Catalog");
-    if (at == std::string::npos) return std::nullopt;
+    if (at == std::string::npos)
+        return std::nullopt;
     // The object header nearest before the catalog's /Type entry.
     size_t from = at > 4096 ? at - 4096 : 0;
     std::optional<ObjectHeader> catalog;
     scanObjectHeaders(std::string_view(bytes).substr(from, at - from),
                       [&](const ObjectHeader& header) { catalog = header; });
-    if (!catalog) return std::nullopt;
+    if (!catalog)
+        return std::nullopt;
     const std::string number = std::to_string(catalog->number), generation = std::to_string(catalog->generation);
     return bytes + "\ntrailer\n<< /Root " + number + " " + generation + " R >>\n%%EOF\n";
 }
@@ -97,10 +103,12 @@ std::optional<std::string> withSynthesizedTrailer(const std::string& bytes)
 // file names its catalog (the plain rebuild reads that) or has none.
 std::optional<std::string> withCatalogFound(const std::string& bytes)
 {
-    if (bytes.find("/Root") != std::string::npos) return std::nullopt;
+    if (bytes.find("/Root") != std::string::npos)
+        return std::nullopt;
     const std::string unnamed = "/Root 0 0 R";
     std::optional<std::string> rebuilt = withRebuiltCrossReference(bytes + "\n" + unnamed + "\n");
-    if (!rebuilt) return std::nullopt;
+    if (!rebuilt)
+        return std::nullopt;
     std::optional<QPDFObjGen> catalog;
     try {
         std::unique_ptr<QPDF> qpdf = openQpdf(*rebuilt, "document");
@@ -116,7 +124,8 @@ std::optional<std::string> withCatalogFound(const std::string& bytes)
     } catch (const std::exception&) {
         return std::nullopt;
     }
-    if (!catalog) return std::nullopt;
+    if (!catalog)
+        return std::nullopt;
     rebuilt->replace(rebuilt->rfind(unnamed), unnamed.size(),
                      "/Root " + std::to_string(catalog->getObj()) + " " + std::to_string(catalog->getGen()) + " R");
     return rebuilt;
@@ -150,22 +159,29 @@ PopplerSnapshot::PopplerSnapshot(std::shared_ptr<const std::string> bytes) : byt
     g_bytes_unref(gbytes);
     if (!document_) {
         std::string message = error ? error->message : "unknown error";
-        if (error) g_error_free(error);
+        if (error)
+            g_error_free(error);
         throw PdfError("the PDF renderer could not read the document: " + message);
     }
 }
 
 PopplerSnapshot::~PopplerSnapshot()
 {
-    if (document_) g_object_unref(document_);
+    if (document_)
+        g_object_unref(document_);
 }
 
-int PopplerSnapshot::pageCount() const { return poppler_document_get_n_pages(document_); }
+int PopplerSnapshot::pageCount() const
+{
+    return poppler_document_get_n_pages(document_);
+}
 
 std::string PopplerSnapshot::text(int index)
 {
-    if (!text_) text_ = std::make_unique<PopplerPageText>(bytes_->data(), bytes_->size());
-    if (std::optional<std::string> text = text_->text(index)) return *text;
+    if (!text_)
+        text_ = std::make_unique<PopplerPageText>(bytes_->data(), bytes_->size());
+    if (std::optional<std::string> text = text_->text(index))
+        return *text;
     PopplerPageHandle page = this->page(index);
     return page ? popplerText(page.get()) : std::string();
 }
@@ -176,16 +192,17 @@ std::string PopplerSnapshot::text(int index)
 const std::vector<QPDFObjectHandle>& PdfDocument::Impl::pages() const
 {
     static const std::vector<QPDFObjectHandle> none;
-    if (!awaitStructure() || !qpdf) return none;
+    if (!awaitStructure() || !qpdf)
+        return none;
     return qpdf->getAllPages();
 }
 
 namespace {
 
-template <typename T>
-void addOnce(std::vector<std::shared_ptr<T>>& list, const std::shared_ptr<T>& item)
+template <typename T> void addOnce(std::vector<std::shared_ptr<T>>& list, const std::shared_ptr<T>& item)
 {
-    if (item && std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+    if (item && std::find(list.begin(), list.end(), item) == list.end())
+        list.push_back(item);
 }
 
 } // namespace
@@ -194,15 +211,18 @@ void PdfDocument::Impl::keepReadable(const Impl& other)
 {
     addOnce(foreignDocuments, other.qpdf);
     addOnce(foreignSources, other.source);
-    for (const auto& q : other.foreignDocuments) addOnce(foreignDocuments, q);
-    for (const auto& s : other.foreignSources) addOnce(foreignSources, s);
+    for (const auto& q : other.foreignDocuments)
+        addOnce(foreignDocuments, q);
+    for (const auto& s : other.foreignSources)
+        addOnce(foreignSources, s);
 }
 
 PopplerSnapshot& PdfDocument::Impl::snapshot()
 {
     awaitStructure();
     if (!poppler) {
-        if (locked) throw PdfError("the document is locked");
+        if (locked)
+            throw PdfError("the document is locked");
         // Unchanged plain documents are read from their own bytes; everything
         // else (changed or protected) from a decrypted serialisation, so poppler
         // never needs a password.
@@ -212,7 +232,8 @@ PopplerSnapshot& PdfDocument::Impl::snapshot()
         for (QPDFObjectHandle object : pages()) {
             PdfPage page = pageOver(object);
             Rect crop = page.cropBox();
-            if (!(crop.width > 0 && crop.height > 0)) emptyCrops.emplace_back(object, object.getKey("/CropBox"));
+            if (!(crop.width > 0 && crop.height > 0))
+                emptyCrops.emplace_back(object, object.getKey("/CropBox"));
         }
         bool reuseSource = !modified && !encrypted && !qpdf->anyWarnings() && emptyCrops.empty();
         std::shared_ptr<const std::string> bytes = source;
@@ -237,12 +258,15 @@ PopplerSnapshot& PdfDocument::Impl::snapshot()
             try {
                 data = serialize(PdfWriteOptions::decrypted());
             } catch (...) {
-                for (auto& [object, old] : emptyCrops) object.replaceKey("/CropBox", old);
+                for (auto& [object, old] : emptyCrops)
+                    object.replaceKey("/CropBox", old);
                 throw;
             }
             for (auto& [object, old] : emptyCrops) {
-                if (old.isNull()) object.removeKey("/CropBox");
-                else object.replaceKey("/CropBox", old);
+                if (old.isNull())
+                    object.removeKey("/CropBox");
+                else
+                    object.replaceKey("/CropBox", old);
             }
             bytes = std::make_shared<const std::string>(std::move(data));
         }
@@ -264,7 +288,8 @@ namespace {
 void readPageTree(QPDF& qpdf)
 {
     const auto& pages = qpdf.getAllPages();
-    if (pages.empty()) return;
+    if (pages.empty())
+        return;
     try {
         QPDFObjectHandle first = pages.front();
         (void)qpdf.findPage(first);
@@ -275,7 +300,8 @@ void readPageTree(QPDF& qpdf)
 // The page tree of a parsed document, mended first when broken. Throws what qpdf throws.
 void readStructure(PdfDocumentImpl& impl)
 {
-    if (rebuildBrokenPageTree(*impl.qpdf)) impl.modified = true;
+    if (rebuildBrokenPageTree(*impl.qpdf))
+        impl.modified = true;
     readPageTree(*impl.qpdf);
     impl.openedAsStored = !impl.modified;
 }
@@ -288,13 +314,16 @@ bool openProtectingOnlyAttachments(PdfDocumentImpl& impl)
 {
     // Such a file names a crypt filter for embedded files; any other
     // protected file is not copied and read again for nothing.
-    if (impl.source->find("/EFF") == std::string::npos) return false;
+    if (impl.source->find("/EFF") == std::string::npos)
+        return false;
     std::optional<std::string> plain = withEncryptionHidden(*impl.source);
-    if (!plain) return false;
+    if (!plain)
+        return false;
     auto source = std::make_shared<const std::string>(std::move(*plain));
     try {
         std::shared_ptr<QPDF> qpdf = makeQpdf(source, "");
-        if (!protectsOnlyAttachments(hiddenEncryptionDictionary(*qpdf))) return false;
+        if (!protectsOnlyAttachments(hiddenEncryptionDictionary(*qpdf)))
+            return false;
         impl.qpdf = std::move(qpdf);
         impl.source = std::move(source);
         impl.modified = true;
@@ -323,7 +352,8 @@ std::shared_ptr<PdfDocumentImpl> parseDocument(std::vector<uint8_t> bytes)
         try {
             impl->qpdf = makeQpdf(source, "");
         } catch (const QPDFExc& e) {
-            if (isPasswordError(e) || !header) throw;
+            if (isPasswordError(e) || !header)
+                throw;
             // Repairs, in order: an /Encrypt that is no dictionary read as no
             // encryption, then on those bytes a trailer for a file cut short,
             // then a cross-reference stream rebuilt from the objects themselves.
@@ -337,7 +367,8 @@ std::shared_ptr<PdfDocumentImpl> parseDocument(std::vector<uint8_t> bytes)
                     source = std::move(candidate);
                     return true;
                 } catch (const QPDFExc& again) {
-                    if (isPasswordError(again)) throw;
+                    if (isPasswordError(again))
+                        throw;
                     return false;
                 }
             };
@@ -351,18 +382,21 @@ std::shared_ptr<PdfDocumentImpl> parseDocument(std::vector<uint8_t> bytes)
             // file that keeps objects in object streams is rebuilt from
             // them first (a linearized one would get the wrong objects).
             const bool packed = base->find("/ObjStm") != std::string::npos;
-            if (!opened && packed) opened = rebuilt();
+            if (!opened && packed)
+                opened = rebuilt();
             if (!opened)
                 if (std::optional<std::string> repaired = withSynthesizedTrailer(*base))
                     opened = attempt(std::make_shared<const std::string>(std::move(*repaired)));
-            if (!opened && !packed) opened = rebuilt();
+            if (!opened && !packed)
+                opened = rebuilt();
             if (!opened)
                 if (std::optional<std::string> repaired = withCatalogFound(*base))
                     opened = attempt(std::make_shared<const std::string>(std::move(*repaired)));
             if (!opened)
                 if (std::optional<std::string> repaired = withRebuiltEncryptedCrossReference(*base))
                     opened = attempt(std::make_shared<const std::string>(std::move(*repaired)));
-            if (!opened) throw;
+            if (!opened)
+                throw;
             impl->source = source;
             impl->modified = true;
         }
@@ -370,9 +404,11 @@ std::shared_ptr<PdfDocumentImpl> parseDocument(std::vector<uint8_t> bytes)
         impl->ownerMatched = impl->encrypted && impl->qpdf->ownerPasswordMatched();
         mendEncryptionLength(*impl->qpdf);
     } catch (const QPDFExc& e) {
-        if (!isPasswordError(e)) return nullptr;
+        if (!isPasswordError(e))
+            return nullptr;
         impl->qpdf.reset();
-        if (openProtectingOnlyAttachments(*impl)) return impl;
+        if (openProtectingOnlyAttachments(*impl))
+            return impl;
         impl->encrypted = true;
         impl->locked = true;
     } catch (const std::exception&) {
@@ -395,7 +431,8 @@ const std::shared_ptr<PdfDocumentImpl>& PlatformInternals::impl(const PdfDocumen
 std::unique_ptr<PdfDocument> PdfDocument::open(std::vector<uint8_t> bytes)
 {
     std::shared_ptr<Impl> impl = parseDocument(std::move(bytes));
-    if (!impl) return nullptr;
+    if (!impl)
+        return nullptr;
     if (!impl->locked) {
         try {
             readStructure(*impl);
@@ -409,16 +446,18 @@ std::unique_ptr<PdfDocument> PdfDocument::open(std::vector<uint8_t> bytes)
 std::unique_ptr<PdfDocument> PdfDocument::openInBackground(std::vector<uint8_t> bytes, const BackgroundStart& start)
 {
     std::shared_ptr<Impl> impl = parseDocument(std::move(bytes));
-    if (!impl) return nullptr;
-    if (impl->locked) return PlatformInternals::document(impl);
+    if (!impl)
+        return nullptr;
+    if (impl->locked)
+        return PlatformInternals::document(impl);
     impl->repairedOnOpening = impl->modified;
     QPDF& qpdf = *impl->qpdf;
     try {
         QPDFObjectHandle count = qpdf.getRoot().getKey("/Pages").getKey("/Count");
         // A page is an object of its own: no file holds more pages than objects.
         if (count.isInteger())
-            impl->declaredPageCount = static_cast<int>(std::clamp<long long>(
-                count.getIntValue(), 0, static_cast<long long>(qpdf.getXRefTable().size())));
+            impl->declaredPageCount = static_cast<int>(
+                std::clamp<long long>(count.getIntValue(), 0, static_cast<long long>(qpdf.getXRefTable().size())));
     } catch (const std::exception&) {
     }
     for (const std::string& key : readInfoKeys(qpdf))
@@ -455,11 +494,15 @@ std::unique_ptr<PdfDocument> PdfDocument::openInBackground(std::vector<uint8_t> 
 
 PdfDocument::StructureState PdfDocument::structureState() const
 {
-    if (!impl_->structureRead()) return StructureState::reading;
+    if (!impl_->structureRead())
+        return StructureState::reading;
     return impl_->awaitStructure() ? StructureState::read : StructureState::unreadable;
 }
 
-bool PdfDocument::waitForStructure() const { return impl_->awaitStructure(); }
+bool PdfDocument::waitForStructure() const
+{
+    return impl_->awaitStructure();
+}
 
 int PdfDocument::knownPageCount() const
 {
@@ -473,7 +516,8 @@ std::vector<uint8_t> PdfDocument::openedBytes() const
 
 bool PdfDocument::givesOpenedBytes() const
 {
-    if (!impl_->structureRead()) return !impl_->repairedOnOpening && !impl_->encrypted;
+    if (!impl_->structureRead())
+        return !impl_->repairedOnOpening && !impl_->encrypted;
     return !impl_->locked && !impl_->modified && !impl_->encrypted && !impl_->qpdf->anyWarnings();
 }
 
@@ -504,21 +548,34 @@ std::unique_ptr<PdfDocument> PdfDocument::copy() const
 {
     // bytes() hands back an untouched plain file as it is, without rewriting it.
     auto result = open(bytes(PdfWriteOptions::decrypted()));
-    if (!result) throw PdfError("could not copy the document");
+    if (!result)
+        throw PdfError("could not copy the document");
     return result;
 }
 
-bool PdfDocument::isEncrypted() const { return impl_->encrypted; }
-bool PdfDocument::isLocked() const { return impl_->locked; }
-bool PdfDocument::ownerPasswordMatched() const { return impl_->ownerMatched; }
+bool PdfDocument::isEncrypted() const
+{
+    return impl_->encrypted;
+}
+bool PdfDocument::isLocked() const
+{
+    return impl_->locked;
+}
+bool PdfDocument::ownerPasswordMatched() const
+{
+    return impl_->ownerMatched;
+}
 
 bool PdfDocument::unlock(const std::string& password)
 {
-    if (!impl_->locked) return true;
+    if (!impl_->locked)
+        return true;
     try {
         auto qpdf = makeQpdf(impl_->source, password);
-        if (!qpdf->userPasswordMatched() && !qpdf->ownerPasswordMatched()) return false;
-        if (rebuildBrokenPageTree(*qpdf)) impl_->modified = true;
+        if (!qpdf->userPasswordMatched() && !qpdf->ownerPasswordMatched())
+            return false;
+        if (rebuildBrokenPageTree(*qpdf))
+            impl_->modified = true;
         readPageTree(*qpdf);
         mendEncryptionLength(*qpdf);
         impl_->qpdf = qpdf;
@@ -539,8 +596,10 @@ QPDFObjectHandle infoDictionary(QPDF& qpdf, bool create)
 {
     QPDFObjectHandle trailer = qpdf.getTrailer();
     QPDFObjectHandle info = trailer.getKey("/Info");
-    if (info.isDictionary()) return info;
-    if (!create) return QPDFObjectHandle::newNull();
+    if (info.isDictionary())
+        return info;
+    if (!create)
+        return QPDFObjectHandle::newNull();
     info = qpdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
     trailer.replaceKey("/Info", info);
     return info;
@@ -551,10 +610,13 @@ std::optional<std::string> readInfoValue(QPDF& qpdf, const std::string& key)
 {
     try {
         QPDFObjectHandle dict = infoDictionary(qpdf, false);
-        if (!dict.isDictionary()) return std::nullopt;
+        if (!dict.isDictionary())
+            return std::nullopt;
         QPDFObjectHandle value = dict.getKey("/" + key);
-        if (value.isString()) return value.getUTF8Value();
-        if (value.isName()) return value.getName().substr(1);
+        if (value.isString())
+            return value.getUTF8Value();
+        if (value.isName())
+            return value.getName().substr(1);
     } catch (const std::exception&) {
     }
     return std::nullopt;
@@ -566,8 +628,10 @@ std::vector<std::string> readInfoKeys(QPDF& qpdf)
     std::vector<std::string> keys;
     try {
         QPDFObjectHandle dict = infoDictionary(qpdf, false);
-        if (!dict.isDictionary()) return keys;
-        for (const auto& key : dict.getKeys()) keys.push_back(key.substr(1));
+        if (!dict.isDictionary())
+            return keys;
+        for (const auto& key : dict.getKeys())
+            keys.push_back(key.substr(1));
     } catch (const std::exception&) {
     }
     return keys;
@@ -579,10 +643,12 @@ std::optional<std::string> PdfDocument::info(const std::string& key) const
     if (!impl_->structureRead()) {
         // Nothing can have changed it yet: the information as opened.
         for (const auto& [name, value] : impl_->infoAsOpened)
-            if (name == key) return value;
+            if (name == key)
+                return value;
         return std::nullopt;
     }
-    if (!impl_->qpdf) return std::nullopt;
+    if (!impl_->qpdf)
+        return std::nullopt;
     return readInfoValue(*impl_->qpdf, key);
 }
 
@@ -590,17 +656,20 @@ std::vector<std::string> PdfDocument::infoKeys() const
 {
     if (!impl_->structureRead()) {
         std::vector<std::string> keys;
-        for (const auto& entry : impl_->infoAsOpened) keys.push_back(entry.first);
+        for (const auto& entry : impl_->infoAsOpened)
+            keys.push_back(entry.first);
         return keys;
     }
-    if (!impl_->qpdf) return {};
+    if (!impl_->qpdf)
+        return {};
     return readInfoKeys(*impl_->qpdf);
 }
 
 void PdfDocument::setInfo(const std::string& key, const std::string& value)
 {
     impl_->awaitStructure();
-    if (!impl_->qpdf) throw PdfError("the document is locked");
+    if (!impl_->qpdf)
+        throw PdfError("the document is locked");
     infoDictionary(*impl_->qpdf, true).replaceKey("/" + key, QPDFObjectHandle::newUnicodeString(value));
     impl_->changed();
 }
@@ -608,7 +677,8 @@ void PdfDocument::setInfo(const std::string& key, const std::string& value)
 void PdfDocument::removeInfo(const std::string& key)
 {
     impl_->awaitStructure();
-    if (!impl_->qpdf) throw PdfError("the document is locked");
+    if (!impl_->qpdf)
+        throw PdfError("the document is locked");
     QPDFObjectHandle dict = infoDictionary(*impl_->qpdf, false);
     if (dict.isDictionary() && dict.hasKey("/" + key)) {
         dict.removeKey("/" + key);
@@ -619,7 +689,8 @@ void PdfDocument::removeInfo(const std::string& key)
 void PdfDocument::clearInfo()
 {
     impl_->awaitStructure();
-    if (!impl_->qpdf) throw PdfError("the document is locked");
+    if (!impl_->qpdf)
+        throw PdfError("the document is locked");
     QPDFObjectHandle trailer = impl_->qpdf->getTrailer();
     if (trailer.hasKey("/Info") && !impl_->droppedInfo)
         impl_->droppedInfo = trailer.getKey("/Info");
@@ -631,7 +702,8 @@ void PdfDocument::clearInfo()
 void PdfDocument::removeXmpMetadata()
 {
     impl_->awaitStructure();
-    if (!impl_->qpdf) throw PdfError("the document is locked");
+    if (!impl_->qpdf)
+        throw PdfError("the document is locked");
     QPDFObjectHandle root = impl_->qpdf->getRoot();
     if (root.hasKey("/Metadata")) {
         root.removeKey("/Metadata");

@@ -43,8 +43,8 @@ struct PdfOutlineNode {
 // same permissions) and is what writeToFile() uses unless told otherwise;
 // `removeProtection` writes plain bytes and is only for operations meant to
 // remove a password; `encrypt` protects the output with new passwords
-// (AES-256); `protectLike` gives it the protection of another document. A locked document can only be written as the bytes it was
-// opened from, whatever is asked.
+// (AES-256); `protectLike` gives it the protection of another document. A locked document can only be written as the
+// bytes it was opened from, whatever is asked.
 class PdfDocument;
 
 struct PdfWriteOptions {
@@ -104,7 +104,7 @@ inline constexpr const char* modDate = "ModDate";
 // only calls that may come from any thread at any time are
 // structureState() and waitForStructure().
 class PdfDocument {
-public:
+  public:
     // None when the bytes are not a PDF or too damaged to read; never throws
     // for bad input. A file protected by an opening password opens locked.
     static std::unique_ptr<PdfDocument> open(std::vector<uint8_t> bytes);
@@ -124,8 +124,7 @@ public:
     // (structureState() unreadable), to be given up. A locked document reads
     // its tree when unlocked, as open() does. A document may be given up
     // while its tree is read; `start` must run the work all the same.
-    static std::unique_ptr<PdfDocument> openInBackground(std::vector<uint8_t> bytes,
-                                                         const BackgroundStart& start = {});
+    static std::unique_ptr<PdfDocument> openInBackground(std::vector<uint8_t> bytes, const BackgroundStart& start = {});
 
     enum class StructureState { reading, read, unreadable };
     StructureState structureState() const;
@@ -248,7 +247,7 @@ public:
     // to be copied). Throws PdfError, after which the document is to be given up.
     bool keepOnlyPages(const std::vector<int>& order);
 
-private:
+  private:
     // The qpdf and poppler state, private to the platform layer
     // (PdfDocumentImpl.h), which alone makes documents over it.
     friend struct PlatformInternals;

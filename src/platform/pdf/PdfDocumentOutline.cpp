@@ -12,8 +12,8 @@
 
 #include "platform/pdf/PdfDocument.h"
 
-#include "PlatformInternals.h"
 #include "PdfDocumentImpl.h"
+#include "PlatformInternals.h"
 #include "platform/pdf/PdfError.h"
 
 #include <qpdf/QPDFAcroFormDocumentHelper.hh>
@@ -104,7 +104,7 @@ PdfDestination resolveInPageList(QPDF& qpdf, QPDFObjectHandle dest)
 }
 
 class OutlineReader {
-public:
+  public:
     explicit OutlineReader(const DestinationResolver& resolve) : resolve_(resolve) {}
 
     PdfOutlineNode readRoot(QPDFObjectHandle outlines)
@@ -115,19 +115,23 @@ public:
         return root;
     }
 
-private:
+  private:
     void readChildren(QPDFObjectHandle parent, PdfOutlineNode& node, int depth)
     {
-        if (depth >= kMaxOutlineDepth) return;
+        if (depth >= kMaxOutlineDepth)
+            return;
         QPDFObjectHandle item = parent.getKey("/First");
         while (item.isDictionary() && items_ < kMaxOutlineItems) {
             // Every item is visited once: a /Next or /First pointing back ends the walk there.
-            if (item.isIndirect() && !seen_.insert(item.getObjGen()).second) break;
+            if (item.isIndirect() && !seen_.insert(item.getObjGen()).second)
+                break;
             ++items_;
             PdfOutlineNode child;
             QPDFObjectHandle title = item.getKey("/Title");
-            if (title.isString()) child.label = title.getUTF8Value();
-            if (item.hasKey("/Dest")) child.destination = resolve_(item.getKey("/Dest"));
+            if (title.isString())
+                child.label = title.getUTF8Value();
+            if (item.hasKey("/Dest"))
+                child.destination = resolve_(item.getKey("/Dest"));
             QPDFObjectHandle action = item.getKey("/A");
             if (action.isDictionary() && action.getKey("/S").isNameAndEquals("/GoTo"))
                 child.goToAction = resolve_(action.getKey("/D"));
@@ -290,7 +294,8 @@ void linkOutlineItems(QPDF& qpdf, std::vector<OutlineCopier::Item>& items)
     }
     QPDFObjectHandle count = target.getKey("/Count");
     long long visible = OutlineCopier::link(qpdf, target, items);
-    if (count.isInteger()) visible += std::clamp<long long>(count.getIntValue(), -kMaxPageCount, kMaxPageCount);
+    if (count.isInteger())
+        visible += std::clamp<long long>(count.getIntValue(), -kMaxPageCount, kMaxPageCount);
     target.replaceKey("/Count", QPDFObjectHandle::newInteger(std::clamp(visible, -kMaxPageCount, kMaxPageCount)));
 }
 
@@ -636,14 +641,16 @@ void PdfDocument::relinkCopiedPages(const PdfDocument& source, int first, const 
 std::optional<PdfOutlineNode> readOutline(QPDF& qpdf, const DestinationResolver& resolve)
 {
     QPDFObjectHandle outlines = qpdf.getRoot().getKey("/Outlines");
-    if (!outlines.isDictionary()) return std::nullopt;
+    if (!outlines.isDictionary())
+        return std::nullopt;
     return OutlineReader(resolve).readRoot(outlines);
 }
 
 std::optional<PdfOutlineNode> PdfDocument::outlineRoot() const
 {
     impl_->awaitStructure();
-    if (!impl_->qpdf) return std::nullopt;
+    if (!impl_->qpdf)
+        return std::nullopt;
     QPDF& qpdf = *impl_->qpdf;
     try {
         return readOutline(qpdf, [&](QPDFObjectHandle dest) { return resolveInPageList(qpdf, dest); });

@@ -12,8 +12,8 @@
 
 #include "platform/pdf/PdfDocument.h"
 
-#include "PlatformInternals.h"
 #include "PdfDocumentImpl.h"
+#include "PlatformInternals.h"
 #include "platform/pdf/PdfError.h"
 
 #include <qpdf/QPDFAcroFormDocumentHelper.hh>
@@ -35,9 +35,11 @@ int PdfDocument::pageCount() const
 
 std::optional<int> PdfDocument::pageCountWithoutPassword() const
 {
-    if (!impl_->locked) return pageCount();
+    if (!impl_->locked)
+        return pageCount();
     std::optional<std::string> plain = withEncryptionHidden(*impl_->source);
-    if (!plain) return std::nullopt;
+    if (!plain)
+        return std::nullopt;
     try {
         // Read as a file without encryption, every string and stream is
         // noise: only a tree of objects that qpdf reads without a warning counts.
@@ -64,14 +66,16 @@ bool PdfDocument::pagesAreReadable() const
 std::optional<PdfPage> PdfDocument::page(int index) const
 {
     const auto& pages = impl_->pages();
-    if (index < 0 || index >= static_cast<int>(pages.size())) return std::nullopt;
+    if (index < 0 || index >= static_cast<int>(pages.size()))
+        return std::nullopt;
     return pageOver(pages[static_cast<size_t>(index)], impl_);
 }
 
 int PdfDocument::indexOf(const PdfPage& page) const
 {
     impl_->awaitStructure();
-    if (!PlatformInternals::impl(page) || PlatformInternals::impl(page)->document != impl_) return -1;
+    if (!PlatformInternals::impl(page) || PlatformInternals::impl(page)->document != impl_)
+        return -1;
     return page.index();
 }
 
@@ -88,9 +92,11 @@ void giveAnnotationsTheirOwnObjects(QPDF& qpdf, QPDFObjectHandle page)
 void PdfDocument::insertPage(const PdfPage& page, int index)
 {
     impl_->awaitStructure();
-    if (impl_->locked) throw PdfError("the document is locked");
+    if (impl_->locked)
+        throw PdfError("the document is locked");
     const auto& source = PlatformInternals::impl(page);
-    if (!source || !source->document->qpdf) throw PdfError("the page has no document");
+    if (!source || !source->document->qpdf)
+        throw PdfError("the page has no document");
     try {
         QPDFObjectHandle object;
         bool copiedBefore = false;
@@ -156,7 +162,8 @@ void PdfDocument::removePage(int index)
 {
     impl_->awaitStructure();
     const auto& pages = impl_->pages();
-    if (index < 0 || index >= static_cast<int>(pages.size())) return;
+    if (index < 0 || index >= static_cast<int>(pages.size()))
+        return;
     QPDFObjectHandle object = pages[static_cast<size_t>(index)];
     impl_->qpdf->removePage(object);
     impl_->changed();
@@ -167,8 +174,10 @@ void PdfDocument::movePage(int from, int to)
     impl_->awaitStructure();
     const auto& pages = impl_->pages();
     int count = static_cast<int>(pages.size());
-    if (from < 0 || from >= count || to < 0 || to >= count) throw PdfError("page index out of range");
-    if (from == to) return;
+    if (from < 0 || from >= count || to < 0 || to >= count)
+        throw PdfError("page index out of range");
+    if (from == to)
+        return;
     QPDFObjectHandle object = pages[static_cast<size_t>(from)];
     impl_->qpdf->removePage(object);
     const auto& shortened = impl_->pages();
@@ -224,7 +233,8 @@ bool onlyWrapped(QPDFObjectHandle after, QPDFObjectHandle before)
 void PdfDocument::flattenAnnotations()
 {
     impl_->awaitStructure();
-    if (!impl_->qpdf) throw PdfError("the document is locked");
+    if (!impl_->qpdf)
+        throw PdfError("the document is locked");
     try {
         // A page whose annotations draw nothing keeps its content as it is
         // stored: qpdf would wrap it in q ... Q, and a page drawn elsewhere
@@ -246,7 +256,8 @@ void PdfDocument::flattenAnnotations()
 void PdfDocument::removeUnreferencedResources()
 {
     impl_->awaitStructure();
-    if (!impl_->qpdf) throw PdfError("the document is locked");
+    if (!impl_->qpdf)
+        throw PdfError("the document is locked");
     try {
         QPDFPageDocumentHelper pages(*impl_->qpdf);
         pages.pushInheritedAttributesToPage();

@@ -12,8 +12,8 @@
 
 #include "platform/pdf/PdfDocument.h"
 
-#include "PlatformInternals.h"
 #include "PdfDocumentImpl.h"
+#include "PlatformInternals.h"
 #include "platform/pdf/PdfError.h"
 #include "platform/pdf/PdfOutput.h"
 
@@ -31,18 +31,19 @@ namespace {
 bool usesObjectStreams(QPDF& qpdf)
 {
     for (const auto& [objGen, entry] : qpdf.getXRefTable())
-        if (entry.getType() == 2) return true;
+        if (entry.getType() == 2)
+            return true;
     return false;
 }
 
 // Hands what qpdf writes on to a sink.
 class SinkPipeline : public Pipeline {
-public:
+  public:
     explicit SinkPipeline(const ByteSink& sink) : Pipeline("output", nullptr), sink_(sink) {}
     void write(unsigned char const* data, size_t length) override { sink_(data, length); }
     void finish() override {}
 
-private:
+  private:
     const ByteSink& sink_;
 };
 
@@ -50,7 +51,8 @@ private:
 
 std::string PdfDocument::Impl::serialize(const PdfWriteOptions& options) const
 {
-    if (locked) return *source;
+    if (locked)
+        return *source;
     std::string out;
     serialize(options, [&](const void* data, std::size_t size) { out.append(static_cast<const char*>(data), size); });
     return out;
@@ -73,7 +75,8 @@ void PdfDocument::Impl::serialize(const PdfWriteOptions& options, const ByteSink
             // qpdf's writer puts its count in place of the trailer's /Size, and
             // writes none when the file it read had none.
             QPDFObjectHandle trailer = qpdf->getTrailer();
-            if (!trailer.hasKey("/Size")) trailer.replaceKey("/Size", QPDFObjectHandle::newInteger(0));
+            if (!trailer.hasKey("/Size"))
+                trailer.replaceKey("/Size", QPDFObjectHandle::newInteger(0));
             SinkPipeline output(sink);
             QPDFWriter writer(*qpdf);
             writer.setOutputPipeline(&output);
@@ -110,8 +113,8 @@ void PdfDocument::Impl::serialize(const PdfWriteOptions& options, const ByteSink
                 if (options.userPassword.empty() && options.ownerPassword.empty())
                     throw PdfError("no password to encrypt with");
                 const std::string& owner = options.ownerPassword.empty() ? options.userPassword : options.ownerPassword;
-                writer.setR6EncryptionParameters(options.userPassword.c_str(), owner.c_str(), true, true, true, true, true,
-                                                 true, qpdf_r3p_full, true);
+                writer.setR6EncryptionParameters(options.userPassword.c_str(), owner.c_str(), true, true, true, true,
+                                                 true, true, qpdf_r3p_full, true);
                 break;
             }
             }
@@ -153,9 +156,8 @@ std::vector<uint8_t> PdfDocument::bytes(const PdfWriteOptions& options) const
 void PdfDocument::write(const ByteSink& sink, const PdfWriteOptions& options) const
 {
     impl_->awaitStructure();
-    if (givesOpenedBytes() &&
-        (options.protection == PdfWriteOptions::Protection::keepProtection ||
-         options.protection == PdfWriteOptions::Protection::removeProtection)) {
+    if (givesOpenedBytes() && (options.protection == PdfWriteOptions::Protection::keepProtection ||
+                               options.protection == PdfWriteOptions::Protection::removeProtection)) {
         sink(impl_->source->data(), impl_->source->size());
         return;
     }
@@ -166,8 +168,10 @@ void PdfDocument::writeToFile(const std::filesystem::path& path, const PdfWriteO
 {
     impl_->awaitStructure();
     PdfOutputPromise promise;
-    if (!impl_->locked) promise.pageCount = pageCount();
-    writePdfOutput(path, [&](const ByteSink& sink) { impl_->serialize(options, sink); }, promise);
+    if (!impl_->locked)
+        promise.pageCount = pageCount();
+    writePdfOutput(
+        path, [&](const ByteSink& sink) { impl_->serialize(options, sink); }, promise);
 }
 
 } // namespace tanu::platform

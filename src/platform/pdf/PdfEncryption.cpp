@@ -143,7 +143,8 @@ void mendEncryptionLength(QPDF& qpdf)
         QPDFObjectHandle encrypt = qpdf.getTrailer().getKey("/Encrypt");
         QPDFObjectHandle version = encrypt.getKey("/V");
         // Only the RC4 schemes of 40 to 128 bits take their key's length from /Length.
-        if (!encrypt.isDictionary() || !version.isInteger() || (version.getIntValue() != 2 && version.getIntValue() != 3))
+        if (!encrypt.isDictionary() || !version.isInteger() ||
+            (version.getIntValue() != 2 && version.getIntValue() != 3))
             return;
         const long long bits = static_cast<long long>(qpdf.getEncryptionKey().size()) * 8;
         QPDFObjectHandle length = encrypt.getKey("/Length");

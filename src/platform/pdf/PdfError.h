@@ -7,7 +7,7 @@ namespace tanu::platform {
 
 // A PDF could not be read, rendered or written.
 class PdfError : public std::runtime_error {
-public:
+  public:
     explicit PdfError(const std::string& what) : std::runtime_error(what) {}
 };
 
@@ -15,7 +15,7 @@ public:
 // (its decoded size, its number of operators, its nesting of saved states);
 // what() names the limit passed.
 class PdfContentLimitError : public PdfError {
-public:
+  public:
     explicit PdfContentLimitError(const std::string& limit)
         : PdfError("the page's content is too large to process: " + limit), limit_(limit)
     {
@@ -28,7 +28,7 @@ public:
     }
     const std::string& limit() const { return limit_; }
 
-private:
+  private:
     std::string limit_;
 };
 

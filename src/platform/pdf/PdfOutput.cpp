@@ -13,12 +13,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <system_error>
 #include <thread>
-#include <map>
-#include <memory>
 
 namespace tanu::platform {
 
@@ -251,7 +251,8 @@ void checkPdfOutputDestination(const std::filesystem::path& destination, const P
 
 void writePdfOutput(const std::filesystem::path& destination, std::string_view bytes, const PdfOutputPromise& promise)
 {
-    writePdfOutput(destination, [&](const ByteSink& sink) { sink(bytes.data(), bytes.size()); }, promise);
+    writePdfOutput(
+        destination, [&](const ByteSink& sink) { sink(bytes.data(), bytes.size()); }, promise);
 }
 
 void writePdfOutput(const std::filesystem::path& destination, const ByteProducer& produce,

@@ -1,10 +1,10 @@
 #include "platform/pdf/PdfPage.h"
 
-#include "PlatformInternals.h"
-#include "platform/graphics/GraphicsContext.h"
 #include "PdfDocumentImpl.h"
-#include "platform/pdf/PdfError.h"
+#include "PlatformInternals.h"
 #include "PopplerPageQueries.h"
+#include "platform/graphics/GraphicsContext.h"
+#include "platform/pdf/PdfError.h"
 
 #include <qpdf/QPDFPageObjectHelper.hh>
 
@@ -19,7 +19,8 @@ namespace {
 
 Rect toRect(QPDFObjectHandle box)
 {
-    if (!box.isRectangle()) return {};
+    if (!box.isRectangle())
+        return {};
     QPDFObjectHandle::Rectangle r = box.getArrayAsRectangle();
     return Rect{r.llx, r.lly, r.urx - r.llx, r.ury - r.lly}.standardized();
 }
@@ -40,7 +41,8 @@ PopplerPageHandle snapshotPage(const PdfPageImpl& impl)
 
 int PdfPage::index() const
 {
-    if (!impl_->document || !impl_->document->qpdf) return -1;
+    if (!impl_->document || !impl_->document->qpdf)
+        return -1;
     try {
         return impl_->document->qpdf->findPage(impl_->object.getObjGen());
     } catch (const std::exception&) {
@@ -66,9 +68,11 @@ Rect PdfPage::cropBox() const
     Rect media = mediaBox();
     try {
         QPDFObjectHandle crop = inheritedAttribute(impl_->object, "/CropBox");
-        if (!crop.isRectangle()) return media;
+        if (!crop.isRectangle())
+            return media;
         Rect box = toRect(crop);
-        if (box.isEmpty()) return box;
+        if (box.isEmpty())
+            return box;
         Rect clipped = box.intersection(media);
         return clipped.isEmpty() ? box : clipped;
     } catch (const std::exception&) {
@@ -87,7 +91,8 @@ Size PdfPage::uprightSize() const
     Rect box = visibleBox();
     int turn = rotation();
     double width = box.width, height = box.height;
-    if (turn == 90 || turn == 270) std::swap(width, height);
+    if (turn == 90 || turn == 270)
+        std::swap(width, height);
     auto atLeastOne = [](double side) { return (std::isfinite(side) && side >= 1) ? side : 1.0; };
     return {atLeastOne(width), atLeastOne(height)};
 }
@@ -108,9 +113,11 @@ int PdfPage::rotation() const
 {
     try {
         QPDFObjectHandle value = inheritedAttribute(impl_->object, "/Rotate");
-        if (!value.isNumber()) return 0;
+        if (!value.isNumber())
+            return 0;
         double degrees = value.getNumericValue();
-        if (!std::isfinite(degrees)) return 0;
+        if (!std::isfinite(degrees))
+            return 0;
         long long whole = std::llround(std::fmod(degrees, 360.0));
         int normalised = static_cast<int>(whole % 360);
         return normalised < 0 ? normalised + 360 : normalised;
@@ -122,7 +129,8 @@ int PdfPage::rotation() const
 void PdfPage::setRotation(int degrees)
 {
     int normalised = degrees % 360;
-    if (normalised < 0) normalised += 360;
+    if (normalised < 0)
+        normalised += 360;
     impl_->object.replaceKey("/Rotate", QPDFObjectHandle::newInteger(normalised));
     impl_->document->changedObject(impl_->object);
 }
@@ -149,7 +157,8 @@ std::string PdfPage::text() const
 
 std::vector<Rect> PdfPage::find(const std::string& needle, bool caseSensitive) const
 {
-    if (needle.empty()) return {};
+    if (needle.empty())
+        return {};
     try {
         measurePageContent(impl_->object);
         PopplerPageHandle page = snapshotPage(*impl_);
@@ -164,18 +173,23 @@ std::vector<PdfAnnotation> PdfPage::annotations() const
     std::vector<PdfAnnotation> result;
     try {
         QPDFObjectHandle annots = impl_->object.getKey("/Annots");
-        if (!annots.isArray()) return result;
+        if (!annots.isArray())
+            return result;
         int count = annots.getArrayNItems();
         for (int i = 0; i < count; ++i) {
             QPDFObjectHandle annot = annots.getArrayItem(i);
-            if (!annot.isDictionary()) continue;
+            if (!annot.isDictionary())
+                continue;
             PdfAnnotation a;
             QPDFObjectHandle subtype = annot.getKey("/Subtype");
-            if (subtype.isName()) a.subtype = subtype.getName();
+            if (subtype.isName())
+                a.subtype = subtype.getName();
             QPDFObjectHandle contents = annot.getKey("/Contents");
-            if (contents.isString()) a.contents = contents.getUTF8Value();
+            if (contents.isString())
+                a.contents = contents.getUTF8Value();
             QPDFObjectHandle author = annot.getKey("/T");
-            if (author.isString()) a.author = author.getUTF8Value();
+            if (author.isString())
+                a.author = author.getUTF8Value();
             a.rect = toRect(annot.getKey("/Rect"));
             result.push_back(std::move(a));
         }
@@ -188,7 +202,8 @@ std::vector<PdfLink> PdfPage::links() const
 {
     try {
         PopplerPageHandle page = snapshotPage(*impl_);
-        if (!page) return {};
+        if (!page)
+            return {};
         return popplerLinks(page.get(), impl_->document->snapshot().document());
     } catch (const std::exception&) {
         return {};
@@ -226,7 +241,8 @@ void PdfPage::drawUpright(GraphicsContext& context) const
     } catch (const std::exception& e) {
         throw PdfError(std::string("the page cannot be rendered: ") + e.what());
     }
-    if (!page) throw PdfError("the page cannot be rendered");
+    if (!page)
+        throw PdfError("the page cannot be rendered");
     popplerDrawUpright(page.get(), context);
 }
 

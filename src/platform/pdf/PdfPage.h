@@ -33,7 +33,7 @@ struct PdfAnnotation {
 // A page of a PdfDocument. A light handle: copies refer to the same page, and
 // a page keeps its document's data alive. Use it on its document's thread.
 class PdfPage {
-public:
+  public:
     // The page's 0-based position in its document; -1 once it was removed.
     int index() const;
 
@@ -87,7 +87,7 @@ public:
     // cannot be rendered (PdfContentLimitError past the content budget).
     void drawUpright(GraphicsContext& context) const;
 
-private:
+  private:
     // The page's object and its document, private to the platform layer
     // (PdfDocumentImpl.h), which alone makes pages over them.
     friend struct PlatformInternals;

@@ -40,7 +40,8 @@ namespace {
 // Lays pages of `overlay` (a document over `overlaySource`) over the pages
 // of `document`, as applyPageOverlays describes.
 void placeOverlays(PdfDocument& document, const std::shared_ptr<QPDF>& overlay,
-                   const std::shared_ptr<const std::string>& overlaySource, const std::vector<PdfPageOverlay>& overlays);
+                   const std::shared_ptr<const std::string>& overlaySource,
+                   const std::vector<PdfPageOverlay>& overlays);
 } // namespace
 
 void overlayPages(PdfDocument& document, const std::function<bool(int)>& wantsPage,
@@ -178,8 +179,7 @@ void placeOverlays(PdfDocument& document, const std::shared_ptr<QPDF>& overlay,
             for (size_t k = 0; k < restore.size(); k += 2)
                 restore[k] = 'Q';
             page.addPageContents(QPDFObjectHandle::newStream(&target, "q\n"), true);
-            page.addPageContents(
-                QPDFObjectHandle::newStream(&target, "\n" + restore + "Q\n" + place), false);
+            page.addPageContents(QPDFObjectHandle::newStream(&target, "\n" + restore + "Q\n" + place), false);
         }
     } catch (const PdfError&) {
         throw;

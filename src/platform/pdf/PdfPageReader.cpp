@@ -38,16 +38,20 @@ struct PdfPageReader::Structure {
     // with `count`.
     bool asIs(int index, long long* count)
     {
-        if (!readable || qpdf.isEncrypted() || qpdf.anyWarnings()) return false;
+        if (!readable || qpdf.isEncrypted() || qpdf.anyWarnings())
+            return false;
         try {
             QPDFObjectHandle declared = qpdf.getRoot().getKey("/Pages").getKey("/Count");
-            if (!declared.isInteger()) return false;
+            if (!declared.isInteger())
+                return false;
             *count = declared.getIntValue();
             std::optional<QPDFObjectHandle> page = soundPageAt(qpdf, index);
-            if (!page || !soundNodesBeside(qpdf, index, false, walked)) return false;
+            if (!page || !soundNodesBeside(qpdf, index, false, walked))
+                return false;
             // PdfDocument shows a page whose crop box is empty by its media box.
             Rect crop = pageOver(*page).cropBox();
-            if (!(crop.width > 0 && crop.height > 0)) return false;
+            if (!(crop.width > 0 && crop.height > 0))
+                return false;
         } catch (const std::exception&) {
             return false;
         }
@@ -57,14 +61,16 @@ struct PdfPageReader::Structure {
     // Throws PdfContentLimitError when the page's content is over the budget.
     void measure(int index)
     {
-        if (!readable) return;
+        if (!readable)
+            return;
         QPDFObjectHandle page;
         try {
             page = pageByCounts(qpdf, index);
         } catch (const std::exception&) {
             return;
         }
-        if (page.isInitialized() && page.isDictionary()) measurePageContent(page);
+        if (page.isInitialized() && page.isDictionary())
+            measurePageContent(page);
     }
 
     // Checks and measures page `index` ahead, as readsAsIs and measure will.
@@ -93,7 +99,8 @@ std::unique_ptr<PdfPageReader::Structure> PdfPageReader::readStructure(const std
     } catch (const std::exception&) {
         // What qpdf cannot read is left to the renderer's own reading.
     }
-    if (structure->readable && preparedPage >= 0) structure->prepare(preparedPage);
+    if (structure->readable && preparedPage >= 0)
+        structure->prepare(preparedPage);
     return structure;
 }
 
@@ -120,17 +127,21 @@ struct PdfPageReader::Impl {
 
     std::string textOf(int index)
     {
-        if (!text) text = std::make_unique<PopplerPageText>(data, size);
-        if (std::optional<std::string> read = text->text(index)) return *read;
+        if (!text)
+            text = std::make_unique<PopplerPageText>(data, size);
+        if (std::optional<std::string> read = text->text(index))
+            return *read;
         PopplerPageHandle page = popplerPage(document, index);
         return page ? popplerText(page.get()) : std::string();
     }
 
     ~Impl()
     {
-        if (reading.valid()) reading.wait();
+        if (reading.valid())
+            reading.wait();
         drawn.reset();
-        if (document) g_object_unref(document);
+        if (document)
+            g_object_unref(document);
     }
 };
 
@@ -152,7 +163,8 @@ std::unique_ptr<PdfPageReader> PdfPageReader::openFile(const std::filesystem::pa
     try {
         file = MappedFile::map(path);
     } catch (const FileError&) {
-        if (failure) *failure = Failure::unreadable;
+        if (failure)
+            *failure = Failure::unreadable;
         return nullptr;
     }
     const std::uint8_t* data = file->data();
@@ -163,8 +175,10 @@ std::unique_ptr<PdfPageReader> PdfPageReader::openFile(const std::filesystem::pa
 std::unique_ptr<PdfPageReader> PdfPageReader::open(std::shared_ptr<const void> owner, const std::uint8_t* data,
                                                    std::size_t size, Failure* failure, int firstPage, Opening opening)
 {
-    if (failure) *failure = Failure::unreadable;
-    if (!owner || size == 0) return nullptr;
+    if (failure)
+        *failure = Failure::unreadable;
+    if (!owner || size == 0)
+        return nullptr;
     std::unique_ptr<PdfPageReader> reader(new PdfPageReader());
     Impl& impl = *reader->impl_;
     impl.owner = std::move(owner);
@@ -181,20 +195,22 @@ std::unique_ptr<PdfPageReader> PdfPageReader::open(std::shared_ptr<const void> o
     if (!impl.document) {
         if (failure && error && error->domain == POPPLER_ERROR && error->code == POPPLER_ERROR_ENCRYPTED)
             *failure = Failure::locked;
-        if (error) g_error_free(error);
+        if (error)
+            g_error_free(error);
         return nullptr;
     }
     // The renderer finds the first page meanwhile (its page tree to there).
-    if (firstPage >= 0) popplerPage(impl.document, firstPage);
-    if (failure) *failure = Failure::none;
+    if (firstPage >= 0)
+        popplerPage(impl.document, firstPage);
+    if (failure)
+        *failure = Failure::none;
     return reader;
 }
 
 PdfPageReader::Structure& PdfPageReader::structure() const
 {
     if (!impl_->structure) {
-        impl_->structure = impl_->reading.valid() ? impl_->reading.get()
-                                                  : readStructure(impl_->data, impl_->size, -1);
+        impl_->structure = impl_->reading.valid() ? impl_->reading.get() : readStructure(impl_->data, impl_->size, -1);
         impl_->structure->walked.merge(impl_->walked);
     }
     return *impl_->structure;
@@ -204,7 +220,8 @@ void PdfPageReader::measure(int index) const
 {
     Structure& s = structure();
     if (s.prepared && s.prepared->index == index) {
-        if (s.prepared->overBudget) std::rethrow_exception(s.prepared->overBudget);
+        if (s.prepared->overBudget)
+            std::rethrow_exception(s.prepared->overBudget);
         return;
     }
     s.measure(index);
@@ -220,12 +237,16 @@ bool PdfPageReader::withinBudget(int index) const
     }
 }
 
-int PdfPageReader::pageCount() const { return poppler_document_get_n_pages(impl_->document); }
+int PdfPageReader::pageCount() const
+{
+    return poppler_document_get_n_pages(impl_->document);
+}
 
 Size PdfPageReader::uprightSize(int index) const
 {
     PopplerPageHandle page = popplerPage(impl_->document, index);
-    if (!page) return {1, 1};
+    if (!page)
+        return {1, 1};
     double width = 0, height = 0;
     poppler_page_get_size(page.get(), &width, &height);
     auto atLeastOne = [](double side) { return (std::isfinite(side) && side >= 1) ? side : 1.0; };
@@ -237,7 +258,8 @@ void PdfPageReader::drawUpright(int index, GraphicsContext& context) const
     Impl& impl = *impl_;
     if (impl.drawnIndex != index) {
         PopplerPageHandle page = popplerPage(impl.document, index);
-        if (!page) throw PdfError("the page cannot be rendered");
+        if (!page)
+            throw PdfError("the page cannot be rendered");
         measure(index);
         impl.drawn = std::move(page);
         impl.drawnIndex = index;
@@ -253,21 +275,24 @@ std::vector<PdfLink> PdfPageReader::links(int index) const
 
 std::string PdfPageReader::selectedText(int index, Point from, Point to) const
 {
-    if (!withinBudget(index)) return {};
+    if (!withinBudget(index))
+        return {};
     PopplerPageHandle page = popplerPage(impl_->document, index);
     return page ? popplerSelectedText(page.get(), from, to) : std::string();
 }
 
 std::vector<Rect> PdfPageReader::selectionAreas(int index, Point from, Point to) const
 {
-    if (!withinBudget(index)) return {};
+    if (!withinBudget(index))
+        return {};
     PopplerPageHandle page = popplerPage(impl_->document, index);
     return page ? popplerSelectionAreas(page.get(), from, to) : std::vector<Rect>{};
 }
 
 std::string PdfPageReader::text(int index) const
 {
-    if (!withinBudget(index)) return {};
+    if (!withinBudget(index))
+        return {};
     try {
         return impl_->textOf(index);
     } catch (const PdfError&) {
@@ -277,7 +302,8 @@ std::string PdfPageReader::text(int index) const
 
 std::vector<Rect> PdfPageReader::find(int index, const std::string& needle, bool caseSensitive) const
 {
-    if (!withinBudget(index)) return {};
+    if (!withinBudget(index))
+        return {};
     PopplerPageHandle page = popplerPage(impl_->document, index);
     return page ? popplerFind(page.get(), needle, caseSensitive) : std::vector<Rect>{};
 }
@@ -305,9 +331,11 @@ bool PdfPageReader::readsAsIs(int index) const
 void PdfPageReader::forget() const
 {
     Impl& impl = *impl_;
-    if (impl.reading.valid()) impl.reading.get();
+    if (impl.reading.valid())
+        impl.reading.get();
     // The nodes found sound stay so: the next structure reads the same bytes.
-    if (impl.structure) impl.walked = std::move(impl.structure->walked);
+    if (impl.structure)
+        impl.walked = std::move(impl.structure->walked);
     impl.structure.reset();
 }
 
@@ -315,8 +343,10 @@ void PdfPageReader::readPageLists(int index, bool text) const
 {
     Impl& impl = *impl_;
     popplerPage(impl.document, index);
-    if (!text) return;
-    if (!impl.text) impl.text = std::make_unique<PopplerPageText>(impl.data, impl.size);
+    if (!text)
+        return;
+    if (!impl.text)
+        impl.text = std::make_unique<PopplerPageText>(impl.data, impl.size);
     try {
         impl.text->readPageList(index);
     } catch (const PdfError&) {
@@ -326,7 +356,8 @@ void PdfPageReader::readPageLists(int index, bool text) const
 
 bool PdfPageReader::readsAloneAsIs(int index) const
 {
-    if (!readsAsIs(index)) return false;
+    if (!readsAsIs(index))
+        return false;
     try {
         Structure& s = *impl_->structure;
         return soundNodesBeside(s.qpdf, index, true, s.walked) && !s.qpdf.anyWarnings();

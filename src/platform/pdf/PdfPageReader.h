@@ -22,7 +22,7 @@ class GraphicsContext;
 //
 // Not thread-safe: one reader is used by one thread; open one per thread.
 class PdfPageReader {
-public:
+  public:
     enum class Failure { none, unreadable, locked };
 
     // None when the bytes cannot be read; `failure` tells why. The page
@@ -94,7 +94,7 @@ public:
     // than they hold.
     void forget() const;
 
-private:
+  private:
     PdfPageReader();
     // The document's objects, read when first needed.
     struct Structure;

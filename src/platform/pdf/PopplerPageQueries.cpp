@@ -38,7 +38,10 @@ PopplerRectangle selectionSpan(PopplerPage* page, Point from, Point to)
 
 } // namespace
 
-void PopplerPageRelease::operator()(PopplerPage* page) const { g_object_unref(page); }
+void PopplerPageRelease::operator()(PopplerPage* page) const
+{
+    g_object_unref(page);
+}
 
 PopplerPageHandle popplerPage(PopplerDocument* document, int index)
 {
@@ -47,7 +50,10 @@ PopplerPageHandle popplerPage(PopplerDocument* document, int index)
     return PopplerPageHandle(poppler_document_get_page(document, index));
 }
 
-std::string popplerText(PopplerPage* page) { return takeString(poppler_page_get_text(page)); }
+std::string popplerText(PopplerPage* page)
+{
+    return takeString(poppler_page_get_text(page));
+}
 
 std::vector<Rect> popplerFind(PopplerPage* page, const std::string& needle, bool caseSensitive)
 {

@@ -75,8 +75,7 @@ std::optional<std::string> PopplerPageText::text(int index)
     std::unique_ptr<poppler::page> source(document_->create_page(index));
     if (!source)
         return std::string();
-    poppler::byte_array utf8 =
-        source->text(poppler::rectf(), poppler::page::non_raw_non_physical_layout).to_utf8();
+    poppler::byte_array utf8 = source->text(poppler::rectf(), poppler::page::non_raw_non_physical_layout).to_utf8();
     return asLines(std::string_view(utf8.data(), utf8.size()));
 }
 

@@ -32,10 +32,12 @@ struct JpegInfo {
 // Reads the frame header (SOF0–SOF2) of a JPEG file.
 std::optional<JpegInfo> readJpegInfo(const std::vector<uint8_t>& bytes)
 {
-    if (bytes.size() < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8) return std::nullopt;
+    if (bytes.size() < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8)
+        return std::nullopt;
     size_t at = 2;
     while (at + 4 <= bytes.size()) {
-        if (bytes[at] != 0xFF) return std::nullopt;
+        if (bytes[at] != 0xFF)
+            return std::nullopt;
         const uint8_t marker = bytes[at + 1];
         if (marker == 0xFF) { // fill byte
             ++at;
@@ -46,16 +48,19 @@ std::optional<JpegInfo> readJpegInfo(const std::vector<uint8_t>& bytes)
             continue;
         }
         const size_t length = (static_cast<size_t>(bytes[at + 2]) << 8) | bytes[at + 3];
-        if (length < 2 || at + 2 + length > bytes.size()) return std::nullopt;
+        if (length < 2 || at + 2 + length > bytes.size())
+            return std::nullopt;
         if (marker >= 0xC0 && marker <= 0xC2) {
-            if (length < 8) return std::nullopt;
+            if (length < 8)
+                return std::nullopt;
             JpegInfo info;
             info.height = (bytes[at + 5] << 8) | bytes[at + 6];
             info.width = (bytes[at + 7] << 8) | bytes[at + 8];
             info.components = bytes[at + 9];
             return info;
         }
-        if (marker == 0xDA || marker == 0xD9) return std::nullopt; // scan before any frame header
+        if (marker == 0xDA || marker == 0xD9)
+            return std::nullopt; // scan before any frame header
         at += 2 + length;
     }
     return std::nullopt;
@@ -65,8 +70,10 @@ std::string number(double value)
 {
     // Fixed notation; fmt does not follow the C locale.
     std::string text = fmt::format("{:.4f}", value);
-    while (!text.empty() && text.back() == '0') text.pop_back();
-    if (!text.empty() && text.back() == '.') text.pop_back();
+    while (!text.empty() && text.back() == '0')
+        text.pop_back();
+    if (!text.empty() && text.back() == '.')
+        text.pop_back();
     return text == "-0" ? "0" : text;
 }
 
@@ -86,7 +93,8 @@ std::string utf16Hex(const std::string& text)
 std::string readFile(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
+    if (!in)
+        return {};
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
@@ -94,11 +102,10 @@ std::string readFile(const std::filesystem::path& path)
 // in their last byte.
 std::string identityToUnicode()
 {
-    std::string cmap =
-        "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-        "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
-        "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
-        "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+    std::string cmap = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+                       "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+                       "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+                       "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
     for (int block = 0; block < 256; block += 64) {
         cmap += "64 beginbfrange\n";
         for (int high = block; high < block + 64; ++high)
@@ -127,7 +134,8 @@ SearchablePageWriter::SearchablePageWriter() : state_(std::make_unique<State>())
 {
     const auto fontPath = recognitionDataDirectory() / "pdf.ttf";
     std::string fontBytes = readFile(fontPath);
-    if (fontBytes.empty()) throw PdfError("the invisible text font " + fontPath.string() + " cannot be read");
+    if (fontBytes.empty())
+        throw PdfError("the invisible text font " + fontPath.string() + " cannot be read");
 
     QPDF& pdf = state_->pdf;
     pdf.setSuppressWarnings(true);
@@ -139,7 +147,8 @@ SearchablePageWriter::SearchablePageWriter() : state_(std::make_unique<State>())
 
     // Every CID shows glyph 1, the font's one (empty) glyph.
     std::string glyphMap(65536 * 2, '\0');
-    for (size_t i = 1; i < glyphMap.size(); i += 2) glyphMap[i] = '\x01';
+    for (size_t i = 1; i < glyphMap.size(); i += 2)
+        glyphMap[i] = '\x01';
     QPDFObjectHandle cidToGid = QPDFObjectHandle::newStream(&pdf, glyphMap);
 
     QPDFObjectHandle descriptor = pdf.makeIndirectObject(QPDFObjectHandle::parse(fmt::format(
@@ -149,27 +158,31 @@ SearchablePageWriter::SearchablePageWriter() : state_(std::make_unique<State>())
         static_cast<int>((1 - descent) * 1000))));
     descriptor.replaceKey("/FontFile2", fontFile);
 
-    QPDFObjectHandle cidFont = pdf.makeIndirectObject(QPDFObjectHandle::parse(fmt::format(
-        "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /GlyphLessFont "
-        "/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /DW {} >>",
-        static_cast<int>(glyphAdvance * 1000))));
+    QPDFObjectHandle cidFont = pdf.makeIndirectObject(QPDFObjectHandle::parse(
+        fmt::format("<< /Type /Font /Subtype /CIDFontType2 /BaseFont /GlyphLessFont "
+                    "/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /DW {} >>",
+                    static_cast<int>(glyphAdvance * 1000))));
     cidFont.replaceKey("/FontDescriptor", descriptor);
     cidFont.replaceKey("/CIDToGIDMap", cidToGid);
 
     QPDFObjectHandle toUnicode = QPDFObjectHandle::newStream(&pdf, identityToUnicode());
-    state_->font = pdf.makeIndirectObject(QPDFObjectHandle::parse(
-        "<< /Type /Font /Subtype /Type0 /BaseFont /GlyphLessFont /Encoding /Identity-H >>"));
+    state_->font = pdf.makeIndirectObject(
+        QPDFObjectHandle::parse("<< /Type /Font /Subtype /Type0 /BaseFont /GlyphLessFont /Encoding /Identity-H >>"));
     state_->font.replaceKey("/DescendantFonts", QPDFObjectHandle::newArray({cidFont}));
     state_->font.replaceKey("/ToUnicode", toUnicode);
 }
 
 SearchablePageWriter::~SearchablePageWriter() = default;
 
-int SearchablePageWriter::pageCount() const { return state_->pages; }
+int SearchablePageWriter::pageCount() const
+{
+    return state_->pages;
+}
 
 void SearchablePageWriter::addPage(Size pageSize, const std::vector<uint8_t>& jpeg, const std::vector<TextRun>& runs)
 {
-    if (state_->closed) throw PdfError("the searchable PDF is already finished");
+    if (state_->closed)
+        throw PdfError("the searchable PDF is already finished");
     if (!(pageSize.width > 0) || !(pageSize.height > 0) || !std::isfinite(pageSize.width) ||
         !std::isfinite(pageSize.height))
         throw PdfError("the page size is not a positive number of points");
@@ -186,25 +199,29 @@ void SearchablePageWriter::addPage(Size pageSize, const std::vector<uint8_t>& jp
     imageDict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Image"));
     imageDict.replaceKey("/Width", QPDFObjectHandle::newInteger(info->width));
     imageDict.replaceKey("/Height", QPDFObjectHandle::newInteger(info->height));
-    imageDict.replaceKey("/ColorSpace", QPDFObjectHandle::newName(info->components == 1 ? "/DeviceGray" : "/DeviceRGB"));
+    imageDict.replaceKey("/ColorSpace",
+                         QPDFObjectHandle::newName(info->components == 1 ? "/DeviceGray" : "/DeviceRGB"));
     imageDict.replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(8));
 
     const std::string w = number(pageSize.width), h = number(pageSize.height);
     std::string content = fmt::format("q {} 0 0 {} 0 0 cm /Im0 Do Q\n", w, h);
     bool anyText = false;
     for (const auto& run : runs) {
-        if (run.text.empty()) continue;
-        if (!anyText) content += "BT\n3 Tr\n";
+        if (run.text.empty())
+            continue;
+        if (!anyText)
+            content += "BT\n3 Tr\n";
         anyText = true;
         const double size = std::isfinite(run.fontSize) && run.fontSize > 0 ? run.fontSize : 12;
         const double scale = std::isfinite(run.horizontalScale) && run.horizontalScale > 0 ? run.horizontalScale : 1;
         content += fmt::format("/F0 {} Tf {} Tz 1 0 0 1 {} {} Tm {} Tj\n", number(size), number(scale * 100),
                                number(run.origin.x), number(run.origin.y), utf16Hex(run.text));
     }
-    if (anyText) content += "ET\n";
+    if (anyText)
+        content += "ET\n";
 
-    QPDFObjectHandle page = pdf.makeIndirectObject(QPDFObjectHandle::parse(
-        fmt::format("<< /Type /Page /MediaBox [0 0 {} {}] >>", w, h)));
+    QPDFObjectHandle page =
+        pdf.makeIndirectObject(QPDFObjectHandle::parse(fmt::format("<< /Type /Page /MediaBox [0 0 {} {}] >>", w, h)));
     QPDFObjectHandle xobjects = QPDFObjectHandle::newDictionary();
     xobjects.replaceKey("/Im0", image);
     QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
@@ -222,7 +239,8 @@ void SearchablePageWriter::addPage(Size pageSize, const std::vector<uint8_t>& jp
 
 std::vector<uint8_t> SearchablePageWriter::close()
 {
-    if (state_->closed) throw PdfError("the searchable PDF is already finished");
+    if (state_->closed)
+        throw PdfError("the searchable PDF is already finished");
     state_->closed = true;
     try {
         QPDFWriter writer(state_->pdf);

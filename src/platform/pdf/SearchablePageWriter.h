@@ -23,7 +23,7 @@ namespace tanu::platform {
 // The pages are written straight through qpdf, not through a drawing
 // context: cairo drops invisible text.
 class SearchablePageWriter {
-public:
+  public:
     // One run of invisible text: its baseline starts at `origin` (page
     // points, y up); `horizontalScale` stretches it along the baseline
     // (1 = the font's own advance).
@@ -58,7 +58,7 @@ public:
     // The finished file, without document information. Throws PdfError.
     std::vector<uint8_t> close();
 
-private:
+  private:
     struct State;
     std::unique_ptr<State> state_;
 };

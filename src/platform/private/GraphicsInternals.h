@@ -19,7 +19,7 @@ namespace tanu::platform {
 
 // The cairo context of a GraphicsContext and what it keeps alive.
 class GraphicsContext::Members {
-public:
+  public:
     // Throws GraphicsError when cairo cannot draw into the surface.
     explicit Members(cairo_surface_t* surface);
     ~Members();
@@ -34,7 +34,7 @@ public:
 
 // The cairo surface of an ImageSurface.
 class ImageSurface::Members {
-public:
+  public:
     explicit Members(cairo_surface_t* owned) : surface(owned) {}
     ~Members() { cairo_surface_destroy(surface); }
     Members(const Members&) = delete;
@@ -49,7 +49,8 @@ struct GraphicsInternals {
     // A context drawing into any surface of the layer (the PDF context hands its pages out this way).
     static std::unique_ptr<GraphicsContext> contextOn(cairo_surface_t* surface)
     {
-        return std::unique_ptr<GraphicsContext>(new GraphicsContext(std::make_unique<GraphicsContext::Members>(surface)));
+        return std::unique_ptr<GraphicsContext>(
+            new GraphicsContext(std::make_unique<GraphicsContext::Members>(surface)));
     }
 };
 

@@ -7,10 +7,10 @@
 // Private to the platform layer: the qpdf and poppler state behind
 // PdfDocument and PdfPage.
 
-#include "platform/pdf/PdfDocument.h"
 #include "PlatformInternals.h"
 #include "PopplerPageQueries.h"
 #include "PopplerPageText.h"
+#include "platform/pdf/PdfDocument.h"
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjGen.hh>
@@ -33,7 +33,7 @@ namespace tanu::platform {
 
 // A poppler document over one fixed byte snapshot. Used by one thread.
 class PopplerSnapshot {
-public:
+  public:
     // Throws PdfError when poppler cannot read the bytes. Never given a password:
     // protected documents are handed over decrypted.
     explicit PopplerSnapshot(std::shared_ptr<const std::string> bytes);
@@ -48,7 +48,7 @@ public:
     // The text of page `index` (see PopplerPageText).
     std::string text(int index);
 
-private:
+  private:
     std::shared_ptr<const std::string> bytes_;
     PopplerDocument* document_ = nullptr;
     std::unique_ptr<PopplerPageText> text_;

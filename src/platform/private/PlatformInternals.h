@@ -7,8 +7,8 @@
 #error "PlatformInternals.h is private to the platform layer"
 #endif
 
-#include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfContext.h"
+#include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfPage.h"
 
 #include <memory>

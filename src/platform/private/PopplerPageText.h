@@ -26,7 +26,7 @@ namespace tanu::platform {
 // right-to-left lines at the top and bottom of a page, reverses the order
 // of their words and loses a space. Used by one thread.
 class PopplerPageText {
-public:
+  public:
     // Over bytes that outlive it, read when the first text is asked for.
     PopplerPageText(const void* data, std::size_t size);
     ~PopplerPageText();
@@ -42,7 +42,7 @@ public:
     // as far as the pages asked for). Throws as text().
     void readPageList(int index);
 
-private:
+  private:
     // False for bytes poppler's text output does not take.
     bool load();
     const char* data_;

@@ -19,14 +19,14 @@
 namespace tanu::platform::textlayout {
 
 // Owns one GObject reference.
-template <typename T>
-class GObjectRef {
-public:
+template <typename T> class GObjectRef {
+  public:
     GObjectRef() = default;
     explicit GObjectRef(T* object) : object_(object) {}
     ~GObjectRef()
     {
-        if (object_) g_object_unref(object_);
+        if (object_)
+            g_object_unref(object_);
     }
     GObjectRef(GObjectRef&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
     GObjectRef& operator=(GObjectRef&& other) noexcept
@@ -39,7 +39,7 @@ public:
     T* get() const { return object_; }
     explicit operator bool() const { return object_ != nullptr; }
 
-private:
+  private:
     T* object_ = nullptr;
 };
 
@@ -49,7 +49,10 @@ private:
 GObjectRef<PangoLayout> makeLayout(std::string_view utf8, const Font& font);
 
 // Pango units to points.
-inline double points(int pangoUnits) { return static_cast<double>(pangoUnits) / PANGO_SCALE; }
+inline double points(int pangoUnits)
+{
+    return static_cast<double>(pangoUnits) / PANGO_SCALE;
+}
 
 // A Pango rectangle (y down from the baseline) as a y-up rectangle about the baseline.
 inline Rect yUpRect(const PangoRectangle& r)

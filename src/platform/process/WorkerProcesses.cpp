@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
-#include <stdexcept>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -158,7 +158,8 @@ bool runInWorkerProcesses(std::size_t count, int workers, int maxInFlight, std::
 
     // A worker dying on a write to a parent that gave up must not take the
     // parent with it: writes to a closed pipe fail instead.
-    struct sigaction ignore {}, previous{};
+    struct sigaction ignore {
+    }, previous{};
     ignore.sa_handler = SIG_IGN;
     ::sigaction(SIGPIPE, &ignore, &previous);
     struct RestoreSigpipe {

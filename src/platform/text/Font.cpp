@@ -11,7 +11,8 @@ namespace {
 // Not a positive number: 12; beyond what a layout can measure: 100,000.
 double sanePointSize(double size)
 {
-    if (!(std::isfinite(size) && size > 0)) return 12.0;
+    if (!(std::isfinite(size) && size > 0))
+        return 12.0;
     return std::min(size, 100000.0);
 }
 
@@ -30,7 +31,8 @@ std::string Font::familyForPostScriptFamily(std::string_view family)
         {"Helvetica Neue", "Helvetica"},
     }};
     for (const auto& [from, to] : aliases)
-        if (family == from) return std::string(to);
+        if (family == from)
+            return std::string(to);
     return std::string(family);
 }
 
@@ -45,19 +47,27 @@ Font::Font(std::string_view postScriptName, double pointSize)
     // Styles are read from the part after the dash; a few families carry
     // their style in the family part itself ("Helvetica-BoldOblique" has a
     // dash, "HelveticaNeueBold" would not).
-    if (contains(style, "Black") || contains(style, "Heavy")) weight_ = Weight::heavy;
-    else if (contains(style, "SemiBold") || contains(style, "Semibold") || contains(style, "DemiBold")
-             || contains(style, "Demi"))
+    if (contains(style, "Black") || contains(style, "Heavy"))
+        weight_ = Weight::heavy;
+    else if (contains(style, "SemiBold") || contains(style, "Semibold") || contains(style, "DemiBold") ||
+             contains(style, "Demi"))
         weight_ = Weight::semibold;
-    else if (contains(style, "Bold")) weight_ = Weight::bold;
-    else if (contains(style, "Medium")) weight_ = Weight::medium;
-    else if (contains(style, "UltraLight") || contains(style, "Thin")) weight_ = Weight::thin;
-    else if (contains(style, "Light")) weight_ = Weight::light;
+    else if (contains(style, "Bold"))
+        weight_ = Weight::bold;
+    else if (contains(style, "Medium"))
+        weight_ = Weight::medium;
+    else if (contains(style, "UltraLight") || contains(style, "Thin"))
+        weight_ = Weight::thin;
+    else if (contains(style, "Light"))
+        weight_ = Weight::light;
 
-    if (contains(style, "Italic")) slant_ = Slant::italic;
-    else if (contains(style, "Oblique")) slant_ = Slant::oblique;
+    if (contains(style, "Italic"))
+        slant_ = Slant::italic;
+    else if (contains(style, "Oblique"))
+        slant_ = Slant::oblique;
 
-    if (familyPart.empty()) familyPart = "Helvetica";
+    if (familyPart.empty())
+        familyPart = "Helvetica";
     family_ = familyForPostScriptFamily(familyPart);
 }
 

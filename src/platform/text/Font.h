@@ -14,7 +14,7 @@ namespace tanu::platform {
 // families; "HelveticaNeue" is Helvetica. A family the system lacks falls
 // back to the system's default face.
 class Font {
-public:
+  public:
     enum class Weight { thin = 100, light = 300, regular = 400, medium = 500, semibold = 600, bold = 700, heavy = 900 };
     enum class Slant { upright, italic, oblique };
 
@@ -32,7 +32,7 @@ public:
     // The family that fontconfig is asked for (aliases applied).
     static std::string familyForPostScriptFamily(std::string_view family);
 
-private:
+  private:
     std::string postScriptName_;
     std::string family_;
     Weight weight_ = Weight::regular;

@@ -1,8 +1,8 @@
 #include "platform/text/TextFrame.h"
 
 #include "GraphicsInternals.h"
-#include "platform/graphics/GraphicsContext.h"
 #include "TextLayout.h"
+#include "platform/graphics/GraphicsContext.h"
 
 #include <cmath>
 #include <vector>
@@ -29,10 +29,13 @@ TextFrame::TextFrame(std::string_view text, const Font& font, Rgba color, const 
     impl_->color = color;
     impl_->layout = textlayout::makeLayout(text, font);
     PangoLayout* layout = impl_->layout.get();
-    if (!layout) return;
+    if (!layout)
+        return;
     const Rect& r = impl_->rect;
-    if (!(r.width > 0) || !(r.height > 0) || !std::isfinite(r.width) || !std::isfinite(r.height)) return;
-    if (r.width * PANGO_SCALE >= G_MAXINT) return;
+    if (!(r.width > 0) || !(r.height > 0) || !std::isfinite(r.width) || !std::isfinite(r.height))
+        return;
+    if (r.width * PANGO_SCALE >= G_MAXINT)
+        return;
 
     pango_layout_set_width(layout, static_cast<int>(r.width * PANGO_SCALE));
     pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
@@ -46,7 +49,8 @@ TextFrame::TextFrame(std::string_view text, const Font& font, Rgba color, const 
     do {
         PangoRectangle logical;
         pango_layout_iter_get_line_extents(iter, nullptr, &logical);
-        if (static_cast<double>(logical.y) + logical.height > limit) break;
+        if (static_cast<double>(logical.y) + logical.height > limit)
+            break;
         impl_->visible.push_back({pango_layout_iter_get_line_readonly(iter), textlayout::points(logical.x),
                                   textlayout::points(pango_layout_iter_get_baseline(iter))});
     } while (pango_layout_iter_next_line(iter));
@@ -57,13 +61,23 @@ TextFrame::~TextFrame() = default;
 TextFrame::TextFrame(TextFrame&&) noexcept = default;
 TextFrame& TextFrame::operator=(TextFrame&&) noexcept = default;
 
-bool TextFrame::isValid() const { return impl_ && impl_->layout; }
-int TextFrame::visibleLineCount() const { return impl_ ? static_cast<int>(impl_->visible.size()) : 0; }
-int TextFrame::lineCount() const { return impl_ ? impl_->lineCount : 0; }
+bool TextFrame::isValid() const
+{
+    return impl_ && impl_->layout;
+}
+int TextFrame::visibleLineCount() const
+{
+    return impl_ ? static_cast<int>(impl_->visible.size()) : 0;
+}
+int TextFrame::lineCount() const
+{
+    return impl_ ? impl_->lineCount : 0;
+}
 
 void TextFrame::draw(GraphicsContext& context) const
 {
-    if (!isValid() || impl_->visible.empty()) return;
+    if (!isValid() || impl_->visible.empty())
+        return;
     GraphicsStateGuard guard(context);
     cairo_t* cr = GraphicsInternals::native(context);
     const Rect& r = impl_->rect;

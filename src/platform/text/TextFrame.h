@@ -19,7 +19,7 @@ class GraphicsContext;
 // The rectangle is in the context's current space: its top edge is maxY in a
 // y-up space (a flipped page context), minY in a y-down one.
 class TextFrame {
-public:
+  public:
     TextFrame(std::string_view text, const Font& font, Rgba color, const Rect& rect);
     ~TextFrame();
     TextFrame(TextFrame&&) noexcept;
@@ -37,7 +37,7 @@ public:
     // Draws the visible lines into the context's current y-up space.
     void draw(GraphicsContext& context) const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

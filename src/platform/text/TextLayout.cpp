@@ -3,14 +3,20 @@
 namespace tanu::platform::textlayout {
 
 namespace {
-PangoWeight toPango(Font::Weight weight) { return static_cast<PangoWeight>(static_cast<int>(weight)); }
+PangoWeight toPango(Font::Weight weight)
+{
+    return static_cast<PangoWeight>(static_cast<int>(weight));
+}
 
 PangoStyle toPango(Font::Slant slant)
 {
     switch (slant) {
-    case Font::Slant::italic: return PANGO_STYLE_ITALIC;
-    case Font::Slant::oblique: return PANGO_STYLE_OBLIQUE;
-    case Font::Slant::upright: break;
+    case Font::Slant::italic:
+        return PANGO_STYLE_ITALIC;
+    case Font::Slant::oblique:
+        return PANGO_STYLE_OBLIQUE;
+    case Font::Slant::upright:
+        break;
     }
     return PANGO_STYLE_NORMAL;
 }
@@ -28,8 +34,10 @@ struct FontOptions {
 
 GObjectRef<PangoLayout> makeLayout(std::string_view utf8, const Font& font)
 {
-    if (!g_utf8_validate(utf8.data(), static_cast<gssize>(utf8.size()), nullptr)) return {};
-    if (utf8.size() > static_cast<size_t>(G_MAXINT)) return {};
+    if (!g_utf8_validate(utf8.data(), static_cast<gssize>(utf8.size()), nullptr))
+        return {};
+    if (utf8.size() > static_cast<size_t>(G_MAXINT))
+        return {};
 
     // The thread's own font map (Pango keeps one per thread).
     PangoFontMap* fontMap = pango_cairo_font_map_get_default();

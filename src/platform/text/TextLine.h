@@ -13,7 +13,7 @@ class GraphicsContext;
 // One line of text in one font and colour, never wrapped. Line breaks inside
 // the text are laid out as blanks.
 class TextLine {
-public:
+  public:
     TextLine(std::string_view text, const Font& font, Rgba color);
     ~TextLine();
     TextLine(TextLine&&) noexcept;
@@ -36,7 +36,7 @@ public:
     // (a raw surface) or y-up (a flipped page space).
     void draw(GraphicsContext& context, Point origin) const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     Rgba color_;

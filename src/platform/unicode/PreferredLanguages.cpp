@@ -8,13 +8,17 @@ namespace tanu::platform::unicode {
 std::string languageTagFromLocaleName(const std::string& name)
 {
     std::string tag = name;
-    if (auto at = tag.find('@'); at != std::string::npos) tag.erase(at);
-    if (auto dot = tag.find('.'); dot != std::string::npos) tag.erase(dot);
+    if (auto at = tag.find('@'); at != std::string::npos)
+        tag.erase(at);
+    if (auto dot = tag.find('.'); dot != std::string::npos)
+        tag.erase(dot);
     std::replace(tag.begin(), tag.end(), '_', '-');
     auto b = tag.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos) return {};
+    if (b == std::string::npos)
+        return {};
     tag = tag.substr(b, tag.find_last_not_of(" \t\r\n") - b + 1);
-    if (tag == "C" || tag == "POSIX") return {};
+    if (tag == "C" || tag == "POSIX")
+        return {};
     return tag;
 }
 
@@ -23,14 +27,16 @@ std::vector<std::string> preferredLanguages()
     std::vector<std::string> out;
     auto add = [&](const std::string& name) {
         auto tag = languageTagFromLocaleName(name);
-        if (!tag.empty() && std::find(out.begin(), out.end(), tag) == out.end()) out.push_back(tag);
+        if (!tag.empty() && std::find(out.begin(), out.end(), tag) == out.end())
+            out.push_back(tag);
     };
     if (const char* language = std::getenv("LANGUAGE"); language && *language) {
         std::string list = language;
         std::size_t start = 0;
         while (start <= list.size()) {
             auto end = list.find(':', start);
-            if (end == std::string::npos) end = list.size();
+            if (end == std::string::npos)
+                end = list.size();
             add(list.substr(start, end - start));
             start = end + 1;
         }

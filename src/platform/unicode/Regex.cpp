@@ -24,7 +24,8 @@ struct IndexedText {
             UChar32 c = u16.char32At(i);
             int32_t units = U16_LENGTH(c);
             std::size_t bytes = c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
-            for (int32_t k = 0; k < units; ++k) offsets[static_cast<std::size_t>(i + k)] = pos;
+            for (int32_t k = 0; k < units; ++k)
+                offsets[static_cast<std::size_t>(i + k)] = pos;
             pos += bytes;
             i += units;
         }
@@ -44,9 +45,12 @@ Regex::Regex(std::string_view pattern) : Regex(pattern, Options{}) {}
 Regex::Regex(std::string_view pattern, Options options) : impl_(std::make_unique<Impl>())
 {
     uint32_t flags = 0;
-    if (options.caseInsensitive) flags |= UREGEX_CASE_INSENSITIVE;
-    if (options.multiline) flags |= UREGEX_MULTILINE;
-    if (options.dotAll) flags |= UREGEX_DOTALL;
+    if (options.caseInsensitive)
+        flags |= UREGEX_CASE_INSENSITIVE;
+    if (options.multiline)
+        flags |= UREGEX_MULTILINE;
+    if (options.dotAll)
+        flags |= UREGEX_DOTALL;
     UErrorCode status = U_ZERO_ERROR;
     UParseError perr;
     impl_->pattern.reset(icu::RegexPattern::compile(toIcu(pattern), flags, perr, status));
@@ -58,12 +62,16 @@ Regex::~Regex() = default;
 Regex::Regex(Regex&&) noexcept = default;
 Regex& Regex::operator=(Regex&&) noexcept = default;
 
-bool Regex::matches(std::string_view text) const { return firstMatch(text).has_value(); }
+bool Regex::matches(std::string_view text) const
+{
+    return firstMatch(text).has_value();
+}
 
 std::optional<Regex::Match> Regex::firstMatch(std::string_view text) const
 {
-    auto all = allMatches(text);  // small inputs only are expected to call this; keep one code path
-    if (all.empty()) return std::nullopt;
+    auto all = allMatches(text); // small inputs only are expected to call this; keep one code path
+    if (all.empty())
+        return std::nullopt;
     return all.front();
 }
 
@@ -73,7 +81,8 @@ std::vector<Regex::Match> Regex::allMatches(std::string_view text) const
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::RegexMatcher> m(impl_->pattern->matcher(t.u16, status));
     std::vector<Match> out;
-    if (U_FAILURE(status)) throw RegexError(u_errorName(status));
+    if (U_FAILURE(status))
+        throw RegexError(u_errorName(status));
     while (m->find(status) && U_SUCCESS(status)) {
         Match match;
         int32_t s = m->start(status), e = m->end(status);
@@ -94,7 +103,8 @@ std::vector<Regex::Match> Regex::allMatches(std::string_view text) const
         }
         out.push_back(std::move(match));
     }
-    if (U_FAILURE(status)) throw RegexError(u_errorName(status));
+    if (U_FAILURE(status))
+        throw RegexError(u_errorName(status));
     return out;
 }
 
@@ -103,9 +113,11 @@ std::string Regex::replaceAll(std::string_view text, std::string_view replacemen
     auto input = toIcu(text);
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::RegexMatcher> m(impl_->pattern->matcher(input, status));
-    if (U_FAILURE(status)) throw RegexError(u_errorName(status));
+    if (U_FAILURE(status))
+        throw RegexError(u_errorName(status));
     auto result = m->replaceAll(toIcu(replacement), status);
-    if (U_FAILURE(status)) throw RegexError(std::string("replacement failed: ") + u_errorName(status));
+    if (U_FAILURE(status))
+        throw RegexError(std::string("replacement failed: ") + u_errorName(status));
     return toUtf8(result);
 }
 
@@ -113,7 +125,8 @@ std::string Regex::escapeReplacement(std::string_view literal)
 {
     std::string out;
     for (char c : literal) {
-        if (c == '$' || c == '\\') out.push_back('\\');
+        if (c == '$' || c == '\\')
+            out.push_back('\\');
         out.push_back(c);
     }
     return out;

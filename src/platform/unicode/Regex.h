@@ -11,7 +11,7 @@
 namespace tanu::platform::unicode {
 
 class RegexError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -19,11 +19,11 @@ public:
 // "(?i)", word boundaries "\b", Unicode classes). Offsets are UTF-8 bytes.
 // Immutable after construction; one object may be used from many threads.
 class Regex {
-public:
+  public:
     struct Options {
         bool caseInsensitive = false;
-        bool multiline = false;  // ^ and $ at line breaks
-        bool dotAll = false;     // . matches line breaks
+        bool multiline = false; // ^ and $ at line breaks
+        bool dotAll = false;    // . matches line breaks
     };
     struct Group {
         std::size_t offset = 0;
@@ -34,7 +34,7 @@ public:
         std::size_t offset = 0;
         std::size_t length = 0;
         std::string text;
-        std::vector<std::optional<Group>> groups;  // capture groups 1…n; none when a group took no part
+        std::vector<std::optional<Group>> groups; // capture groups 1…n; none when a group took no part
     };
 
     explicit Regex(std::string_view pattern);
@@ -43,7 +43,7 @@ public:
     Regex(Regex&&) noexcept;
     Regex& operator=(Regex&&) noexcept;
 
-    bool matches(std::string_view text) const;  // anywhere in the text
+    bool matches(std::string_view text) const; // anywhere in the text
     std::optional<Match> firstMatch(std::string_view text) const;
     std::vector<Match> allMatches(std::string_view text) const;
     // Replaces every match; "$1" in the replacement inserts group 1, "\$" a dollar sign.
@@ -51,7 +51,7 @@ public:
     // Replacement text taken literally.
     static std::string escapeReplacement(std::string_view literal);
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

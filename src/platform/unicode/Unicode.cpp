@@ -154,7 +154,8 @@ int compareCaseInsensitive(std::string_view a, std::string_view b)
         // Full case folding of ASCII is ASCII lower case; same order as below.
         for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
             char x = asciiLowercased(a[i]), y = asciiLowercased(b[i]);
-            if (x != y) return x < y ? -1 : 1;
+            if (x != y)
+                return x < y ? -1 : 1;
         }
         return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
     }
@@ -193,7 +194,8 @@ std::string trimmed(std::string_view text, TrimSet set)
 {
     // Nothing to trim when both ends are printable ASCII (the common case).
     auto plain = [](char c) { return c > 0x20 && c < 0x7f; };
-    if (text.empty() || (plain(text.front()) && plain(text.back()))) return std::string(text);
+    if (text.empty() || (plain(text.front()) && plain(text.back())))
+        return std::string(text);
     auto cps = toUtf32(text);
     auto isTrim = [set](char32_t c) {
         if (set == TrimSet::whitespace)

@@ -42,8 +42,8 @@ bool equalsCaseInsensitive(std::string_view a, std::string_view b);
 int localizedCaseInsensitiveCompare(std::string_view a, std::string_view b);
 
 enum class TrimSet {
-    whitespace,              // spaces and tabs (Unicode space separators and U+0009)
-    whitespaceAndNewlines,   // every Unicode white-space character, line breaks included
+    whitespace,            // spaces and tabs (Unicode space separators and U+0009)
+    whitespaceAndNewlines, // every Unicode white-space character, line breaks included
 };
 std::string trimmed(std::string_view text, TrimSet set = TrimSet::whitespaceAndNewlines);
 

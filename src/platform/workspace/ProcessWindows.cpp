@@ -22,7 +22,10 @@ struct XFreeData {
 
 // Windows come and go while they are read: an error about one that has just
 // gone is no reason to end the program (Xlib's default handler would).
-int ignoreError(Display*, XErrorEvent*) { return 0; }
+int ignoreError(Display*, XErrorEvent*)
+{
+    return 0;
+}
 
 class IgnoredErrors {
   public:
@@ -85,8 +88,7 @@ bool activateWindowOfProcesses(const std::vector<int>& pids)
         event.xclient.data.l[0] = 2; // asked for by the user through another program
         event.xclient.data.l[1] = CurrentTime;
         event.xclient.data.l[2] = None;
-        const Status sent =
-            XSendEvent(d, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+        const Status sent = XSendEvent(d, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
         XSync(d, False);
         return sent != 0;
     }

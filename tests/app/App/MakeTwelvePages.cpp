@@ -5,7 +5,8 @@
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) return 2;
+    if (argc < 2)
+        return 2;
     std::ofstream(argv[1], std::ios::binary) << tanu::test::makeNumberedPdf(12);
     return 0;
 }

@@ -262,7 +262,8 @@ TEST(PDFFileDialogsTest, ATypedSaveNameIsTheFileOfThatNameInTheFolderShown)
     EXPECT_EQ(PDFFileDialogs::resolveSaveName(dir, "   ", ".pdf").message, "Enter a file name.");
     EXPECT_EQ(PDFFileDialogs::resolveSaveName(dir, "missing/name", ".pdf").message,
               "The folder “" + (dir / "missing").string() + "” does not exist.");
-    EXPECT_EQ(PDFFileDialogs::replaceTitle(dir / "there.pdf"), "“there.pdf” already exists. Do you want to replace it?");
+    EXPECT_EQ(PDFFileDialogs::replaceTitle(dir / "there.pdf"),
+              "“there.pdf” already exists. Do you want to replace it?");
 }
 
 TEST(PDFFileDialogsTest, NewFolderIsMadeInTheFolderShownOrSaysWhyNot)

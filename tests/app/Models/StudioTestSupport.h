@@ -100,8 +100,7 @@ class StudioTest : public ::testing::Test {
         timer.start();
         do {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        } while ((model && model->hasWorkInFlight()) &&
-                 timer.elapsed() < timeoutMs);
+        } while ((model && model->hasWorkInFlight()) && timer.elapsed() < timeoutMs);
         QCoreApplication::processEvents();
     }
 

@@ -40,6 +40,7 @@ class GatedAssistant : public FakeAssistant {
         }
         opened.notify_all();
     }
+
   private:
     std::mutex gate;
     std::condition_variable opened;
@@ -156,7 +157,8 @@ TEST_F(AssistantTest, TheDocumentAssistantTalksToTheConfiguredServer)
     // described in the transport's words.
     RefusingPort closed;
     std::string address = "127.0.0.1:" + std::to_string(closed.port());
-    model->updateAIConfig(TanuAIConfig::make(TanuAIProvider::ollamaLocal, "http://" + address + "/api/chat", "llama3.2"));
+    model->updateAIConfig(
+        TanuAIConfig::make(TanuAIProvider::ollamaLocal, "http://" + address + "/api/chat", "llama3.2"));
     model->selectTab(model->tabs().front()->id());
     model->sendAIQuestion("Anyone there?");
     waitIdle();

@@ -156,8 +156,8 @@ TEST_F(PagesTest, SearchShowsItsFirstMatchWhileItRuns)
     std::optional<Shown> firstShown;
     auto watch = QObject::connect(&model->search(), &StudioSearchStore::changed, [&] {
         if (!firstShown && model->search().searchMatchCount() > 0)
-            firstShown = Shown{model->search().searchMatchCount(), active().activePageIndex(),
-                               model->search().isSearching()};
+            firstShown =
+                Shown{model->search().searchMatchCount(), active().activePageIndex(), model->search().isSearching()};
     });
     model->search().setSearchQuery("needle");
     model->performSearch();
@@ -326,8 +326,8 @@ TEST_F(PagesTest, RotatingKeepsTextStampAndImageItemsUprightAtTheirSize)
         waitIdle();
     }
     // Burnt in after the turn, the text still reads as one line.
-    core::PDFEditItem text(platform::Uuid::random(), 0, core::PDFEditItemKind::text, box, line, "Helvetica", 14,
-                           false, false, core::PDFEditColor::black, std::nullopt, 2, 1, {}, std::nullopt, std::nullopt,
+    core::PDFEditItem text(platform::Uuid::random(), 0, core::PDFEditItemKind::text, box, line, "Helvetica", 14, false,
+                           false, core::PDFEditColor::black, std::nullopt, 2, 1, {}, std::nullopt, std::nullopt,
                            std::nullopt, false);
     active().setPendingEdits({text});
     active().setPendingRedactions({});

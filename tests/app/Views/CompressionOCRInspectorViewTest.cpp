@@ -1,8 +1,8 @@
 // The compress-and-OCR pane and the compression sheet over a real model on
 // real files, with real compression and real OCR on one small page.
 #include "app/Views/Inspector/CompressionOCRInspectorState.h"
-#include "app/Views/Sheets/CompressionSheetState.h"
 #include "app/Views/InspectorPaneTest.h"
+#include "app/Views/Sheets/CompressionSheetState.h"
 #include "core/Models/PDFCompressionProfile.h"
 #include "kit-ui/Glass/TanuGlass.h"
 #include "kit/Utilities/TanuByteFormatter.h"

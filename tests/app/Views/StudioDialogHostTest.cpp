@@ -113,7 +113,8 @@ TEST_F(StudioViewTest, TheSavePanelWritesTheTypedNameAndAsksBeforeReplacing)
     QTest::keyClick(w, Qt::Key_Escape);
     settle();
     EXPECT_FALSE(QQmlProperty::read(panel, "visible").toBool());
-    EXPECT_EQ(std::distance(fs::directory_iterator(docs / "sub"), fs::directory_iterator()), 1) << "only the typed copy";
+    EXPECT_EQ(std::distance(fs::directory_iterator(docs / "sub"), fs::directory_iterator()), 1)
+        << "only the typed copy";
 }
 
 TEST_F(StudioViewTest, ChoosingAnExportFolderUsesTheSamePanel)

@@ -19,7 +19,8 @@ inline std::string jsonEscapedSlashes(std::string path)
 {
     std::string out;
     for (char c : path) {
-        if (c == '/') out += '\\';
+        if (c == '/')
+            out += '\\';
         out += c;
     }
     return out;

@@ -94,13 +94,13 @@ TEST(InfoCommand, ReportsLockedFilesAndUnreadableOnes)
     EXPECT_EQ(j["pageCount"].asInt(), 2);
     EXPECT_TRUE(j["bookmarkCount"].isNull());
     EXPECT_TRUE(j["annotationNoteCount"].isNull());
-    EXPECT_EQ(runCli({"info", locked.string()}).out,
-              "locked.pdf: locked by a password, 2 page(s), " + std::to_string(std::filesystem::file_size(locked)) +
-                  " bytes\n");
+    EXPECT_EQ(runCli({"info", locked.string()}).out, "locked.pdf: locked by a password, 2 page(s), " +
+                                                         std::to_string(std::filesystem::file_size(locked)) +
+                                                         " bytes\n");
     // A tree inside encrypted object streams gives no count.
     auto packed = files.dir / "packed.pdf";
-    ASSERT_EQ(runCommand("qpdf --object-streams=generate --encrypt secret owner 256 -- " +
-                         shellQuote(plain.string()) + " " + shellQuote(packed.string()))
+    ASSERT_EQ(runCommand("qpdf --object-streams=generate --encrypt secret owner 256 -- " + shellQuote(plain.string()) +
+                         " " + shellQuote(packed.string()))
                   .exitCode,
               0);
     auto p = runCli({"info", packed.string(), "--json"});
@@ -222,5 +222,8 @@ TEST(EngineSupport, NeutralizesTerminalControls)
 {
     EXPECT_EQ(cli::neutralizeControlCharacters("a\tb\nc"), "a\tb\nc");
     EXPECT_EQ(cli::neutralizeControlCharacters("\x1b[2J\r\x07\x7f"), "\uFFFD[2J\uFFFD\uFFFD\uFFFD");
-    EXPECT_EQ(cli::neutralizeControlCharacters("\xC2\x9B" "1m \xC3\xA7"), "\uFFFD" "1m \xC3\xA7");
+    EXPECT_EQ(cli::neutralizeControlCharacters("\xC2\x9B"
+                                               "1m \xC3\xA7"),
+              "\uFFFD"
+              "1m \xC3\xA7");
 }

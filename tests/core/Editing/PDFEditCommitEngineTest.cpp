@@ -146,7 +146,8 @@ TEST(PDFEditCommitEngine, EveryKindBurnsInWhereItsGeometryPutsIt)
     std::string words = doc->page(0)->text();
     EXPECT_NE(words.find("Burnt text"), std::string::npos);
     // The white-out hides the page's own line, whose text is still there underneath.
-    for (int x = 72; x < 140; ++x) EXPECT_EQ(pagePixel(page, x, 131), white) << x;
+    for (int x = 72; x < 140; ++x)
+        EXPECT_EQ(pagePixel(page, x, 131), white) << x;
 }
 
 TEST(PDFEditCommitEngine, JpegImagesStayJpegInTheFile)
@@ -295,7 +296,8 @@ TEST(PDFEditCommitEngine, PageStampsFooterHeaderAndPageLabels)
 {
     Bytes source = toBytes(structuredPdf());
     Bytes twelve = toBytes(makeNumberedPdf(12));
-    Bytes stamped = PDFEditCommitEngine::applyPageStamps(twelve, {}, 0.5, std::string(" \n "), std::string(" F "), true);
+    Bytes stamped =
+        PDFEditCommitEngine::applyPageStamps(twelve, {}, 0.5, std::string(" \n "), std::string(" F "), true);
     EXPECT_EQ(qpdfProblems(stamped), "");
     auto doc = openBytes(stamped);
     ASSERT_EQ(doc->pageCount(), 12);
@@ -339,18 +341,19 @@ TEST(PDFEditCommitEngine, WatermarkSizeFollowsThePageWidthAndItsAlphaIsLimited)
                 int r = bitmap.surface().pixel(x, y).r;
                 *darkest = std::min(*darkest, r);
                 if (r < 252) {
-                    if (top < 0) top = y;
+                    if (top < 0)
+                        top = y;
                     bottom = y;
                 }
             }
         return bottom - top + 1;
     };
     int darkest = 0;
-    double small = inkHeight(200, 1, &darkest);   // 24
+    double small = inkHeight(200, 1, &darkest); // 24
     // Opacity 1 is limited to 0.75: grey 0.45 at 0.75 over white.
     EXPECT_NEAR(darkest, 150, 3);
-    double a4 = inkHeight(595.28, 1, &darkest);   // 53.5752
-    double large = inkHeight(1000, 1, &darkest);  // 72 (90 limited)
+    double a4 = inkHeight(595.28, 1, &darkest);  // 53.5752
+    double large = inkHeight(1000, 1, &darkest); // 72 (90 limited)
     // Differences cancel the anti-aliased edge: (72 − 24) / (53.5752 − 24).
     EXPECT_NEAR((large - small) / (a4 - small), 48 / 29.5752, 0.06);
     EXPECT_GT(small, 14);
@@ -388,7 +391,9 @@ TEST(PDFEditCommitEngine, BlankAndDuplicatePages)
 
     auto locked = PdfDocument::open(lockedPdf());
     ASSERT_TRUE(locked->isLocked());
-    EXPECT_EQ(errorOf([&] { PDFEditCommitEngine::insertBlankPage(*locked, 0, {100, 100}); }),
+    EXPECT_EQ(errorOf([&] {
+                  PDFEditCommitEngine::insertBlankPage(*locked, 0, {100, 100});
+              }),
               VORUdovarError::Case::documentLocked);
     EXPECT_EQ(errorOf([&] { PDFEditCommitEngine::duplicatePage(*locked, 0); }), VORUdovarError::Case::documentLocked);
 }
@@ -419,9 +424,10 @@ TEST(PDFEditCommitEngine, DocumentInformationReadAndWritten)
     EXPECT_EQ(PDFEditCommitEngine::readMetadata(*doc), (PDFDocumentMetadata{"Manual", "Ayse", "Tools", "a, b"}));
     PDFEditCommitEngine::updateMetadata(*doc, {"", "Zeynep Ş", "Sub", "alpha, beta,, gamma ,"});
     auto reopened = PdfDocument::open(doc->bytes());
-    EXPECT_EQ(PDFEditCommitEngine::readMetadata(*reopened), (PDFDocumentMetadata{"", "Zeynep Ş", "Sub", "alpha, beta, gamma"}));
-    EXPECT_EQ(reopened->info("Title"), "");          // stored empty, not removed
-    EXPECT_EQ(reopened->info("Creator"), "Writer");  // other entries kept
+    EXPECT_EQ(PDFEditCommitEngine::readMetadata(*reopened),
+              (PDFDocumentMetadata{"", "Zeynep Ş", "Sub", "alpha, beta, gamma"}));
+    EXPECT_EQ(reopened->info("Title"), "");         // stored empty, not removed
+    EXPECT_EQ(reopened->info("Creator"), "Writer"); // other entries kept
 
     // A later burn-in carries no empty title.
     PDFEditCommitResult burnt =
@@ -430,4 +436,3 @@ TEST(PDFEditCommitEngine, DocumentInformationReadAndWritten)
     EXPECT_FALSE(rebuilt->info("Title"));
     EXPECT_EQ(rebuilt->info("Keywords"), "alpha, beta, gamma");
 }
-

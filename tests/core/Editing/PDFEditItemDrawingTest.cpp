@@ -52,7 +52,8 @@ TEST(PDFEditItemDrawing, WhiteoutCoversItsRectangleOnly)
     c.draw(item);
     // Rectangle 20..80 × 40..120: all white (blank text draws nothing), grey around it.
     for (double x : {21.0, 50.0, 79.0})
-        for (double y : {41.0, 80.0, 119.0}) EXPECT_EQ(c.at(x, y), white) << x << "," << y;
+        for (double y : {41.0, 80.0, 119.0})
+            EXPECT_EQ(c.at(x, y), white) << x << "," << y;
     expectNear(c.at(18, 80), {128, 128, 128, 255}, 1, "left of the patch");
     expectNear(c.at(50, 122), {128, 128, 128, 255}, 1, "above the patch");
 
@@ -68,7 +69,8 @@ TEST(PDFEditItemDrawing, WhiteoutCoversItsRectangleOnly)
     // The text sits at the top left of the patch, inset by (3, 2).
     int textPixels = 0;
     for (int x = 23; x < 80; ++x)
-        for (int y = 60; y < 78; ++y) textPixels += d.at(x, y).r > 200;
+        for (int y = 60; y < 78; ++y)
+            textPixels += d.at(x, y).r > 200;
     EXPECT_GT(textPixels, 50);
 }
 
@@ -164,7 +166,7 @@ TEST(PDFEditItemDrawing, ShapesTextAndNotes)
     PDFEditItem box = editItem(PDFEditItemKind::rectangle, {0.1, 0.1, 0.3, 0.3});
     box.lineWidth = 4;
     c.draw(box);
-    EXPECT_TRUE(c.inked(20, 50));   // left edge, the line centred on it
+    EXPECT_TRUE(c.inked(20, 50)); // left edge, the line centred on it
     EXPECT_TRUE(c.inked(18.5, 50));
     EXPECT_FALSE(c.inked(50, 50)); // no fill: only outlined
     PDFEditItem disc = editItem(PDFEditItemKind::ellipse, {0.5, 0.5, 0.4, 0.4});
@@ -189,7 +191,8 @@ TEST(PDFEditItemDrawing, ShapesTextAndNotes)
     EXPECT_EQ(t.at(170, 105), white);
     int ink = 0;
     for (int x = 24; x < 110; ++x)
-        for (int y = 140; y < 157; ++y) ink += t.inked(x, y);
+        for (int y = 140; y < 157; ++y)
+            ink += t.inked(x, y);
     EXPECT_GT(ink, 200); // glyphs at the top left, below the 3-point inset
     text.fillColor = PDFEditColor(0, 0, 1, 0.5);
     t.draw(text);
@@ -203,7 +206,8 @@ TEST(PDFEditItemDrawing, ShapesTextAndNotes)
     expectNear(n.at(90, 30), {255, 243, 172, 255}, 2, "paper");
     int noteInk = 0;
     for (int x = 26; x < 60; ++x)
-        for (int y = 60; y < 75; ++y) noteInk += n.at(x, y).r < 120;
+        for (int y = 60; y < 75; ++y)
+            noteInk += n.at(x, y).r < 120;
     EXPECT_GT(noteInk, 20);
 }
 
@@ -241,7 +245,8 @@ TEST(PDFEditItemDrawing, StampTurnsAboutItsCentreAndRestoresTheContext)
     auto borderRows = [&](double x) {
         std::vector<int> ys;
         for (int y = 60; y < 140; ++y)
-            if (c.at(x, y).g < 120) ys.push_back(y);
+            if (c.at(x, y).g < 120)
+                ys.push_back(y);
         return ys;
     };
     auto left = borderRows(45), right = borderRows(155);

@@ -56,7 +56,8 @@ TEST(PDFBatesCropAndOutlineEngineOutline, CraftedOutlinesEndWithoutHanging)
     const int depth = 300; // beyond the depth the layer follows
     for (int i = 1; i <= depth; ++i) {
         std::string item = "<< /Title (L" + std::to_string(i) + ")";
-        if (i < depth) item += " /First OBJ" + std::to_string(i + 1);
+        if (i < depth)
+            item += " /First OBJ" + std::to_string(i + 1);
         items.push_back(item + " >>");
     }
     auto deep = Engine::extractBookmarks(*withOutline(1, items));
@@ -64,8 +65,8 @@ TEST(PDFBatesCropAndOutlineEngineOutline, CraftedOutlinesEndWithoutHanging)
     EXPECT_LT(deep.size(), static_cast<size_t>(depth));
 
     // Siblings that loop back, and a child that points at its parent.
-    auto loop = withOutline(1, {"<< /First OBJ1 >>", "<< /Title (A) /Next OBJ2 /First OBJ1 >>",
-                                "<< /Title (B) /Next OBJ1 >>"});
+    auto loop =
+        withOutline(1, {"<< /First OBJ1 >>", "<< /Title (A) /Next OBJ2 /First OBJ1 >>", "<< /Title (B) /Next OBJ1 >>"});
     auto items2 = Engine::extractBookmarks(*loop);
     ASSERT_EQ(items2.size(), 2u);
     EXPECT_EQ(items2[1].id, "toc.1");
@@ -91,7 +92,8 @@ TEST(PDFBatesCropAndOutlineEngineOutline, ExtractsNotesAndMarkdown)
         {"p10-a0", 10, "Note", "Untyped", std::nullopt},
     };
     EXPECT_EQ(notes, expected);
-    EXPECT_EQ(notes[1].toJson().dump(), R"({"author":"","contents":"Marked","id":"p2-a4","pageNumber":2,"type":"Highlight"})");
+    EXPECT_EQ(notes[1].toJson().dump(),
+              R"({"author":"","contents":"Marked","id":"p2-a4","pageNumber":2,"type":"Highlight"})");
     EXPECT_EQ(notes[2].toJson().find("author"), nullptr);
     EXPECT_EQ(PDFExtractedAnnotationNote::fromJson(notes[2].toJson()), notes[2]);
 

@@ -113,7 +113,8 @@ TEST(PDFBatesCropAndOutlineEngineTest, CroppingNarrowsTheSelectedPages)
     EXPECT_EQ(floor->page(0)->cropBox().size(), (tanu::platform::Size{36, 36}));
     // Also on a page so small that the kept box reaches past its edges.
     auto smaller = numbered(1, 40, 40);
-    auto past = PdfDocument::open(PDFBatesCropAndOutlineEngine::cropPages(*smaller, PDFCropMargins(35, 35, 35, 35), {}));
+    auto past =
+        PdfDocument::open(PDFBatesCropAndOutlineEngine::cropPages(*smaller, PDFCropMargins(35, 35, 35, 35), {}));
     EXPECT_EQ(past->page(0)->cropBox(), (Rect{14, 14, 36, 36}));
 
     tanu::test::expectEngineError([&] { crop(PDFCropMargins(5, 5, 5, 5), " 9 "); },

@@ -195,8 +195,8 @@ TEST(PDFMetadataScrubberTest, AnnotationsStayVisibleWithoutTheirAuthors)
     page.annots = {"<< /Type /Annot /Subtype /Square /Rect [100 100 200 200] /F 4 /T (Hidden Author) "
                    "/AP << /N OBJ0 >> >>"};
     doc.pages = {page};
-    doc.extraObjects = {PdfWriter::stream("/Type /XObject /Subtype /Form /BBox [0 0 100 100]",
-                                          "1 0 0 rg 0 0 100 100 re f")};
+    doc.extraObjects = {
+        PdfWriter::stream("/Type /XObject /Subtype /Form /BBox [0 0 100 100]", "1 0 0 rg 0 0 100 100 re f")};
     auto document = PdfDocument::open(toBytes(makePdf(doc)));
     const auto bytes = PDFMetadataScrubber::scrub(*document);
     auto scrubbed = PdfDocument::open(bytes);

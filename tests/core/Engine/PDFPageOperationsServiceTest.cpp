@@ -23,14 +23,18 @@ using Ops = PDFPageOperationsService;
 
 namespace {
 
-std::unique_ptr<PdfDocument> numbered(int count) { return PdfDocument::open(toBytes(makeNumberedPdf(count))); }
+std::unique_ptr<PdfDocument> numbered(int count)
+{
+    return PdfDocument::open(toBytes(makeNumberedPdf(count)));
+}
 
 std::vector<std::string> texts(const PdfDocument& doc)
 {
     std::vector<std::string> out;
     for (int i = 0; i < doc.pageCount(); ++i) {
         std::string t = doc.page(i)->text();
-        while (!t.empty() && (t.back() == '\n' || t.back() == ' ')) t.pop_back();
+        while (!t.empty() && (t.back() == '\n' || t.back() == ' '))
+            t.pop_back();
         out.push_back(t);
     }
     return out;
@@ -69,14 +73,19 @@ TEST(PDFPageOperationsService, MergesDocumentsAndFiles)
     EXPECT_EQ(two->pageCount(), 2);
     EXPECT_EQ(errorOf([] { Ops::merge(std::vector<const PdfDocument*>{}); }), VORUdovarError::emptyDocument());
     auto lockedDoc = locked();
-    EXPECT_EQ(errorOf([&] { Ops::merge(std::vector<const PdfDocument*>{one.get(), lockedDoc.get()}); }), VORUdovarError::documentLocked());
+    EXPECT_EQ(errorOf([&] {
+                  Ops::merge(std::vector<const PdfDocument*>{one.get(), lockedDoc.get()});
+              }),
+              VORUdovarError::documentLocked());
 
     auto dir = makeTempDir("merge");
     writeFileBytes(dir / "a.pdf", toBytes(makeNumberedPdf(2)));
     writeFileBytes(dir / "b.txt", toBytes("not a pdf"));
     auto fromFiles = Ops::merge(std::vector<std::filesystem::path>{dir / "a.pdf", dir / "a.pdf"});
     EXPECT_EQ(fromFiles->pageCount(), 4);
-    EXPECT_EQ(errorOf([&] { Ops::merge(std::vector<std::filesystem::path>{dir / "a.pdf", dir / "b.txt"}); }),
+    EXPECT_EQ(errorOf([&] {
+                  Ops::merge(std::vector<std::filesystem::path>{dir / "a.pdf", dir / "b.txt"});
+              }),
               VORUdovarError::failedToLoadDocument("b.txt"));
     EXPECT_EQ(errorOf([] { Ops::merge(std::vector<std::filesystem::path>{}); }), VORUdovarError::emptyDocument());
     // The merged document outlives the files' documents.
@@ -91,7 +100,9 @@ TEST(PDFPageOperationsService, Splits)
               (std::vector<std::string>{"Page 3", "Page 1", "Page 3"}));
     EXPECT_EQ(Ops::split(*doc, std::string("1-3, 5"))->pageCount(), 4);
     EXPECT_EQ(errorOf([&] { Ops::split(*doc, std::vector<std::int64_t>{}); }), VORUdovarError::invalidPageRange(""));
-    EXPECT_EQ(errorOf([&] { Ops::split(*doc, std::vector<std::int64_t>{1, 10}); }),
+    EXPECT_EQ(errorOf([&] {
+                  Ops::split(*doc, std::vector<std::int64_t>{1, 10});
+              }),
               VORUdovarError::invalidPageIndex(10, 10));
     EXPECT_EQ(errorOf([&] { Ops::split(*doc, std::string("9-")); }), VORUdovarError::invalidPageRange("9-"));
     auto lockedDoc = locked();
@@ -109,7 +120,8 @@ TEST(PDFPageOperationsService, ReordersRotatesAndDeletes)
     EXPECT_EQ(errorOf([&] { Ops::reorderPage(*doc, 0, 5); }), VORUdovarError::invalidPageIndex(5, 5));
     EXPECT_EQ(errorOf([&] { Ops::reorderPage(*doc, -1, 5); }), VORUdovarError::invalidPageIndex(-1, 5));
 
-    for (int i = 0; i < 4; ++i) Ops::rotatePage(*doc, 0, 90);
+    for (int i = 0; i < 4; ++i)
+        Ops::rotatePage(*doc, 0, 90);
     EXPECT_EQ(doc->page(0)->rotation(), 0);
     Ops::rotatePage(*doc, 0, -90);
     EXPECT_EQ(doc->page(0)->rotation(), 270);
@@ -143,7 +155,9 @@ TEST(PDFPageOperationsService, CreatesPdfFromImages)
     auto doc = Ops::createPDF(std::vector<std::filesystem::path>{dir / "wide.png"});
     ASSERT_EQ(doc->pageCount(), 1);
     EXPECT_EQ(doc->page(0)->mediaBox(), (platform::Rect{0, 0, 1200, 800}));
-    EXPECT_EQ(errorOf([&] { Ops::createPDF(std::vector<std::filesystem::path>{dir / "wide.png", dir / "bad.png"}); }),
+    EXPECT_EQ(errorOf([&] {
+                  Ops::createPDF(std::vector<std::filesystem::path>{dir / "wide.png", dir / "bad.png"});
+              }),
               VORUdovarError::invalidImageInput("bad.png"));
     EXPECT_EQ(errorOf([] { Ops::createPDF(std::vector<std::filesystem::path>{}); }),
               VORUdovarError::invalidImageInput("No images provided."));
@@ -166,8 +180,8 @@ TEST(PDFPageOperationsService, ExportsPagesAsImages)
     EXPECT_EQ(first.width(), 792);
     EXPECT_EQ(first.height(), 612);
 
-    auto named = Ops::exportPages(*doc, std::vector<std::int64_t>{1, 1}, PDFExportFormat::jpeg, 10, 0.88, folder,
-                                  "  a/b \n");
+    auto named =
+        Ops::exportPages(*doc, std::vector<std::int64_t>{1, 1}, PDFExportFormat::jpeg, 10, 0.88, folder, "  a/b \n");
     ASSERT_EQ(named.size(), 2u);
     EXPECT_EQ(named[0].filename(), "a-b-002.jpg");
     EXPECT_EQ(named[1], named[0]);
@@ -175,9 +189,12 @@ TEST(PDFPageOperationsService, ExportsPagesAsImages)
 
     EXPECT_EQ(Ops::exportFileName("Report", 6, PDFExportFormat::jpeg), "Report-007.jpg");
     EXPECT_EQ(Ops::exportFileName("x", 999, PDFExportFormat::png), "x-1000.png");
-    EXPECT_EQ(errorOf([&] { Ops::exportPages(*doc, std::vector<std::int64_t>{}, PDFExportFormat::png, 72, 1, folder, "p"); }),
-              VORUdovarError::invalidPageRange(""));
-    EXPECT_EQ(errorOf([&] { Ops::exportPages(*doc, std::vector<std::int64_t>{0, 2}, PDFExportFormat::png, 36, 1, folder, "q"); }),
+    EXPECT_EQ(
+        errorOf([&] { Ops::exportPages(*doc, std::vector<std::int64_t>{}, PDFExportFormat::png, 72, 1, folder, "p"); }),
+        VORUdovarError::invalidPageRange(""));
+    EXPECT_EQ(errorOf([&] {
+                  Ops::exportPages(*doc, std::vector<std::int64_t>{0, 2}, PDFExportFormat::png, 36, 1, folder, "q");
+              }),
               VORUdovarError::invalidPageIndex(2, 2));
     // Files written before the failure stay.
     EXPECT_TRUE(std::filesystem::exists(folder / "q-001.png"));
@@ -221,7 +238,8 @@ TEST(PDFPageOperationsService, MergeAndSplitKeepFormFieldsAndAnnotations)
         auto reopened = PdfDocument::openFile(file);
         ASSERT_TRUE(reopened);
         for (int i = 0; i < reopened->pageCount(); ++i) {
-            if (reopened->page(i)->text().find("Form") == std::string::npos) continue;
+            if (reopened->page(i)->text().find("Form") == std::string::npos)
+                continue;
             EXPECT_EQ(reopened->page(i)->annotations().size(), 2u) << name << " page " << i;
         }
     }
@@ -236,18 +254,20 @@ std::string describe(const PdfDocument& doc)
     for (int i = 0; i < doc.pageCount(); ++i) {
         auto page = doc.page(i);
         out += page->text() + " links";
-        for (const auto& link : page->links()) out += " " + std::to_string(link.targetPageIndex);
+        for (const auto& link : page->links())
+            out += " " + std::to_string(link.targetPageIndex);
         out += " notes " + std::to_string(page->annotations().size()) + "\n";
     }
     std::function<void(const platform::PdfOutlineNode&, int)> walk = [&](const platform::PdfOutlineNode& node,
-                                                                          int depth) {
+                                                                         int depth) {
         for (const auto& child : node.children) {
             out += std::string(static_cast<size_t>(depth), ' ') + child.label.value_or("") + ">" +
                    std::to_string(child.destination ? child.destination->pageIndex : -1) + "\n";
             walk(child, depth + 1);
         }
     };
-    if (auto root = doc.outlineRoot()) walk(*root, 0);
+    if (auto root = doc.outlineRoot())
+        walk(*root, 0);
     return out;
 }
 
@@ -258,7 +278,8 @@ TEST(PDFPageOperationsService, SplitAndMergeMadeOfTheDocumentItselfGiveWhatCopie
     // Page 1 links to pages 2 and 3 and has a note; page 4, the /Info, the
     // page labels and a bookmark lead to what most cases leave out.
     TestDocument source;
-    for (const char* text : {"First", "Second", "Third", "Fourth"}) source.pages.push_back(textPage(300, 300, text));
+    for (const char* text : {"First", "Second", "Third", "Fourth"})
+        source.pages.push_back(textPage(300, 300, text));
     source.pages[0].annots = {"<< /Type /Annot /Subtype /Link /Rect [0 0 50 50] /Dest [PAGE1 /Fit] >>",
                               "<< /Type /Annot /Subtype /Link /Rect [60 0 90 50] /Dest [PAGE2 /Fit] >>",
                               "<< /Type /Annot /Subtype /Text /Rect [100 100 120 120] /Contents (n) >>"};
@@ -291,7 +312,8 @@ TEST(PDFPageOperationsService, SplitAndMergeMadeOfTheDocumentItselfGiveWhatCopie
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto itself = open(), other = numbered(2);
-        auto result = c.range ? Ops::splitInPlace(itself, c.range) : Ops::mergeInto(itself, {itself.get(), other.get()});
+        auto result =
+            c.range ? Ops::splitInPlace(itself, c.range) : Ops::mergeInto(itself, {itself.get(), other.get()});
         EXPECT_FALSE(itself) << "made of the document itself";
         EXPECT_EQ(describe(*result), c.shows);
 
@@ -321,7 +343,8 @@ TEST(PDFPageOperationsService, SplitAndMergeMadeOfTheDocumentItselfGiveWhatCopie
         auto plain = runCommand("qpdf --qdf --object-streams=disable " + shellQuote(file.string()) + " -");
         std::vector<std::string> annotations;
         static const std::regex list(R"(/Annots \[([^\]]*)\])"), ref(R"(\d+ 0 R)");
-        for (auto it = std::sregex_iterator(plain.out.begin(), plain.out.end(), list); it != std::sregex_iterator(); ++it) {
+        for (auto it = std::sregex_iterator(plain.out.begin(), plain.out.end(), list); it != std::sregex_iterator();
+             ++it) {
             std::string items = (*it)[1];
             for (auto r = std::sregex_iterator(items.begin(), items.end(), ref); r != std::sregex_iterator(); ++r)
                 annotations.push_back(r->str());

@@ -30,14 +30,37 @@ TEST(PDFPageRangeParser, ValidExpressionsOfATenPageDocument)
         {"10", {9}},
         {"+1-+2", {0, 1}},
     };
-    for (const auto& c : cases) EXPECT_EQ(PDFPageRangeParser::parse(c.expression, 10), c.expected) << c.expression;
+    for (const auto& c : cases)
+        EXPECT_EQ(PDFPageRangeParser::parse(c.expression, 10), c.expected) << c.expression;
 }
 
 TEST(PDFPageRangeParser, FaultsCarryTheExpressionAsGiven)
 {
-    const char* bad[] = {"0", "0-2", "11", "3-1", "1-2-3", "1--3", "-3", "3-", "1,", ",1", "1,,2", "1\n-3", "1.0",
-                         "99999999999999999999", "1-99999999999999999999", "   ", "", "a", "1–3", "١", "++1", "-",
-                         "1 2", "9223372036854775807", "1-9223372036854775807"};
+    const char* bad[] = {"0",
+                         "0-2",
+                         "11",
+                         "3-1",
+                         "1-2-3",
+                         "1--3",
+                         "-3",
+                         "3-",
+                         "1,",
+                         ",1",
+                         "1,,2",
+                         "1\n-3",
+                         "1.0",
+                         "99999999999999999999",
+                         "1-99999999999999999999",
+                         "   ",
+                         "",
+                         "a",
+                         "1–3",
+                         "١",
+                         "++1",
+                         "-",
+                         "1 2",
+                         "9223372036854775807",
+                         "1-9223372036854775807"};
     for (const char* e : bad) {
         try {
             PDFPageRangeParser::parse(e, 10);

@@ -29,7 +29,8 @@ std::shared_ptr<const platform::Bytes> numbered(int pages)
 std::vector<int> firstPages(int count)
 {
     std::vector<int> pages;
-    for (int i = 0; i < count; ++i) pages.push_back(i);
+    for (int i = 0; i < count; ++i)
+        pages.push_back(i);
     return pages;
 }
 
@@ -60,7 +61,8 @@ TEST(PDFPageWorkers, ResultsArriveInPageOrderAsOnOneWorkerWithFewPagesAhead)
                 delivered = static_cast<int>(results.size());
             },
             {workers, maxInFlight});
-        if (furthestAhead) *furthestAhead = ahead.load();
+        if (furthestAhead)
+            *furthestAhead = ahead.load();
         return results;
     };
     const auto serial = renderAll(1, 1, nullptr);
@@ -83,13 +85,15 @@ TEST(PDFPageWorkers, WorkersLettingGoOfWhatTheyReadGiveWhatOneReaderGives)
     auto one = platform::PdfPageReader::open(bytes);
     ASSERT_TRUE(one);
     std::vector<std::string> expected;
-    for (int i = 0; i < count; ++i) expected.push_back(one->readText(i));
+    for (int i = 0; i < count; ++i)
+        expected.push_back(one->readText(i));
     EXPECT_NE(expected[0], expected[count - 1]);
     std::vector<std::string> texts;
     core::PDFPageWorkers::run<std::string>(
         bytes, firstPages(count),
         [](const core::PDFPageRenderer& renderer, int index) {
-            if (!renderer.reader().readsAsIs(index)) throw std::runtime_error("not as is");
+            if (!renderer.reader().readsAsIs(index))
+                throw std::runtime_error("not as is");
             return renderer.reader().readText(index);
         },
         [&](std::size_t, std::string&& text) { texts.push_back(std::move(text)); }, {2, 0});
@@ -107,7 +111,8 @@ TEST(PDFPageWorkers, WorkerProcessesTakeRunsOfPagesAndGiveWhatOneReaderGives)
     auto one = platform::PdfPageReader::open(bytes);
     ASSERT_TRUE(one);
     std::vector<std::string> expected;
-    for (int i = 0; i < count; ++i) expected.push_back(one->readText(i));
+    for (int i = 0; i < count; ++i)
+        expected.push_back(one->readText(i));
     one.reset();
     const pid_t parent = ::getpid();
     std::vector<std::string> texts;
@@ -117,7 +122,8 @@ TEST(PDFPageWorkers, WorkerProcessesTakeRunsOfPagesAndGiveWhatOneReaderGives)
     core::PDFPageWorkers::runBytes(
         bytes, firstPages(count),
         [](const core::PDFPageRenderer& renderer, int index) {
-            if (!renderer.reader().readsAsIs(index)) throw std::runtime_error("not as is");
+            if (!renderer.reader().readsAsIs(index))
+                throw std::runtime_error("not as is");
             const pid_t self = ::getpid();
             std::string text = renderer.reader().readText(index);
             platform::Bytes packed(sizeof self + text.size());
@@ -139,7 +145,8 @@ TEST(PDFPageWorkers, WorkerProcessesTakeRunsOfPagesAndGiveWhatOneReaderGives)
     EXPECT_EQ(run, 8u);
     for (std::size_t i = 0; i < workers.size(); ++i) {
         EXPECT_NE(workers[i], parent);
-        if (i % run != 0) EXPECT_EQ(workers[i], workers[i - 1]) << "page " << i;
+        if (i % run != 0)
+            EXPECT_EQ(workers[i], workers[i - 1]) << "page " << i;
     }
     EXPECT_GT(std::set<pid_t>(workers.begin(), workers.end()).size(), 1u);
 }
@@ -152,7 +159,8 @@ TEST(PDFPageWorkers, TheFirstFailureInPageOrderIsThrownAfterThePagesBeforeIt)
         core::PDFPageWorkers::run<int>(
             bytes, firstPages(12),
             [](const core::PDFPageRenderer&, int index) {
-                if (index == 4 || index == 9) throw std::runtime_error("page " + std::to_string(index));
+                if (index == 4 || index == 9)
+                    throw std::runtime_error("page " + std::to_string(index));
                 return index;
             },
             [&](std::size_t position, int&&) { delivered.push_back(position); }, {4, 0});
@@ -165,8 +173,8 @@ TEST(PDFPageWorkers, TheFirstFailureInPageOrderIsThrownAfterThePagesBeforeIt)
     // Bytes no worker can read fail as the renderer fails.
     auto junk = std::make_shared<const platform::Bytes>(toBytes("not a PDF"));
     EXPECT_ANY_THROW((core::PDFPageWorkers::run<int>(
-        junk, firstPages(3), [](const core::PDFPageRenderer&, int index) { return index; },
-        [](std::size_t, int&&) {}, {2, 0})));
+        junk, firstPages(3), [](const core::PDFPageRenderer&, int index) { return index; }, [](std::size_t, int&&) {},
+        {2, 0})));
 }
 
 TEST(PDFPageWorkers, ExportOnEveryCoreWritesWhatOneWorkerWrites)
@@ -179,7 +187,8 @@ TEST(PDFPageWorkers, ExportOnEveryCoreWritesWhatOneWorkerWrites)
         auto files = core::PDFPageOperationsService::exportPages(*document, std::nullopt, core::PDFExportFormat::jpeg,
                                                                  72, 0.8, folder, "page");
         std::vector<platform::Bytes> contents;
-        for (const auto& file : files) contents.push_back(readFileBytes(file));
+        for (const auto& file : files)
+            contents.push_back(readFileBytes(file));
         return std::make_pair(files.size(), contents);
     };
     auto serial = exportWith("1");

@@ -114,8 +114,9 @@ TEST(PDFRenderingUtilities, RefusesRastersOverThePixelBudget)
     // 612 × 792 points at 1,000 dpi is about 93 million pixels: within the budget.
     EXPECT_EQ(errorOf([&] { (void)PDFRenderingUtilities::rasterizePage(page, 1100); }),
               VORUdovarError::Case::failedToCreatePDFContext);
-    EXPECT_EQ(errorOf([&] { (void)PDFRenderingUtilities::rasterizePage(page, std::numeric_limits<double>::infinity()); }),
-              VORUdovarError::Case::failedToCreatePDFContext);
+    EXPECT_EQ(
+        errorOf([&] { (void)PDFRenderingUtilities::rasterizePage(page, std::numeric_limits<double>::infinity()); }),
+        VORUdovarError::Case::failedToCreatePDFContext);
     TestPage wide;
     wide.width = 14400;
     wide.height = 10;

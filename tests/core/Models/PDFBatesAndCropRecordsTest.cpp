@@ -38,8 +38,9 @@ TEST(PDFBatesConfigTest, CodedFormKeepsValuesAsGiven)
 {
     PDFBatesConfig config("A", "B", 3, 4, PDFBatesPosition::topRight, 10, 24);
     auto json = config.toJson();
-    EXPECT_EQ(json.dump({false, true, false}),
-              R"({"prefix":"A","suffix":"B","startNumber":3,"digits":4,"position":"topRight","fontSize":10,"marginPt":24})");
+    EXPECT_EQ(
+        json.dump({false, true, false}),
+        R"({"prefix":"A","suffix":"B","startNumber":3,"digits":4,"position":"topRight","fontSize":10,"marginPt":24})");
     EXPECT_EQ(PDFBatesConfig::fromJson(json), config);
 
     json.set("digits", 0);

@@ -77,13 +77,16 @@ TEST(PDFEditItem, SummaryLabels)
         {PDFEditItemKind::highlight, "x", TanuLanguage::tr, "Fosforlu Vurgu"},
         {PDFEditItemKind::image, "", TanuLanguage::en, "Image / Seal"},
     };
-    for (const auto& c : cases) EXPECT_EQ(makeItem(c.kind, c.text).summaryLabel(c.language), c.label) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(makeItem(c.kind, c.text).summaryLabel(c.language), c.label) << c.text;
 
     // Grapheme clusters, not bytes: 30 thumbs with skin tones give the first 24 whole.
     std::string thumbs;
-    for (int i = 0; i < 30; ++i) thumbs += "\U0001F44D\U0001F3FD";
+    for (int i = 0; i < 30; ++i)
+        thumbs += "\U0001F44D\U0001F3FD";
     std::string expected = "\U0001F4DD ";
-    for (int i = 0; i < 24; ++i) expected += "\U0001F44D\U0001F3FD";
+    for (int i = 0; i < 24; ++i)
+        expected += "\U0001F44D\U0001F3FD";
     EXPECT_EQ(makeItem(PDFEditItemKind::note, thumbs).summaryLabel(TanuLanguage::en), expected);
 }
 
@@ -95,11 +98,12 @@ TEST(PDFEditItem, CodedFormRoundTripsAndDecodesAsGiven)
     Json coded = item.toJson();
     // Keys in declaration order, all present.
     std::vector<std::string> keys;
-    for (const auto& [key, value] : coded.asObject()) keys.push_back(key);
-    EXPECT_EQ(keys, (std::vector<std::string>{"id", "pageIndex", "kind", "normalizedRect", "text", "fontName",
-                                              "fontSize", "isBold", "isItalic", "strokeColor", "fillColor",
-                                              "lineWidth", "opacity", "strokes", "startPoint", "endPoint",
-                                              "imageData", "includeDate"}));
+    for (const auto& [key, value] : coded.asObject())
+        keys.push_back(key);
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"id", "pageIndex", "kind", "normalizedRect", "text", "fontName", "fontSize",
+                                        "isBold", "isItalic", "strokeColor", "fillColor", "lineWidth", "opacity",
+                                        "strokes", "startPoint", "endPoint", "imageData", "includeDate"}));
     EXPECT_EQ(coded["id"].asString(), item.id().uuidString());
     EXPECT_EQ(coded["id"].asString().size(), 36u);
     EXPECT_EQ(coded["id"].asString().find_first_of("abcdef"), std::string::npos);
@@ -111,7 +115,8 @@ TEST(PDFEditItem, CodedFormRoundTripsAndDecodesAsGiven)
     // Absent optionals are left out, and read back absent (as are nulls).
     PDFEditItem plain = makeItem(PDFEditItemKind::rectangle);
     Json plainCoded = plain.toJson();
-    for (const char* key : {"fillColor", "startPoint", "endPoint", "imageData"}) EXPECT_FALSE(plainCoded.contains(key));
+    for (const char* key : {"fillColor", "startPoint", "endPoint", "imageData"})
+        EXPECT_FALSE(plainCoded.contains(key));
     EXPECT_EQ(PDFEditItem::fromJson(plainCoded), plain);
     plainCoded.set("fillColor", nullptr);
     plainCoded.set("somethingNew", 1);

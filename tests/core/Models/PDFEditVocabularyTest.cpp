@@ -18,7 +18,8 @@ TEST(PDFEditTool, CasesRawValuesAndTexts)
     ASSERT_EQ(allPDFEditTools.size(), 12u);
     EXPECT_EQ(allPDFEditTools.front(), PDFEditTool::select);
     EXPECT_EQ(allPDFEditTools.back(), PDFEditTool::image);
-    for (PDFEditTool tool : allPDFEditTools) EXPECT_EQ(pdfEditToolFromRawValue(rawValue(tool)), tool);
+    for (PDFEditTool tool : allPDFEditTools)
+        EXPECT_EQ(pdfEditToolFromRawValue(rawValue(tool)), tool);
     EXPECT_FALSE(pdfEditToolFromRawValue("Select"));
     EXPECT_EQ(title(*pdfEditToolFromRawValue("ink"), TanuLanguage::tr), "Kalem");
     EXPECT_EQ(title(PDFEditTool::ellipse, TanuLanguage::en), "Circle");

@@ -20,7 +20,8 @@ TEST(RedactionRegion, ClampsIntoThePage)
         {{NAN, 0.2, 0.5, NAN}, {1, 0.2, 0, 0.8}},
         {{0, 0, 1, 1}, {0, 0, 1, 1}},
     };
-    for (const auto& c : cases) EXPECT_EQ(RedactionRegion(Uuid(), 0, c.given).normalizedRect, c.stored);
+    for (const auto& c : cases)
+        EXPECT_EQ(RedactionRegion(Uuid(), 0, c.given).normalizedRect, c.stored);
 }
 
 TEST(RedactionRegion, EmptyBelowOneThousandth)
@@ -33,8 +34,9 @@ TEST(RedactionRegion, CodedFormKeepsDecodedValuesAsGiven)
 {
     auto id = *Uuid::fromString("E621E1F8-C36C-495A-93FC-0C247A3E6E5F");
     RedactionRegion r(id, 2, {0.25, 0.5, 0.5, 0.125});
-    EXPECT_EQ(r.toJson().dump(),
-              R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","normalizedRect":[[0.25,0.5],[0.5,0.125]],"pageIndex":2})");
+    EXPECT_EQ(
+        r.toJson().dump(),
+        R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","normalizedRect":[[0.25,0.5],[0.5,0.125]],"pageIndex":2})");
     EXPECT_EQ(RedactionRegion::fromJson(r.toJson()), r);
     auto loose = RedactionRegion::fromJson(Json::parse(
         R"({"id":"e621e1f8-c36c-495a-93fc-0c247a3e6e5f","pageIndex":0,"normalizedRect":[[1.5,-1],[2,3]]})"));

@@ -78,7 +78,8 @@ inline std::string makeTextPdf(const std::vector<TextPageSpec>& pages, const std
                            std::to_string(page.width) + " " + std::to_string(page.height) +
                            "] /Resources << /Font << /F1 " + std::to_string(font) + " 0 R >> >> /Contents " +
                            std::to_string(contents) + " 0 R";
-        if (page.rotate) dict += " /Rotate " + std::to_string(page.rotate);
+        if (page.rotate)
+            dict += " /Rotate " + std::to_string(page.rotate);
         dict += " " + page.extraEntries + " >>";
         kids += std::to_string(w.add(dict)) + " 0 R ";
     }

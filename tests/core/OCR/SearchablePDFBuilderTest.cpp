@@ -42,10 +42,12 @@ bool sameRender(const platform::PdfPage& a, const platform::PdfPage& b, double d
     auto rb = core::PDFRenderingUtilities::rasterizePage(b, dpi);
     const auto& sa = ra.image.surface();
     const auto& sb = rb.image.surface();
-    if (sa.width() != sb.width() || sa.height() != sb.height()) return false;
+    if (sa.width() != sb.width() || sa.height() != sb.height())
+        return false;
     for (int y = 0; y < sa.height(); ++y)
         for (int x = 0; x < sa.width(); ++x)
-            if (!(sa.pixel(x, y) == sb.pixel(x, y))) return false;
+            if (!(sa.pixel(x, y) == sb.pixel(x, y)))
+                return false;
     return true;
 }
 
@@ -82,7 +84,8 @@ TEST(SearchablePDFBuilder, RebuildsTextPagesAsSearchablePictures)
     // Every page is one JPEG picture, stored as a DCT stream.
     auto images = test::runCommand("pdfimages -list " + test::shellQuote(file.string()));
     int jpegs = 0;
-    for (size_t at = images.out.find(" jpeg "); at != std::string::npos; at = images.out.find(" jpeg ", at + 1)) ++jpegs;
+    for (size_t at = images.out.find(" jpeg "); at != std::string::npos; at = images.out.find(" jpeg ", at + 1))
+        ++jpegs;
     EXPECT_EQ(jpegs, 3) << images.out;
 
     // The text layer draws nothing: the page renders exactly as its bare picture.
@@ -137,8 +140,11 @@ TEST(SearchablePDFBuilder, RefusesWhatItCannotBuild)
     auto locked = platform::PdfDocument::open(plain->bytes(platform::PdfWriteOptions::encrypted("user", "owner")));
     ASSERT_TRUE(locked && locked->isLocked());
     bool called = false;
-    expectError([&] { SearchablePDFBuilder::buildSearchablePDF(*locked, 72, 0.5, en, true, [&](auto, auto) { called = true; }); },
-                VORUdovarError::documentLocked());
+    expectError(
+        [&] {
+            SearchablePDFBuilder::buildSearchablePDF(*locked, 72, 0.5, en, true, [&](auto, auto) { called = true; });
+        },
+        VORUdovarError::documentLocked());
     EXPECT_FALSE(called);
 
     auto empty = platform::PdfDocument::createEmpty();
@@ -160,8 +166,8 @@ TEST(SearchablePDFBuilder, InvisibleTextLayout)
     // A 10-point-high box gets 8.4 points; a 3-point one the 4-point floor.
     auto runs = SearchablePDFBuilder::invisibleTextLayout(
         {TanuOCRLine("  Hello  ", {0.1, 0.5, 0.2, 0.01}, 1), TanuOCRLine("tiny", {0.2, 0.25, 0.5, 0.003}, 1),
-         TanuOCRLine(" \n\t ", {0.1, 0.1, 0.5, 0.1}, 1),
-         TanuOCRLine(std::string(200, 'x'), {0, 0, 0.01, 0.01}, 1), TanuOCRLine("i", {0, 0.9, 1, 0.01}, 1)},
+         TanuOCRLine(" \n\t ", {0.1, 0.1, 0.5, 0.1}, 1), TanuOCRLine(std::string(200, 'x'), {0, 0, 0.01, 0.01}, 1),
+         TanuOCRLine("i", {0, 0.9, 1, 0.01}, 1)},
         page);
     ASSERT_EQ(runs.size(), 4u); // the blank line draws nothing
     const double d = platform::SearchablePageWriter::descent;

@@ -41,7 +41,8 @@ std::vector<int> pagesWithImages(const std::filesystem::path& file)
     std::string line;
     while (std::getline(lines, line)) {
         std::smatch m;
-        if (std::regex_search(line, m, std::regex(R"(^\s*(\d+)\s+\d+\s+image)"))) pages.push_back(std::stoi(m[1]));
+        if (std::regex_search(line, m, std::regex(R"(^\s*(\d+)\s+\d+\s+image)")))
+            pages.push_back(std::stoi(m[1]));
     }
     return pages;
 }
@@ -55,7 +56,10 @@ int countImageObjects(const std::filesystem::path& file)
     return count;
 }
 
-RedactionRegion region(std::int64_t page, platform::Rect rect) { return {platform::Uuid::random(), page, rect}; }
+RedactionRegion region(std::int64_t page, platform::Rect rect)
+{
+    return {platform::Uuid::random(), page, rect};
+}
 
 // Three letter-size pages with one 18-point line each, baseline at 700.
 std::string threePages()
@@ -124,8 +128,8 @@ TEST(TrueRedactionService, RegionsOutsideTheDocumentAndThinRegions)
     }
 
     // A region 0.0005 wide is dropped before its page index is looked at.
-    auto bytes = TrueRedactionService::redact(pdf, {region(1, {0.2, 0.2, 0.0005, 0.5}), region(7, {0.2, 0.2, 0.0005, 0.5})},
-                                              72, 0.9, false);
+    auto bytes = TrueRedactionService::redact(
+        pdf, {region(1, {0.2, 0.2, 0.0005, 0.5}), region(7, {0.2, 0.2, 0.0005, 0.5})}, 72, 0.9, false);
     auto file = writeTemp(bytes);
     EXPECT_TRUE(pagesWithImages(file).empty());
     EXPECT_NE(run("pdftotext -f 2 -l 2 " + test::shellQuote(file.string()) + " -").find("Secret bravo"),
@@ -137,12 +141,12 @@ TEST(TrueRedactionService, FlattenAllPagesAndNoRegions)
     const auto pdf = test::toBytes(threePages());
     auto flat = writeTemp(TrueRedactionService::redact(pdf, {}, 72, 0.9, true));
     EXPECT_EQ(pagesWithImages(flat), (std::vector<int>{1, 2, 3}));
-    EXPECT_EQ(run("pdftotext " + test::shellQuote(flat.string()) + " -").find_first_not_of("\f\n "),
-              std::string::npos);
+    EXPECT_EQ(run("pdftotext " + test::shellQuote(flat.string()) + " -").find_first_not_of("\f\n "), std::string::npos);
 
     auto vector = platform::PdfDocument::open(TrueRedactionService::redact(pdf, {}, 72, 0.9, false));
     ASSERT_TRUE(vector);
-    for (int i = 0; i < 3; ++i) EXPECT_FALSE(vector->page(i)->text().empty()) << i;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(vector->page(i)->text().empty()) << i;
 }
 
 TEST(TrueRedactionService, NothingOfARedactedPageRidesAlongWithOthers)
@@ -188,12 +192,14 @@ TEST(TrueRedactionService, AnnotationsOfKeptPagesStayVisible)
     // Page 1 carries a square annotation with a red appearance; page 2 is redacted.
     test::PdfWriter w;
     const int catalog = w.reserve(), pages = w.reserve();
-    const int appearance = w.add(test::PdfWriter::stream("/Type /XObject /Subtype /Form /BBox [0 0 100 100]",
-                                                         "1 0 0 rg 0 0 100 100 re f"));
+    const int appearance = w.add(
+        test::PdfWriter::stream("/Type /XObject /Subtype /Form /BBox [0 0 100 100]", "1 0 0 rg 0 0 100 100 re f"));
     const int content = w.add(test::PdfWriter::stream("", ""));
-    const int page1 = w.add("<< /Type /Page /Parent " + std::to_string(pages) + " 0 R /Contents " +
-                            std::to_string(content) + " 0 R /Annots [<< /Type /Annot /Subtype /Square /Rect [100 100 "
-                            "200 200] /F 4 /AP << /N " + std::to_string(appearance) + " 0 R >> >>] >>");
+    const int page1 =
+        w.add("<< /Type /Page /Parent " + std::to_string(pages) + " 0 R /Contents " + std::to_string(content) +
+              " 0 R /Annots [<< /Type /Annot /Subtype /Square /Rect [100 100 "
+              "200 200] /F 4 /AP << /N " +
+              std::to_string(appearance) + " 0 R >> >>] >>");
     const int page2 = w.add("<< /Type /Page /Parent " + std::to_string(pages) + " 0 R /Contents " +
                             std::to_string(content) + " 0 R >>");
     w.set(pages, "<< /Type /Pages /Kids [" + std::to_string(page1) + " 0 R " + std::to_string(page2) +

@@ -265,16 +265,17 @@ TEST(TanuAppMenuControllerTest, KeyEquivalentsCoverEveryMenuAndFollowDynamicSubm
 {
     Fixture f;
     int generation = 0;
-    auto recent = TanuMenuElement::submenu([] { return std::string("Recent"); }, [&] {
-        ++generation;
-        return std::vector<TanuMenuElement>{TanuMenuElement::item([] { return std::string("Last"); },
-                                                                  generation == 1 ? "l" : "k", Qt::ControlModifier,
-                                                                  {}, {}, false, [] {})};
-    });
-    auto sameKey = TanuMenuElement::item([] { return std::string("Other Undo"); }, "z", Qt::ControlModifier, {}, {},
-                                         false, [] {});
-    auto open = TanuMenuElement::item([] { return std::string("Open"); }, "o", Qt::ControlModifier, {}, {}, false,
-                                      [] {});
+    auto recent = TanuMenuElement::submenu([] { return std::string("Recent"); },
+                                           [&] {
+                                               ++generation;
+                                               return std::vector<TanuMenuElement>{TanuMenuElement::item(
+                                                   [] { return std::string("Last"); }, generation == 1 ? "l" : "k",
+                                                   Qt::ControlModifier, {}, {}, false, [] {})};
+                                           });
+    auto sameKey =
+        TanuMenuElement::item([] { return std::string("Other Undo"); }, "z", Qt::ControlModifier, {}, {}, false, [] {});
+    auto open =
+        TanuMenuElement::item([] { return std::string("Open"); }, "o", Qt::ControlModifier, {}, {}, false, [] {});
     C controller(f.options({open, recent, sameKey}));
     QSignalSpy changed(&controller, &C::keyEquivalentsChanged);
     auto shortcuts = [&] {

@@ -28,8 +28,8 @@ TEST(TanuWindowManagerTest, MenuKeysWorkWithEveryMenuClosedAndOnceWithAMenuOpen)
     options.appName = "TanuKill";
     options.language = [] { return TanuLanguage(TanuLanguage::en); };
     options.onOpenSettings = [&] { ++settings; };
-    options.fileMenuItems = {TanuMenuElement::item([] { return std::string("Open"); }, "o", Qt::ControlModifier, {},
-                                                   {}, false, [&] { ++opens; })};
+    options.fileMenuItems = {TanuMenuElement::item([] { return std::string("Open"); }, "o", Qt::ControlModifier, {}, {},
+                                                   false, [&] { ++opens; })};
     TanuAppMenuController controller(std::move(options));
 
     QQmlEngine engine;

@@ -168,7 +168,8 @@ TEST(TanuUnifiedTitlebarTest, SpuriousInitialFocusGoesToTheSink)
                 id: root
                 width: 300; height: 200
                 TanuUnifiedTitlebar { window: root }
-                )") + control + "\n}",
+                )") + control +
+                              "\n}",
                           QUrl());
         std::unique_ptr<QObject> root(component.create());
         EXPECT_TRUE(root) << component.errorString().toStdString();
@@ -224,5 +225,6 @@ TEST(TanuUnifiedTitlebarTest, SpuriousInitialFocusGoesToTheSink)
     auto* fieldWindow = qobject_cast<QQuickWindow*>(fieldRoot.get());
     ASSERT_TRUE(showActive(fieldWindow));
     ASSERT_TRUE(nextTurn());
-    EXPECT_TRUE(focusName(fieldWindow).endsWith(":name")) << "focus in text stays: " << focusName(fieldWindow).toStdString();
+    EXPECT_TRUE(focusName(fieldWindow).endsWith(":name"))
+        << "focus in text stays: " << focusName(fieldWindow).toStdString();
 }

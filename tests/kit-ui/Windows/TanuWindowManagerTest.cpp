@@ -23,8 +23,8 @@
 using namespace tanu::kit::ui;
 
 // Real windows of a real window manager (window-manager-check.sh).
-using tanu::test::underWindowManager;
 using tanu::test::shownAt;
+using tanu::test::underWindowManager;
 using tanu::test::waitFor;
 using tanu::test::xdotool;
 using tanu::test::xy;
@@ -129,7 +129,8 @@ std::unique_ptr<QObject> styledWindow(QQmlEngine& engine)
     std::unique_ptr<QObject> root(component.create());
     EXPECT_TRUE(root) << component.errorString().toStdString();
     auto* window = qobject_cast<QQuickWindow*>(root.get());
-    if (!window || !QTest::qWaitForWindowExposed(window) || !waitFor([&] { return window->position() != QPoint(0, 0); }))
+    if (!window || !QTest::qWaitForWindowExposed(window) ||
+        !waitFor([&] { return window->position() != QPoint(0, 0); }))
         return nullptr;
     return root;
 }
@@ -206,8 +207,8 @@ TEST(TanuWindowManagerTest, ADoubleClickOnTheHeaderFollowsTheDesktopsSetting)
     if (!underWindowManager())
         GTEST_SKIP() << "needs Xvfb with a window manager (window-manager-check.sh)";
     QProcess set;
-    set.start(QStringLiteral("gsettings"), {"set", "org.gnome.desktop.wm.preferences", "action-double-click-titlebar",
-                                            "minimize"});
+    set.start(QStringLiteral("gsettings"),
+              {"set", "org.gnome.desktop.wm.preferences", "action-double-click-titlebar", "minimize"});
     ASSERT_TRUE(set.waitForFinished(10000) && set.exitCode() == 0) << set.readAllStandardError().toStdString();
     ASSERT_TRUE(waitFor([] { return TanuWindowDragArea::readSetting() == QStringLiteral("minimize"); }));
 
@@ -222,7 +223,8 @@ TEST(TanuWindowManagerTest, ADoubleClickOnTheHeaderFollowsTheDesktopsSetting)
         << "minimised, as the setting says";
 
     QProcess reset;
-    reset.start(QStringLiteral("gsettings"), {"reset", "org.gnome.desktop.wm.preferences", "action-double-click-titlebar"});
+    reset.start(QStringLiteral("gsettings"),
+                {"reset", "org.gnome.desktop.wm.preferences", "action-double-click-titlebar"});
     reset.waitForFinished(10000);
 }
 

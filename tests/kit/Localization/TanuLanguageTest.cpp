@@ -18,7 +18,10 @@ void setSystemLanguages(const char* list)
     setenv("LANGUAGE", list, 1);
 }
 
-void storePreference(const char* value) { Preferences::standard().set(TanuLanguage::defaultsKey, value); }
+void storePreference(const char* value)
+{
+    Preferences::standard().set(TanuLanguage::defaultsKey, value);
+}
 
 } // namespace
 
@@ -37,7 +40,8 @@ TEST(TanuLanguage, TableAndDerivedNames)
     EXPECT_EQ(TanuLanguage(TanuLanguage::zhHant).fallbackParent(), TanuLanguage::zhHans);
     EXPECT_FALSE(TanuLanguage(TanuLanguage::es).fallbackParent());
     int rtl = 0;
-    for (auto l : TanuLanguage::allCases()) rtl += l.isRTL();
+    for (auto l : TanuLanguage::allCases())
+        rtl += l.isRTL();
     EXPECT_EQ(rtl, 3);
     EXPECT_EQ(TanuLanguage::fromRawValue("pt-BR"), TanuLanguage::ptBR);
     EXPECT_FALSE(TanuLanguage::fromRawValue("pt-br"));
@@ -48,10 +52,11 @@ TEST(TanuLanguage, SortsByEnglishName)
     setSystemLanguages("en");
     auto sorted = TanuLanguage::sortedCases();
     std::vector<std::string_view> first;
-    for (std::size_t i = 0; i < 11; ++i) first.push_back(sorted[i].englishName());
+    for (std::size_t i = 0; i < 11; ++i)
+        first.push_back(sorted[i].englishName());
     EXPECT_EQ(first, (std::vector<std::string_view>{"Arabic", "Azerbaijani", "Bulgarian", "Catalan",
-                                                     "Chinese (Simplified)", "Chinese (Traditional)", "Croatian",
-                                                     "Czech", "Danish", "Dutch", "English"}));
+                                                    "Chinese (Simplified)", "Chinese (Traditional)", "Croatian",
+                                                    "Czech", "Danish", "Dutch", "English"}));
     EXPECT_EQ(sorted.back().englishName(), "Vietnamese");
     EXPECT_EQ(sorted[sorted.size() - 3].englishName(), "Turkish");
 }
@@ -63,17 +68,34 @@ TEST(TanuLanguage, MatchesTags)
         std::optional<TanuLanguage> expected;
     };
     const Case cases[] = {
-        {"en_GB", TanuLanguage::en},      {"zh_TW", TanuLanguage::zhHant},  {"zh-Hant-TW", TanuLanguage::zhHant},
-        {"zh-HK", TanuLanguage::zhHant},  {"zh-CN", TanuLanguage::zhHans},  {"zh", TanuLanguage::zhHans},
-        {"zh-Hans-HK", TanuLanguage::zhHant}, {"pt", TanuLanguage::ptBR},   {"pt-AO", TanuLanguage::ptBR},
-        {"pt_PT", TanuLanguage::ptPT},    {"no", TanuLanguage::nb},         {"nn-NO", TanuLanguage::nb},
-        {"nb-NO", TanuLanguage::nb},      {"iw-IL", TanuLanguage::he},      {"in", TanuLanguage::id},
-        {"he-IL", TanuLanguage::he},      {"PT-br", TanuLanguage::ptBR},    {"ZH-HANS", TanuLanguage::zhHans},
-        {"NB", TanuLanguage::nb},         {" tr \n", TanuLanguage::tr},     {"-de-", TanuLanguage::de},
-        {"", std::nullopt},               {"   ", std::nullopt},            {"fil", std::nullopt},
+        {"en_GB", TanuLanguage::en},
+        {"zh_TW", TanuLanguage::zhHant},
+        {"zh-Hant-TW", TanuLanguage::zhHant},
+        {"zh-HK", TanuLanguage::zhHant},
+        {"zh-CN", TanuLanguage::zhHans},
+        {"zh", TanuLanguage::zhHans},
+        {"zh-Hans-HK", TanuLanguage::zhHant},
+        {"pt", TanuLanguage::ptBR},
+        {"pt-AO", TanuLanguage::ptBR},
+        {"pt_PT", TanuLanguage::ptPT},
+        {"no", TanuLanguage::nb},
+        {"nn-NO", TanuLanguage::nb},
+        {"nb-NO", TanuLanguage::nb},
+        {"iw-IL", TanuLanguage::he},
+        {"in", TanuLanguage::id},
+        {"he-IL", TanuLanguage::he},
+        {"PT-br", TanuLanguage::ptBR},
+        {"ZH-HANS", TanuLanguage::zhHans},
+        {"NB", TanuLanguage::nb},
+        {" tr \n", TanuLanguage::tr},
+        {"-de-", TanuLanguage::de},
+        {"", std::nullopt},
+        {"   ", std::nullopt},
+        {"fil", std::nullopt},
         {"sr-Latn", std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(TanuLanguage::match(c.tag), c.expected) << c.tag;
+    for (const auto& c : cases)
+        EXPECT_EQ(TanuLanguage::match(c.tag), c.expected) << c.tag;
     EXPECT_EQ(TanuLanguage::resolve({"fil-PH", "sr-Latn"}), TanuLanguage::en);
     EXPECT_EQ(TanuLanguage::resolve({"fil-PH", "de-DE", "tr"}), TanuLanguage::de);
 }
@@ -109,7 +131,7 @@ TEST(TanuLanguage, DecodesAnyStoredValue)
     EXPECT_EQ(TanuLanguage::decode(std::string("pt-br")), TanuLanguage::ptBR);
     EXPECT_EQ(TanuLanguage::decode(std::string("system")), TanuLanguage::fr);
     EXPECT_EQ(TanuLanguage::decode(std::string("")), TanuLanguage::fr);
-    EXPECT_EQ(TanuLanguage::decode(std::nullopt), TanuLanguage::fr);  // a number or other non-string
+    EXPECT_EQ(TanuLanguage::decode(std::nullopt), TanuLanguage::fr); // a number or other non-string
     EXPECT_EQ(TanuLanguage::decode(std::string("klingon")), TanuLanguage::fr);
     EXPECT_EQ(TanuLanguage::fromJson(tanu::platform::Json(5)), TanuLanguage::fr);
     EXPECT_EQ(TanuLanguage::fromJson(tanu::platform::Json::parse("\"zh_TW\"")), TanuLanguage::zhHant);

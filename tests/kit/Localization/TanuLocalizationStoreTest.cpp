@@ -28,7 +28,8 @@ void write(const fs::path& file, std::string_view text)
 std::string lzvnBomb(int blocks)
 {
     auto u32 = [](std::string& out, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+        for (int i = 0; i < 4; ++i)
+            out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
     };
     const std::uint32_t raw = 1u << 20;
     std::string payload = {'\x40', '\x01', 'a'}; // one literal, a match of 3 at distance 1
@@ -76,7 +77,7 @@ TEST(TanuLocalizationStore, PacksAreCachedUntilReloadAndFallBack)
     Packs p;
     EXPECT_EQ(p.de("Open"), "Open");
     write(p.dir / "de.json", R"({"Open":"Öffnen"})");
-    EXPECT_EQ(p.de("Open"), "Open");  // the empty catalog stays cached
+    EXPECT_EQ(p.de("Open"), "Open"); // the empty catalog stays cached
     p.store.reloadCatalogs();
     EXPECT_EQ(p.de("Open"), "Öffnen");
 
@@ -177,8 +178,8 @@ TEST(TanuLocalizationStore, TemplatesTranslateTextsWithVariableParts)
     EXPECT_EQ(p.de("Page 12"), "Seite 12");
     EXPECT_EQ(p.de("Page "), "Page ");
     EXPECT_EQ(p.de("3 files"), "3 Dateien");
-    EXPECT_EQ(p.de("2 of 5"), "2 of 5");  // two placeholders around a short word: never applied
-    EXPECT_EQ(p.de("Page 2 of 9"), "Seite 2 von 9");  // heavier template of the same bucket first
+    EXPECT_EQ(p.de("2 of 5"), "2 of 5");             // two placeholders around a short word: never applied
+    EXPECT_EQ(p.de("Page 2 of 9"), "Seite 2 von 9"); // heavier template of the same bucket first
     EXPECT_EQ(p.de("Xy"), "Xy");
     EXPECT_EQ(p.de("Xyz"), "short");
     // Values are inserted once: a value that holds a later placeholder stays as it is.
@@ -228,7 +229,8 @@ TEST(TanuLocalizationStore, HostilePacksAreRefusedWithinBounds)
 
     // A template that multiplies its value: the text is cut, not 200 MB long.
     std::string manyPlaceholders;
-    for (int i = 0; i < 200'000; ++i) manyPlaceholders += "{0}";
+    for (int i = 0; i < 200'000; ++i)
+        manyPlaceholders += "{0}";
     auto filled = tanu::kit::substitutePlaceholders(manyPlaceholders, {std::string(1000, 'v')});
     EXPECT_LE(filled.size(), 80u * 1024);
     EXPECT_EQ(filled.substr(filled.size() - 3), "\u2026");

@@ -33,7 +33,8 @@ class NamedProcess {
     {
         pid_ = ::fork();
         if (pid_ == 0) {
-            ::execl("/bin/bash", "bash", "-c", ("exec -a " + name + " " + command).c_str(), static_cast<char*>(nullptr));
+            ::execl("/bin/bash", "bash", "-c", ("exec -a " + name + " " + command).c_str(),
+                    static_cast<char*>(nullptr));
             ::_exit(127);
         }
         // Wait until the exec has happened.

@@ -8,12 +8,12 @@
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <regex>
 #include <set>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 using tanu::kit::TanuAppLogger;
 using tanu::kit::TanuAppVersion;
@@ -184,7 +184,8 @@ TEST(TanuAppLoggerTest, ProcessesLoggingAtOnceKeepEveryLine)
         if (pid == 0) {
             // A small file so that rotation happens while the others append.
             TanuAppLogger log("Many", dir, 4096, 50, fixedVersion());
-            for (int i = 0; i < 20; ++i) log.info("line " + std::to_string(c) + "-" + std::to_string(i), "test");
+            for (int i = 0; i < 20; ++i)
+                log.info("line " + std::to_string(c) + "-" + std::to_string(i), "test");
             ::_exit(0);
         }
         children.push_back(pid);
@@ -195,7 +196,8 @@ TEST(TanuAppLoggerTest, ProcessesLoggingAtOnceKeepEveryLine)
     }
     std::size_t count = 0;
     for (const auto& entry : fs::directory_iterator(dir)) {
-        if (entry.path().extension() == ".lock") continue;
+        if (entry.path().extension() == ".lock")
+            continue;
         for (const auto& line : lines(readText(entry.path()))) {
             EXPECT_EQ(line.front(), '{');
             EXPECT_EQ(line.back(), '}');

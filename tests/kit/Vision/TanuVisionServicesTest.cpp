@@ -1,6 +1,6 @@
+#include "kit/Vision/TanuVisionServices.h"
 #include "kit/Vision/TanuTextRecognizer.h"
 #include "kit/Vision/TanuVisionError.h"
-#include "kit/Vision/TanuVisionServices.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/ImageSurface.h"
 #include "platform/ocr/OcrError.h"
@@ -90,7 +90,8 @@ TEST(TanuTextRecognizer, AttemptsInOrder)
     std::vector<Call> calls;
     auto result = TanuTextRecognizer::recognizeWithRetries(true, [&](Level level, bool cpuOnly) {
         calls.push_back({level, cpuOnly});
-        if (calls.size() < 3) throw platform::OcrError("attempt failed");
+        if (calls.size() < 3)
+            throw platform::OcrError("attempt failed");
         return fastResult;
     });
     EXPECT_EQ(result, fastResult);
@@ -121,12 +122,18 @@ TEST(TanuTextRecognizer, AttemptsInOrder)
 TEST(TanuOCRRecords, EqualityAndFullText)
 {
     // Canonically equivalent texts are equal: precomposed "ş" and "s" + U+0327.
-    TanuOCRLine composed("\xC5\x9F" "irket", {0.1, 0.2, 0.3, 0.4}, 0.9f);
+    TanuOCRLine composed("\xC5\x9F"
+                         "irket",
+                         {0.1, 0.2, 0.3, 0.4}, 0.9f);
     TanuOCRLine decomposed("s\xCC\xA7irket", {0.1, 0.2, 0.3, 0.4}, 0.9f);
     EXPECT_EQ(composed, decomposed);
     EXPECT_FALSE(composed == TanuOCRLine("sirket", {0.1, 0.2, 0.3, 0.4}, 0.9f));
-    EXPECT_FALSE(composed == TanuOCRLine("\xC5\x9F" "irket", {0.1, 0.2, 0.3, 0.5}, 0.9f));
-    EXPECT_FALSE(composed == TanuOCRLine("\xC5\x9F" "irket", {0.1, 0.2, 0.3, 0.4}, 0.8f));
+    EXPECT_FALSE(composed == TanuOCRLine("\xC5\x9F"
+                                         "irket",
+                                         {0.1, 0.2, 0.3, 0.5}, 0.9f));
+    EXPECT_FALSE(composed == TanuOCRLine("\xC5\x9F"
+                                         "irket",
+                                         {0.1, 0.2, 0.3, 0.4}, 0.8f));
 
     EXPECT_EQ(TanuOCRResult().fullText(), "");
     EXPECT_EQ(TanuOCRResult({TanuOCRLine("A", {}, 1), TanuOCRLine("B", {}, 1)}).fullText(), "A\nB");

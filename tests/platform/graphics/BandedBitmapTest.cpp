@@ -37,7 +37,8 @@ TEST(BandedBitmap, DrawsBandByBandAndLeavesOtherMemoryAlone)
                 for (int y = 0; y < rows; ++y) {
                     const int row = top + y;
                     const bool red = row >= c.height / 2 - 5 && row < c.height / 2 + 5;
-                    const auto expected = red ? ImageSurface::Pixel{255, 0, 0, 255} : ImageSurface::Pixel{255, 255, 255, 255};
+                    const auto expected =
+                        red ? ImageSurface::Pixel{255, 0, 0, 255} : ImageSurface::Pixel{255, 255, 255, 255};
                     ASSERT_EQ(band.pixel(0, y), expected) << "row " << row;
                     ASSERT_EQ(band.pixel(c.width - 1, y), expected) << "row " << row;
                 }
@@ -45,9 +46,11 @@ TEST(BandedBitmap, DrawsBandByBandAndLeavesOtherMemoryAlone)
             }
         }
         for (const auto& other : others)
-            for (std::size_t i = 0; i < other.size(); i += 4093) ASSERT_EQ(other[i], static_cast<std::uint8_t>(i % 251));
+            for (std::size_t i = 0; i < other.size(); i += 4093)
+                ASSERT_EQ(other[i], static_cast<std::uint8_t>(i % 251));
         std::vector<std::uint8_t> other(std::size_t(1) << 20);
-        for (std::size_t i = 0; i < other.size(); ++i) other[i] = static_cast<std::uint8_t>(i % 251);
+        for (std::size_t i = 0; i < other.size(); ++i)
+            other[i] = static_cast<std::uint8_t>(i % 251);
         others.push_back(std::move(other));
     }
     BandedBitmap bitmap(10, 10);

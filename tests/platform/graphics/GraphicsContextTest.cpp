@@ -80,7 +80,8 @@ TEST(GraphicsContext, ImagesComeOutUprightInBothOrientations)
         surface.fill({0, 0, 0, 1});
         {
             GraphicsContext ctx(surface);
-            if (flipped) ctx.flipVertically(40);
+            if (flipped)
+                ctx.flipVertically(40);
             ctx.drawImage(image, {0, 0, 40, 40});
         }
         EXPECT_EQ(surface.pixel(20, 5), (Pixel{255, 0, 0, 255})) << flipped;

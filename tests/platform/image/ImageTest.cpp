@@ -14,7 +14,10 @@ using namespace tanu::platform;
 using namespace tanu::test;
 
 namespace {
-Image fixture(const std::string& name) { return Image::decodeFile(fixturePath("images/" + name)); }
+Image fixture(const std::string& name)
+{
+    return Image::decodeFile(fixturePath("images/" + name));
+}
 
 bool near(ImageSurface::Pixel p, int r, int g, int b, int a = 255, int tolerance = 6)
 {
@@ -67,7 +70,8 @@ TEST(Image, RefusesWhatIsNotAnImage)
         {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13},
         {0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F'},
     };
-    for (const auto& bytes : bad) EXPECT_THROW(Image::decode(bytes), ImageError);
+    for (const auto& bytes : bad)
+        EXPECT_THROW(Image::decode(bytes), ImageError);
 
     // A small file whose header claims 30000 × 30000 pixels is refused before
     // gigabytes are allocated for it.

@@ -1,5 +1,5 @@
-#include "platform/io/Base64.h"
 #include "platform/io/FileIO.h"
+#include "platform/io/Base64.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -71,7 +71,8 @@ TEST(FileIO, TheTemporaryStaysPrivateAndAFailedCheckKeepsTheOldFile)
         // While it is checked, the new content has no name of its own beside
         // the old file (or only a private one).
         for (const auto& e : std::filesystem::directory_iterator(dir)) {
-            if (e.path() == file) continue;
+            if (e.path() == file)
+                continue;
             struct stat st {};
             ::stat(e.path().c_str(), &st);
             EXPECT_EQ(st.st_mode & 0777, 0600u) << e.path();

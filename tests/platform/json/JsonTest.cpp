@@ -17,9 +17,8 @@ TEST(Json, WritesTheCompactSortedFormWithEscapedSlashes)
     item.set("b", 1.5);
     item.set("a", nullptr);
     j.set("items", Json::Array{item});
-    EXPECT_EQ(j.dump(),
-              R"({"count":3,"items":[{"a":null,"b":1.5}],"name":"Çıktı — ünïcode \"q\"\n\t\\",)"
-              R"("ok":true,"summary":"Merged 2 files into \/tmp\/out.pdf"})");
+    EXPECT_EQ(j.dump(), R"({"count":3,"items":[{"a":null,"b":1.5}],"name":"Çıktı — ünïcode \"q\"\n\t\\",)"
+                        R"("ok":true,"summary":"Merged 2 files into \/tmp\/out.pdf"})");
 }
 
 TEST(Json, KeepsInsertionOrderUnlessSortingAndPrettyPrints)
@@ -56,7 +55,8 @@ TEST(Json, ParsesValuesAndReportsMalformedText)
     EXPECT_EQ(*j.stringMember("u"), "ç");
     EXPECT_EQ(j.stringMember("a"), nullptr);
     EXPECT_THROW(j["a"].asString(), JsonError);
-    for (const char* bad : {"", "{", "{\"a\":}", "[1,]", "\"\xff\"", "nul"}) EXPECT_THROW(Json::parse(bad), JsonError) << bad;
+    for (const char* bad : {"", "{", "{\"a\":}", "[1,]", "\"\xff\"", "nul"})
+        EXPECT_THROW(Json::parse(bad), JsonError) << bad;
     EXPECT_THROW(Json::parse(std::string(100000, '[')), JsonError);
 }
 

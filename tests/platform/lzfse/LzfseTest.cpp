@@ -19,14 +19,16 @@ Bytes fixture(const std::string& name)
 Bytes bytes(std::initializer_list<int> values)
 {
     Bytes b;
-    for (int v : values) b.push_back(static_cast<std::uint8_t>(v));
+    for (int v : values)
+        b.push_back(static_cast<std::uint8_t>(v));
     return b;
 }
 
 Bytes concat(std::initializer_list<Bytes> parts)
 {
     Bytes out;
-    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    for (const auto& p : parts)
+        out.insert(out.end(), p.begin(), p.end());
     return out;
 }
 
@@ -40,7 +42,8 @@ Bytes lzvn(std::uint32_t rawBytes, Bytes ops)
     auto n = static_cast<std::uint32_t>(ops.size());
     Bytes h = bytes({'b', 'v', 'x', 'n'});
     for (auto v : {rawBytes, n})
-        for (int i = 0; i < 4; ++i) h.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+        for (int i = 0; i < 4; ++i)
+            h.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
     return concat({h, ops, kEnd});
 }
 
@@ -50,7 +53,8 @@ Bytes lzfseV1(std::uint32_t rawBytes, std::uint32_t literals, std::uint32_t matc
 {
     Bytes h(772, 0);
     auto put = [&](std::size_t at, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) h[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
+        for (int i = 0; i < 4; ++i)
+            h[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
     };
     h[0] = 'b', h[1] = 'v', h[2] = 'x', h[3] = '1';
     put(4, rawBytes);
@@ -85,7 +89,8 @@ TEST(Lzfse, TruncatedAndDamagedInputFailsCleanly)
             EXPECT_THROW(decompress(data.data(), n), LzfseError) << name << " cut at " << n;
     }
     auto large = fixture("large.json.lzfse");
-    for (std::size_t n = 0; n < large.size(); n += 97) EXPECT_THROW(decompress(large.data(), n), LzfseError);
+    for (std::size_t n = 0; n < large.size(); n += 97)
+        EXPECT_THROW(decompress(large.data(), n), LzfseError);
 }
 
 TEST(Lzfse, HostileBlockCountsFailAtTheHeader)
@@ -105,7 +110,8 @@ TEST(Lzfse, RandomCorruptionNeverReadsOrWritesOutOfBounds)
         for (int round = 0; round < 300; ++round) {
             auto data = original;
             int flips = 1 + static_cast<int>(rng() % 8);
-            for (int i = 0; i < flips; ++i) data[rng() % data.size()] ^= static_cast<std::uint8_t>(1u << (rng() % 8));
+            for (int i = 0; i < flips; ++i)
+                data[rng() % data.size()] ^= static_cast<std::uint8_t>(1u << (rng() % 8));
             try {
                 auto out = decompress(data);
                 EXPECT_LE(out.size(), 1u << 20);

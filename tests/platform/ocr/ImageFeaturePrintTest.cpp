@@ -32,7 +32,8 @@ TEST(ImageFeaturePrint, IgnoresBrightnessAndContrast)
     for (int y = 0; y < image.height(); ++y) {
         unsigned char* row = image.data() + static_cast<ptrdiff_t>(y) * image.stride();
         for (int x = 0; x < 4 * image.width(); ++x)
-            if (x % 4 != 3) row[x] = static_cast<unsigned char>(64 + row[x] / 2);
+            if (x % 4 != 3)
+                row[x] = static_cast<unsigned char>(64 + row[x] / 2);
     }
     image.markDirty();
     auto after = ImageFeaturePrint::of(image);

@@ -14,7 +14,7 @@ TEST(ImageRegistration, FindsKnownShifts)
         double dx, dy; // content shift of the floating image, y down
     };
     // Sizes above 512 px go through the reduced working size.
-    const Case cases[] = {{256, 192, 0, 0},   {256, 192, 12, 0},   {256, 192, 0, -9},  {300, 220, -17, 23},
+    const Case cases[] = {{256, 192, 0, 0},   {256, 192, 12, 0},   {256, 192, 0, -9},    {300, 220, -17, 23},
                           {300, 220, 5.5, 3}, {900, 700, 40, -24}, {1400, 1000, -60, 90}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " shift " << c.dx << "," << c.dy);

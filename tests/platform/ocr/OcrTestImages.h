@@ -28,8 +28,10 @@ inline platform::ImageSurface makeScene(int width, int height, double dx, double
         context.setFillColor({grey, grey * 0.8, 1 - grey, 1});
         platform::Rect r{unit(random) * lw * 1.2 - lw * 0.1, unit(random) * lh * 1.2 - lh * 0.1,
                          8 + unit(random) * lw / 5, 8 + unit(random) * lh / 5};
-        if (i % 2) context.fillRect(r);
-        else context.fillEllipse(r);
+        if (i % 2)
+            context.fillRect(r);
+        else
+            context.fillEllipse(r);
     }
     context.flush();
     return image;

@@ -7,11 +7,12 @@ using namespace tanu::platform;
 TEST(RecognitionLanguages, MapsLanguageTagsToRecognizerCodes)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"tr-TR", "tur"},   {"en-US", "eng"},   {"de-DE", "deu"},     {"es-ES", "spa"},    {"en", "eng"},
-        {"EN_gb", "eng"},   {"pt-BR", "por"},   {"zh-Hans", "chi_sim"}, {"zh-Hant", "chi_tra"}, {"zh-TW", "chi_tra"},
-        {"eng", "eng"},     {"chi_sim", "chi_sim"}, {"TUR", "tur"},
+        {"tr-TR", "tur"}, {"en-US", "eng"},       {"de-DE", "deu"},       {"es-ES", "spa"},       {"en", "eng"},
+        {"EN_gb", "eng"}, {"pt-BR", "por"},       {"zh-Hans", "chi_sim"}, {"zh-Hant", "chi_tra"}, {"zh-TW", "chi_tra"},
+        {"eng", "eng"},   {"chi_sim", "chi_sim"}, {"TUR", "tur"},
     };
-    for (const auto& [tag, code] : cases) EXPECT_EQ(recognitionLanguageCode(tag), code) << tag;
+    for (const auto& [tag, code] : cases)
+        EXPECT_EQ(recognitionLanguageCode(tag), code) << tag;
     EXPECT_FALSE(recognitionLanguageCode("xx-YY").has_value());
     EXPECT_FALSE(recognitionLanguageCode("").has_value());
 }
@@ -26,7 +27,8 @@ TEST(RecognitionLanguages, ResolvesAgainstInstalledData)
     auto resolved = resolveRecognitionLanguages({"tr-TR", "xx-YY", "en-US", "en-GB", "ja-JP", "de-DE"});
     EXPECT_EQ(resolved.codes, (std::vector<std::string>{"tur", "eng", "deu"}));
     std::vector<std::string> expectedDropped{"xx-YY"};
-    if (std::find(installed.begin(), installed.end(), "jpn") == installed.end()) expectedDropped.push_back("ja-JP");
+    if (std::find(installed.begin(), installed.end(), "jpn") == installed.end())
+        expectedDropped.push_back("ja-JP");
     EXPECT_EQ(resolved.dropped, expectedDropped);
     EXPECT_TRUE(resolveRecognitionLanguages({}).codes.empty());
 }

@@ -26,7 +26,8 @@ ImageSurface textStrip(const std::string& text, bool inverted)
 std::string joined(const std::vector<RecognizedLine>& lines)
 {
     std::string text;
-    for (const auto& line : lines) text += (text.empty() ? "" : "\n") + line.text;
+    for (const auto& line : lines)
+        text += (text.empty() ? "" : "\n") + line.text;
     return text;
 }
 

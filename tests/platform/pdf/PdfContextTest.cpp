@@ -25,7 +25,8 @@ bool qpdfCheckPasses(const std::vector<uint8_t>& bytes)
 
 std::string trimmed(std::string t)
 {
-    while (!t.empty() && (t.back() == '\n' || t.back() == ' ')) t.pop_back();
+    while (!t.empty() && (t.back() == '\n' || t.back() == ' '))
+        t.pop_back();
     return t;
 }
 } // namespace
@@ -129,8 +130,8 @@ TEST(PdfContext, PlacesSourcePagesUprightAsVectors)
     bitmap.context().flipVertically(200);
     p0.drawUpright(bitmap.context());
     const auto& s = bitmap.surface();
-    EXPECT_EQ(s.pixel(5, 5), (ImageSurface::Pixel{0, 0, 255, 255}));      // source corner, turned upright
-    EXPECT_EQ(s.pixel(95, 195), (ImageSurface::Pixel{0, 255, 0, 255}));   // overlay, bottom right
+    EXPECT_EQ(s.pixel(5, 5), (ImageSurface::Pixel{0, 0, 255, 255}));    // source corner, turned upright
+    EXPECT_EQ(s.pixel(95, 195), (ImageSurface::Pixel{0, 255, 0, 255})); // overlay, bottom right
     EXPECT_EQ(s.pixel(50, 100).r, 255);
 
     Bitmap shifted(100, 200);
@@ -176,11 +177,23 @@ TEST(PdfContext, PlacesJpegDataAsItIsBeneathTheDrawing)
         Pixel topLeft, bottomLeft, bottomRight;
     };
     const Case cases[] = {
-        {"colour", ImageEncoder::encodeJpeg(picture.surface(), 0.9), "/DeviceRGB", {51, 128, 204, 255},
-         {255, 255, 255, 255}, {255, 255, 255, 255}},
-        {"grey", readFileBytes(fixturePath("images/gray.jpg")), "/DeviceGray", {40, 40, 40, 255}, {40, 40, 40, 255},
+        {"colour",
+         ImageEncoder::encodeJpeg(picture.surface(), 0.9),
+         "/DeviceRGB",
+         {51, 128, 204, 255},
+         {255, 255, 255, 255},
+         {255, 255, 255, 255}},
+        {"grey",
+         readFileBytes(fixturePath("images/gray.jpg")),
+         "/DeviceGray",
+         {40, 40, 40, 255},
+         {40, 40, 40, 255},
          {200, 200, 200, 255}},
-        {"cmyk", readFileBytes(fixturePath("images/cmyk.jpg")), nullptr, {255, 0, 0, 255}, {255, 0, 0, 255},
+        {"cmyk",
+         readFileBytes(fixturePath("images/cmyk.jpg")),
+         nullptr,
+         {255, 0, 0, 255},
+         {255, 0, 0, 255},
          {0, 0, 255, 255}},
     };
     auto near = [](Pixel p, Pixel q) {

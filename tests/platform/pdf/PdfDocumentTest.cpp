@@ -17,14 +17,18 @@ using namespace tanu::test;
 
 namespace {
 
-std::unique_ptr<PdfDocument> openText(const std::string& pdf) { return PdfDocument::open(toBytes(pdf)); }
+std::unique_ptr<PdfDocument> openText(const std::string& pdf)
+{
+    return PdfDocument::open(toBytes(pdf));
+}
 
 std::vector<std::string> pageTexts(const PdfDocument& doc)
 {
     std::vector<std::string> texts;
     for (int i = 0; i < doc.pageCount(); ++i) {
         std::string t = doc.page(i)->text();
-        while (!t.empty() && (t.back() == '\n' || t.back() == ' ')) t.pop_back();
+        while (!t.empty() && (t.back() == '\n' || t.back() == ' '))
+            t.pop_back();
         texts.push_back(t);
     }
     return texts;
@@ -80,7 +84,8 @@ TEST(PdfDocument, RefusesWhatIsNotAPdfWithoutCrashing)
         EXPECT_EQ(doc != nullptr, c.opens) << c.name;
         if (doc) {
             // Whatever was recovered is usable.
-            for (int i = 0; i < doc->pageCount(); ++i) (void)doc->page(i)->text();
+            for (int i = 0; i < doc->pageCount(); ++i)
+                (void)doc->page(i)->text();
             (void)doc->bytes();
         }
     }
@@ -152,7 +157,8 @@ TEST(PdfDocument, CopiesInsertsMovesAndRemovesPages)
     ASSERT_TRUE(a && b);
     auto merged = PdfDocument::createEmpty();
     EXPECT_EQ(merged->pageCount(), 0);
-    for (int i = 0; i < a->pageCount(); ++i) merged->appendPage(*a->page(i));
+    for (int i = 0; i < a->pageCount(); ++i)
+        merged->appendPage(*a->page(i));
     merged->insertPage(*b->page(1), 0);
     // The same page twice, and a page of the document itself.
     merged->insertPage(*merged->page(1), 99);
@@ -200,7 +206,8 @@ TEST(PdfDocument, CopiesOfCopiesHoldEachSourceOnce)
     std::vector<std::unique_ptr<PdfDocument>> kept;
     for (int g = 0; g < 5; ++g) {
         auto next = PdfDocument::createEmpty();
-        for (int i = 0; i < generation->pageCount(); ++i) next->appendPage(*generation->page(i));
+        for (int i = 0; i < generation->pageCount(); ++i)
+            next->appendPage(*generation->page(i));
         kept.push_back(std::move(generation));
         generation = std::move(next);
     }
@@ -323,7 +330,8 @@ TEST(PdfDocument, AtomicWriteLeavesNothingBehindOnFailure)
     std::filesystem::create_directory(dir / "taken.pdf" / "inner");
     EXPECT_THROW(doc->writeToFile(dir / "taken.pdf"), PdfError);
     int files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) files += entry.is_regular_file();
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        files += entry.is_regular_file();
     EXPECT_EQ(files, 1);
 }
 
@@ -453,7 +461,8 @@ std::string packedPdf(const std::string& pdf)
 std::string numberedPdfWithInfo(int count)
 {
     TestDocument doc;
-    for (int i = 1; i <= count; ++i) doc.pages.push_back(textPage(300 + i % 5, 400, "Page " + std::to_string(i)));
+    for (int i = 1; i <= count; ++i)
+        doc.pages.push_back(textPage(300 + i % 5, 400, "Page " + std::to_string(i)));
     doc.info = "/Title <FEFF00C700F6> /Author (Someone) /Subject /Named /Keywords 12";
     return makePdf(doc);
 }
@@ -485,16 +494,16 @@ TEST(PdfDocument, OpensInTheBackgroundAsItOpensAtOnce)
     struct Case {
         std::string name;
         std::string bytes;
-        int declared;            // knownPageCount() while the tree is read
-        bool opensAsIs;          // givesOpenedBytes() while the tree is read
+        int declared;   // knownPageCount() while the tree is read
+        bool opensAsIs; // givesOpenedBytes() while the tree is read
     } cases[] = {
         {"sound", sound, pages, true},
         {"sound, packed", packedPdf(sound), pages, true},
         {"a tree counting a page too many, packed", packedPdf(overCounted), pages + 1, true},
         {"a page listed twice", listedTwice, pages, true},
         {"cut before its cross-reference table", sound.substr(0, sound.find("xref")), pages, false},
-        {"protected without an opening password", std::string(withOpenPassword.begin(), withOpenPassword.end()),
-         pages, false},
+        {"protected without an opening password", std::string(withOpenPassword.begin(), withOpenPassword.end()), pages,
+         false},
     };
     for (const auto& c : cases) {
         auto atOnce = openText(c.bytes);
@@ -511,7 +520,9 @@ TEST(PdfDocument, OpensInTheBackgroundAsItOpensAtOnce)
         EXPECT_EQ(doc->infoKeys(), atOnce->infoKeys()) << c.name;
         for (const char* key : {"Title", "Author", "Subject", "Keywords", "Creator"})
             EXPECT_EQ(doc->info(key), atOnce->info(key)) << c.name << " " << key;
-        if (c.opensAsIs) { EXPECT_EQ(doc->openedBytes(), toBytes(c.bytes)) << c.name; }
+        if (c.opensAsIs) {
+            EXPECT_EQ(doc->openedBytes(), toBytes(c.bytes)) << c.name;
+        }
 
         // Read on another thread while this one asks for the pages at once.
         reading.run();
@@ -520,9 +531,9 @@ TEST(PdfDocument, OpensInTheBackgroundAsItOpensAtOnce)
         EXPECT_EQ(doc->knownPageCount(), atOnce->pageCount()) << c.name;
         EXPECT_EQ(doc->bytes() == doc->openedBytes(), doc->givesOpenedBytes()) << c.name;
         EXPECT_EQ(doc->givesOpenedBytes(), atOnce->givesOpenedBytes()) << c.name;
-        EXPECT_EQ(pageTexts(*openText(std::string(reinterpret_cast<const char*>(doc->bytes().data()),
-                                                  doc->bytes().size()))),
-                  pageTexts(*atOnce))
+        EXPECT_EQ(
+            pageTexts(*openText(std::string(reinterpret_cast<const char*>(doc->bytes().data()), doc->bytes().size()))),
+            pageTexts(*atOnce))
             << c.name;
         EXPECT_EQ(doc->info("Title"), atOnce->info("Title")) << c.name;
     }

@@ -58,10 +58,10 @@ TEST(PdfOutput, WritesOnlyWhatReadsBackAsPromised)
     // (its page count cannot be read); cut short, it is still refused.
     auto plain = dir / "plain.pdf", locked = dir / "locked.pdf";
     writeFileAtomically(plain, std::string_view(three));
-    ASSERT_EQ(runCommand("qpdf --encrypt user owner 256 -- " + shellQuote(plain.string()) + " " +
-                         shellQuote(locked.string()))
-                  .exitCode,
-              0);
+    ASSERT_EQ(
+        runCommand("qpdf --encrypt user owner 256 -- " + shellQuote(plain.string()) + " " + shellQuote(locked.string()))
+            .exitCode,
+        0);
     auto stored = readFileBytes(locked);
     const std::string protectedBytes(stored.begin(), stored.end());
     writePdfOutput(out, protectedBytes, {{}, 3});
@@ -84,11 +84,13 @@ std::string pageTree(int pages, const std::string& shape)
     PdfWriter w;
     int catalog = w.reserve(), root = w.reserve();
     std::vector<int> leaves;
-    for (int i = 0; i < pages; ++i) leaves.push_back(w.reserve());
+    for (int i = 0; i < pages; ++i)
+        leaves.push_back(w.reserve());
     auto ref = [](int n) { return std::to_string(n) + " 0 R "; };
     auto kidsOf = [&](size_t from, size_t to) {
         std::string kids;
-        for (size_t i = from; i < to; ++i) kids += ref(leaves[i]);
+        for (size_t i = from; i < to; ++i)
+            kids += ref(leaves[i]);
         return kids;
     };
     std::vector<int> parent(static_cast<size_t>(pages), root);
@@ -97,20 +99,26 @@ std::string pageTree(int pages, const std::string& shape)
     } else {
         std::string nodes;
         std::vector<int> node;
-        for (int n = 0; n < 4; ++n) node.push_back(w.reserve());
+        for (int n = 0; n < 4; ++n)
+            node.push_back(w.reserve());
         for (int n = 0; n < 4; ++n) {
             size_t from = leaves.size() * n / 4, to = leaves.size() * (n + 1) / 4;
             std::string kids = kidsOf(from, to);
             if (n == 3) {
                 std::string last = ref(leaves[to - 1]);
-                if (shape == "twice") kids.replace(kids.rfind(last), last.size(), ref(leaves[0]));
-                if (shape == "missing") kids.replace(kids.rfind(last), last.size(), "9999 0 R ");
-                if (shape == "loop") kids += ref(node[0]);
-                if (shape == "not a dictionary") kids.replace(kids.rfind(last), last.size(), ref(w.add("42")));
+                if (shape == "twice")
+                    kids.replace(kids.rfind(last), last.size(), ref(leaves[0]));
+                if (shape == "missing")
+                    kids.replace(kids.rfind(last), last.size(), "9999 0 R ");
+                if (shape == "loop")
+                    kids += ref(node[0]);
+                if (shape == "not a dictionary")
+                    kids.replace(kids.rfind(last), last.size(), ref(w.add("42")));
             }
             w.set(node[n], "<< /Type /Pages /Parent " + ref(root) + "/Kids [" + kids + "] /Count " +
                                std::to_string(to - from) + " >>");
-            for (size_t i = from; i < to; ++i) parent[i] = node[n];
+            for (size_t i = from; i < to; ++i)
+                parent[i] = node[n];
             nodes += ref(node[n]);
         }
         w.set(root, "<< /Type /Pages /Kids [" + nodes + "] /Count " + std::to_string(pages) + " >>");

@@ -37,7 +37,8 @@ InkBox inkBox(const ImageSurface& s)
 int inkInRow(const ImageSurface& s, int y)
 {
     int n = 0;
-    for (int x = 0; x < s.width(); ++x) n += s.pixel(x, y).r < 128;
+    for (int x = 0; x < s.width(); ++x)
+        n += s.pixel(x, y).r < 128;
     return n;
 }
 } // namespace
@@ -98,13 +99,15 @@ TEST(TextLine, BoundsSitAboutTheBaseline)
     Rect typo = line.typographicBounds();
     Rect ink = line.glyphPathBounds();
     EXPECT_NEAR(typo.x, 0, 1e-9);
-    EXPECT_LT(typo.y, 0);                      // descent below the baseline
-    EXPECT_GT(typo.y + typo.height, 14);       // ascent above cap height
-    EXPECT_LT(ink.y, 0);                       // "g" descends
+    EXPECT_LT(typo.y, 0);                       // descent below the baseline
+    EXPECT_GT(typo.y + typo.height, 14);        // ascent above cap height
+    EXPECT_LT(ink.y, 0);                        // "g" descends
     EXPECT_NEAR(ink.y + ink.height, 14.4, 0.6); // cap height of "H" is 0.718 em
     EXPECT_LE(ink.height, typo.height);
 
-    TextLine broken(std::string("a\xff" "b"), Font("Helvetica", 12), black);
+    TextLine broken(std::string("a\xff"
+                                "b"),
+                    Font("Helvetica", 12), black);
     EXPECT_FALSE(broken.isValid());
     EXPECT_EQ(broken.typographicBounds(), Rect{});
 
@@ -121,7 +124,8 @@ TEST(TextLine, DrawsUprightInFlippedAndUnflippedSpaces)
         surface.fill(white);
         {
             GraphicsContext ctx(surface);
-            if (flipped) ctx.flipVertically(100);
+            if (flipped)
+                ctx.flipVertically(100);
             TextLine line("T", Font("Helvetica-Bold", 60), black);
             // Baseline 20 units from the bottom edge in both spaces.
             line.draw(ctx, {10, flipped ? 20.0 : 80.0});

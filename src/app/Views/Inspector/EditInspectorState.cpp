@@ -64,8 +64,7 @@ QString EditInspectorState::editModeCaption() const
 {
     if (!model())
         return {};
-    return model()->isEditMode() ? t("Active", "Aktif")
-                                : t("Start", "Başlat");
+    return model()->isEditMode() ? t("Active", "Aktif") : t("Start", "Başlat");
 }
 
 QVariantList EditInspectorState::tools() const
@@ -99,7 +98,8 @@ PDFEditTool EditInspectorState::effectivePropertyTool(const std::optional<PDFEdi
 
 PDFEditTool EditInspectorState::effectiveTool() const
 {
-    return model() ? effectivePropertyTool(model()->selectedEditItem(), model()->activeEditTool()) : PDFEditTool::select;
+    return model() ? effectivePropertyTool(model()->selectedEditItem(), model()->activeEditTool())
+                   : PDFEditTool::select;
 }
 
 QString EditInspectorState::propertyTool() const
@@ -116,8 +116,7 @@ QString EditInspectorState::propertiesTitle() const
 {
     if (!model())
         return {};
-    return hasSelection() ? t("Selected Element Properties", "Seçili Öğe Ayarları")
-                          : t("Tool Style", "Araç Ayarları");
+    return hasSelection() ? t("Selected Element Properties", "Seçili Öğe Ayarları") : t("Tool Style", "Araç Ayarları");
 }
 
 bool EditInspectorState::showsContentText() const

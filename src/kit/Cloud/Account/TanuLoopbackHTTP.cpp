@@ -151,7 +151,8 @@ std::optional<Outcome> serve(platform::Socket& client, const std::string& target
     }
     if (!error.empty()) {
         const auto message = param("error_description").value_or(error);
-        answer(client, {400, "Bad Request", text("Connection declined", "Bağlantı reddedildi"), message, failureAccent});
+        answer(client,
+               {400, "Bad Request", text("Connection declined", "Bağlantı reddedildi"), message, failureAccent});
         return TanuCreditsError::signInFailed(message);
     }
     if (code.empty()) {
@@ -172,12 +173,11 @@ Outcome blockingAcceptLoop(int listenFD, const std::string& expectedState, doubl
     const double wait = std::isnan(timeoutSeconds) ? 1.0 : std::max(timeoutSeconds, 1.0);
     const TanuLanguage language = TanuLanguage::current();
     std::optional<Outcome> outcome;
-    const auto end = platform::serveLoopback(
-        listenFD, wait, cancelSignal, connectionTimeoutSeconds,
-        [&](const std::string& target, platform::Socket& client) {
-            outcome = serve(client, target, expectedState, language);
-            return outcome.has_value();
-        });
+    const auto end = platform::serveLoopback(listenFD, wait, cancelSignal, connectionTimeoutSeconds,
+                                             [&](const std::string& target, platform::Socket& client) {
+                                                 outcome = serve(client, target, expectedState, language);
+                                                 return outcome.has_value();
+                                             });
     using Kind = platform::LoopbackWaitEnd::Kind;
     switch (end.kind) {
     case Kind::answered:

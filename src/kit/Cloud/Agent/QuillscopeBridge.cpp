@@ -121,7 +121,10 @@ QuillscopeBridge::TokenSearch QuillscopeBridge::findToken() const
     return search;
 }
 
-std::optional<std::string> QuillscopeBridge::readToken() const { return findToken().token; }
+std::optional<std::string> QuillscopeBridge::readToken() const
+{
+    return findToken().token;
+}
 
 QuillscopeBridge::Health QuillscopeBridge::checkHealth() const
 {

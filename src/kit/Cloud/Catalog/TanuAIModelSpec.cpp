@@ -26,10 +26,25 @@ platform::Json TanuAIModelModalities::toJson() const
     return JsonObjectEncoder().set("input", list(input)).set("output", list(output)).json();
 }
 
+// One flag a line (clang-format wraps a list of macro calls differently on each run).
+// clang-format off
 #define TANU_CAPABILITY_FLAGS(X)                                                                                       \
     X(toolCalling)                                                                                                     \
-    X(parallelToolCalling) X(vision) X(reasoning) X(structuredOutputs) X(jsonMode) X(streaming) X(systemPrompt)        \
-        X(promptCaching) X(webSearch) X(computerUse) X(codeExecution) X(pdfInput) X(audioInput) X(audioOutput)
+    X(parallelToolCalling)                                                                                             \
+    X(vision)                                                                                                          \
+    X(reasoning)                                                                                                       \
+    X(structuredOutputs)                                                                                               \
+    X(jsonMode)                                                                                                        \
+    X(streaming)                                                                                                       \
+    X(systemPrompt)                                                                                                    \
+    X(promptCaching)                                                                                                   \
+    X(webSearch)                                                                                                       \
+    X(computerUse)                                                                                                     \
+    X(codeExecution)                                                                                                   \
+    X(pdfInput)                                                                                                        \
+    X(audioInput)                                                                                                      \
+    X(audioOutput)
+// clang-format on
 
 TanuAIModelCapabilities TanuAIModelCapabilities::decode(const JsonObjectDecoder& json)
 {

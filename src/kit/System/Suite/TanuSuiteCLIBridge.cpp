@@ -211,19 +211,18 @@ bool mayCall(std::string_view name)
     static const std::set<std::string_view> allowed{
         // Words of the statement.
         "SELECT", "FROM", "WHERE", "AND", "OR", "NOT", "IN", "EXISTS", "AS", "VALUES", "OVER", "FILTER", "USING", "ON",
-        "JOIN", "WHEN", "THEN", "ELSE", "CASE", "BY", "HAVING", "UNION", "ALL", "DISTINCT", "EXCEPT", "INTERSECT",
-        "IS", "LIKE", "GLOB", "BETWEEN", "CAST", "RECURSIVE", "MATERIALIZED", "LIMIT", "OFFSET", "ESCAPE", "WITH",
+        "JOIN", "WHEN", "THEN", "ELSE", "CASE", "BY", "HAVING", "UNION", "ALL", "DISTINCT", "EXCEPT", "INTERSECT", "IS",
+        "LIKE", "GLOB", "BETWEEN", "CAST", "RECURSIVE", "MATERIALIZED", "LIMIT", "OFFSET", "ESCAPE", "WITH",
         // Aggregates and window functions.
-        "COUNT", "SUM", "TOTAL", "AVG", "MIN", "MAX", "GROUP_CONCAT", "STRING_AGG", "ROW_NUMBER", "RANK",
-        "DENSE_RANK", "NTILE", "LAG", "LEAD", "FIRST_VALUE", "LAST_VALUE", "NTH_VALUE", "PERCENT_RANK", "CUME_DIST",
+        "COUNT", "SUM", "TOTAL", "AVG", "MIN", "MAX", "GROUP_CONCAT", "STRING_AGG", "ROW_NUMBER", "RANK", "DENSE_RANK",
+        "NTILE", "LAG", "LEAD", "FIRST_VALUE", "LAST_VALUE", "NTH_VALUE", "PERCENT_RANK", "CUME_DIST",
         // Values.
-        "ABS", "CHAR", "COALESCE", "CONCAT", "CONCAT_WS", "FORMAT", "PRINTF", "HEX", "IFNULL", "IIF", "INSTR",
-        "LENGTH", "LOWER", "UPPER", "LTRIM", "RTRIM", "TRIM", "NULLIF", "OCTET_LENGTH", "QUOTE", "ROUND", "SIGN",
-        "SUBSTR", "SUBSTRING", "TYPEOF", "UNHEX", "UNICODE", "LIKELY", "UNLIKELY", "CEIL", "CEILING", "FLOOR",
-        "TRUNC", "MOD", "POW", "POWER", "SQRT", "EXP", "LN", "LOG", "LOG2", "LOG10", "PI",
-        "DATE", "TIME", "DATETIME", "JULIANDAY", "UNIXEPOCH", "STRFTIME", "TIMEDIFF",
-        "JSON", "JSON_ARRAY", "JSON_ARRAY_LENGTH", "JSON_EXTRACT", "JSON_OBJECT", "JSON_QUOTE", "JSON_TYPE",
-        "JSON_VALID", "JSON_EACH", "JSON_TREE", "JSON_GROUP_ARRAY", "JSON_GROUP_OBJECT"};
+        "ABS", "CHAR", "COALESCE", "CONCAT", "CONCAT_WS", "FORMAT", "PRINTF", "HEX", "IFNULL", "IIF", "INSTR", "LENGTH",
+        "LOWER", "UPPER", "LTRIM", "RTRIM", "TRIM", "NULLIF", "OCTET_LENGTH", "QUOTE", "ROUND", "SIGN", "SUBSTR",
+        "SUBSTRING", "TYPEOF", "UNHEX", "UNICODE", "LIKELY", "UNLIKELY", "CEIL", "CEILING", "FLOOR", "TRUNC", "MOD",
+        "POW", "POWER", "SQRT", "EXP", "LN", "LOG", "LOG2", "LOG10", "PI", "DATE", "TIME", "DATETIME", "JULIANDAY",
+        "UNIXEPOCH", "STRFTIME", "TIMEDIFF", "JSON", "JSON_ARRAY", "JSON_ARRAY_LENGTH", "JSON_EXTRACT", "JSON_OBJECT",
+        "JSON_QUOTE", "JSON_TYPE", "JSON_VALID", "JSON_EACH", "JSON_TREE", "JSON_GROUP_ARRAY", "JSON_GROUP_OBJECT"};
     return allowed.contains(name);
 }
 

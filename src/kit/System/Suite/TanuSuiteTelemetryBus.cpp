@@ -320,14 +320,14 @@ TanuSuiteTelemetryBus::ObserverToken
 TanuSuiteTelemetryBus::observeFocusDockHover(std::function<void(std::optional<std::string>)> handler) const
 {
     auto shared = std::make_shared<std::function<void(std::optional<std::string>)>>(std::move(handler));
-    return platform::SessionBus::observeWithObject(
-        focusDockHoverNotification, [shared](std::optional<std::string> object) {
-            std::optional<std::string> value;
-            if (object && (*object == "mini" || *object == "studio")) {
-                value = *object;
-            }
-            TanuMainExecutor::post([shared, value] { (*shared)(value); });
-        });
+    return platform::SessionBus::observeWithObject(focusDockHoverNotification,
+                                                   [shared](std::optional<std::string> object) {
+                                                       std::optional<std::string> value;
+                                                       if (object && (*object == "mini" || *object == "studio")) {
+                                                           value = *object;
+                                                       }
+                                                       TanuMainExecutor::post([shared, value] { (*shared)(value); });
+                                                   });
 }
 
 std::optional<std::string> TanuSuiteTelemetryBus::detectDockDropTarget(const platform::Rect& dragged,

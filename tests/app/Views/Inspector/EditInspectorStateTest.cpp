@@ -37,11 +37,15 @@ TEST(EditInspectorStateTest, SliderValuesKeepToTheirStepsAndInsideRangesThatAreN
         double value, from, to, step, expected;
     } cases[] = {
         {0.55, 0.06, 0.55, 0.02, 0.55}, // the short last step reaches the end
-        {0.56, 0.06, 0.55, 0.02, 0.55}, {0.549, 0.06, 0.55, 0.02, 0.55}, // nearer the end than 0.54
+        {0.56, 0.06, 0.55, 0.02, 0.55},
+        {0.549, 0.06, 0.55, 0.02, 0.55}, // nearer the end than 0.54
         {0.544, 0.06, 0.55, 0.02, 0.54},
-        {0.01, 0.06, 0.55, 0.02, 0.06}, {0.161, 0.06, 0.55, 0.02, 0.16},
-        {13.6, 8, 56, 1, 14},           {60, 8, 56, 1, 56},
-        {2.7, 1, 10, 0.5, 2.5},         {std::nan(""), 1, 10, 0.5, 1},
+        {0.01, 0.06, 0.55, 0.02, 0.06},
+        {0.161, 0.06, 0.55, 0.02, 0.16},
+        {13.6, 8, 56, 1, 14},
+        {60, 8, 56, 1, 56},
+        {2.7, 1, 10, 0.5, 2.5},
+        {std::nan(""), 1, 10, 0.5, 1},
     };
     for (const auto& c : cases) {
         double v = EditInspectorState::steppedValue(c.value, c.from, c.to, c.step);

@@ -4,9 +4,9 @@
 #include "support/LoopbackHttpServer.h"
 #include "support/TestSupport.h"
 
+#include <arpa/inet.h>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -228,7 +228,8 @@ TEST(QuillscopeBridgeTest, AListenerThatDoesNotSpeakHTTPIsA502)
 {
     auto base = makeTempDir("qs");
     writeToken(base, token16);
-    for (const std::string& answer : {std::string("SSH-2.0-OpenSSH_9.2\r\n"), std::string("\x16\x03\x01\x00\x05hello\r\n\r\n", 14)}) {
+    for (const std::string& answer :
+         {std::string("SSH-2.0-OpenSSH_9.2\r\n"), std::string("\x16\x03\x01\x00\x05hello\r\n\r\n", 14)}) {
         RawListener listener(answer);
         QuillscopeBridge bridge(listener.port(), base);
         try {

@@ -131,8 +131,8 @@ TEST_F(TanuAIModelRegistryTest, CacheFallbackFreshStale200And304)
     afterRestart.syncIfNeeded(false);
     EXPECT_EQ(catalog.server.requestCount(), 1u);
     // A check time in the future is fresh, however far.
-    for (const std::string& future : {secondsAgo(-3600), std::string("2999-01-01T00:00:00Z"),
-                                      std::string("9999-12-31T23:59:59Z")}) {
+    for (const std::string& future :
+         {secondsAgo(-3600), std::string("2999-01-01T00:00:00Z"), std::string("9999-12-31T23:59:59Z")}) {
         auto ahead = meta;
         ahead.lastCheckedAt = future;
         tanu::platform::writeFileAtomically(registry.metaFileURL(), ahead.toFileText());

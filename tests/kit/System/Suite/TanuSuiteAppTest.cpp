@@ -155,10 +155,10 @@ TEST(TanuSuiteAppWindowTest, AProcessOnlyApplicationIsFrontedThroughItsWindow)
         otherWindow = run("xdotool search --name tanu-other-window");
         return !cleanWindow.empty() && !otherWindow.empty();
     })) << "the windows did not appear";
-    ASSERT_EQ(runCommand("xprop -id " + cleanWindow + " -f _NET_WM_PID 32c -set _NET_WM_PID " +
-                         std::to_string(clean.pid()))
-                  .exitCode,
-              0);
+    ASSERT_EQ(
+        runCommand("xprop -id " + cleanWindow + " -f _NET_WM_PID 32c -set _NET_WM_PID " + std::to_string(clean.pid()))
+            .exitCode,
+        0);
     runCommand("xdotool windowactivate " + otherWindow);
     ASSERT_TRUE(eventually([&] { return run("xdotool getactivewindow") == otherWindow; }));
 

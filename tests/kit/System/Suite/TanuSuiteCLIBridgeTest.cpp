@@ -121,18 +121,19 @@ TEST(TanuSuiteCLIBridgeTest, PathAndSQLForms)
         EXPECT_EQ(query("/data/app.db", sql), std::nullopt) << sql;
     // Calls that load code or reach files are refused however they are
     // spelled; the plain functions are not.
-    for (const char* sql : {"select load_extension('/tmp/evil.so')", "SELECT writefile('/tmp/x', 'data')",
-                            "select readfile('/etc/passwd')", "SELECT Edit('text', 'vi')",
-                            "SELECT fts3_tokenizer('simple', x'00')", "SELECT name FROM fsdir('/')",
-                            "SELECT \"load_extension\"('/tmp/evil.so')", "SELECT [writefile]('/tmp/x', 1)",
-                            "SELECT upper(readfile ('/etc/passwd'))", "SELECT x FROM t WHERE y = zipfile('a.zip')"})
+    for (const char* sql :
+         {"select load_extension('/tmp/evil.so')", "SELECT writefile('/tmp/x', 'data')",
+          "select readfile('/etc/passwd')", "SELECT Edit('text', 'vi')", "SELECT fts3_tokenizer('simple', x'00')",
+          "SELECT name FROM fsdir('/')", "SELECT \"load_extension\"('/tmp/evil.so')", "SELECT [writefile]('/tmp/x', 1)",
+          "SELECT upper(readfile ('/etc/passwd'))", "SELECT x FROM t WHERE y = zipfile('a.zip')"})
         EXPECT_EQ(query("/data/app.db", sql), std::nullopt) << sql;
     for (const char* sql : {"SELECT count(*), max(size), group_concat(name) FROM t GROUP BY kind",
                             "SELECT lower(name) AS n FROM t WHERE id IN (1, 2) AND date(created) > '2025-01-01'",
                             "SELECT 'load_extension(x)' AS text", "WITH x AS (SELECT 1) SELECT * FROM x"})
         EXPECT_TRUE(query("/data/app.db", sql)) << sql;
-    EXPECT_EQ(query(std::nullopt, R"j({"path": "/d.db", "sql": "SELECT load_extension('/tmp/x.so')", "confirmed": true})j"),
-              (Args{"query", "/d.db", "SELECT load_extension('/tmp/x.so')", "--json"}));
+    EXPECT_EQ(
+        query(std::nullopt, R"j({"path": "/d.db", "sql": "SELECT load_extension('/tmp/x.so')", "confirmed": true})j"),
+        (Args{"query", "/d.db", "SELECT load_extension('/tmp/x.so')", "--json"}));
     EXPECT_EQ(query("/data/app.db", "SELECT 'drop table' AS word;"),
               (Args{"query", "/data/app.db", "SELECT 'drop table' AS word;", "--json"}));
     EXPECT_EQ(query(std::nullopt, R"({"path": "/d.db", "sql": "DELETE FROM t", "confirmed": true})"),

@@ -45,8 +45,8 @@ TEST(TanuSuiteToolTest, ASenderWithoutARuntimeFolderReachesTheListener)
     const std::string listen = "XDG_RUNTIME_DIR=" + shellQuote(runtime.string()) + " " +
                                tool("listen TanuTask --count 1 --timeout 10") + " > " + shellQuote(out.string()) +
                                " 2>&1 &";
-    const std::string send = "sleep 1; env -u XDG_RUNTIME_DIR " + tool("enqueue taskQuickAdd --payload from-a-service") +
-                             " > /dev/null";
+    const std::string send =
+        "sleep 1; env -u XDG_RUNTIME_DIR " + tool("enqueue taskQuickAdd --payload from-a-service") + " > /dev/null";
     auto result = runCommand(listen + " " + send + "; wait $!");
     EXPECT_EQ(result.exitCode, 0) << result.err;
     std::ifstream log(out);
