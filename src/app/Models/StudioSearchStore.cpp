@@ -84,8 +84,9 @@ void findInPageOrder(std::shared_ptr<const platform::Bytes> bytes, int pageCount
                      const std::atomic_bool& stop,
                      const std::function<void(StudioSearchStore::FoundPages, bool done)>& land)
 {
-    std::vector<int> order(static_cast<std::size_t>(std::max(pageCount, 0)));
-    std::iota(order.begin(), order.end(), 0);
+    // Every page, in order: the position of a page's result is its index.
+    std::vector<int> pages(static_cast<std::size_t>(std::max(pageCount, 0)));
+    std::iota(pages.begin(), pages.end(), 0);
     StudioSearchStore::FoundPages pending;
     std::size_t delivered = 0;
     bool landedMatches = false;
@@ -93,10 +94,10 @@ void findInPageOrder(std::shared_ptr<const platform::Bytes> bytes, int pageCount
     if (bytes && pageCount > 0) {
         auto options = core::PDFPageWorkers::fromEnvironment();
         // Room for runs of consecutive pages (see PDFPageWorkers).
-        options.maxInFlight = 32 * core::PDFPageWorkers::workerCount(options, order.size());
+        options.maxInFlight = 32 * core::PDFPageWorkers::workerCount(options, pages.size());
         try {
             core::PDFPageWorkers::run<Found>(
-                std::move(bytes), order,
+                std::move(bytes), pages,
                 [&](const core::PDFPageRenderer& renderer, int index) -> Found {
                     if (stop)
                         throw Stale{};
@@ -109,7 +110,7 @@ void findInPageOrder(std::shared_ptr<const platform::Bytes> bytes, int pageCount
                     delivered = position + 1;
                     if (rects && rects->empty())
                         return;
-                    pending.emplace_back(order[position], std::move(rects));
+                    pending.emplace_back(static_cast<int>(position), std::move(rects));
                     auto now = std::chrono::steady_clock::now();
                     if (!landedMatches || now - lastLanding >= std::chrono::milliseconds(100)) {
                         landedMatches = true;
@@ -127,8 +128,8 @@ void findInPageOrder(std::shared_ptr<const platform::Bytes> bytes, int pageCount
     }
     if (stop)
         return;
-    for (std::size_t position = delivered; position < order.size(); ++position)
-        pending.emplace_back(order[position], std::nullopt);
+    for (int index = static_cast<int>(delivered); index < pageCount; ++index)
+        pending.emplace_back(index, std::nullopt);
     land(std::move(pending), true);
 }
 
