@@ -33,7 +33,7 @@ struct CanvasDocument {
     int revision = 0;
     std::shared_ptr<const platform::Bytes> bytes;
     int originRevision = -1;
-    std::shared_ptr<const std::vector<CanvasPageOrigin>> origins;
+    std::shared_ptr<const std::vector<CanvasPageOrigin>> origins = nullptr;
 };
 
 // The one source of page pictures for every view of a window: the canvas,

@@ -23,8 +23,9 @@ std::shared_ptr<PdfDocument> protectedBy(const std::string& password, bool unloc
 {
     std::shared_ptr<PdfDocument> document =
         PdfDocument::open(plain()->bytes(PdfWriteOptions::encrypted(password, password + "-owner")));
-    if (unlock)
+    if (unlock) {
         EXPECT_TRUE(document->unlock(password));
+    }
     return document;
 }
 

@@ -145,8 +145,9 @@ TEST(PDFPageWorkers, WorkerProcessesTakeRunsOfPagesAndGiveWhatOneReaderGives)
     EXPECT_EQ(run, 8u);
     for (std::size_t i = 0; i < workers.size(); ++i) {
         EXPECT_NE(workers[i], parent);
-        if (i % run != 0)
+        if (i % run != 0) {
             EXPECT_EQ(workers[i], workers[i - 1]) << "page " << i;
+        }
     }
     EXPECT_GT(std::set<pid_t>(workers.begin(), workers.end()).size(), 1u);
 }
