@@ -153,27 +153,17 @@ int objectStreamOf(const std::map<QPDFObjGen, QPDFXRefEntry>& xref, const QPDFOb
 
 PopplerSnapshot::PopplerSnapshot(std::shared_ptr<const std::string> bytes) : bytes_(std::move(bytes))
 {
-    GBytes* gbytes = g_bytes_new_static(bytes_->data(), bytes_->size());
-    GError* error = nullptr;
-    document_ = poppler_document_new_from_bytes(gbytes, nullptr, &error);
-    g_bytes_unref(gbytes);
-    if (!document_) {
-        std::string message = error ? error->message : "unknown error";
-        if (error)
-            g_error_free(error);
-        throw PdfError("the PDF renderer could not read the document: " + message);
-    }
+    PopplerOpening opening = openPopplerDocument(bytes_->data(), bytes_->size());
+    if (!opening.document)
+        throw PdfError("the PDF renderer could not read the document: " + opening.why);
+    document_ = std::move(opening.document);
 }
 
-PopplerSnapshot::~PopplerSnapshot()
-{
-    if (document_)
-        g_object_unref(document_);
-}
+PopplerSnapshot::~PopplerSnapshot() = default;
 
 int PopplerSnapshot::pageCount() const
 {
-    return poppler_document_get_n_pages(document_);
+    return poppler_document_get_n_pages(document_.get());
 }
 
 std::string PopplerSnapshot::text(int index)

@@ -158,19 +158,10 @@ struct PopplerCount {
 
 PopplerCount popplerPageCount(std::string_view written)
 {
-    GBytes* bytes = g_bytes_new_static(written.data(), written.size());
-    GError* error = nullptr;
-    PopplerDocument* document = poppler_document_new_from_bytes(bytes, nullptr, &error);
-    g_bytes_unref(bytes);
-    if (!document) {
-        std::string why = error ? error->message : "unreadable";
-        if (error)
-            g_error_free(error);
-        return {-1, why};
-    }
-    int pages = poppler_document_get_n_pages(document);
-    g_object_unref(document);
-    return {pages, {}};
+    PopplerOpening opening = openPopplerDocument(written.data(), written.size());
+    if (!opening.document)
+        return {-1, opening.why};
+    return {poppler_document_get_n_pages(opening.document.get()), {}};
 }
 
 // Throws PdfOutputError unless qpdf (no recovery) and poppler both read the

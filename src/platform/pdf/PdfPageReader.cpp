@@ -109,7 +109,7 @@ struct PdfPageReader::Impl {
     std::shared_ptr<const void> owner;
     const std::uint8_t* data = nullptr;
     std::size_t size = 0;
-    PopplerDocument* document = nullptr;
+    PopplerDocumentHandle document;
     // The document's objects, read on another thread while the renderer
     // opens the bytes (both read the cross-reference data), and taken when a
     // page is first measured.
@@ -131,7 +131,7 @@ struct PdfPageReader::Impl {
             text = std::make_unique<PopplerPageText>(data, size);
         if (std::optional<std::string> read = text->text(index))
             return *read;
-        PopplerPageHandle page = popplerPage(document, index);
+        PopplerPageHandle page = popplerPage(document.get(), index);
         return page ? popplerText(page.get()) : std::string();
     }
 
@@ -140,8 +140,6 @@ struct PdfPageReader::Impl {
         if (reading.valid())
             reading.wait();
         drawn.reset();
-        if (document)
-            g_object_unref(document);
     }
 };
 
@@ -188,20 +186,16 @@ std::unique_ptr<PdfPageReader> PdfPageReader::open(std::shared_ptr<const void> o
         impl.reading = std::async(std::launch::async, readStructure, data, size, firstPage);
     else
         impl.structure = readStructure(data, size, firstPage);
-    GBytes* gbytes = g_bytes_new_static(data, size);
-    GError* error = nullptr;
-    impl.document = poppler_document_new_from_bytes(gbytes, nullptr, &error);
-    g_bytes_unref(gbytes);
-    if (!impl.document) {
-        if (failure && error && error->domain == POPPLER_ERROR && error->code == POPPLER_ERROR_ENCRYPTED)
+    PopplerOpening renderer = openPopplerDocument(data, size);
+    if (!renderer.document) {
+        if (failure && renderer.locked)
             *failure = Failure::locked;
-        if (error)
-            g_error_free(error);
         return nullptr;
     }
+    impl.document = std::move(renderer.document);
     // The renderer finds the first page meanwhile (its page tree to there).
     if (firstPage >= 0)
-        popplerPage(impl.document, firstPage);
+        popplerPage(impl.document.get(), firstPage);
     if (failure)
         *failure = Failure::none;
     return reader;
@@ -239,12 +233,12 @@ bool PdfPageReader::withinBudget(int index) const
 
 int PdfPageReader::pageCount() const
 {
-    return poppler_document_get_n_pages(impl_->document);
+    return poppler_document_get_n_pages(impl_->document.get());
 }
 
 Size PdfPageReader::uprightSize(int index) const
 {
-    PopplerPageHandle page = popplerPage(impl_->document, index);
+    PopplerPageHandle page = popplerPage(impl_->document.get(), index);
     if (!page)
         return {1, 1};
     double width = 0, height = 0;
@@ -257,7 +251,7 @@ void PdfPageReader::drawUpright(int index, GraphicsContext& context) const
 {
     Impl& impl = *impl_;
     if (impl.drawnIndex != index) {
-        PopplerPageHandle page = popplerPage(impl.document, index);
+        PopplerPageHandle page = popplerPage(impl.document.get(), index);
         if (!page)
             throw PdfError("the page cannot be rendered");
         measure(index);
@@ -269,15 +263,15 @@ void PdfPageReader::drawUpright(int index, GraphicsContext& context) const
 
 std::vector<PdfLink> PdfPageReader::links(int index) const
 {
-    PopplerPageHandle page = popplerPage(impl_->document, index);
-    return page ? popplerLinks(page.get(), impl_->document) : std::vector<PdfLink>{};
+    PopplerPageHandle page = popplerPage(impl_->document.get(), index);
+    return page ? popplerLinks(page.get(), impl_->document.get()) : std::vector<PdfLink>{};
 }
 
 std::string PdfPageReader::selectedText(int index, Point from, Point to) const
 {
     if (!withinBudget(index))
         return {};
-    PopplerPageHandle page = popplerPage(impl_->document, index);
+    PopplerPageHandle page = popplerPage(impl_->document.get(), index);
     return page ? popplerSelectedText(page.get(), from, to) : std::string();
 }
 
@@ -285,7 +279,7 @@ std::vector<Rect> PdfPageReader::selectionAreas(int index, Point from, Point to)
 {
     if (!withinBudget(index))
         return {};
-    PopplerPageHandle page = popplerPage(impl_->document, index);
+    PopplerPageHandle page = popplerPage(impl_->document.get(), index);
     return page ? popplerSelectionAreas(page.get(), from, to) : std::vector<Rect>{};
 }
 
@@ -304,7 +298,7 @@ std::vector<Rect> PdfPageReader::find(int index, const std::string& needle, bool
 {
     if (!withinBudget(index))
         return {};
-    PopplerPageHandle page = popplerPage(impl_->document, index);
+    PopplerPageHandle page = popplerPage(impl_->document.get(), index);
     return page ? popplerFind(page.get(), needle, caseSensitive) : std::vector<Rect>{};
 }
 
@@ -342,7 +336,7 @@ void PdfPageReader::forget() const
 void PdfPageReader::readPageLists(int index, bool text) const
 {
     Impl& impl = *impl_;
-    popplerPage(impl.document, index);
+    popplerPage(impl.document.get(), index);
     if (!text)
         return;
     if (!impl.text)

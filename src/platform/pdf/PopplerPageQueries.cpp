@@ -38,6 +38,25 @@ PopplerRectangle selectionSpan(PopplerPage* page, Point from, Point to)
 
 } // namespace
 
+void PopplerDocumentRelease::operator()(PopplerDocument* document) const
+{
+    g_object_unref(document);
+}
+
+PopplerOpening openPopplerDocument(const void* data, std::size_t size)
+{
+    std::unique_ptr<GBytes, decltype(&g_bytes_unref)> bytes(g_bytes_new_static(data, size), g_bytes_unref);
+    GError* error = nullptr;
+    PopplerOpening opening;
+    opening.document.reset(poppler_document_new_from_bytes(bytes.get(), nullptr, &error));
+    std::unique_ptr<GError, decltype(&g_error_free)> failure(error, g_error_free);
+    if (opening.document)
+        return opening;
+    opening.locked = failure && failure->domain == POPPLER_ERROR && failure->code == POPPLER_ERROR_ENCRYPTED;
+    opening.why = failure ? failure->message : "unknown error";
+    return opening;
+}
+
 void PopplerPageRelease::operator()(PopplerPage* page) const
 {
     g_object_unref(page);

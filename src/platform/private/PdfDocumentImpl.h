@@ -43,14 +43,14 @@ class PopplerSnapshot {
 
     int pageCount() const;
     // None out of range.
-    PopplerPageHandle page(int index) const { return popplerPage(document_, index); }
-    PopplerDocument* document() const { return document_; }
+    PopplerPageHandle page(int index) const { return popplerPage(document_.get(), index); }
+    PopplerDocument* document() const { return document_.get(); }
     // The text of page `index` (see PopplerPageText).
     std::string text(int index);
 
   private:
     std::shared_ptr<const std::string> bytes_;
-    PopplerDocument* document_ = nullptr;
+    PopplerDocumentHandle document_;
     std::unique_ptr<PopplerPageText> text_;
 };
 

@@ -1,7 +1,8 @@
 #pragma once
 
-// Internal to the platform layer: what a page of poppler answers, shared by
-// PdfPage (over a document's snapshot) and PdfPageReader (over bytes alone).
+// Internal to the platform layer: poppler documents opened from bytes, and
+// what a page of poppler answers, shared by PdfPage (over a document's
+// snapshot) and PdfPageReader (over bytes alone).
 
 #ifndef TANU_PLATFORM_INTERNAL
 #error "PopplerPageQueries.h is private to the platform layer"
@@ -9,6 +10,7 @@
 
 #include "platform/pdf/PdfPage.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +19,22 @@ typedef struct _PopplerDocument PopplerDocument;
 typedef struct _PopplerPage PopplerPage;
 
 namespace tanu::platform {
+
+// The one holder of a poppler document: the reference goes with it.
+struct PopplerDocumentRelease {
+    void operator()(PopplerDocument* document) const;
+};
+using PopplerDocumentHandle = std::unique_ptr<PopplerDocument, PopplerDocumentRelease>;
+
+// A poppler document over PDF bytes, or why there is none.
+struct PopplerOpening {
+    PopplerDocumentHandle document;
+    bool locked = false; // it needs a password
+    std::string why;     // poppler's message
+};
+// Opens the `size` bytes at `data`, read in place: they must outlive the
+// document. Never given a password.
+PopplerOpening openPopplerDocument(const void* data, std::size_t size);
 
 // The one holder of a poppler page: the reference goes with it.
 struct PopplerPageRelease {
