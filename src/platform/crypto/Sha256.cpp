@@ -1,6 +1,7 @@
 #include "platform/crypto/Sha256.h"
 
 #include "platform/crypto/CryptoError.h"
+#include "platform/io/Hex.h"
 
 #include <openssl/evp.h>
 
@@ -56,13 +57,10 @@ std::string Sha256::hexDigest(std::string_view bytes)
 
 std::string Sha256::toHex(const Digest& digest)
 {
-    static constexpr char digits[] = "0123456789abcdef";
     std::string text;
     text.reserve(digest.size() * 2);
-    for (unsigned char byte : digest) {
-        text += digits[byte >> 4];
-        text += digits[byte & 0x0F];
-    }
+    for (unsigned char byte : digest)
+        appendHexByte(text, byte, HexLetters::lower);
     return text;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/crypto/Uuid.h"
 
 #include "platform/crypto/SecureRandom.h"
+#include "platform/io/Hex.h"
 
 namespace tanu::platform {
 
@@ -19,15 +20,6 @@ std::optional<Uuid> Uuid::fromString(std::string_view text)
         return std::nullopt;
     std::array<std::uint8_t, 16> b{};
     std::size_t k = 0;
-    auto hex = [](char c) -> int {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    };
     for (std::size_t i = 0; i < 36;) {
         if (i == 8 || i == 13 || i == 18 || i == 23) {
             if (text[i] != '-')
@@ -35,10 +27,10 @@ std::optional<Uuid> Uuid::fromString(std::string_view text)
             ++i;
             continue;
         }
-        int hi = hex(text[i]), lo = hex(text[i + 1]);
-        if (hi < 0 || lo < 0)
+        int byte = hexByteValue(text[i], text[i + 1]);
+        if (byte < 0)
             return std::nullopt;
-        b[k++] = static_cast<std::uint8_t>(hi * 16 + lo);
+        b[k++] = static_cast<std::uint8_t>(byte);
         i += 2;
     }
     return Uuid(b);
@@ -46,14 +38,12 @@ std::optional<Uuid> Uuid::fromString(std::string_view text)
 
 std::string Uuid::uuidString() const
 {
-    static const char* digits = "0123456789ABCDEF";
     std::string out;
     out.reserve(36);
     for (std::size_t i = 0; i < 16; ++i) {
         if (i == 4 || i == 6 || i == 8 || i == 10)
             out.push_back('-');
-        out.push_back(digits[bytes_[i] >> 4]);
-        out.push_back(digits[bytes_[i] & 0xF]);
+        appendHexByte(out, bytes_[i], HexLetters::upper);
     }
     return out;
 }

@@ -1,5 +1,6 @@
 #include "platform/json/Json.h"
 
+#include "platform/io/Hex.h"
 #include "platform/unicode/Utf8.h"
 
 #include <algorithm>
@@ -63,7 +64,6 @@ void appendQuoted(std::string& out, std::string_view text, const JsonWriteOption
         return;
     }
     const bool escapeSlashes = opt.escapeSlashes;
-    static const char* hex = "0123456789abcdef";
     out.push_back('"');
     for (char ch : text) {
         auto c = static_cast<unsigned char>(ch);
@@ -98,8 +98,7 @@ void appendQuoted(std::string& out, std::string_view text, const JsonWriteOption
         default:
             if (c < 0x20) {
                 out += "\\u00";
-                out.push_back(hex[c >> 4]);
-                out.push_back(hex[c & 0xf]);
+                appendHexByte(out, c, HexLetters::lower);
             } else {
                 out.push_back(ch);
             }

@@ -1,5 +1,6 @@
 #include "platform/url/Url.h"
 
+#include "platform/io/Hex.h"
 #include "platform/unicode/Unicode.h"
 
 #include <curl/curl.h>
@@ -33,17 +34,6 @@ std::optional<std::string> part(CURLU* h, CURLUPart which, unsigned flags = 0)
     std::string out(value);
     curl_free(value);
     return out;
-}
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 } // namespace
@@ -112,7 +102,6 @@ bool Url::isSecureOrLoopback() const
 
 std::string percentEncode(std::string_view text, std::string_view keep)
 {
-    static const char* digits = "0123456789ABCDEF";
     std::string out;
     out.reserve(text.size());
     for (unsigned char c : text) {
@@ -122,8 +111,7 @@ std::string percentEncode(std::string_view text, std::string_view keep)
             out.push_back(static_cast<char>(c));
         } else {
             out.push_back('%');
-            out.push_back(digits[c >> 4]);
-            out.push_back(digits[c & 15]);
+            appendHexByte(out, c, HexLetters::upper);
         }
     }
     return out;
@@ -140,10 +128,10 @@ std::optional<std::string> percentDecode(std::string_view text)
         }
         if (i + 2 >= text.size())
             return std::nullopt;
-        int hi = hexValue(text[i + 1]), lo = hexValue(text[i + 2]);
-        if (hi < 0 || lo < 0)
+        int byte = hexByteValue(text[i + 1], text[i + 2]);
+        if (byte < 0)
             return std::nullopt;
-        out.push_back(static_cast<char>(hi * 16 + lo));
+        out.push_back(static_cast<char>(byte));
         i += 2;
     }
     return out;
