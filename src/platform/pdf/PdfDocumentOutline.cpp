@@ -516,22 +516,14 @@ bool PdfDocument::keepOnlyPages(const std::vector<int>& order)
         }
         // What goes: the pages left out, the old tree and catalog; nothing kept leads there.
         // With every page kept only the old tree and catalog go, which pages do not lead to.
-        std::set<QPDFObjGen> gone{qpdf.getRoot().getObjGen()};
+        std::set<QPDFObjGen> gone = pageTreeNodes(qpdf);
+        gone.insert(qpdf.getRoot().getObjGen());
         bool leftOut = false;
         for (size_t i = 0; i < pages.size(); ++i) {
             if (pageFor[i] < 0) {
                 gone.insert(pages[i].getObjGen());
                 leftOut = true;
             }
-        }
-        std::vector<QPDFObjectHandle> nodes{qpdf.getRoot().getKey("/Pages")};
-        for (size_t i = 0; i < nodes.size(); ++i) {
-            if (!nodes[i].isDictionary() || !nodes[i].isIndirect() || !gone.insert(nodes[i].getObjGen()).second)
-                continue;
-            QPDFObjectHandle kids = nodes[i].getKey("/Kids");
-            for (int k = 0; kids.isArray() && k < kids.getArrayNItems(); ++k)
-                if (kids.getArrayItem(k).hasKey("/Kids"))
-                    nodes.push_back(kids.getArrayItem(k));
         }
         if (leftOut)
             dropReferencesTo(gone, kept);

@@ -15,6 +15,8 @@ struct Leaf {
     QPDFObjectHandle page;
     // Inheritable attributes of the page's ancestors, nearest first.
     std::vector<std::pair<std::string, QPDFObjectHandle>> inherited;
+    // Listed before, or not an object of its own: a page of its own needs a copy.
+    bool needsCopy = false;
 };
 
 bool isPageNode(QPDFObjectHandle node)
@@ -25,9 +27,11 @@ bool isPageNode(QPDFObjectHandle node)
     return !type.isNameAndEquals("/Page") && node.getKey("/Kids").isArray();
 }
 
+// The walk of a page tree: it changes nothing.
 class TreeWalk {
   public:
-    explicit TreeWalk(QPDF& qpdf) : qpdf_(qpdf) {}
+    // Without `keepPages` only the nodes are kept.
+    explicit TreeWalk(bool keepPages = true) : keepPages_(keepPages) {}
 
     // Collects the pages under `top` in reading order; returns whether the
     // tree is exactly as qpdf needs it (every count right, every kid a page
@@ -39,6 +43,8 @@ class TreeWalk {
         return consistent_;
     }
     std::vector<Leaf>& leaves() { return leaves_; }
+    // `top` and the nodes below it, each read once.
+    std::set<QPDFObjGen>& nodes() { return nodes_; }
 
   private:
     int visit(QPDFObjectHandle node, std::vector<std::pair<std::string, QPDFObjectHandle>> inherited, int depth)
@@ -73,12 +79,12 @@ class TreeWalk {
             // qpdf reads a page with kids of any kind as a node of pages.
             if (!kid.getKey("/Type").isNameAndEquals("/Page") || kid.hasKey("/Kids"))
                 consistent_ = false;
-            if (!kid.isIndirect() || !pages_.insert(kid.getObjGen()).second) {
-                // The same page listed twice is shown twice, as its own copy.
+            // The same page listed twice is shown twice, as its own copy.
+            const bool needsCopy = !kid.isIndirect() || !pages_.insert(kid.getObjGen()).second;
+            if (needsCopy)
                 consistent_ = false;
-                kid = qpdf_.makeIndirectObject(kid.shallowCopy());
-            }
-            leaves_.push_back({kid, inherited});
+            if (keepPages_)
+                leaves_.push_back({kid, inherited, needsCopy});
             ++count;
         }
         QPDFObjectHandle declared = node.getKey("/Count");
@@ -87,7 +93,7 @@ class TreeWalk {
         return count;
     }
 
-    QPDF& qpdf_;
+    bool keepPages_;
     std::set<QPDFObjGen> nodes_, pages_;
     std::vector<Leaf> leaves_;
     bool consistent_ = true;
@@ -111,11 +117,15 @@ bool rebuildBrokenPageTree(QPDF& qpdf)
 {
     QPDFObjectHandle root = qpdf.getRoot();
     QPDFObjectHandle top = root.getKey("/Pages");
-    TreeWalk walk(qpdf);
+    TreeWalk walk;
     if (top.isDictionary() && top.isIndirect() && walk.walk(top))
         return false;
 
     std::vector<Leaf> leaves = std::move(walk.leaves());
+    // The copies are of the pages as the walk met them, before any is changed.
+    for (Leaf& leaf : leaves)
+        if (leaf.needsCopy)
+            leaf.page = qpdf.makeIndirectObject(leaf.page.shallowCopy());
     if (leaves.empty()) {
         // No tree to speak of: the page objects of the file, in their order.
         for (QPDFObjectHandle object : qpdf.getAllObjects())
@@ -201,6 +211,16 @@ bool walkSoundNode(QPDFObjectHandle node, int depth, const std::function<bool(QP
         if (kid.isNode ? !walkSoundNode(kid.object, depth + 1, onNode, onPage) : !onPage(kid.object))
             return false;
     return true;
+}
+
+std::set<QPDFObjGen> pageTreeNodes(QPDF& qpdf)
+{
+    QPDFObjectHandle top = qpdf.getRoot().getKey("/Pages");
+    if (!top.isDictionary() || !top.isIndirect())
+        return {};
+    TreeWalk walk(false);
+    walk.walk(top);
+    return std::move(walk.nodes());
 }
 
 std::optional<long long> soundPageCount(QPDF& qpdf)
@@ -353,7 +373,7 @@ bool soundNodesBeside(QPDF& qpdf, int index, bool pagesBefore, std::set<QPDFObjG
             // A node the way passes by: every page it holds must be in its
             // count. Walked once per document.
             if ((size == 0 || (before && pagesBefore)) && !walked.count(kid.getObjGen())) {
-                TreeWalk walk(qpdf);
+                TreeWalk walk;
                 if (!walk.walk(kid) || static_cast<long long>(walk.leaves().size()) != size)
                     return false;
                 walked.insert(kid.getObjGen());

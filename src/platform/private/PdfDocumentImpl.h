@@ -228,6 +228,11 @@ std::optional<std::vector<PageTreeKid>> soundKids(QPDFObjectHandle node);
 bool walkSoundNode(QPDFObjectHandle node, int depth, const std::function<bool(QPDFObjectHandle)>& onNode,
                    const std::function<bool(QPDFObjectHandle)>& onPage);
 
+// The nodes of the page tree (the catalog's /Pages and those below it) as
+// rebuildBrokenPageTree walks it: each once, none deeper than
+// kMaxPageTreeDepth, none below a kid that is not an indirect node.
+std::set<QPDFObjGen> pageTreeNodes(QPDF& qpdf);
+
 // The number of pages of a page tree whose nodes all hold together (as
 // soundKids wants them), nothing reached twice; none for any other tree.
 std::optional<long long> soundPageCount(QPDF& qpdf);
