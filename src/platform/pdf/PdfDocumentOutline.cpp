@@ -332,12 +332,17 @@ void dropReferencesTo(const std::set<QPDFObjGen>& gone, const std::vector<QPDFOb
                 if (visit(object.getArrayItem(i)))
                     object.setArrayItem(i, QPDFObjectHandle::newNull());
         } else if (object.isDictionary()) {
-            // A page's or a page tree node's parent is the tree, not content.
+            // A page's or a page tree node's parent is the tree, not content:
+            // not entered, and dropped when it goes.
             QPDFObjectHandle type = object.getKey("/Type");
             bool inTree = type.isNameAndEquals("/Page") || type.isNameAndEquals("/Pages");
-            for (const std::string& key : object.getKeys())
-                if (!(inTree && key == "/Parent") && visit(object.getKey(key)))
+            for (const std::string& key : object.getKeys()) {
+                QPDFObjectHandle value = object.getKey(key);
+                bool drop =
+                    inTree && key == "/Parent" ? value.isIndirect() && gone.count(value.getObjGen()) > 0 : visit(value);
+                if (drop)
                     object.replaceKey(key, QPDFObjectHandle::newNull());
+            }
         }
     }
 }

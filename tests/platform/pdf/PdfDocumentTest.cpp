@@ -191,6 +191,28 @@ TEST(PdfDocument, CopiesInsertsMovesAndRemovesPages)
     EXPECT_EQ(pageTexts(*reopened), (std::vector<std::string>{"Page 2", "Page 1", "Page 3", "Page 1"}));
 }
 
+// Keeping some pages drops what the kept pages reach of the old page tree:
+// through its top, or through the node below it that reading the tree left
+// behind (and that node's parent), the pages left out would be written too.
+TEST(PdfDocument, KeptPagesLeadToNothingOfTheOldPageTree)
+{
+    PdfWriter w;
+    w.add("<< /Type /Catalog /Pages 2 0 R >>");
+    w.add("<< /Type /Pages /Kids [3 0 R] /Count 2 >>");
+    w.add("<< /Type /Pages /Parent 2 0 R /Kids [4 0 R 5 0 R] /Count 2 /MediaBox [0 0 200 200] >>");
+    w.add("<< /Type /Page /Parent 3 0 R /PieceInfo << /Top 2 0 R /Node 3 0 R >> >>");
+    w.add("<< /Type /Page /Parent 3 0 R /PieceInfo << /Marker (left-out page) >> >>");
+    auto doc = openText(w.build(1));
+    ASSERT_TRUE(doc && doc->keepOnlyPages({0}));
+    const std::vector<std::uint8_t> bytes = doc->bytes();
+    const std::string written(bytes.begin(), bytes.end());
+    EXPECT_EQ(written.find("left-out page"), std::string::npos);
+    auto reopened = openText(written);
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->pageCount(), 1);
+    EXPECT_EQ(reopened->page(0)->mediaBox(), (Rect{0, 0, 200, 200}));
+}
+
 // Copies of copies keep each source readable once, not once per page they
 // took: five generations of a 30-page copy stay small (taking a source's
 // keep-alive list along once per page grows as 30^5 otherwise).
