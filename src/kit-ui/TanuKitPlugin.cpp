@@ -18,9 +18,14 @@ TanuKitPlugin::TanuKitPlugin(QObject* parent) : QQmlEngineExtensionPlugin(parent
 void TanuKitPlugin::initializeEngine(QQmlEngine* engine, const char* uri)
 {
     Q_UNUSED(uri);
+    addImageProviders(*engine);
+}
+
+void TanuKitPlugin::addImageProviders(QQmlEngine& engine)
+{
     const QString emblems = QString::fromLatin1(TanuEmblemImageProvider::providerId);
-    if (!engine->imageProvider(emblems))
-        engine->addImageProvider(emblems, new TanuEmblemImageProvider);
+    if (!engine.imageProvider(emblems))
+        engine.addImageProvider(emblems, new TanuEmblemImageProvider);
 }
 
 } // namespace tanu::kit::ui

@@ -1,6 +1,7 @@
 #include "kit-ui/TanuKitUi.h"
 
 #include "kit-ui/Account/TanuCreditsAccountStore.h"
+#include "kit-ui/TanuKitPlugin.h"
 #include "kit-ui/Utilities/TanuQtMainExecutor.h"
 #include "kit/Cloud/AI/TanuAIBillingSink.h"
 #include "kit/Cloud/Account/TanuCreditsAccountManager.h"
@@ -30,6 +31,7 @@ void TanuKitUi::initialize(QQmlEngine& engine)
     initializeProcess();
     // The module's qmldir and QML files live below this resource folder.
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    TanuKitPlugin::addImageProviders(engine);
 }
 
 } // namespace tanu::kit::ui

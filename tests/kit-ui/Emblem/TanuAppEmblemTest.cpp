@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 using tanu::kit::TanuAppIdentity;
 using tanu::kit::TanuEmblemRenderer;
@@ -100,6 +102,22 @@ TEST(TanuAppEmblemTest, ViewShowsTheRenderersPixelsAtTheScreensRatio)
     for (int y = 40 * r; y < 56 * r; ++y)
         for (int x = 160 * r; x < 176 * r; ++x)
             ASSERT_EQ(picture.pixel(x, y), qRgb(0, 0, 0));
+}
+
+// Qt starts the module's plugin on the first engine of a process alone:
+// the engines after it have the emblems too.
+TEST(TanuAppEmblemTest, EveryEngineOfTheProcessServesTheEmblems)
+{
+    for (int i = 0; i < 2; ++i) {
+        QQmlEngine engine;
+        tanu::kit::ui::TanuKitUi::initialize(engine);
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport TanuKit\nItem {}", QUrl());
+        std::unique_ptr<QObject> item(component.create());
+        ASSERT_TRUE(item) << component.errorString().toStdString();
+        EXPECT_NE(engine.imageProvider(QString::fromLatin1(TanuEmblemImageProvider::providerId)), nullptr)
+            << "engine " << i;
+    }
 }
 
 TEST(TanuAppEmblemTest, ProviderIdsAndTemplates)
