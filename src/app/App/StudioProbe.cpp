@@ -117,8 +117,10 @@ void StudioProbe::write()
     if (!toast.isEmpty() && (toasts_.isEmpty() || toasts_.last().toString() != toast))
         toasts_.append(toast);
     studio.insert("toasts", toasts_);
-    studio.insert("editMode", studio_->property("isEditMode").toBool());
-    studio.insert("redactionMode", studio_->property("isRedactionMode").toBool());
+    if (QObject* editing = studio_->property("editing").value<QObject*>()) {
+        studio.insert("editMode", editing->property("isEditMode").toBool());
+        studio.insert("redactionMode", editing->property("isRedactionMode").toBool());
+    }
 
     const QRect frame = window_->geometry();
     QJsonObject state{{"window", QJsonArray{frame.x(), frame.y(), frame.width(), frame.height()}},

@@ -205,7 +205,7 @@ void StudioScriptHarness::perform(VORUdovarViewModel& m, const Json& step, const
     } else if (call == "addEdit") {
         auto tool = named(step, "tool", core::pdfEditToolFromRawValue, "unknown tool");
         if (const Json* t = step.find("text"))
-            m.setEditTextInput(t->asString());
+            m.editing().setEditTextInput(t->asString());
         VORUdovarViewModel::Strokes strokes;
         if (const Json* s = step.find("strokes"))
             strokes = core::PDFNormalizedPoint::strokesFromJson(*s);
@@ -343,8 +343,8 @@ Json StudioScriptHarness::state() const
     s["tabs"] = std::move(tabs);
     s["searchMatches"] = m.search().searchMatchCount();
     s["activeMatch"] = m.search().activeMatchIndex();
-    s["editMode"] = m.isEditMode();
-    s["redactionMode"] = m.isRedactionMode();
+    s["editMode"] = m.editing().isEditMode();
+    s["redactionMode"] = m.editing().isRedactionMode();
     s["toast"] = optionalText(m.jobs().toastMessage());
     s["toastIsError"] = m.jobs().toastIsError();
     s["busy"] = m.jobs().isBusy();

@@ -48,7 +48,7 @@ bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b)
 
 VORUdovarViewModel::VORUdovarViewModel(Services services, QObject* parent)
     : QObject(parent), services_(std::move(services)), search_(new StudioSearchStore(*this)),
-      jobs_(new StudioJobStore(services_.toastMilliseconds, this)), assistant_(nullptr),
+      jobs_(new StudioJobStore(services_.toastMilliseconds, this)), assistant_(nullptr), editing_(nullptr),
       language_(kit::TanuLanguage::current())
 {
     if (!services_.dialogs)
@@ -62,7 +62,7 @@ VORUdovarViewModel::VORUdovarViewModel(Services services, QObject* parent)
             std::shared_ptr<platform::Preferences>(&platform::Preferences::standard(), [](platform::Preferences*) {});
     appLogger_ = &kit::TanuAppLogger::shared("TanuPDF");
     assistant_ = new StudioAssistantStore(services_.assistant, loadPersistedAIConfig(*services_.preferences), this);
-    savedSignatureStrokes_ = loadPersistedSignature(*services_.preferences);
+    editing_ = new StudioEditingStore(loadPersistedSignature(*services_.preferences), this);
     appLogger_->info("Launched TanuPDF " + services_.appVersion.detailedDisplay(), "lifecycle");
 }
 
@@ -120,22 +120,6 @@ void VORUdovarViewModel::setReadingTheme(PDFReadingTheme theme)
 {
     readingTheme_ = theme;
     emit changed();
-}
-
-void VORUdovarViewModel::setIsRedactionMode(bool on)
-{
-    isRedactionMode_ = on;
-    emit changed();
-    if (isRedactionMode_ && isEditMode_)
-        setIsEditMode(false);
-}
-
-void VORUdovarViewModel::setIsEditMode(bool on)
-{
-    isEditMode_ = on;
-    emit changed();
-    if (isEditMode_ && isRedactionMode_)
-        setIsRedactionMode(false);
 }
 
 core::PDFCompressionProfile VORUdovarViewModel::currentCompressionProfile() const
@@ -884,18 +868,6 @@ QString VORUdovarViewModel::languageText() const
     return QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size()));
 }
 
-QString VORUdovarViewModel::activeEditToolText() const
-{
-    auto raw = core::rawValue(activeEditTool_);
-    return QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size()));
-}
-
-void VORUdovarViewModel::setActiveEditToolText(const QString& raw)
-{
-    if (auto tool = core::pdfEditToolFromRawValue(raw.toStdString()))
-        setActiveEditTool(*tool);
-}
-
 namespace {
 
 QString raw(std::string_view value)
@@ -909,44 +881,6 @@ std::optional<platform::Uuid> uuid(const QString& text)
 }
 
 } // namespace
-
-namespace {
-
-QColor qColor(const core::PDFEditColor& c)
-{
-    return QColor::fromRgbF(c.red, c.green, c.blue, c.alpha);
-}
-core::PDFEditColor editColor(const QColor& c)
-{
-    return core::PDFEditColor(c.redF(), c.greenF(), c.blueF(), c.alphaF());
-}
-
-} // namespace
-
-QColor VORUdovarViewModel::editStrokeColorQ() const
-{
-    return qColor(editStrokeColor_);
-}
-void VORUdovarViewModel::setEditStrokeColorQ(const QColor& color)
-{
-    setEditStrokeColor(editColor(color));
-}
-QColor VORUdovarViewModel::editHighlightColorQ() const
-{
-    return qColor(editHighlightColor_);
-}
-void VORUdovarViewModel::setEditHighlightColorQ(const QColor& color)
-{
-    setEditHighlightColor(editColor(color));
-}
-QColor VORUdovarViewModel::editFillColorQ() const
-{
-    return qColor(editFillColor_);
-}
-void VORUdovarViewModel::setEditFillColorQ(const QColor& color)
-{
-    setEditFillColor(editColor(color));
-}
 
 QVariantMap VORUdovarViewModel::metadataDraftMap() const
 {
@@ -962,33 +896,6 @@ void VORUdovarViewModel::setMetadataDraftMap(const QVariantMap& map)
                       map.value("subject").toString().toStdString(), map.value("keywords").toString().toStdString()});
 }
 
-QVariantList VORUdovarViewModel::savedSignatureList() const
-{
-    QVariantList strokes;
-    for (const auto& stroke : savedSignatureStrokes_) {
-        QVariantList points;
-        for (const auto& p : stroke)
-            points.append(QVariantMap{{"x", p.x}, {"y", p.y}});
-        strokes.append(QVariant(points));
-    }
-    return strokes;
-}
-
-void VORUdovarViewModel::setSavedSignatureList(const QVariantList& list)
-{
-    Strokes strokes;
-    for (const auto& stroke : list) {
-        std::vector<core::PDFNormalizedPoint> points;
-        for (const auto& point : stroke.toList()) {
-            auto map = point.toMap();
-            points.emplace_back(map.value("x").toDouble(), map.value("y").toDouble());
-        }
-        if (!points.empty())
-            strokes.push_back(std::move(points));
-    }
-    setSavedSignatureStrokes(std::move(strokes));
-}
-
 void VORUdovarViewModel::setHoveredThumbnailValue(int index)
 {
     setHoveredThumbnailPageIndex(index < 0 ? std::nullopt : std::optional<int>(index));
@@ -997,10 +904,6 @@ void VORUdovarViewModel::setHoveredThumbnailValue(int index)
 QString VORUdovarViewModel::exportFormatText() const
 {
     return raw(core::rawValue(exportFormat_));
-}
-QString VORUdovarViewModel::editStampPresetText() const
-{
-    return raw(core::rawValue(editStampPreset_));
 }
 QString VORUdovarViewModel::blankPageSizeText() const
 {
@@ -1011,12 +914,6 @@ void VORUdovarViewModel::setExportFormatText(const QString& value)
 {
     if (auto format = core::pdfExportFormatFromRawValue(value.toStdString()))
         setExportFormat(*format);
-}
-
-void VORUdovarViewModel::setEditStampPresetText(const QString& value)
-{
-    if (auto preset = core::pdfStampPresetFromRawValue(value.toStdString()))
-        setEditStampPreset(*preset);
 }
 
 void VORUdovarViewModel::setBlankPageSizeText(const QString& value)
@@ -1109,108 +1006,6 @@ void VORUdovarViewModel::setIsCompressionSheetPresented(bool value)
 void VORUdovarViewModel::setShowVersionLogsSheet(bool value)
 {
     showVersionLogsSheet_ = value;
-    emit changed();
-}
-
-void VORUdovarViewModel::setActiveEditTool(core::PDFEditTool value)
-{
-    activeEditTool_ = std::move(value);
-    emit changed();
-}
-
-void VORUdovarViewModel::setEditTextInput(std::string value)
-{
-    editTextInput_ = std::move(value);
-    emit changed();
-}
-
-void VORUdovarViewModel::setEditFontName(std::string value)
-{
-    editFontName_ = std::move(value);
-    emit changed();
-}
-
-void VORUdovarViewModel::setEditFontSize(double value)
-{
-    editFontSize_ = value;
-    emit changed();
-}
-
-void VORUdovarViewModel::setEditIsBold(bool value)
-{
-    editIsBold_ = value;
-    emit changed();
-}
-
-void VORUdovarViewModel::setEditIsItalic(bool value)
-{
-    editIsItalic_ = value;
-    emit changed();
-}
-
-void VORUdovarViewModel::setEditStrokeColor(core::PDFEditColor value)
-{
-    editStrokeColor_ = std::move(value);
-    emit changed();
-}
-
-void VORUdovarViewModel::setEditHighlightColor(core::PDFEditColor value)
-{
-    editHighlightColor_ = std::move(value);
-    emit changed();
-}
-
-void VORUdovarViewModel::setEditUseFill(bool value)
-{
-    editUseFill_ = value;
-    emit changed();
-}
-
-void VORUdovarViewModel::setEditFillColor(core::PDFEditColor value)
-{
-    editFillColor_ = std::move(value);
-    emit changed();
-}
-
-void VORUdovarViewModel::setEditLineWidth(double value)
-{
-    editLineWidth_ = value;
-    emit changed();
-}
-
-void VORUdovarViewModel::setEditStampPreset(core::PDFStampPreset value)
-{
-    editStampPreset_ = std::move(value);
-    emit changed();
-}
-
-void VORUdovarViewModel::setEditStampCustomText(std::string value)
-{
-    editStampCustomText_ = std::move(value);
-    emit changed();
-}
-
-void VORUdovarViewModel::setEditStampIncludeDate(bool value)
-{
-    editStampIncludeDate_ = value;
-    emit changed();
-}
-
-void VORUdovarViewModel::setSavedSignatureStrokes(Strokes value)
-{
-    savedSignatureStrokes_ = std::move(value);
-    emit changed();
-}
-
-void VORUdovarViewModel::setStagedImageData(std::optional<platform::SharedBytes> value)
-{
-    stagedImageData_ = std::move(value);
-    emit changed();
-}
-
-void VORUdovarViewModel::setStagedImageName(std::optional<std::string> value)
-{
-    stagedImageName_ = std::move(value);
     emit changed();
 }
 

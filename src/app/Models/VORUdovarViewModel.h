@@ -6,26 +6,23 @@
 #include "app/Models/PDFTabDocument.h"
 #include "app/Models/StudioAssistant.h"
 #include "app/Models/StudioAssistantStore.h"
+#include "app/Models/StudioEditingStore.h"
 #include "app/Models/StudioJobStore.h"
 #include "app/Models/StudioSearchStore.h"
 #include "app/Models/StudioWorkspace.h"
 #include "core/Models/PDFBlankPageSize.h"
 #include "core/Models/PDFCompressionProfile.h"
 #include "core/Models/PDFDocumentMetadata.h"
-#include "core/Models/PDFEditColor.h"
 #include "core/Models/PDFEditTool.h"
 #include "core/Models/PDFExportFormat.h"
-#include "core/Models/PDFStampPreset.h"
 #include "kit/Localization/TanuLanguage.h"
 #include "kit/Utilities/TanuAppVersion.h"
 #include "platform/prefs/Preferences.h"
 
-#include <QColor>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QVariantList>
 #include <QVariantMap>
 
 #include <deque>
@@ -41,14 +38,16 @@ class TanuAppLogger;
 
 namespace tanu::studio {
 
-// The studio's one model: the open tabs and the active one, every mode,
-// setting and input of the toolbar, canvas and inspectors, the busy state of
-// background jobs, the toast and the assistant's configuration, with every
-// operation on documents, pages, edits and tools.
+// The studio's one model: the open tabs and the active one, the window's
+// own settings and the inputs of the inspectors not yet in an area, with
+// every operation on documents, pages, edits and tools. The areas — the
+// search, the jobs and the toast, the assistant, the editing — each hold
+// their state and announce its changes themselves; the operations read and
+// set them.
 //
-// Main thread only. Every assignment of a published value emits changed()
-// (equal values too); the active tab's changed() is forwarded as the model's
-// own. Long engine work runs as a job: at most one at a time, on a worker
+// Main thread only. Every assignment of a published value of the model
+// emits changed() (equal values too); the active tab's changed() is
+// forwarded as the model's own. Long engine work runs as a job: at most one at a time, on a worker
 // thread with a copy of the document's bytes, its result installed on the
 // main thread into the tab that was active when it started.
 //
@@ -66,38 +65,21 @@ class VORUdovarViewModel : public QObject {
     Q_PROPERTY(tanu::studio::StudioSearchStore* search READ searchStore CONSTANT)
     Q_PROPERTY(tanu::studio::StudioJobStore* jobs READ jobStore CONSTANT)
     Q_PROPERTY(tanu::studio::StudioAssistantStore* assistant READ assistantStore CONSTANT)
+    Q_PROPERTY(tanu::studio::StudioEditingStore* editing READ editingStore CONSTANT)
     Q_PROPERTY(QObject* activeTab READ activeTabObject NOTIFY changed)
     Q_PROPERTY(QString activeTabID READ activeTabIDText NOTIFY changed)
     Q_PROPERTY(QString selectedInspector READ selectedInspectorText WRITE setSelectedInspectorText NOTIFY changed)
     Q_PROPERTY(QString readingTheme READ readingThemeText WRITE setReadingThemeText NOTIFY changed)
     Q_PROPERTY(QString language READ languageText NOTIFY changed)
-    Q_PROPERTY(bool isRedactionMode READ isRedactionMode WRITE setIsRedactionMode NOTIFY changed)
-    Q_PROPERTY(bool isEditMode READ isEditMode WRITE setIsEditMode NOTIFY changed)
-    Q_PROPERTY(QString activeEditTool READ activeEditToolText WRITE setActiveEditToolText NOTIFY changed)
     Q_PROPERTY(QString exportFormat READ exportFormatText WRITE setExportFormatText NOTIFY changed)
-    Q_PROPERTY(QString editStampPreset READ editStampPresetText WRITE setEditStampPresetText NOTIFY changed)
     Q_PROPERTY(QString blankPageSize READ blankPageSizeText WRITE setBlankPageSizeText NOTIFY changed)
-    Q_PROPERTY(QColor editStrokeColor READ editStrokeColorQ WRITE setEditStrokeColorQ NOTIFY changed)
-    Q_PROPERTY(QColor editHighlightColor READ editHighlightColorQ WRITE setEditHighlightColorQ NOTIFY changed)
-    Q_PROPERTY(QColor editFillColor READ editFillColorQ WRITE setEditFillColorQ NOTIFY changed)
     Q_PROPERTY(QVariantMap metadataDraft READ metadataDraftMap WRITE setMetadataDraftMap NOTIFY changed)
-    Q_PROPERTY(QVariantList savedSignatureStrokes READ savedSignatureList WRITE setSavedSignatureList NOTIFY changed)
     Q_PROPERTY(int hoveredThumbnailPageIndex READ hoveredThumbnailValue WRITE setHoveredThumbnailValue NOTIFY changed)
-    Q_PROPERTY(QString stagedImageName READ stagedImageNameText NOTIFY changed)
     Q_PROPERTY(bool isSidebarVisible READ isSidebarVisible WRITE setIsSidebarVisible NOTIFY changed)
     Q_PROPERTY(bool isInspectorVisible READ isInspectorVisible WRITE setIsInspectorVisible NOTIFY changed)
     Q_PROPERTY(bool isCompressionSheetPresented READ isCompressionSheetPresented WRITE setIsCompressionSheetPresented
                    NOTIFY changed)
     Q_PROPERTY(bool showVersionLogsSheet READ showVersionLogsSheet WRITE setShowVersionLogsSheet NOTIFY changed)
-    Q_PROPERTY(QString editTextInput READ editTextInputText WRITE setEditTextInputText NOTIFY changed)
-    Q_PROPERTY(QString editFontName READ editFontNameText WRITE setEditFontNameText NOTIFY changed)
-    Q_PROPERTY(double editFontSize READ editFontSize WRITE setEditFontSize NOTIFY changed)
-    Q_PROPERTY(bool editIsBold READ editIsBold WRITE setEditIsBold NOTIFY changed)
-    Q_PROPERTY(bool editIsItalic READ editIsItalic WRITE setEditIsItalic NOTIFY changed)
-    Q_PROPERTY(bool editUseFill READ editUseFill WRITE setEditUseFill NOTIFY changed)
-    Q_PROPERTY(double editLineWidth READ editLineWidth WRITE setEditLineWidth NOTIFY changed)
-    Q_PROPERTY(QString editStampCustomText READ editStampCustomTextText WRITE setEditStampCustomTextText NOTIFY changed)
-    Q_PROPERTY(bool editStampIncludeDate READ editStampIncludeDate WRITE setEditStampIncludeDate NOTIFY changed)
     Q_PROPERTY(QString watermarkText READ watermarkTextText WRITE setWatermarkTextText NOTIFY changed)
     Q_PROPERTY(double watermarkOpacity READ watermarkOpacity WRITE setWatermarkOpacity NOTIFY changed)
     Q_PROPERTY(QString stampHeaderText READ stampHeaderTextText WRITE setStampHeaderTextText NOTIFY changed)
@@ -121,7 +103,7 @@ class VORUdovarViewModel : public QObject {
     Q_PROPERTY(
         bool showChangedDiffLinesOnly READ showChangedDiffLinesOnly WRITE setShowChangedDiffLinesOnly NOTIFY changed)
   public:
-    using Strokes = std::vector<std::vector<core::PDFNormalizedPoint>>;
+    using Strokes = StudioEditingStore::Strokes;
     using TabPointer = std::shared_ptr<PDFTabDocument>;
 
     // What the model talks to: dialogs, the desktop and clock, the document
@@ -169,15 +151,14 @@ class VORUdovarViewModel : public QObject {
     // The document assistant's settings and requests.
     StudioAssistantStore& assistant() const { return *assistant_; }
     StudioAssistantStore* assistantStore() const { return assistant_; }
+    // The edit and redaction modes, the edit tool and the edit inspector's values.
+    StudioEditingStore& editing() const { return *editing_; }
+    StudioEditingStore* editingStore() const { return editing_; }
     // Whether a job, an assistant request, a file reading or a search runs.
     bool hasWorkInFlight() const
     {
         return isBusy() || assistant_->isAIBusy() || isReadingDocuments() || search_->isSearching();
     }
-    bool isRedactionMode() const { return isRedactionMode_; }
-    void setIsRedactionMode(bool on);
-    bool isEditMode() const { return isEditMode_; }
-    void setIsEditMode(bool on);
     // Whether a job runs (see jobs()).
     bool isBusy() const { return jobs_->isBusy(); }
     const kit::TanuAppVersion& appVersion() const { return services_.appVersion; }
@@ -195,46 +176,6 @@ class VORUdovarViewModel : public QObject {
     void setIsCompressionSheetPresented(bool value);
     bool showVersionLogsSheet() const { return showVersionLogsSheet_; }
     void setShowVersionLogsSheet(bool value);
-    const core::PDFEditTool& activeEditTool() const { return activeEditTool_; }
-    void setActiveEditTool(core::PDFEditTool value);
-    const std::string& editTextInput() const { return editTextInput_; }
-    void setEditTextInput(std::string value);
-    QString editTextInputText() const { return QString::fromStdString(editTextInput_); }
-    void setEditTextInputText(const QString& value) { setEditTextInput(value.toStdString()); }
-    const std::string& editFontName() const { return editFontName_; }
-    void setEditFontName(std::string value);
-    QString editFontNameText() const { return QString::fromStdString(editFontName_); }
-    void setEditFontNameText(const QString& value) { setEditFontName(value.toStdString()); }
-    double editFontSize() const { return editFontSize_; }
-    void setEditFontSize(double value);
-    bool editIsBold() const { return editIsBold_; }
-    void setEditIsBold(bool value);
-    bool editIsItalic() const { return editIsItalic_; }
-    void setEditIsItalic(bool value);
-    const core::PDFEditColor& editStrokeColor() const { return editStrokeColor_; }
-    void setEditStrokeColor(core::PDFEditColor value);
-    const core::PDFEditColor& editHighlightColor() const { return editHighlightColor_; }
-    void setEditHighlightColor(core::PDFEditColor value);
-    bool editUseFill() const { return editUseFill_; }
-    void setEditUseFill(bool value);
-    const core::PDFEditColor& editFillColor() const { return editFillColor_; }
-    void setEditFillColor(core::PDFEditColor value);
-    double editLineWidth() const { return editLineWidth_; }
-    void setEditLineWidth(double value);
-    const core::PDFStampPreset& editStampPreset() const { return editStampPreset_; }
-    void setEditStampPreset(core::PDFStampPreset value);
-    const std::string& editStampCustomText() const { return editStampCustomText_; }
-    void setEditStampCustomText(std::string value);
-    QString editStampCustomTextText() const { return QString::fromStdString(editStampCustomText_); }
-    void setEditStampCustomTextText(const QString& value) { setEditStampCustomText(value.toStdString()); }
-    bool editStampIncludeDate() const { return editStampIncludeDate_; }
-    void setEditStampIncludeDate(bool value);
-    const Strokes& savedSignatureStrokes() const { return savedSignatureStrokes_; }
-    void setSavedSignatureStrokes(Strokes value);
-    const std::optional<platform::SharedBytes>& stagedImageData() const { return stagedImageData_; }
-    void setStagedImageData(std::optional<platform::SharedBytes> value);
-    const std::optional<std::string>& stagedImageName() const { return stagedImageName_; }
-    void setStagedImageName(std::optional<std::string> value);
     const core::PDFBlankPageSize& blankPageSize() const { return blankPageSize_; }
     void setBlankPageSize(core::PDFBlankPageSize value);
     const std::string& watermarkText() const { return watermarkText_; }
@@ -422,30 +363,16 @@ class VORUdovarViewModel : public QObject {
     QString readingThemeText() const;
     void setReadingThemeText(const QString& raw);
     QString languageText() const;
-    QString activeEditToolText() const;
-    void setActiveEditToolText(const QString& raw);
     QString exportFormatText() const;
     void setExportFormatText(const QString& raw);
-    QString editStampPresetText() const;
-    void setEditStampPresetText(const QString& raw);
     QString blankPageSizeText() const;
     void setBlankPageSizeText(const QString& raw);
-    QColor editStrokeColorQ() const;
-    void setEditStrokeColorQ(const QColor& color);
-    QColor editHighlightColorQ() const;
-    void setEditHighlightColorQ(const QColor& color);
-    QColor editFillColorQ() const;
-    void setEditFillColorQ(const QColor& color);
     // {"title", "author", "subject", "keywords"}.
     QVariantMap metadataDraftMap() const;
     void setMetadataDraftMap(const QVariantMap& map);
-    // A list of strokes, each a list of {"x", "y"} in the pad's unit square.
-    QVariantList savedSignatureList() const;
-    void setSavedSignatureList(const QVariantList& strokes);
     // -1 for none.
     int hoveredThumbnailValue() const { return hoveredThumbnailPageIndex_.value_or(-1); }
     void setHoveredThumbnailValue(int index);
-    QString stagedImageNameText() const { return QString::fromStdString(stagedImageName_.value_or("")); }
     // The operations that take the model's own types, by raw values and ids.
     Q_INVOKABLE void selectEditToolByName(const QString& tool);
     Q_INVOKABLE void exportPagesAs(const QString& format, double dpi);
@@ -522,7 +449,6 @@ class VORUdovarViewModel : public QObject {
     // document; the tab counts as changed from the request on.
     void changeDocumentCopy(const std::string& label, const TabPointer& tab,
                             std::function<DocumentChange(platform::PdfDocument&)> change);
-    void syncInspectorControls(const core::PDFEditItem& item);
     std::string assistantErrorText(std::exception_ptr error, kit::TanuLanguage language) const;
     using AssistantRequest =
         std::function<std::string(StudioAssistant&, const std::string&, const TanuAIConfig&, kit::TanuLanguage)>;
@@ -535,35 +461,17 @@ class VORUdovarViewModel : public QObject {
     StudioSearchStore* search_;
     StudioJobStore* jobs_;
     StudioAssistantStore* assistant_;
+    StudioEditingStore* editing_;
     kit::TanuAppLogger* appLogger_;
     std::vector<TabPointer> tabs_;
     std::optional<platform::Uuid> activeTabID_;
     PDFInspectorTab selectedInspector_ = PDFInspectorTab::edit;
     PDFReadingTheme readingTheme_ = PDFReadingTheme::standard;
     kit::TanuLanguage language_;
-    bool isRedactionMode_ = false;
-    bool isEditMode_ = false;
     bool isSidebarVisible_ = true;
     bool isInspectorVisible_ = true;
     bool isCompressionSheetPresented_ = false;
     bool showVersionLogsSheet_ = false;
-    core::PDFEditTool activeEditTool_ = core::PDFEditTool::text;
-    std::string editTextInput_ = "";
-    std::string editFontName_ = "Helvetica";
-    double editFontSize_ = 14.0;
-    bool editIsBold_ = false;
-    bool editIsItalic_ = false;
-    core::PDFEditColor editStrokeColor_ = core::PDFEditColor::black;
-    core::PDFEditColor editHighlightColor_ = core::PDFEditColor::yellowHighlight;
-    bool editUseFill_ = false;
-    core::PDFEditColor editFillColor_ = core::PDFEditColor::white;
-    double editLineWidth_ = 2.5;
-    core::PDFStampPreset editStampPreset_ = core::PDFStampPreset::approved;
-    std::string editStampCustomText_ = "";
-    bool editStampIncludeDate_ = true;
-    Strokes savedSignatureStrokes_{};
-    std::optional<platform::SharedBytes> stagedImageData_ = std::nullopt;
-    std::optional<std::string> stagedImageName_ = std::nullopt;
     core::PDFBlankPageSize blankPageSize_ = core::PDFBlankPageSize::matchCurrent;
     std::string watermarkText_ = "";
     double watermarkOpacity_ = 0.16;

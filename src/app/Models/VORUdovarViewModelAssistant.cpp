@@ -192,17 +192,17 @@ TanuAIConfig VORUdovarViewModel::loadPersistedAIConfig(const platform::Preferenc
 
 void VORUdovarViewModel::persistSignature()
 {
-    if (savedSignatureStrokes_.empty()) {
+    if (editing_->savedSignatureStrokes().empty()) {
         services_.preferences->remove(signatureKey);
         return;
     }
-    std::string text = core::PDFNormalizedPoint::strokesToJson(savedSignatureStrokes_).dump();
+    std::string text = core::PDFNormalizedPoint::strokesToJson(editing_->savedSignatureStrokes()).dump();
     services_.preferences->setData(signatureKey, platform::toBytes(text));
 }
 
 void VORUdovarViewModel::clearSavedSignature()
 {
-    setSavedSignatureStrokes({});
+    editing_->setSavedSignatureStrokes({});
     persistSignature();
 }
 

@@ -31,22 +31,20 @@ void VORUdovarViewModel::toggleEditMode()
 {
     if (!activeTab())
         return;
-    setIsEditMode(!isEditMode_);
-    if (isEditMode_) {
+    editing_->setIsEditMode(!editing_->isEditMode());
+    if (editing_->isEditMode()) {
         setSelectedInspector(PDFInspectorTab::edit);
         setIsInspectorVisible(true);
     }
-    emit changed();
 }
 
 void VORUdovarViewModel::selectEditTool(PDFEditTool tool)
 {
-    setActiveEditTool(tool);
-    if (activeTab() && !isEditMode_)
-        setIsEditMode(true);
-    if (tool == PDFEditTool::image && !stagedImageData_)
+    editing_->setActiveEditTool(tool);
+    if (activeTab() && !editing_->isEditMode())
+        editing_->setIsEditMode(true);
+    if (tool == PDFEditTool::image && !editing_->stagedImageData())
         pickImageForEdit();
-    emit changed();
 }
 
 void VORUdovarViewModel::pickImageForEdit()
@@ -63,10 +61,10 @@ void VORUdovarViewModel::pickImageForEdit()
             return;
         }
         std::string name = file->filename().string();
-        self->setStagedImageData(platform::SharedBytes(std::move(bytes)));
-        self->setStagedImageName(name);
-        self->setActiveEditTool(PDFEditTool::image);
-        self->setIsEditMode(true);
+        self->editing_->setStagedImageData(platform::SharedBytes(std::move(bytes)));
+        self->editing_->setStagedImageName(name);
+        self->editing_->setActiveEditTool(PDFEditTool::image);
+        self->editing_->setIsEditMode(true);
         self->showToast(tanuText("Image ready (" + name + ") — click or drag on PDF to place.",
                                  "Görsel hazır (" + name + ") — PDF'e yerleştirmek için tıklayın veya sürükleyin."),
                         false);
@@ -79,75 +77,77 @@ std::optional<PDFEditItem> VORUdovarViewModel::makeEditItem(PDFEditTool tool, st
                                                             std::optional<core::PDFNormalizedPoint> endPoint)
 {
     kit::TanuLanguage lang = language_;
+    const StudioEditingStore& e = *editing_;
     auto make = [&](PDFEditItemKind kind, std::string text, std::string font, double size, bool bold, bool italic,
                     core::PDFEditColor stroke, std::optional<core::PDFEditColor> fill, double width) {
         return PDFEditItem(platform::Uuid::random(), pageIndex, kind, rect, std::move(text), std::move(font), size,
                            bold, italic, stroke, fill, width, 1.0, {}, std::nullopt, std::nullopt, std::nullopt, true);
     };
-    auto fill = editUseFill_ ? std::optional(editFillColor_) : std::nullopt;
+    auto fill = e.editUseFill() ? std::optional(e.editFillColor()) : std::nullopt;
     switch (tool) {
     case PDFEditTool::select:
         return std::nullopt;
     case PDFEditTool::text:
         return make(PDFEditItemKind::text,
-                    isBlank(editTextInput_) ? tanuText("New Text", "Yeni Metin", lang) : editTextInput_, editFontName_,
-                    editFontSize_, editIsBold_, editIsItalic_, editStrokeColor_, fill, 2.0);
+                    isBlank(e.editTextInput()) ? tanuText("New Text", "Yeni Metin", lang) : e.editTextInput(),
+                    e.editFontName(), e.editFontSize(), e.editIsBold(), e.editIsItalic(), e.editStrokeColor(), fill,
+                    2.0);
     case PDFEditTool::whiteout:
-        return make(PDFEditItemKind::whiteout, editTextInput_, editFontName_, editFontSize_, editIsBold_, editIsItalic_,
-                    editStrokeColor_, core::PDFEditColor::white, 2.0);
+        return make(PDFEditItemKind::whiteout, e.editTextInput(), e.editFontName(), e.editFontSize(), e.editIsBold(),
+                    e.editIsItalic(), e.editStrokeColor(), core::PDFEditColor::white, 2.0);
     case PDFEditTool::highlight:
-        return make(PDFEditItemKind::highlight, "", "Helvetica", 14, false, false, editHighlightColor_,
-                    editHighlightColor_, 2.0);
+        return make(PDFEditItemKind::highlight, "", "Helvetica", 14, false, false, e.editHighlightColor(),
+                    e.editHighlightColor(), 2.0);
     case PDFEditTool::ink: {
         if (strokes.empty())
             return std::nullopt;
-        auto item = make(PDFEditItemKind::ink, "", "Helvetica", 14, false, false, editStrokeColor_, std::nullopt,
-                         editLineWidth_);
+        auto item = make(PDFEditItemKind::ink, "", "Helvetica", 14, false, false, e.editStrokeColor(), std::nullopt,
+                         e.editLineWidth());
         item.strokes = strokes;
         return item;
     }
     case PDFEditTool::rectangle:
-        return make(PDFEditItemKind::rectangle, "", "Helvetica", 14, false, false, editStrokeColor_, fill,
-                    editLineWidth_);
+        return make(PDFEditItemKind::rectangle, "", "Helvetica", 14, false, false, e.editStrokeColor(), fill,
+                    e.editLineWidth());
     case PDFEditTool::ellipse:
-        return make(PDFEditItemKind::ellipse, "", "Helvetica", 14, false, false, editStrokeColor_, fill,
-                    editLineWidth_);
+        return make(PDFEditItemKind::ellipse, "", "Helvetica", 14, false, false, e.editStrokeColor(), fill,
+                    e.editLineWidth());
     case PDFEditTool::arrow: {
-        auto item = make(PDFEditItemKind::arrow, "", "Helvetica", 14, false, false, editStrokeColor_, std::nullopt,
-                         editLineWidth_);
+        auto item = make(PDFEditItemKind::arrow, "", "Helvetica", 14, false, false, e.editStrokeColor(), std::nullopt,
+                         e.editLineWidth());
         item.startPoint = startPoint;
         item.endPoint = endPoint;
         return item;
     }
     case PDFEditTool::note:
         return make(PDFEditItemKind::note,
-                    isBlank(editTextInput_) ? tanuText("Review comment", "İnceleme notu", lang) : editTextInput_,
+                    isBlank(e.editTextInput()) ? tanuText("Review comment", "İnceleme notu", lang) : e.editTextInput(),
                     "Helvetica", 11, false, false, core::PDFEditColor::black, core::PDFEditColor(1.0, 0.95, 0.66, 0.96),
                     2.0);
     case PDFEditTool::stamp: {
-        std::string text = (editStampPreset_ == core::PDFStampPreset::custom && !isBlank(editStampCustomText_))
-                               ? platform::unicode::trimmed(editStampCustomText_)
-                               : core::defaultText(editStampPreset_, lang);
-        core::PDFEditColor color = core::defaultColor(editStampPreset_);
+        std::string text = (e.editStampPreset() == core::PDFStampPreset::custom && !isBlank(e.editStampCustomText()))
+                               ? platform::unicode::trimmed(e.editStampCustomText())
+                               : core::defaultText(e.editStampPreset(), lang);
+        core::PDFEditColor color = core::defaultColor(e.editStampPreset());
         color.alpha = 1;
         auto item = make(PDFEditItemKind::stamp, text, "Helvetica", 14, false, false, color, std::nullopt, 2.0);
-        item.includeDate = editStampIncludeDate_;
+        item.includeDate = e.editStampIncludeDate();
         return item;
     }
     case PDFEditTool::signature: {
-        if (savedSignatureStrokes_.empty()) {
+        if (e.savedSignatureStrokes().empty()) {
             showToast(tanuText("Draw your signature in the inspector pad first.",
                                "Önce sağ paneldeki imza alanına imzanızı çizin.", lang),
                       true);
             return std::nullopt;
         }
-        auto item = make(PDFEditItemKind::signature, "", "Helvetica", 14, false, false, editStrokeColor_, std::nullopt,
-                         std::max(editLineWidth_, 1.8));
-        item.strokes = savedSignatureStrokes_;
+        auto item = make(PDFEditItemKind::signature, "", "Helvetica", 14, false, false, e.editStrokeColor(),
+                         std::nullopt, std::max(e.editLineWidth(), 1.8));
+        item.strokes = e.savedSignatureStrokes();
         return item;
     }
     case PDFEditTool::image: {
-        if (!stagedImageData_) {
+        if (!e.stagedImageData()) {
             showToast(tanuText("Choose a PNG/JPEG image in the inspector first.",
                                "Önce sağ panelden bir PNG/JPEG görsel seçin.", lang),
                       true);
@@ -155,60 +155,11 @@ std::optional<PDFEditItem> VORUdovarViewModel::makeEditItem(PDFEditTool tool, st
         }
         auto item = make(PDFEditItemKind::image, "", "Helvetica", 14, false, false, core::PDFEditColor::black,
                          std::nullopt, 2.0);
-        item.imageData = stagedImageData_; // shared, not copied
+        item.imageData = e.stagedImageData(); // shared, not copied
         return item;
     }
     }
     return std::nullopt;
-}
-
-void VORUdovarViewModel::syncInspectorControls(const PDFEditItem& item)
-{
-    auto strokeAndWidth = [&] {
-        setEditStrokeColor(item.strokeColor);
-        setEditLineWidth(item.lineWidth);
-    };
-    auto fillSettings = [&] {
-        setEditUseFill(item.fillColor.has_value());
-        if (item.fillColor)
-            setEditFillColor(*item.fillColor);
-    };
-    auto textSettings = [&] {
-        setEditTextInput(item.text);
-        setEditFontName(item.fontName);
-        setEditFontSize(item.fontSize);
-        setEditIsBold(item.isBold);
-        setEditIsItalic(item.isItalic);
-        setEditStrokeColor(item.strokeColor);
-    };
-    switch (item.kind) {
-    case PDFEditItemKind::text:
-        textSettings();
-        fillSettings();
-        break;
-    case PDFEditItemKind::whiteout:
-    case PDFEditItemKind::note:
-        textSettings();
-        break;
-    case PDFEditItemKind::highlight:
-        setEditHighlightColor(item.fillColor.value_or(item.strokeColor));
-        break;
-    case PDFEditItemKind::ink:
-    case PDFEditItemKind::arrow:
-    case PDFEditItemKind::signature:
-        strokeAndWidth();
-        break;
-    case PDFEditItemKind::rectangle:
-    case PDFEditItemKind::ellipse:
-        strokeAndWidth();
-        fillSettings();
-        break;
-    case PDFEditItemKind::stamp:
-        setEditStampIncludeDate(item.includeDate);
-        break;
-    case PDFEditItemKind::image:
-        break;
-    }
 }
 
 void VORUdovarViewModel::selectEditItem(std::optional<platform::Uuid> id)
@@ -220,7 +171,7 @@ void VORUdovarViewModel::selectEditItem(std::optional<platform::Uuid> id)
     if (id)
         for (const auto& item : tab->pendingEdits())
             if (item.id() == *id) {
-                syncInspectorControls(item);
+                editing_->takeSettingsOf(item);
                 break;
             }
     emit changed();
@@ -236,7 +187,7 @@ void VORUdovarViewModel::addEditItem(const PDFEditItem& item)
     edits.push_back(item);
     tab->setPendingEdits(std::move(edits));
     tab->setSelectedEditID(item.id());
-    syncInspectorControls(item);
+    editing_->takeSettingsOf(item);
     emit changed();
 }
 

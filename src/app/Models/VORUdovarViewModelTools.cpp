@@ -203,7 +203,7 @@ void VORUdovarViewModel::applyTrueRedactions()
                     return std::find(regions.begin(), regions.end(), r) != regions.end();
                 });
                 tab.setPendingRedactions(std::move(remaining));
-                self->setIsRedactionMode(false);
+                self->editing_->setIsRedactionMode(false);
                 // What was read from the content before may quote what is gone now.
                 tab.clearTextResults();
                 tab.replaceDocument(document, size, true, PendingPageMap::redrawingPagesOf(regions));

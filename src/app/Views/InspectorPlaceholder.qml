@@ -15,13 +15,13 @@ Rectangle {
         anchors.margins: 14
         spacing: 10
         Label { text: i18n.t("Inspector", "Denetçi"); color: "#f4ede6"; font.pixelSize: 13; font.bold: true }
-        Label { visible: studio.isEditMode; text: i18n.t("Text of new text items", "Yeni metin öğelerinin metni"); color: "#a8998c"; font.pixelSize: 11 }
+        Label { visible: studio.editing.isEditMode; text: i18n.t("Text of new text items", "Yeni metin öğelerinin metni"); color: "#a8998c"; font.pixelSize: 11 }
         TextField {
             objectName: "editText"
-            visible: studio.isEditMode
+            visible: studio.editing.isEditMode
             width: 300
-            text: studio.editTextInput
-            onTextEdited: studio.editTextInput = text
+            text: studio.editing.editTextInput
+            onTextEdited: studio.editing.editTextInput = text
         }
         StudioGlassButton { visible: hasTab && tab.pendingRedactionCount > 0; text: i18n.t("Burn Redactions", "Sansürleri Uygula") + " (" + (hasTab ? tab.pendingRedactionCount : 0) + ")"; isActive: true; enabled: !studio.jobs.isBusy; onClicked: studio.applyTrueRedactions() }
         Label { visible: studio.jobs.isBusy; text: studio.jobs.busyLabel; color: "#a8998c"; font.pixelSize: 11 }

@@ -43,7 +43,7 @@ Rectangle {
                 AbstractButton {
                     id: toolButton
                     required property var modelData
-                    readonly property bool active: studio.activeEditTool === modelData.tool
+                    readonly property bool active: studio.editing.activeEditTool === modelData.tool
                     objectName: "tool-" + modelData.tool
                     text: modelData.title
                     anchors.verticalCenter: parent.verticalCenter
@@ -122,7 +122,7 @@ Rectangle {
             objectName: "doneEditing"
             anchors.verticalCenter: parent.verticalCenter
             text: i18n.t("Done", "Bitir")
-            onClicked: studio.isEditMode = false
+            onClicked: studio.editing.isEditMode = false
         }
     }
 }

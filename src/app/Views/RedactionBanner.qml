@@ -28,7 +28,7 @@ Rectangle {
             objectName: "exitRedaction"
             anchors.verticalCenter: parent.verticalCenter
             text: i18n.t("Exit", "Çık")
-            onClicked: studio.isRedactionMode = false
+            onClicked: studio.editing.isRedactionMode = false
         }
     }
 }

@@ -23,6 +23,7 @@ StudioCanvasBridge::StudioCanvasBridge(studio::VORUdovarViewModel& model, std::s
     };
     connect(&model_, &studio::VORUdovarViewModel::changed, this, refreshSoon);
     connect(&model_.search(), &studio::StudioSearchStore::changed, this, refreshSoon);
+    connect(&model_.editing(), &studio::StudioEditingStore::changed, this, refreshSoon);
 }
 
 void StudioCanvasBridge::setCanvas(PdfCanvasItem* canvas)
@@ -93,10 +94,10 @@ CanvasState StudioCanvasBridge::state()
     for (const auto& match : model_.search().searchMatches())
         state.searchMatches.push_back({match.pageIndex, match.rects});
     state.activeMatchIndex = model_.search().activeMatchIndex();
-    state.isRedactionMode = model_.isRedactionMode();
+    state.isRedactionMode = model_.editing().isRedactionMode();
     state.pendingRedactions = tab->pendingRedactions();
-    state.isEditMode = model_.isEditMode();
-    state.activeEditTool = model_.activeEditTool();
+    state.isEditMode = model_.editing().isEditMode();
+    state.activeEditTool = model_.editing().activeEditTool();
     state.pendingEdits = tab->pendingEdits();
     state.selectedEditID = tab->selectedEditID();
     return state;

@@ -115,7 +115,7 @@ Rectangle {
             objectName: "editButton"
             readonly property int pending: hasTab ? tab.pendingEditCount : 0
             text: i18n.t("Edit", "Düzenle")
-            isActive: studio.isEditMode
+            isActive: studio.editing.isEditMode
             enabled: hasTab && !locked
             onClicked: studio.toggleEditMode()
             hoverEnabled: true

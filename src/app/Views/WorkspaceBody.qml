@@ -28,10 +28,10 @@ RowLayout {
 
         QuickEditToolbar {
             objectName: "quickEditToolbar"
-            visible: studio.isEditMode && !locked
+            visible: studio.editing.isEditMode && !locked
             Layout.fillWidth: true
         }
-        Rectangle { visible: studio.isEditMode && !locked; Layout.fillWidth: true; Layout.preferredHeight: 1; color: TanuGlass.borderSubtle }
+        Rectangle { visible: studio.editing.isEditMode && !locked; Layout.fillWidth: true; Layout.preferredHeight: 1; color: TanuGlass.borderSubtle }
 
         Item {
             Layout.fillWidth: true
@@ -84,7 +84,7 @@ RowLayout {
             }
             RedactionBanner {
                 objectName: "redactionBanner"
-                visible: studio.isRedactionMode && !locked
+                visible: studio.editing.isRedactionMode && !locked
                 anchors.top: parent.top
                 anchors.topMargin: 10
                 anchors.horizontalCenter: parent.horizontalCenter

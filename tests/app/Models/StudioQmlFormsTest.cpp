@@ -21,15 +21,17 @@ TEST_F(QmlFormsTest, PropertiesAndInvokablesByName)
     EXPECT_EQ(tab->property("pageCount").toInt(), 2);
     EXPECT_EQ(tab->property("lastOCRLineCount").toInt(), -1);
 
+    auto* editing = model->property("editing").value<QObject*>();
+    ASSERT_NE(editing, nullptr);
     EXPECT_TRUE(model->setProperty("exportFormat", "jpeg"));
     EXPECT_EQ(model->exportFormat(), core::PDFExportFormat::jpeg);
-    EXPECT_TRUE(model->setProperty("editTextInput", "Typed"));
-    EXPECT_EQ(model->editTextInput(), "Typed");
-    EXPECT_TRUE(model->setProperty("isRedactionMode", true));
+    EXPECT_TRUE(editing->setProperty("editTextInput", "Typed"));
+    EXPECT_EQ(model->editing().editTextInput(), "Typed");
+    EXPECT_TRUE(editing->setProperty("isRedactionMode", true));
     ASSERT_TRUE(QMetaObject::invokeMethod(model.get(), "selectEditToolByName", Q_ARG(QString, "rectangle")));
-    EXPECT_EQ(model->property("activeEditTool").toString(), "rectangle");
-    EXPECT_TRUE(model->property("isEditMode").toBool());
-    EXPECT_FALSE(model->property("isRedactionMode").toBool());
+    EXPECT_EQ(editing->property("activeEditTool").toString(), "rectangle");
+    EXPECT_TRUE(editing->property("isEditMode").toBool());
+    EXPECT_FALSE(editing->property("isRedactionMode").toBool());
 
     model->addEditItem(
         *model->makeEditItem(core::PDFEditTool::rectangle, 1, {0.1, 0.1, 0.2, 0.2}, {}, std::nullopt, std::nullopt));
@@ -55,14 +57,14 @@ TEST_F(QmlFormsTest, PropertiesAndInvokablesByName)
     waitIdle();
     EXPECT_EQ(tab->property("diffSummary").toMap()["added"].toLongLong(), 0);
     EXPECT_TRUE(tab->property("diffLines").isNull()); // an invokable, not a property
-    EXPECT_TRUE(model->setProperty("editStrokeColor", QColor::fromRgbF(1, 0, 0, 1)));
-    EXPECT_EQ(model->editStrokeColor(), core::PDFEditColor(1, 0, 0, 1));
+    EXPECT_TRUE(editing->setProperty("editStrokeColor", QColor::fromRgbF(1, 0, 0, 1)));
+    EXPECT_EQ(model->editing().editStrokeColor(), core::PDFEditColor(1, 0, 0, 1));
     EXPECT_TRUE(model->setProperty("metadataDraft", QVariantMap{{"title", "T"}, {"keywords", "k"}}));
     EXPECT_EQ(model->metadataDraft().title, "T");
     QVariantList stroke{QVariantMap{{"x", 0.25}, {"y", 0.5}}, QVariantMap{{"x", 0.75}, {"y", 0.5}}};
-    EXPECT_TRUE(model->setProperty("savedSignatureStrokes", QVariantList{QVariant(stroke)}));
-    ASSERT_EQ(model->savedSignatureStrokes().size(), 1u);
-    EXPECT_DOUBLE_EQ(model->savedSignatureStrokes()[0][1].x, 0.75);
+    EXPECT_TRUE(editing->setProperty("savedSignatureStrokes", QVariantList{QVariant(stroke)}));
+    ASSERT_EQ(model->editing().savedSignatureStrokes().size(), 1u);
+    EXPECT_DOUBLE_EQ(model->editing().savedSignatureStrokes()[0][1].x, 0.75);
     QVariantList lines;
     ASSERT_TRUE(QMetaObject::invokeMethod(tab, "diffLines", Q_RETURN_ARG(QVariantList, lines), Q_ARG(bool, false)));
     EXPECT_EQ(lines.size(), 2);

@@ -212,7 +212,8 @@ TEST_F(AssistantTest, KeysAndProviders)
 TEST_F(AssistantTest, StoredSettingsSurviveARestart)
 {
     model->updateAIConfig(TanuAIConfig::make(TanuAIProvider::openAI, "https://example.invalid/v1", "m"));
-    model->setSavedSignatureStrokes({{core::PDFNormalizedPoint(0.1, 0.2), core::PDFNormalizedPoint(0.3, 0.4)}});
+    model->editing().setSavedSignatureStrokes(
+        {{core::PDFNormalizedPoint(0.1, 0.2), core::PDFNormalizedPoint(0.3, 0.4)}});
     model->persistSignature();
     auto stored = platform::Json::parse(platform::toString(*preferences->data(VORUdovarViewModel::signatureKey)));
     ASSERT_TRUE(stored.isArray());
@@ -221,7 +222,7 @@ TEST_F(AssistantTest, StoredSettingsSurviveARestart)
     auto reopened = makeModel();
     EXPECT_EQ(reopened->assistant().aiConfig().provider, TanuAIProvider::openAI);
     EXPECT_EQ(reopened->assistant().aiConfig().endpointURL, "https://example.invalid/v1");
-    EXPECT_EQ(reopened->savedSignatureStrokes().size(), 1u);
+    EXPECT_EQ(reopened->editing().savedSignatureStrokes().size(), 1u);
     reopened->clearSavedSignature();
     EXPECT_FALSE(preferences->data(VORUdovarViewModel::signatureKey));
 }

@@ -27,11 +27,11 @@ class EditingWithTab : public StudioTest {
 
 TEST_F(EditingWithTab, ItemsAreBuiltFromTheSettings)
 {
-    model->setEditTextInput(" \n");
+    model->editing().setEditTextInput(" \n");
     EXPECT_EQ(make(PDFEditTool::text).text, "New Text");
-    model->setEditTextInput(" word ");
+    model->editing().setEditTextInput(" word ");
     EXPECT_EQ(make(PDFEditTool::text).text, " word ");
-    model->setEditTextInput("");
+    model->editing().setEditTextInput("");
     EXPECT_EQ(make(PDFEditTool::whiteout).text, "");
     EXPECT_EQ(make(PDFEditTool::whiteout).fillColor, core::PDFEditColor::white);
     auto note = make(PDFEditTool::note);
@@ -41,22 +41,22 @@ TEST_F(EditingWithTab, ItemsAreBuiltFromTheSettings)
     auto highlight = make(PDFEditTool::highlight);
     EXPECT_EQ(highlight.strokeColor, core::PDFEditColor::yellowHighlight);
     EXPECT_EQ(highlight.fillColor, core::PDFEditColor::yellowHighlight);
-    model->setEditStrokeColor(core::PDFEditColor(1, 0, 0, 1));
-    model->setEditStampPreset(core::PDFStampPreset::verifiedCopy);
+    model->editing().setEditStrokeColor(core::PDFEditColor(1, 0, 0, 1));
+    model->editing().setEditStampPreset(core::PDFStampPreset::verifiedCopy);
     auto stamp = make(PDFEditTool::stamp);
     EXPECT_EQ(stamp.text, "VERIFIED COPY");
     EXPECT_EQ(stamp.strokeColor, core::PDFEditColor(0.08, 0.55, 0.34, 1));
-    model->setEditStampPreset(core::PDFStampPreset::custom);
-    model->setEditStampCustomText("  OK  ");
+    model->editing().setEditStampPreset(core::PDFStampPreset::custom);
+    model->editing().setEditStampCustomText("  OK  ");
     EXPECT_EQ(make(PDFEditTool::stamp).text, "OK");
-    model->setEditStampCustomText(" ");
+    model->editing().setEditStampCustomText(" ");
     EXPECT_EQ(make(PDFEditTool::stamp).text, "REVIEWED");
-    model->setEditLineWidth(1.0);
+    model->editing().setEditLineWidth(1.0);
     EXPECT_EQ(make(PDFEditTool::ink, {{core::PDFNormalizedPoint(0.1, 0.1)}}).lineWidth, 1.0);
     EXPECT_FALSE(model->makeEditItem(PDFEditTool::ink, 0, {0, 0, 1, 1}, {}, std::nullopt, std::nullopt));
     EXPECT_FALSE(model->makeEditItem(PDFEditTool::select, 0, {0, 0, 1, 1}, {}, std::nullopt, std::nullopt));
     model->setLanguage(kit::TanuLanguage::tr);
-    model->setEditTextInput("");
+    model->editing().setEditTextInput("");
     EXPECT_EQ(make(PDFEditTool::text).text, "Yeni Metin");
 }
 
@@ -66,20 +66,20 @@ TEST_F(EditingWithTab, SignatureAndImageNeedTheirInputsFirst)
     EXPECT_EQ(toast(), "Draw your signature in the inspector pad first.");
     EXPECT_FALSE(model->makeEditItem(PDFEditTool::image, 0, {0, 0, 1, 1}, {}, std::nullopt, std::nullopt));
     EXPECT_EQ(toast(), "Choose a PNG/JPEG image in the inspector first.");
-    model->setSavedSignatureStrokes({{core::PDFNormalizedPoint(0, 0), core::PDFNormalizedPoint(1, 1)}});
-    model->setEditLineWidth(1.0);
+    model->editing().setSavedSignatureStrokes({{core::PDFNormalizedPoint(0, 0), core::PDFNormalizedPoint(1, 1)}});
+    model->editing().setEditLineWidth(1.0);
     auto signature = make(PDFEditTool::signature);
     EXPECT_EQ(signature.lineWidth, 1.8);
-    EXPECT_EQ(signature.strokes, model->savedSignatureStrokes());
+    EXPECT_EQ(signature.strokes, model->editing().savedSignatureStrokes());
     auto image = dir / "pic.png";
     writeFileBytes(image, {1, 2, 3});
     dialogs->answerFile(image);
     model->selectEditTool(PDFEditTool::image);
     EXPECT_EQ(toast(), "Image ready (pic.png) — click or drag on PDF to place.");
-    EXPECT_TRUE(model->isEditMode());
-    EXPECT_EQ(model->stagedImageName().value_or(""), "pic.png");
+    EXPECT_TRUE(model->editing().isEditMode());
+    EXPECT_EQ(model->editing().stagedImageName().value_or(""), "pic.png");
     auto placed = make(PDFEditTool::image);
-    EXPECT_TRUE(placed.imageData->sharesBufferWith(*model->stagedImageData()));
+    EXPECT_TRUE(placed.imageData->sharesBufferWith(*model->editing().stagedImageData()));
     auto asked = dialogs->requests().size();
     model->selectEditTool(PDFEditTool::image); // already staged: no panel
     EXPECT_EQ(dialogs->requests().size(), asked);
@@ -91,25 +91,25 @@ TEST_F(EditingTest, PickingAnImageWithoutATabStillSwitchesEditModeOn)
     writeFileBytes(image, {1});
     dialogs->answerFile(image);
     model->pickImageForEdit();
-    EXPECT_TRUE(model->isEditMode());
-    EXPECT_EQ(model->activeEditTool(), PDFEditTool::image);
+    EXPECT_TRUE(model->editing().isEditMode());
+    EXPECT_EQ(model->editing().activeEditTool(), PDFEditTool::image);
     model->toggleEditMode(); // no tab: nothing
-    EXPECT_TRUE(model->isEditMode());
+    EXPECT_TRUE(model->editing().isEditMode());
 }
 
 TEST_F(EditingWithTab, SelectingLoadsTheSettingsOfTheItemKind)
 {
-    model->setEditStampPreset(core::PDFStampPreset::draft);
+    model->editing().setEditStampPreset(core::PDFStampPreset::draft);
     auto stamp = make(PDFEditTool::stamp);
     stamp.includeDate = false;
     model->addEditItem(stamp);
-    EXPECT_FALSE(model->editStampIncludeDate());
-    EXPECT_EQ(model->editStampPreset(), core::PDFStampPreset::draft);
+    EXPECT_FALSE(model->editing().editStampIncludeDate());
+    EXPECT_EQ(model->editing().editStampPreset(), core::PDFStampPreset::draft);
     auto highlight = make(PDFEditTool::highlight);
     highlight.fillColor.reset();
     highlight.strokeColor = core::PDFEditColor(0, 1, 0, 0.5);
     model->addEditItem(highlight);
-    EXPECT_EQ(model->editHighlightColor(), core::PDFEditColor(0, 1, 0, 0.5));
+    EXPECT_EQ(model->editing().editHighlightColor(), core::PDFEditColor(0, 1, 0, 0.5));
     model->selectEditItem(stamp.id());
     EXPECT_EQ(model->selectedEditItem()->id(), stamp.id());
 }
@@ -168,7 +168,7 @@ TEST_F(EditingWithTab, CommitBurnsInAndClearsTheHistory)
 {
     model->commitPendingEdits();
     EXPECT_EQ(toast(), "No pending edits to apply (12:34:56)");
-    model->setEditTextInput("BURNT-IN");
+    model->editing().setEditTextInput("BURNT-IN");
     for (int i = 0; i < 3; ++i)
         model->addEditItem(make(PDFEditTool::text));
     int revision = active().revision();

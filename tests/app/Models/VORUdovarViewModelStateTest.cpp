@@ -16,12 +16,12 @@ TEST_F(StateTest, FreshModelHasTheDefaults)
     EXPECT_FALSE(model->activeTabID());
     EXPECT_EQ(model->activeTab(), nullptr);
     EXPECT_EQ(model->selectedInspector(), PDFInspectorTab::edit);
-    EXPECT_FALSE(model->isEditMode());
-    EXPECT_FALSE(model->isRedactionMode());
-    EXPECT_EQ(model->activeEditTool(), core::PDFEditTool::text);
+    EXPECT_FALSE(model->editing().isEditMode());
+    EXPECT_FALSE(model->editing().isRedactionMode());
+    EXPECT_EQ(model->editing().activeEditTool(), core::PDFEditTool::text);
     EXPECT_EQ(model->ocrLanguages(), (std::vector<std::string>{"tr-TR", "en-US", "de-DE", "es-ES"}));
     EXPECT_EQ(model->splitRangeText(), "1-3");
-    EXPECT_EQ(model->editFontName(), "Helvetica");
+    EXPECT_EQ(model->editing().editFontName(), "Helvetica");
     EXPECT_EQ(model->assistant().aiConfig(), TanuAIConfig::make(TanuAIProvider::ollamaLocal));
     EXPECT_FALSE(model->isBusy());
 }
@@ -37,21 +37,24 @@ TEST_F(StateTest, LaunchLineNamesTheVersion)
     EXPECT_TRUE(found);
 }
 
+// The modes are announced by the editing area alone.
 TEST_F(StateTest, CanvasModesExcludeEachOther)
 {
-    int announcements = 0;
-    QObject::connect(model.get(), &VORUdovarViewModel::changed, [&] { ++announcements; });
-    model->setIsRedactionMode(true);
-    model->setIsEditMode(true);
-    EXPECT_TRUE(model->isEditMode());
-    EXPECT_FALSE(model->isRedactionMode());
-    model->setIsRedactionMode(true);
-    EXPECT_FALSE(model->isEditMode());
-    model->setIsRedactionMode(false);
-    EXPECT_FALSE(model->isEditMode());
+    int announcements = 0, modelChanges = 0;
+    QObject::connect(&model->editing(), &StudioEditingStore::changed, [&] { ++announcements; });
+    QObject::connect(model.get(), &VORUdovarViewModel::changed, [&] { ++modelChanges; });
+    model->editing().setIsRedactionMode(true);
+    model->editing().setIsEditMode(true);
+    EXPECT_TRUE(model->editing().isEditMode());
+    EXPECT_FALSE(model->editing().isRedactionMode());
+    model->editing().setIsRedactionMode(true);
+    EXPECT_FALSE(model->editing().isEditMode());
+    model->editing().setIsRedactionMode(false);
+    EXPECT_FALSE(model->editing().isEditMode());
     int before = announcements;
-    model->setIsRedactionMode(false);
+    model->editing().setIsRedactionMode(false);
     EXPECT_GT(announcements, before); // equal values announce too
+    EXPECT_EQ(modelChanges, 0);
 }
 
 TEST_F(StateTest, CompressionProfileFollowsThePresetIndex)

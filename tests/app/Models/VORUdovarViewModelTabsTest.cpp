@@ -345,7 +345,7 @@ TEST_F(TabsTest, SavingAnUnlockedDocumentKeepsItsPassword)
     auto r = runCommand("qpdf --requires-password " + shellQuote(locked.string()));
     EXPECT_EQ(r.exitCode, 0) << "the saved file opens without a password";
     // Burnt-in edits and job results are documents made anew: they keep it too.
-    model->setEditTextInput("AFTER-UNLOCK");
+    model->editing().setEditTextInput("AFTER-UNLOCK");
     model->addEditItem(
         *model->makeEditItem(core::PDFEditTool::text, 0, {0.1, 0.5, 0.5, 0.1}, {}, std::nullopt, std::nullopt));
     model->scrubMetadataOnly();

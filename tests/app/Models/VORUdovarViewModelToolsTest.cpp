@@ -127,7 +127,7 @@ TEST_F(ToolsTest, RedactionBurnsInOnlyThePagesWithBoxes)
     model->applyTrueRedactions();
     EXPECT_EQ(toast(), "Draw at least one redaction box on the page first.");
     EXPECT_FALSE(model->isBusy());
-    model->setIsRedactionMode(true);
+    model->editing().setIsRedactionMode(true);
     model->addRedaction(region(0, {0, 0.8, 1, 0.2}));
     model->addRedaction(region(0, {0, 0, 0.5, 0.1}));
     model->addRedaction(region(2, {0, 0.8, 1, 0.2}));
@@ -136,7 +136,7 @@ TEST_F(ToolsTest, RedactionBurnsInOnlyThePagesWithBoxes)
     model->applyTrueRedactions();
     waitIdle();
     EXPECT_EQ(toast(), "Permanently redacted 3 region(s) & destroyed underlying text.");
-    EXPECT_FALSE(model->isRedactionMode());
+    EXPECT_FALSE(model->editing().isRedactionMode());
     EXPECT_TRUE(active().pendingRedactions().empty());
     // The revision tells which pages show something else: only those are drawn again.
     ASSERT_TRUE(active().lastPageMap());
@@ -190,7 +190,7 @@ TEST_F(ToolsTest, EncryptionWritesAProtectedCopyWithThePendingEdits)
     model->openURLs({writePdf("Report.pdf", {"Plain body"})});
     model->encryptAndSave(" \n", "");
     EXPECT_EQ(toast(), "Enter a user password.");
-    model->setEditTextInput("EDIT-INSIDE");
+    model->editing().setEditTextInput("EDIT-INSIDE");
     model->addEditItem(
         *model->makeEditItem(core::PDFEditTool::text, 0, {0.1, 0.5, 0.5, 0.1}, {}, std::nullopt, std::nullopt));
     int revision = active().revision();

@@ -12,7 +12,7 @@ class QuickEditToolbarTest : public StudioViewTest {
         StudioViewTest::SetUp();
         model->openURLs({writePdf("one.pdf", {"Hello"})});
         waitIdle();
-        model->setIsEditMode(true);
+        model->editing().setIsEditMode(true);
         show("QuickEditToolbar {}", 1300, 40);
     }
     void addBox(double x)
@@ -31,7 +31,7 @@ TEST_F(QuickEditToolbarTest, ToolsInOrderWithTheirTitlesAndTheActiveOne)
 {
     EXPECT_EQ(read("tool-ink", "text").toString(), "Draw");
     click(find("tool-rectangle"));
-    EXPECT_EQ(model->activeEditToolText(), "rectangle");
+    EXPECT_EQ(model->editing().activeEditToolText(), "rectangle");
     EXPECT_TRUE(read("tool-rectangle", "active").toBool());
     EXPECT_FALSE(read("tool-select", "active").toBool());
     model->setLanguage("tr");
@@ -81,6 +81,6 @@ TEST_F(QuickEditToolbarTest, ApplyIsDisabledWhileAJobRunsAndDoneLeavesEditMode)
 
     addBox(0.4);
     click(find("doneEditing"));
-    EXPECT_FALSE(model->isEditMode());
+    EXPECT_FALSE(model->editing().isEditMode());
     EXPECT_EQ(active().pendingEditCount(), 1) << "leaving edit mode keeps the pending edits";
 }

@@ -31,10 +31,10 @@ TEST_F(InspectorPaneTest, RedactPaneListsRemovesAndBurnsTheQueue)
     EXPECT_FALSE(enabled("burnButton"));
     EXPECT_EQ(textOf("modeButton"), "Draw Redaction Boxes");
 
-    model->setIsEditMode(true);
+    model->editing().setIsEditMode(true);
     click("modeButton");
-    EXPECT_TRUE(model->isRedactionMode());
-    EXPECT_FALSE(model->isEditMode()) << "one mode at a time";
+    EXPECT_TRUE(model->editing().isRedactionMode());
+    EXPECT_FALSE(model->editing().isEditMode()) << "one mode at a time";
     EXPECT_EQ(textOf("modeButton"), "Drawing Mode Active (Drag on PDF)");
     turkish();
     EXPECT_EQ(textOf("modeButton"), "Çizim Modu Aktif (PDF Üzerinde Sürükle)");
@@ -74,7 +74,7 @@ TEST_F(InspectorPaneTest, RedactPaneListsRemovesAndBurnsTheQueue)
     settle(10);
     EXPECT_EQ(toast(), "Permanently redacted 2 region(s) & destroyed underlying text.");
     EXPECT_FALSE(shown("queue"));
-    EXPECT_FALSE(model->isRedactionMode());
+    EXPECT_FALSE(model->editing().isRedactionMode());
     EXPECT_EQ(textOf("modeButton"), "Draw Redaction Boxes");
 
     model->addRedaction(box(1));

@@ -28,7 +28,7 @@ TEST_F(StudioViewTest, SearchFieldTakesTheFocusOncePerTokenAndSubmitsOnReturn)
 
     // The focus elsewhere stays there until the token changes again.
     other->forceActiveFocus();
-    model->setEditTextInputText("unrelated change");
+    model->editing().setEditTextInputText("unrelated change");
     settle();
     EXPECT_FALSE(field->hasActiveFocus());
     model->focusSearchBar();

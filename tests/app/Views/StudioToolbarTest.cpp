@@ -124,7 +124,7 @@ TEST_F(StudioToolbarTest, EditShowsItsActiveLookAndThePendingCount)
     waitIdle();
     settle();
     click(find("editButton"));
-    EXPECT_TRUE(model->isEditMode());
+    EXPECT_TRUE(model->editing().isEditMode());
     EXPECT_TRUE(read("editButton", "isActive").toBool());
     EXPECT_FALSE(shown("pendingEditBadge"));
 

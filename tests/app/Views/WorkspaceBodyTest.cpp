@@ -10,7 +10,7 @@ TEST_F(StudioViewTest, ALockedDocumentShowsOnlyThePanelAndTheInspector)
     waitIdle();
     model->setIsSidebarVisible(true);
     model->setIsInspectorVisible(true);
-    model->setIsEditMode(true);
+    model->editing().setIsEditMode(true);
     show("WorkspaceBody {}", 1200, 700);
     EXPECT_TRUE(shown("lockedPanel"));
     EXPECT_TRUE(shown("inspectorSlot"));
@@ -29,18 +29,18 @@ TEST_F(StudioViewTest, BodyFollowsTheModesAndExitLeavesRedactionModeWithTheBoxes
     EXPECT_FALSE(shown("inspectorSlot"));
     EXPECT_EQ(find("canvas")->width(), 1200) << "the canvas takes the whole width";
 
-    model->setIsEditMode(true);
+    model->editing().setIsEditMode(true);
     settle(10);
     EXPECT_TRUE(shown("quickEditToolbar"));
     EXPECT_FALSE(shown("redactionBanner"));
 
-    model->setIsRedactionMode(true);
+    model->editing().setIsRedactionMode(true);
     model->addRedaction({tanu::platform::Uuid::random(), 0, {0.1, 0.1, 0.2, 0.1}});
     settle(10);
     EXPECT_FALSE(shown("quickEditToolbar")) << "the modes exclude each other";
     ASSERT_TRUE(shown("redactionBanner"));
     click(find("exitRedaction"));
-    EXPECT_FALSE(model->isRedactionMode());
+    EXPECT_FALSE(model->editing().isRedactionMode());
     EXPECT_FALSE(shown("redactionBanner"));
     EXPECT_EQ(active().pendingRedactionCount(), 1);
 }

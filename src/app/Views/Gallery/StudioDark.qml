@@ -9,8 +9,8 @@ MainWorkspaceView {
 
     StudioSceneScript { id: script }
     Component.onCompleted: script.run([
-        {"call": "set", "name": "isEditMode", "value": false},
-        {"call": "set", "name": "isRedactionMode", "value": false},
+        {"call": "set", "name": "editing.isEditMode", "value": false},
+        {"call": "set", "name": "editing.isRedactionMode", "value": false},
         {"call": "set", "name": "isSidebarVisible", "value": true},
         {"call": "set", "name": "isInspectorVisible", "value": true},
         {"call": "set", "name": "search.searchQuery", "value": ""},

@@ -9,14 +9,14 @@ MainWorkspaceView {
 
     StudioSceneScript { id: script }
     Component.onCompleted: script.run([
-        {"call": "set", "name": "isEditMode", "value": false},
-        {"call": "set", "name": "isRedactionMode", "value": false},
+        {"call": "set", "name": "editing.isEditMode", "value": false},
+        {"call": "set", "name": "editing.isRedactionMode", "value": false},
         {"call": "set", "name": "isSidebarVisible", "value": true},
         {"call": "set", "name": "isInspectorVisible", "value": true},
         {"call": "set", "name": "search.searchQuery", "value": ""},
         {"call": "set", "name": "readingTheme", "value": "standard"},
         {"call": "openURLs", "paths": [script.freshCopy(Qt.resolvedUrl("../Inspector/Gallery/sample.pdf"))]},
-        {"call": "set", "name": "isEditMode", "value": true},
+        {"call": "set", "name": "editing.isEditMode", "value": true},
         {"call": "addEdit", "tool": "rectangle", "page": 0, "rect": [0.1, 0.1, 0.3, 0.1]},
         {"call": "addEdit", "tool": "text", "page": 0, "text": "Approved", "rect": [0.1, 0.3, 0.3, 0.05]},
         {"call": "selectEditTool", "tool": "text"}

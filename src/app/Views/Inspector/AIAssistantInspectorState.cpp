@@ -5,16 +5,6 @@
 
 namespace tanu::app {
 
-AIAssistantInspectorState::AIAssistantInspectorState(QObject* parent) : InspectorPaneState(parent)
-{
-    connect(this, &InspectorPaneState::modelChanged, this, [this] {
-        disconnect(assistantConnection_);
-        if (model())
-            assistantConnection_ = connect(model()->assistantStore(), &studio::StudioAssistantStore::changed, this,
-                                           &InspectorPaneState::changed);
-    });
-}
-
 namespace {
 
 QString qtext(std::string_view text)

@@ -34,8 +34,7 @@ class AIAssistantInspectorState : public InspectorPaneState {
     Q_PROPERTY(QString doneText READ doneText NOTIFY changed)
 
   public:
-    // Follows the model's assistant too.
-    explicit AIAssistantInspectorState(QObject* parent = nullptr);
+    using InspectorPaneState::InspectorPaneState;
 
     QString headerText() const { return t("AI Document Assistant", "AI Belge Asistanı"); }
     QString configureText() const { return t("Configure", "Ayarla"); }
@@ -78,8 +77,8 @@ class AIAssistantInspectorState : public InspectorPaneState {
     Q_INVOKABLE void copyMessage(const QString& text);
     Q_INVOKABLE void exportCSV(const QString& text);
 
-  private:
-    QMetaObject::Connection assistantConnection_;
+  protected:
+    void followAreas(studio::VORUdovarViewModel& model) override { follow(model.assistant()); }
 };
 
 } // namespace tanu::app

@@ -64,7 +64,7 @@ QString EditInspectorState::editModeCaption() const
 {
     if (!model())
         return {};
-    return model()->isEditMode() ? t("Active", "Aktif") : t("Start", "Başlat");
+    return model()->editing().isEditMode() ? t("Active", "Aktif") : t("Start", "Başlat");
 }
 
 QVariantList EditInspectorState::tools() const
@@ -73,16 +73,17 @@ QVariantList EditInspectorState::tools() const
     if (!model())
         return list;
     for (PDFEditTool tool : core::allPDFEditTools)
-        list.push_back(QVariantMap{{"id", qs(core::rawValue(tool))},
-                                   {"title", qs(core::title(tool, model()->language()))},
-                                   {"iconName", qs(core::iconName(tool))},
-                                   {"selected", model()->isEditMode() && model()->activeEditTool() == tool}});
+        list.push_back(
+            QVariantMap{{"id", qs(core::rawValue(tool))},
+                        {"title", qs(core::title(tool, model()->language()))},
+                        {"iconName", qs(core::iconName(tool))},
+                        {"selected", model()->editing().isEditMode() && model()->editing().activeEditTool() == tool}});
     return list;
 }
 
 QString EditInspectorState::hint() const
 {
-    return model() ? qs(core::hint(model()->activeEditTool(), model()->language())) : QString();
+    return model() ? qs(core::hint(model()->editing().activeEditTool(), model()->language())) : QString();
 }
 
 // ---- Tool properties ----------------------------------------------------------
@@ -98,7 +99,7 @@ PDFEditTool EditInspectorState::effectivePropertyTool(const std::optional<PDFEdi
 
 PDFEditTool EditInspectorState::effectiveTool() const
 {
-    return model() ? effectivePropertyTool(model()->selectedEditItem(), model()->activeEditTool())
+    return model() ? effectivePropertyTool(model()->selectedEditItem(), model()->editing().activeEditTool())
                    : PDFEditTool::select;
 }
 
@@ -181,7 +182,7 @@ int EditInspectorState::fontIndex() const
     if (!model())
         return -1;
     for (std::size_t i = 0; i < std::size(fontOptionTable); ++i)
-        if (model()->editFontName() == fontOptionTable[i].fontName)
+        if (model()->editing().editFontName() == fontOptionTable[i].fontName)
             return static_cast<int>(i);
     return -1;
 }
@@ -210,12 +211,12 @@ std::string EditInspectorState::opacityText(double opacity)
 
 QString EditInspectorState::fontSizeLabel() const
 {
-    return model() ? qs(fontSizeText(model()->editFontSize())) : QString();
+    return model() ? qs(fontSizeText(model()->editing().editFontSize())) : QString();
 }
 
 QString EditInspectorState::lineWidthLabel() const
 {
-    return model() ? qs(lineWidthText(model()->editLineWidth())) : QString();
+    return model() ? qs(lineWidthText(model()->editing().editLineWidth())) : QString();
 }
 
 QVariantList EditInspectorState::strokeSwatches() const
@@ -224,8 +225,8 @@ QVariantList EditInspectorState::strokeSwatches() const
     if (!model())
         return list;
     for (const auto& entry : PDFEditColor::inkPalette())
-        list.push_back(
-            QVariantMap{{"color", opaque(entry.color)}, {"selected", model()->editStrokeColor() == entry.color}});
+        list.push_back(QVariantMap{{"color", opaque(entry.color)},
+                                   {"selected", model()->editing().editStrokeColor() == entry.color}});
     return list;
 }
 
@@ -235,8 +236,8 @@ QVariantList EditInspectorState::highlightSwatches() const
     if (!model())
         return list;
     for (const auto& entry : PDFEditColor::highlightPalette())
-        list.push_back(
-            QVariantMap{{"color", opaque(entry.color)}, {"selected", model()->editHighlightColor() == entry.color}});
+        list.push_back(QVariantMap{{"color", opaque(entry.color)},
+                                   {"selected", model()->editing().editHighlightColor() == entry.color}});
     return list;
 }
 
@@ -249,29 +250,29 @@ QVariantList EditInspectorState::stampPresets() const
         list.push_back(QVariantMap{{"id", qs(core::rawValue(preset))},
                                    {"text", qs(core::defaultText(preset, model()->language()))},
                                    {"color", opaque(core::defaultColor(preset))},
-                                   {"selected", model()->editStampPreset() == preset}});
+                                   {"selected", model()->editing().editStampPreset() == preset}});
     return list;
 }
 
 bool EditInspectorState::showsCustomStampText() const
 {
-    return model() && model()->editStampPreset() == PDFStampPreset::custom;
+    return model() && model()->editing().editStampPreset() == PDFStampPreset::custom;
 }
 
 QString EditInspectorState::imageButtonText() const
 {
     if (!model())
         return {};
-    if (model()->stagedImageName())
-        return qs(*model()->stagedImageName());
+    if (model()->editing().stagedImageName())
+        return qs(*model()->editing().stagedImageName());
     return t("Choose PNG / JPEG Image…", "PNG / JPEG Görsel Seç…");
 }
 
 QString EditInspectorState::imagePreviewSource() const
 {
-    if (!model() || !model()->stagedImageData())
+    if (!model() || !model()->editing().stagedImageData())
         return {};
-    const platform::Bytes& bytes = **model()->stagedImageData();
+    const platform::Bytes& bytes = **model()->editing().stagedImageData();
     QByteArray data(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
     QBuffer buffer(&data);
     QImageReader reader(&buffer);
@@ -397,7 +398,7 @@ void EditInspectorState::setContentText(const QString& text)
     if (!model())
         return;
     std::string value = text.toStdString();
-    model()->setEditTextInput(value);
+    model()->editing().setEditTextInput(value);
     auto selected = model()->selectedEditItem();
     if (selected && (selected->kind == PDFEditItemKind::text || selected->kind == PDFEditItemKind::whiteout ||
                      selected->kind == PDFEditItemKind::note))
@@ -409,7 +410,7 @@ void EditInspectorState::setFontName(const QString& fontName)
     if (!model())
         return;
     std::string value = fontName.toStdString();
-    model()->setEditFontName(value);
+    model()->editing().setEditFontName(value);
     model()->mutateSelectedEdit(false, [&](PDFEditItem& item) { item.fontName = value; });
 }
 
@@ -417,8 +418,8 @@ void EditInspectorState::toggleBold()
 {
     if (!model())
         return;
-    model()->setEditIsBold(!model()->editIsBold());
-    bool value = model()->editIsBold();
+    model()->editing().setEditIsBold(!model()->editing().editIsBold());
+    bool value = model()->editing().editIsBold();
     model()->mutateSelectedEdit(false, [&](PDFEditItem& item) { item.isBold = value; });
 }
 
@@ -426,8 +427,8 @@ void EditInspectorState::toggleItalic()
 {
     if (!model())
         return;
-    model()->setEditIsItalic(!model()->editIsItalic());
-    bool value = model()->editIsItalic();
+    model()->editing().setEditIsItalic(!model()->editing().editIsItalic());
+    bool value = model()->editing().editIsItalic();
     model()->mutateSelectedEdit(false, [&](PDFEditItem& item) { item.isItalic = value; });
 }
 
@@ -436,7 +437,7 @@ void EditInspectorState::setFontSize(double size)
     if (!model())
         return;
     double value = steppedValue(size, 8, 56, 1);
-    model()->setEditFontSize(value);
+    model()->editing().setEditFontSize(value);
     model()->mutateSelectedEdit(false, [&](PDFEditItem& item) { item.fontSize = value; });
 }
 
@@ -445,7 +446,7 @@ void EditInspectorState::setLineWidth(double width)
     if (!model())
         return;
     double value = steppedValue(width, 1, 10, 0.5);
-    model()->setEditLineWidth(value);
+    model()->editing().setEditLineWidth(value);
     model()->mutateSelectedEdit(false, [&](PDFEditItem& item) { item.lineWidth = value; });
 }
 
@@ -455,7 +456,7 @@ void EditInspectorState::chooseStrokeColor(int index)
     if (!model() || index < 0 || index >= static_cast<int>(palette.size()))
         return;
     PDFEditColor color = palette[static_cast<std::size_t>(index)].color;
-    model()->setEditStrokeColor(color);
+    model()->editing().setEditStrokeColor(color);
     model()->mutateSelectedEdit(false, [&](PDFEditItem& item) { item.strokeColor = color; });
 }
 
@@ -465,7 +466,7 @@ void EditInspectorState::chooseHighlightColor(int index)
     if (!model() || index < 0 || index >= static_cast<int>(palette.size()))
         return;
     PDFEditColor color = palette[static_cast<std::size_t>(index)].color;
-    model()->setEditHighlightColor(color);
+    model()->editing().setEditHighlightColor(color);
     auto selected = model()->selectedEditItem();
     if (selected && selected->kind == PDFEditItemKind::highlight)
         model()->mutateSelectedEdit(false, [&](PDFEditItem& item) {
@@ -478,8 +479,8 @@ void EditInspectorState::setUseFill(bool on)
 {
     if (!model())
         return;
-    model()->setEditUseFill(on);
-    std::optional<PDFEditColor> fill = on ? std::optional(model()->editFillColor()) : std::nullopt;
+    model()->editing().setEditUseFill(on);
+    std::optional<PDFEditColor> fill = on ? std::optional(model()->editing().editFillColor()) : std::nullopt;
     model()->mutateSelectedEdit(false, [&](PDFEditItem& item) { item.fillColor = fill; });
 }
 
@@ -488,9 +489,9 @@ void EditInspectorState::chooseStampPreset(const QString& id)
     auto preset = core::pdfStampPresetFromRawValue(id.toStdString());
     if (!model() || !preset)
         return;
-    model()->setEditStampPreset(*preset);
-    std::string text = *preset == PDFStampPreset::custom && !model()->editStampCustomText().empty()
-                           ? model()->editStampCustomText()
+    model()->editing().setEditStampPreset(*preset);
+    std::string text = *preset == PDFStampPreset::custom && !model()->editing().editStampCustomText().empty()
+                           ? model()->editing().editStampCustomText()
                            : core::defaultText(*preset, model()->language());
     model()->mutateSelectedEdit(false, [&](PDFEditItem& item) { applyStampPreset(*preset, text, item); });
 }
@@ -499,7 +500,7 @@ void EditInspectorState::setIncludeDate(bool on)
 {
     if (!model())
         return;
-    model()->setEditStampIncludeDate(on);
+    model()->editing().setEditStampIncludeDate(on);
     auto selected = model()->selectedEditItem();
     if (selected && selected->kind == PDFEditItemKind::stamp)
         model()->mutateSelectedEdit(false, [&](PDFEditItem& item) { item.includeDate = on; });
@@ -518,8 +519,8 @@ void EditInspectorState::activateRow(const QString& id)
     const int page = static_cast<int>(it->pageIndex);
     model()->goToPage(page);
     model()->selectEditItem(*uuid);
-    model()->setActiveEditTool(PDFEditTool::select);
-    model()->setIsEditMode(true);
+    model()->editing().setActiveEditTool(PDFEditTool::select);
+    model()->editing().setIsEditMode(true);
 }
 
 void EditInspectorState::setBlankPageSize(int index)

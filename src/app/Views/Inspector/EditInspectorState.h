@@ -156,6 +156,9 @@ class EditInspectorState : public InspectorPaneState {
     Q_INVOKABLE void setWatermarkOpacity(double opacity);
     Q_INVOKABLE void setMetadataField(const QString& field, const QString& value);
 
+  protected:
+    void followAreas(studio::VORUdovarViewModel& model) override { follow(model.editing()); }
+
   private:
     core::PDFEditTool effectiveTool() const;
 };

@@ -100,7 +100,7 @@ Item {
                         anchors.right: parent.right
                         text: edit.editModeCaption
                         font: pane.captionBold
-                        isActive: studio.isEditMode
+                        isActive: studio.editing.isEditMode
                         enabled: !edit.isLocked
                         onClicked: studio.toggleEditMode()
                     }
@@ -211,8 +211,8 @@ Item {
                         color: TanuGlass.textPrimary
                         placeholderText: i18n.t("Type text to place on PDF…", "PDF'e eklenecek metni yazın…")
                         placeholderTextColor: TanuGlass.textMuted
-                        text: studio.editTextInput
-                        onTextChanged: if (text !== studio.editTextInput) edit.setContentText(text)
+                        text: studio.editing.editTextInput
+                        onTextChanged: if (text !== studio.editing.editTextInput) edit.setContentText(text)
                         background: Rectangle {
                             radius: 7
                             color: TanuGlass.surface2
@@ -259,7 +259,7 @@ Item {
                                 leftPadding: 0; rightPadding: 0; topPadding: 0; bottomPadding: 0
                                 text: "B"
                                 font: pane.captionBold
-                                isActive: studio.editIsBold
+                                isActive: studio.editing.editIsBold
                                 onClicked: edit.toggleBold()
                             }
                             TanuGlassButton {
@@ -269,7 +269,7 @@ Item {
                                 text: "I"
                                 font.pixelSize: 10
                                 font.italic: true
-                                isActive: studio.editIsItalic
+                                isActive: studio.editing.editIsItalic
                                 onClicked: edit.toggleItalic()
                             }
                         }
@@ -286,7 +286,7 @@ Item {
                         objectName: "fontSizeSlider"
                         width: parent.width
                         from: 8; to: 56; stepSize: 1
-                        value: studio.editFontSize
+                        value: studio.editing.editFontSize
                         onMoved: edit.setFontSize(value)
                     }
                 }
@@ -365,7 +365,7 @@ Item {
                         objectName: "lineWidthSlider"
                         width: parent.width
                         from: 1; to: 10; stepSize: 0.5
-                        value: studio.editLineWidth
+                        value: studio.editing.editLineWidth
                         onMoved: edit.setLineWidth(value)
                     }
                 }
@@ -374,7 +374,7 @@ Item {
                     objectName: "fillSwitch"
                     visible: edit.showsFill
                     text: i18n.t("Background Fill", "Arka Plan Dolgusu")
-                    checked: studio.editUseFill
+                    checked: studio.editing.editUseFill
                     onToggled: edit.setUseFill(checked)
                 }
 
@@ -419,13 +419,13 @@ Item {
                         visible: edit.showsCustomStampText
                         width: parent.width
                         placeholderText: i18n.t("Custom stamp label…", "Özel damga metni…")
-                        text: studio.editStampCustomText
-                        onTextEdited: studio.editStampCustomText = text
+                        text: studio.editing.editStampCustomText
+                        onTextEdited: studio.editing.editStampCustomText = text
                     }
                     PaneSwitch {
                         objectName: "includeDateSwitch"
                         text: i18n.t("Include Today's Date", "Bugünün Tarihini Ekle")
-                        checked: studio.editStampIncludeDate
+                        checked: studio.editing.editStampIncludeDate
                         onToggled: edit.setIncludeDate(checked)
                     }
                 }

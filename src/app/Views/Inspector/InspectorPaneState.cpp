@@ -16,9 +16,13 @@ void InspectorPaneState::setModel(studio::VORUdovarViewModel* model)
 {
     disconnect(connection_);
     disconnect(jobsConnection_);
+    for (const auto& connection : areaConnections_)
+        disconnect(connection);
+    areaConnections_.clear();
     model_ = model;
     if (model_) {
         connection_ = connect(model_, &studio::VORUdovarViewModel::changed, this, &InspectorPaneState::changed);
+        followAreas(*model_);
         wasBusy_ = model_->isBusy();
         jobsConnection_ = connect(model_->jobStore(), &studio::StudioJobStore::changed, this, [this] {
             if (followsJobProgress() || model_->isBusy() != wasBusy_) {

@@ -9,14 +9,16 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tanu::app {
 
 // What an inspector pane decides, over the studio's model and its active tab:
 // the base of each pane's state (`model: studio` in QML). Texts come in the
 // model's language; every value is read anew from the model, and changed()
-// follows the model's own, and its jobs' where a job starts or ends (or, for
-// a pane that shows the job, at each step). Main thread only.
+// follows the model's own, the areas' the pane shows (followAreas), and its
+// jobs' where a job starts or ends (or, for a pane that shows the job, at
+// each step). Main thread only.
 class InspectorPaneState : public QObject {
     Q_OBJECT
     QML_ANONYMOUS
@@ -52,6 +54,13 @@ class InspectorPaneState : public QObject {
   protected:
     // Whether the pane shows the running job's label and progress.
     virtual bool followsJobProgress() const { return false; }
+    // The areas of the model whose values the pane shows: each calls
+    // follow() with one (a new model is followed anew).
+    virtual void followAreas(studio::VORUdovarViewModel&) {}
+    template <class Area> void follow(Area& area)
+    {
+        areaConnections_.push_back(connect(&area, &Area::changed, this, &InspectorPaneState::changed));
+    }
     // The English or Turkish text, by the model's language.
     QString t(std::string_view en, std::string_view tr) const;
     // Puts the text on the clipboard, replacing whatever it held, and shows the toast (in the model's language).
@@ -61,6 +70,7 @@ class InspectorPaneState : public QObject {
     QPointer<studio::VORUdovarViewModel> model_;
     QMetaObject::Connection connection_;
     QMetaObject::Connection jobsConnection_;
+    std::vector<QMetaObject::Connection> areaConnections_;
     bool wasBusy_ = false;
 };
 

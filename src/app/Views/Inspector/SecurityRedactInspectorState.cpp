@@ -17,7 +17,7 @@ QString SecurityRedactInspectorState::redactionDescription() const
 
 bool SecurityRedactInspectorState::modeActive() const
 {
-    return model() && model()->isRedactionMode();
+    return model() && model()->editing().isRedactionMode();
 }
 
 QString SecurityRedactInspectorState::modeText() const
@@ -69,7 +69,7 @@ bool SecurityRedactInspectorState::encryptEnabled() const
 void SecurityRedactInspectorState::toggleMode()
 {
     if (modeEnabled())
-        model()->setIsRedactionMode(!model()->isRedactionMode());
+        model()->editing().setIsRedactionMode(!model()->editing().isRedactionMode());
 }
 
 void SecurityRedactInspectorState::clearQueue()

@@ -71,6 +71,9 @@ class SecurityRedactInspectorState : public InspectorPaneState {
     // The typed passwords as they are, except that an owner password of
     // white space only counts as none (the user password then stands in).
     Q_INVOKABLE void encrypt();
+
+  protected:
+    void followAreas(studio::VORUdovarViewModel& model) override { follow(model.editing()); }
 };
 
 } // namespace tanu::app

@@ -42,7 +42,7 @@ QVariantList SignaturePadUIState::inkStrokes() const
 {
     QVariantList strokes;
     if (model())
-        for (const auto& stroke : model()->savedSignatureStrokes())
+        for (const auto& stroke : model()->editing().savedSignatureStrokes())
             strokes.push_back(strokeList(stroke));
     if (currentStroke_.size() >= 2)
         strokes.push_back(strokeList(currentStroke_));
@@ -53,13 +53,13 @@ QColor SignaturePadUIState::inkColor() const
 {
     if (!model())
         return Qt::black;
-    const auto& c = model()->editStrokeColor();
+    const auto& c = model()->editing().editStrokeColor();
     return QColor::fromRgbF(float(c.red), float(c.green), float(c.blue), 1.0f);
 }
 
 bool SignaturePadUIState::hasSavedSignature() const
 {
-    return model() && !model()->savedSignatureStrokes().empty();
+    return model() && !model()->editing().savedSignatureStrokes().empty();
 }
 
 bool SignaturePadUIState::showsPlaceholder() const
@@ -94,9 +94,9 @@ void SignaturePadUIState::dragChanged(double x, double y, double width, double h
 void SignaturePadUIState::dragEnded()
 {
     if (model() && currentStroke_.size() > 1) {
-        auto strokes = model()->savedSignatureStrokes();
+        auto strokes = model()->editing().savedSignatureStrokes();
         strokes.push_back(currentStroke_);
-        model()->setSavedSignatureStrokes(std::move(strokes));
+        model()->editing().setSavedSignatureStrokes(std::move(strokes));
         model()->persistSignature();
     }
     currentStroke_.clear();
@@ -106,7 +106,7 @@ void SignaturePadUIState::dragEnded()
 void SignaturePadUIState::clear()
 {
     if (model()) {
-        model()->setSavedSignatureStrokes({});
+        model()->editing().setSavedSignatureStrokes({});
         model()->persistSignature();
     }
     currentStroke_.clear();

@@ -57,6 +57,9 @@ class SignaturePadUIState : public InspectorPaneState {
     Q_INVOKABLE void dragEnded();
     Q_INVOKABLE void clear();
 
+  protected:
+    void followAreas(studio::VORUdovarViewModel& model) override { follow(model.editing()); }
+
   private:
     std::vector<core::PDFNormalizedPoint> currentStroke_;
 };

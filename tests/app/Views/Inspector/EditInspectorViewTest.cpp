@@ -84,8 +84,8 @@ TEST_F(EditInspectorViewTest, ToolCellsChooseTheToolAndTheCardFollowsTheSelected
     openDocument();
     showPane();
     click("toolCell_ellipse");
-    EXPECT_TRUE(model->isEditMode());
-    EXPECT_EQ(model->activeEditTool(), PDFEditTool::ellipse);
+    EXPECT_TRUE(model->editing().isEditMode());
+    EXPECT_EQ(model->editing().activeEditTool(), PDFEditTool::ellipse);
     EXPECT_EQ(text("editModeButton"), "Active");
     EXPECT_TRUE(read("toolCell_ellipse", "modelData").toMap().value("selected").toBool());
     EXPECT_EQ(read("toolCell_ellipse", "color").value<QColor>(), QColor(0xFF, 0xA9, 0x5C));
@@ -104,7 +104,7 @@ TEST_F(EditInspectorViewTest, ToolCellsChooseTheToolAndTheCardFollowsTheSelected
     // A selected ellipse keeps its card while the Text tool is chosen.
     addItem(PDFEditTool::ellipse);
     click("toolCell_text");
-    EXPECT_EQ(model->activeEditTool(), PDFEditTool::text);
+    EXPECT_EQ(model->editing().activeEditTool(), PDFEditTool::text);
     EXPECT_EQ(text("propertiesTitle"), "Selected Element Properties");
     EXPECT_TRUE(visible("lineWidthSlider"));
     EXPECT_FALSE(visible("contentText"));
@@ -124,7 +124,7 @@ TEST_F(EditInspectorViewTest, StyleControlsWriteTheSettingThenTheSelectedItemWit
     // Nothing selected: only the setting.
     click("toolCell_highlight");
     click("highlightSwatch_2");
-    EXPECT_EQ(model->editHighlightColor(), PDFEditColor::highlightPalette()[2].color);
+    EXPECT_EQ(model->editing().editHighlightColor(), PDFEditColor::highlightPalette()[2].color);
 
     addItem(PDFEditTool::highlight);
     const auto undoDepth = active().editUndoStack().size();
@@ -134,16 +134,16 @@ TEST_F(EditInspectorViewTest, StyleControlsWriteTheSettingThenTheSelectedItemWit
 
     addItem(PDFEditTool::text);
     clickAlong("fontSizeSlider", 0.995);
-    EXPECT_EQ(model->editFontSize(), 56);
+    EXPECT_EQ(model->editing().editFontSize(), 56);
     EXPECT_EQ(selected().fontSize, 56);
     EXPECT_EQ(text("fontSizeLabel"), "56pt");
     click("boldButton");
-    EXPECT_TRUE(model->editIsBold());
+    EXPECT_TRUE(model->editing().editIsBold());
     EXPECT_TRUE(selected().isBold);
     click("strokeSwatch_2");
     EXPECT_EQ(selected().strokeColor, PDFEditColor::inkPalette()[2].color);
     type("contentText", "Paid");
-    EXPECT_EQ(model->editTextInput(), "Paid");
+    EXPECT_EQ(model->editing().editTextInput(), "Paid");
     EXPECT_EQ(selected().text, "Paid");
     EXPECT_EQ(active().editUndoStack().size(), undoDepth + 1) << "only the added text item is an undo step";
 
@@ -163,18 +163,18 @@ TEST_F(EditInspectorViewTest, StampPresetsGiveTheSelectedStampTheirTextAndColour
     showPane();
     addItem(PDFEditTool::stamp);
     click("stampPreset_custom");
-    EXPECT_EQ(model->editStampPreset(), PDFStampPreset::custom);
+    EXPECT_EQ(model->editing().editStampPreset(), PDFStampPreset::custom);
     EXPECT_EQ(selected().text, "REVIEWED");
     EXPECT_EQ(selected().strokeColor, PDFEditColor(0.07, 0.24, 0.56, 1));
     ASSERT_TRUE(visible("customStampText"));
     type("customStampText", "CHECKED");
-    EXPECT_EQ(model->editStampCustomText(), "CHECKED");
+    EXPECT_EQ(model->editing().editStampCustomText(), "CHECKED");
     EXPECT_EQ(selected().text, "REVIEWED") << "typing alone leaves the stamp";
     click("stampPreset_custom");
     EXPECT_EQ(selected().text, "CHECKED");
 
     click("includeDateSwitch");
-    EXPECT_FALSE(model->editStampIncludeDate());
+    EXPECT_FALSE(model->editing().editStampIncludeDate());
     EXPECT_FALSE(selected().includeDate);
 
     model->setLanguage(tanu::kit::TanuLanguage::tr);
@@ -192,7 +192,7 @@ TEST_F(EditInspectorViewTest, PendingEditsListSelectsRemovesClearsUndoesAndAppli
     showPane();
     addItem(PDFEditTool::text, 0);
     addItem(PDFEditTool::arrow, 2);
-    model->setIsRedactionMode(true);
+    model->editing().setIsRedactionMode(true);
     settle();
     EXPECT_EQ(text("pendingTitle"), "Pending Edits (2)");
     EXPECT_EQ(read("pendingTitle", "color").value<QColor>(), QColor(0xFF, 0xA9, 0x5C));
@@ -202,9 +202,9 @@ TEST_F(EditInspectorViewTest, PendingEditsListSelectsRemovesClearsUndoesAndAppli
 
     click("pendingRow_0");
     EXPECT_EQ(active().activePageIndex(), 0);
-    EXPECT_EQ(model->activeEditTool(), PDFEditTool::select);
-    EXPECT_TRUE(model->isEditMode());
-    EXPECT_FALSE(model->isRedactionMode());
+    EXPECT_EQ(model->editing().activeEditTool(), PDFEditTool::select);
+    EXPECT_TRUE(model->editing().isEditMode());
+    EXPECT_FALSE(model->editing().isRedactionMode());
     EXPECT_TRUE(read("pendingRow_0", "modelData").toMap().value("selected").toBool());
     EXPECT_EQ(text("propertiesTitle"), "Selected Element Properties");
 
@@ -294,15 +294,15 @@ TEST_F(EditInspectorViewTest, LockedDocumentDisablesTheDocumentsControlsOnly)
     EXPECT_FALSE(enabled("editModeButton"));
     EXPECT_FALSE(enabled("toolCell_text"));
     click("toolCell_ellipse");
-    EXPECT_EQ(model->activeEditTool(), PDFEditTool::text) << "a disabled cell does not react";
+    EXPECT_EQ(model->editing().activeEditTool(), PDFEditTool::text) << "a disabled cell does not react";
     for (const char* button :
          {"applyEditsButton", "blankPageButton", "duplicatePageButton", "applyStampsButton", "updateMetadataButton"})
         EXPECT_FALSE(enabled(button)) << button;
     EXPECT_TRUE(enabled("watermarkField"));
     click("strokeSwatch_1");
-    EXPECT_EQ(model->editStrokeColor(), PDFEditColor::inkPalette()[1].color);
+    EXPECT_EQ(model->editing().editStrokeColor(), PDFEditColor::inkPalette()[1].color);
     clickAlong("fontSizeSlider", 0.005);
-    EXPECT_EQ(model->editFontSize(), 8);
+    EXPECT_EQ(model->editing().editFontSize(), 8);
 }
 
 TEST_F(EditInspectorViewTest, ImageToolStagesAFileAndPreviewsItOnlyWhenItDecodes)
@@ -315,14 +315,14 @@ TEST_F(EditInspectorViewTest, ImageToolStagesAFileAndPreviewsItOnlyWhenItDecodes
     const auto notImage = dir / "notes.png";
     writeFileBytes(notImage, std::vector<unsigned char>{'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'});
     showPane();
-    model->setActiveEditTool(PDFEditTool::image);
+    model->editing().setActiveEditTool(PDFEditTool::image);
     settle();
     EXPECT_EQ(text("imageButton"), "Choose PNG / JPEG Image…");
     EXPECT_FALSE(visible("imagePreview"));
 
     dialogs->answerFile(png);
     click("toolCell_image"); // no image staged yet: the panel opens at once
-    EXPECT_EQ(model->activeEditTool(), PDFEditTool::image);
+    EXPECT_EQ(model->editing().activeEditTool(), PDFEditTool::image);
     EXPECT_EQ(text("imageButton"), "seal.png");
     EXPECT_TRUE(visible("imagePreview"));
     EXPECT_TRUE(read("imagePreview", "height").toDouble() <= 72 + 12);

@@ -73,13 +73,13 @@ TEST_F(SignaturePadViewTest, DragIsKeptStoredDrawnAndDrawnAgainAfterARestart)
 
     // A click without movement is dropped.
     drag({{100, 40}});
-    EXPECT_TRUE(model->savedSignatureStrokes().empty());
+    EXPECT_TRUE(model->editing().savedSignatureStrokes().empty());
     EXPECT_FALSE(storedSignature());
 
     // Out over the left edge and back in, out below the bottom and right.
     drag({{30, 20}, {-40, 30}, {150, 60}, {350, 120}});
-    ASSERT_EQ(model->savedSignatureStrokes().size(), 1u);
-    const auto& stroke = model->savedSignatureStrokes()[0];
+    ASSERT_EQ(model->editing().savedSignatureStrokes().size(), 1u);
+    const auto& stroke = model->editing().savedSignatureStrokes()[0];
     ASSERT_EQ(stroke.size(), 4u) << "one point per change event: press and three moves";
     EXPECT_NEAR(stroke[0].x, 0.1, 0.01);
     EXPECT_NEAR(stroke[0].y, 1 - 20.0 / 84, 0.02);
@@ -87,34 +87,34 @@ TEST_F(SignaturePadViewTest, DragIsKeptStoredDrawnAndDrawnAgainAfterARestart)
     EXPECT_EQ(stroke[3].x, 1);
     EXPECT_EQ(stroke[3].y, 0);
     ASSERT_TRUE(storedSignature());
-    EXPECT_EQ(VORUdovarViewModel::loadPersistedSignature(*preferences), model->savedSignatureStrokes());
+    EXPECT_EQ(VORUdovarViewModel::loadPersistedSignature(*preferences), model->editing().savedSignatureStrokes());
     EXPECT_FALSE(visible("signaturePlaceholder"));
     EXPECT_TRUE(visible("signaturePadClear"));
     const int drawn = inkPixels();
     EXPECT_GT(drawn, 100);
 
     // The ink takes the stroke colour, opaque even when the colour is not.
-    model->setEditStrokeColor(tanu::core::PDFEditColor(0.84, 0.16, 0.22, 0.3));
+    model->editing().setEditStrokeColor(tanu::core::PDFEditColor(0.84, 0.16, 0.22, 0.3));
     settle();
     const QColor ink = read("signatureInk", "color").value<QColor>();
     EXPECT_NEAR(ink.redF(), 0.84, 0.01);
     EXPECT_EQ(ink.alphaF(), 1.0);
 
     // The next launch reads the signature from the preferences and draws it.
-    const auto strokes = model->savedSignatureStrokes();
+    const auto strokes = model->editing().savedSignatureStrokes();
     root.reset();
     host.reset();
     engine.reset();
     model = makeModel();
     engine = std::make_unique<QQmlEngine>();
     tanu::app::StudioViews::install(*engine, *model);
-    EXPECT_EQ(model->savedSignatureStrokes(), strokes);
+    EXPECT_EQ(model->editing().savedSignatureStrokes(), strokes);
     showPad();
     EXPECT_FALSE(visible("signaturePlaceholder"));
     EXPECT_GT(inkPixels(), 100);
 
     click("signaturePadClear");
-    EXPECT_TRUE(model->savedSignatureStrokes().empty());
+    EXPECT_TRUE(model->editing().savedSignatureStrokes().empty());
     EXPECT_FALSE(storedSignature());
     EXPECT_TRUE(visible("signaturePlaceholder"));
     EXPECT_FALSE(visible("signaturePadClear"));
@@ -129,8 +129,8 @@ TEST_F(SignaturePadViewTest, TextsInTurkishAndASecondStrokeIsAppended)
     EXPECT_EQ(text("signaturePlaceholder"), "Buraya imzalayın…");
     drag({{20, 20}, {80, 40}});
     drag({{120, 60}, {200, 30}, {260, 50}});
-    ASSERT_EQ(model->savedSignatureStrokes().size(), 2u);
-    EXPECT_EQ(model->savedSignatureStrokes()[1].size(), 3u);
+    ASSERT_EQ(model->editing().savedSignatureStrokes().size(), 2u);
+    EXPECT_EQ(model->editing().savedSignatureStrokes()[1].size(), 3u);
     EXPECT_EQ(text("signaturePadClear"), "Temizle");
     EXPECT_EQ(VORUdovarViewModel::loadPersistedSignature(*preferences).size(), 2u);
 }

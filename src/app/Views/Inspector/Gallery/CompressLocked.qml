@@ -12,7 +12,7 @@ Rectangle {
     Component.onCompleted: script.run([
         {"call": "set", "name": "assistant.showAIProviderConfig", "value": false},
         {"call": "set", "name": "isCompressionSheetPresented", "value": false},
-        {"call": "set", "name": "isRedactionMode", "value": false},
+        {"call": "set", "name": "editing.isRedactionMode", "value": false},
         {"call": "set", "name": "compressionPresetIndex", "value": 1},
         {"call": "set", "name": "showChangedDiffLinesOnly", "value": false},
         {"call": "set", "name": "assistant.aiQuestionInput", "value": ""},

@@ -13,14 +13,14 @@ Rectangle {
     Component.onCompleted: {
         style.chooseStrokeColor(0)
         script.run([
-            {"call": "set", "name": "isEditMode", "value": false},
-            {"call": "set", "name": "activeEditTool", "value": "text"},
-            {"call": "set", "name": "editUseFill", "value": false},
-            {"call": "set", "name": "editTextInput", "value": ""},
-            {"call": "set", "name": "editFontSize", "value": 14},
-            {"call": "set", "name": "editLineWidth", "value": 2.5},
-            {"call": "set", "name": "editStampPreset", "value": "approved"},
-            {"call": "set", "name": "editStampCustomText", "value": ""},
+            {"call": "set", "name": "editing.isEditMode", "value": false},
+            {"call": "set", "name": "editing.activeEditTool", "value": "text"},
+            {"call": "set", "name": "editing.editUseFill", "value": false},
+            {"call": "set", "name": "editing.editTextInput", "value": ""},
+            {"call": "set", "name": "editing.editFontSize", "value": 14},
+            {"call": "set", "name": "editing.editLineWidth", "value": 2.5},
+            {"call": "set", "name": "editing.editStampPreset", "value": "approved"},
+            {"call": "set", "name": "editing.editStampCustomText", "value": ""},
             {"call": "set", "name": "watermarkText", "value": ""},
             {"call": "set", "name": "isPageStampsExpanded", "value": false},
             {"call": "set", "name": "isMetadataExpanded", "value": false},
@@ -33,7 +33,7 @@ Rectangle {
         var wave = []
         for (var i = 0; i <= 40; ++i)
             wave.push({"x": 0.08 + i * 0.018, "y": 0.5 + 0.3 * Math.sin(i / 3)})
-        studio.savedSignatureStrokes = [wave, [{"x": 0.2, "y": 0.2}, {"x": 0.85, "y": 0.25}]]
+        studio.editing.savedSignatureStrokes = [wave, [{"x": 0.2, "y": 0.2}, {"x": 0.85, "y": 0.25}]]
     }
 
     ToolsInspectorView { height: parent.height }

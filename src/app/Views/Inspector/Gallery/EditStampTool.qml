@@ -11,22 +11,22 @@ Rectangle {
     StudioSceneScript { id: script }
     EditInspectorState { id: style; model: studio }
     Component.onCompleted: style.chooseStrokeColor(0), script.run([
-        {"call": "set", "name": "isEditMode", "value": false},
-        {"call": "set", "name": "activeEditTool", "value": "text"},
-        {"call": "set", "name": "editUseFill", "value": false},
-        {"call": "set", "name": "editTextInput", "value": ""},
-        {"call": "set", "name": "editFontSize", "value": 14},
-        {"call": "set", "name": "editLineWidth", "value": 2.5},
-        {"call": "set", "name": "editStampPreset", "value": "approved"},
-        {"call": "set", "name": "editStampCustomText", "value": ""},
+        {"call": "set", "name": "editing.isEditMode", "value": false},
+        {"call": "set", "name": "editing.activeEditTool", "value": "text"},
+        {"call": "set", "name": "editing.editUseFill", "value": false},
+        {"call": "set", "name": "editing.editTextInput", "value": ""},
+        {"call": "set", "name": "editing.editFontSize", "value": 14},
+        {"call": "set", "name": "editing.editLineWidth", "value": 2.5},
+        {"call": "set", "name": "editing.editStampPreset", "value": "approved"},
+        {"call": "set", "name": "editing.editStampCustomText", "value": ""},
         {"call": "set", "name": "watermarkText", "value": ""},
         {"call": "set", "name": "isPageStampsExpanded", "value": false},
         {"call": "set", "name": "isMetadataExpanded", "value": false},
         {"call": "set", "name": "selectedInspector", "value": "edit"},
         {"call": "openURLs", "paths": [script.freshCopy(Qt.resolvedUrl("sample.pdf"))]},
         {"call": "selectEditTool", "tool": "stamp"},
-        {"call": "set", "name": "editStampPreset", "value": "custom"},
-        {"call": "set", "name": "editStampCustomText", "value": "CHECKED"},
+        {"call": "set", "name": "editing.editStampPreset", "value": "custom"},
+        {"call": "set", "name": "editing.editStampCustomText", "value": "CHECKED"},
         {"call": "set", "name": "selectedInspector", "value": "edit"}
     ], Qt.resolvedUrl("."))
 

@@ -12,14 +12,14 @@ Rectangle {
     Component.onCompleted: script.run([
         {"call": "set", "name": "assistant.showAIProviderConfig", "value": false},
         {"call": "set", "name": "isCompressionSheetPresented", "value": false},
-        {"call": "set", "name": "isRedactionMode", "value": false},
+        {"call": "set", "name": "editing.isRedactionMode", "value": false},
         {"call": "set", "name": "compressionPresetIndex", "value": 1},
         {"call": "set", "name": "showChangedDiffLinesOnly", "value": false},
         {"call": "set", "name": "assistant.aiQuestionInput", "value": ""},
         {"call": "set", "name": "encryptUserPassword", "value": "secret"},
         {"call": "set", "name": "encryptOwnerPassword", "value": ""},
         {"call": "openURLs", "paths": [script.freshCopy(Qt.resolvedUrl("sample.pdf"))]},
-        {"call": "set", "name": "isRedactionMode", "value": true},
+        {"call": "set", "name": "editing.isRedactionMode", "value": true},
         {"call": "addRedaction", "page": 0, "rect": [0.1, 0.8, 0.5, 0.05]},
         {"call": "addRedaction", "page": 0, "rect": [0.1, 0.7, 0.4, 0.05]},
         {"call": "addRedaction", "page": 2, "rect": [0.1, 0.8, 0.3, 0.05]}

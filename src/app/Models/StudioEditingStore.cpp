@@ -1,0 +1,279 @@
+#include "app/Models/StudioEditingStore.h"
+
+#include <utility>
+
+namespace tanu::studio {
+
+using core::PDFEditItemKind;
+
+namespace {
+
+QString raw(std::string_view value)
+{
+    return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
+}
+
+QColor qColor(const core::PDFEditColor& c)
+{
+    return QColor::fromRgbF(c.red, c.green, c.blue, c.alpha);
+}
+
+core::PDFEditColor editColor(const QColor& c)
+{
+    return core::PDFEditColor(c.redF(), c.greenF(), c.blueF(), c.alphaF());
+}
+
+} // namespace
+
+StudioEditingStore::StudioEditingStore(Strokes savedSignature, QObject* parent)
+    : QObject(parent), savedSignatureStrokes_(std::move(savedSignature))
+{
+}
+
+void StudioEditingStore::setIsRedactionMode(bool on)
+{
+    isRedactionMode_ = on;
+    emit changed();
+    if (isRedactionMode_ && isEditMode_)
+        setIsEditMode(false);
+}
+
+void StudioEditingStore::setIsEditMode(bool on)
+{
+    isEditMode_ = on;
+    emit changed();
+    if (isEditMode_ && isRedactionMode_)
+        setIsRedactionMode(false);
+}
+
+void StudioEditingStore::setActiveEditTool(core::PDFEditTool value)
+{
+    activeEditTool_ = value;
+    emit changed();
+}
+
+void StudioEditingStore::setEditTextInput(std::string value)
+{
+    editTextInput_ = std::move(value);
+    emit changed();
+}
+
+void StudioEditingStore::setEditFontName(std::string value)
+{
+    editFontName_ = std::move(value);
+    emit changed();
+}
+
+void StudioEditingStore::setEditFontSize(double value)
+{
+    editFontSize_ = value;
+    emit changed();
+}
+
+void StudioEditingStore::setEditIsBold(bool value)
+{
+    editIsBold_ = value;
+    emit changed();
+}
+
+void StudioEditingStore::setEditIsItalic(bool value)
+{
+    editIsItalic_ = value;
+    emit changed();
+}
+
+void StudioEditingStore::setEditStrokeColor(core::PDFEditColor value)
+{
+    editStrokeColor_ = value;
+    emit changed();
+}
+
+void StudioEditingStore::setEditHighlightColor(core::PDFEditColor value)
+{
+    editHighlightColor_ = value;
+    emit changed();
+}
+
+void StudioEditingStore::setEditUseFill(bool value)
+{
+    editUseFill_ = value;
+    emit changed();
+}
+
+void StudioEditingStore::setEditFillColor(core::PDFEditColor value)
+{
+    editFillColor_ = value;
+    emit changed();
+}
+
+void StudioEditingStore::setEditLineWidth(double value)
+{
+    editLineWidth_ = value;
+    emit changed();
+}
+
+void StudioEditingStore::setEditStampPreset(core::PDFStampPreset value)
+{
+    editStampPreset_ = value;
+    emit changed();
+}
+
+void StudioEditingStore::setEditStampCustomText(std::string value)
+{
+    editStampCustomText_ = std::move(value);
+    emit changed();
+}
+
+void StudioEditingStore::setEditStampIncludeDate(bool value)
+{
+    editStampIncludeDate_ = value;
+    emit changed();
+}
+
+void StudioEditingStore::setSavedSignatureStrokes(Strokes value)
+{
+    savedSignatureStrokes_ = std::move(value);
+    emit changed();
+}
+
+void StudioEditingStore::setStagedImageData(std::optional<platform::SharedBytes> value)
+{
+    stagedImageData_ = std::move(value);
+    emit changed();
+}
+
+void StudioEditingStore::setStagedImageName(std::optional<std::string> value)
+{
+    stagedImageName_ = std::move(value);
+    emit changed();
+}
+
+void StudioEditingStore::takeSettingsOf(const core::PDFEditItem& item)
+{
+    auto strokeAndWidth = [&] {
+        setEditStrokeColor(item.strokeColor);
+        setEditLineWidth(item.lineWidth);
+    };
+    auto fillSettings = [&] {
+        setEditUseFill(item.fillColor.has_value());
+        if (item.fillColor)
+            setEditFillColor(*item.fillColor);
+    };
+    auto textSettings = [&] {
+        setEditTextInput(item.text);
+        setEditFontName(item.fontName);
+        setEditFontSize(item.fontSize);
+        setEditIsBold(item.isBold);
+        setEditIsItalic(item.isItalic);
+        setEditStrokeColor(item.strokeColor);
+    };
+    switch (item.kind) {
+    case PDFEditItemKind::text:
+        textSettings();
+        fillSettings();
+        break;
+    case PDFEditItemKind::whiteout:
+    case PDFEditItemKind::note:
+        textSettings();
+        break;
+    case PDFEditItemKind::highlight:
+        setEditHighlightColor(item.fillColor.value_or(item.strokeColor));
+        break;
+    case PDFEditItemKind::ink:
+    case PDFEditItemKind::arrow:
+    case PDFEditItemKind::signature:
+        strokeAndWidth();
+        break;
+    case PDFEditItemKind::rectangle:
+    case PDFEditItemKind::ellipse:
+        strokeAndWidth();
+        fillSettings();
+        break;
+    case PDFEditItemKind::stamp:
+        setEditStampIncludeDate(item.includeDate);
+        break;
+    case PDFEditItemKind::image:
+        break;
+    }
+}
+
+QString StudioEditingStore::activeEditToolText() const
+{
+    return raw(core::rawValue(activeEditTool_));
+}
+
+void StudioEditingStore::setActiveEditToolText(const QString& value)
+{
+    if (auto tool = core::pdfEditToolFromRawValue(value.toStdString()))
+        setActiveEditTool(*tool);
+}
+
+QString StudioEditingStore::editStampPresetText() const
+{
+    return raw(core::rawValue(editStampPreset_));
+}
+
+void StudioEditingStore::setEditStampPresetText(const QString& value)
+{
+    if (auto preset = core::pdfStampPresetFromRawValue(value.toStdString()))
+        setEditStampPreset(*preset);
+}
+
+QColor StudioEditingStore::editStrokeColorQ() const
+{
+    return qColor(editStrokeColor_);
+}
+
+void StudioEditingStore::setEditStrokeColorQ(const QColor& color)
+{
+    setEditStrokeColor(editColor(color));
+}
+
+QColor StudioEditingStore::editHighlightColorQ() const
+{
+    return qColor(editHighlightColor_);
+}
+
+void StudioEditingStore::setEditHighlightColorQ(const QColor& color)
+{
+    setEditHighlightColor(editColor(color));
+}
+
+QColor StudioEditingStore::editFillColorQ() const
+{
+    return qColor(editFillColor_);
+}
+
+void StudioEditingStore::setEditFillColorQ(const QColor& color)
+{
+    setEditFillColor(editColor(color));
+}
+
+QVariantList StudioEditingStore::savedSignatureList() const
+{
+    QVariantList strokes;
+    for (const auto& stroke : savedSignatureStrokes_) {
+        QVariantList points;
+        for (const auto& p : stroke)
+            points.append(QVariantMap{{"x", p.x}, {"y", p.y}});
+        strokes.append(QVariant(points));
+    }
+    return strokes;
+}
+
+void StudioEditingStore::setSavedSignatureList(const QVariantList& list)
+{
+    Strokes strokes;
+    for (const auto& stroke : list) {
+        std::vector<core::PDFNormalizedPoint> points;
+        for (const auto& point : stroke.toList()) {
+            auto map = point.toMap();
+            points.emplace_back(map.value("x").toDouble(), map.value("y").toDouble());
+        }
+        if (!points.empty())
+            strokes.push_back(std::move(points));
+    }
+    setSavedSignatureStrokes(std::move(strokes));
+}
+
+} // namespace tanu::studio
