@@ -123,7 +123,7 @@ void PagePictureSource::load(const CanvasDocument& document, int firstPage, doub
     loadedFor_ = {document.identity, document.revision};
     Job job;
     job.document = document;
-    job.rank = 0;
+    job.rank = Rank::open;
     job.failed = [this, document] {
         QMetaObject::invokeMethod(
             this,
@@ -223,7 +223,8 @@ void PagePictureSource::request(const void* client, Priority priority, const Can
                 continue;
             Job job;
             job.document = document;
-            job.rank = 2 + static_cast<int>(priority);
+            job.rank = priority == Priority::canvas ? Rank::canvas : Rank::thumbnail;
+            job.page = r.key.page;
             job.client = client;
             job.picture = r;
             queue_.push_back(std::move(job));
@@ -232,11 +233,12 @@ void PagePictureSource::request(const void* client, Priority priority, const Can
     startWorkers();
 }
 
-void PagePictureSource::query(const CanvasDocument& document, Query query)
+void PagePictureSource::query(const CanvasDocument& document, int page, Query query, QueryOrder order)
 {
     Job job;
     job.document = document;
-    job.rank = 1;
+    job.rank = order == QueryOrder::afterCanvas ? Rank::afterCanvas : Rank::query;
+    job.page = page;
     job.work = [this, query = std::move(query)](const core::PDFPageRenderer& reader) {
         std::function<void()> then;
         try {
@@ -262,11 +264,11 @@ void PagePictureSource::startWorkers()
 
 bool PagePictureSource::waitsForReader(const Job& job) const
 {
-    if (!job.picture)
+    if (job.page < 0)
         return false;
     bool reachedByBusy = false;
     for (const Reader& reader : readers_) {
-        if (!reader.renderer || reader.bytes != job.document.bytes || reader.reach < job.picture->key.page)
+        if (!reader.renderer || reader.bytes != job.document.bytes || reader.reach < job.page)
             continue;
         if (!reader.busy)
             return false;
@@ -318,7 +320,7 @@ void PagePictureSource::workerLoop()
         Reader* reader = nullptr;
         {
             std::lock_guard lock(mutex_);
-            // A picture far into the document is left to a reader that
+            // A page far into the document is left to a reader that
             // reached it while one is at work: it is done with it sooner
             // than another reader reads the page tree that far.
             auto next = queue_.end();
@@ -335,7 +337,7 @@ void PagePictureSource::workerLoop()
             queue_.erase(next);
             if (job.picture)
                 inFlight_.insert(job.picture->key);
-            reader = takeReader(job.document, job.picture ? job.picture->key.page : 0);
+            reader = takeReader(job.document, std::max(job.page, 0));
         }
         // The reader is this thread's until it is given back.
         if (!reader->renderer || reader->bytes != job.document.bytes) {
@@ -377,9 +379,9 @@ void PagePictureSource::workerLoop()
         reader->used = std::chrono::steady_clock::now();
         if (!renderer)
             continue;
-        if (job.picture)
-            reader->reach = std::max(reader->reach, job.picture->key.page);
-        else if (job.rank == 0)
+        if (job.page >= 0)
+            reader->reach = std::max(reader->reach, job.page);
+        else if (job.rank == Rank::open)
             reader->reach = std::numeric_limits<int>::max(); // a load reads every page's size
     }
 }

@@ -44,8 +44,11 @@ struct CanvasDocument {
 // serves every revision whose bytes are the same, and is closed once the
 // source has been idle a while (all but the one that read furthest into it).
 //
-// Work is done by priority: a page being opened, then queries (text,
-// links), then the canvas's pictures, then the thumbnails'. Each client
+// Work is done by priority: a page being opened, then queries a person
+// waits for (a selection's text), then the canvas's pictures, then what the
+// pages shown need only once they are drawn (their links), then the
+// thumbnails' pictures. Work on a page far into the document goes to the
+// reader that has read that far, waiting for it while it is busy. Each client
 // (a canvas, a thumbnail) has its own list of pictures wanted, which its
 // next request replaces, so scrolling re-sorts the work instead of queueing
 // behind it. Results arrive on the main thread as signals, the pictures
@@ -97,10 +100,13 @@ class PagePictureSource : public QObject, public std::enable_shared_from_this<Pa
     // list withdraws the client's requests (a view going away).
     void request(const void* client, Priority priority, const CanvasDocument& document, std::vector<Request> requests);
 
-    // Runs `job` with a reader of `document` on a worker and then the
-    // continuation it returns on the main thread.
+    // Runs `job`, which reads page `page`, with a reader of `document` on a
+    // worker and then the continuation it returns on the main thread:
+    // before the pictures, or, `afterCanvas`, once the canvas's pictures
+    // asked for are drawn.
     using Query = std::function<std::function<void()>(const core::PDFPageRenderer&)>;
-    void query(const CanvasDocument& document, Query job);
+    enum class QueryOrder { beforePictures, afterCanvas };
+    void query(const CanvasDocument& document, int page, Query job, QueryOrder order = QueryOrder::beforePictures);
 
     // The most readers open at once, those open now, and how many were
     // opened in all.
@@ -124,9 +130,13 @@ class PagePictureSource : public QObject, public std::enable_shared_from_this<Pa
     void shownChanged();
 
   private:
+    // The order of the work, first first.
+    enum class Rank { open, query, canvas, afterCanvas, thumbnail };
     struct Job {
         CanvasDocument document;
-        int rank = 0; // lower first: 0 open, 1 query, 2 + Priority
+        Rank rank = Rank::open;
+        // The page the job reads, if one.
+        int page = -1;
         const void* client = nullptr;
         // A picture to draw, or else some work with the reader.
         std::optional<Request> picture;

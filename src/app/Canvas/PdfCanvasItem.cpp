@@ -310,13 +310,17 @@ void PdfCanvasItem::requestLinks()
         QPointer<PdfCanvasItem> self(this);
         std::uint64_t identity = shownIdentity_;
         int revision = lastRevision_;
-        source_->query(state_.document, [self, page, identity, revision](const core::PDFPageRenderer& reader) {
-            std::vector<platform::PdfLink> links = reader.reader().links(page);
-            return std::function<void()>([self, page, identity, revision, links] {
-                if (self && self->shownIdentity_ == identity && self->lastRevision_ == revision)
-                    self->links_[page] = links;
-            });
-        });
+        // Nothing needs them before the page is drawn.
+        source_->query(
+            state_.document, page,
+            [self, page, identity, revision](const core::PDFPageRenderer& reader) {
+                std::vector<platform::PdfLink> links = reader.reader().links(page);
+                return std::function<void()>([self, page, identity, revision, links] {
+                    if (self && self->shownIdentity_ == identity && self->lastRevision_ == revision)
+                        self->links_[page] = links;
+                });
+            },
+            PagePictureSource::QueryOrder::afterCanvas);
     }
 }
 
@@ -544,7 +548,7 @@ void PdfCanvasItem::updateSelection()
     QPointer<PdfCanvasItem> self(this);
     int page = selectionPage_;
     Point from = selectionFrom_, to = selectionTo_;
-    source_->query(state_.document, [self, generation, page, from, to](const core::PDFPageRenderer& reader) {
+    source_->query(state_.document, page, [self, generation, page, from, to](const core::PDFPageRenderer& reader) {
         std::string text = reader.reader().selectedText(page, from, to);
         std::vector<platform::Rect> areas = reader.reader().selectionAreas(page, from, to);
         return std::function<void()>([self, generation, page, text, areas] {

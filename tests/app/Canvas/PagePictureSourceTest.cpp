@@ -2,6 +2,8 @@
 // window: the readers they share, and the pictures a revision keeps.
 #include "app/Canvas/PagePictureItem.h"
 #include "app/Canvas/PdfCanvasItem.h"
+#include "core/Engine/PDFPageRenderer.h"
+#include "platform/pdf/PdfPageReader.h"
 #include "support/PdfFixtures.h"
 
 #include <QQuickWindow>
@@ -162,4 +164,36 @@ TEST(PagePictureSource, APageOperationDrawsOnlyWhatItChangedAndNoPictureGoesBlan
     auto inserted = settle("insert", 1);
     EXPECT_EQ(inserted.size(), 1u);
     EXPECT_TRUE(inserted.count(1)) << "only the new page is drawn";
+}
+
+// After a jump, what the pages shown need once drawn (their links) waits
+// for the canvas's pictures, on the reader that has read that far: no
+// reader is opened to walk the page tree again for it.
+TEST(PagePictureSource, ThePagesLinksWaitForTheirPicturesOnTheReaderThatReachedThem)
+{
+    Studio s;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.source->isIdle(); }, 60000));
+    s.source->closeIdleReaders();
+    ASSERT_EQ(s.source->openReaders(), 1);
+    const int opened = s.source->readersOpened();
+
+    const auto& shown = s.source->shown();
+    std::vector<std::string> done;
+    QObject::connect(s.source.get(), &app::PagePictureSource::pictureArrived,
+                     [&](app::CanvasTileKey key) { done.push_back("picture " + std::to_string(key.pixelScale)); });
+    const int client = 0;
+    std::vector<app::PagePictureSource::Request> wanted;
+    for (double scale : {2.0, 3.0})
+        wanted.push_back({{shown.identity, shown.revision, 3, app::CanvasTileKey::quantize(scale)}, scale});
+    s.source->request(&client, app::PagePictureSource::Priority::canvas, shown, wanted);
+    s.source->query(
+        shown, 3,
+        [&](const core::PDFPageRenderer& reader) {
+            (void)reader.reader().links(3);
+            return std::function<void()>([&] { done.push_back("links"); });
+        },
+        app::PagePictureSource::QueryOrder::afterCanvas);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done.size() == 3 && s.source->isIdle(); }, 60000));
+    EXPECT_EQ(done, (std::vector<std::string>{"picture 2000", "picture 3000", "links"}));
+    EXPECT_EQ(s.source->readersOpened(), opened);
 }
