@@ -222,7 +222,10 @@ void PdfCanvasItem::onPicture(CanvasTileKey key)
 {
     if (key.document != shownIdentity_ || key.revision != lastRevision_)
         return;
-    update();
+    // A page ahead of the view changes nothing shown.
+    const std::vector<int> visible = layout_.visiblePages();
+    if (std::find(visible.begin(), visible.end(), key.page) != visible.end())
+        update();
     emit tileArrived();
 }
 
@@ -275,6 +278,14 @@ void PdfCanvasItem::requestTiles()
             if (extra >= 0 && extra < layout_.pageCount())
                 ahead.push_back(extra);
     }
+    // The page that fills most of the view first: after a jump, the edge of
+    // the page before it waits.
+    const double viewHeight = layout_.viewportSize().height;
+    auto shown = [&](int page) {
+        platform::Rect rect = *layout_.pageRect(page);
+        return std::min(rect.maxY(), viewHeight) - std::max(rect.minY(), 0.0);
+    };
+    std::stable_sort(visible.begin(), visible.end(), [&](int a, int b) { return shown(a) > shown(b); });
     source_->request(this, PagePictureSource::Priority::canvas, state_.document,
                      planTiles(tiles(), shownIdentity_, lastRevision_, visible, ahead, pixelsPerPoint()));
 }

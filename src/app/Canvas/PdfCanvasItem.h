@@ -94,10 +94,11 @@ class PdfCanvasItem : public QQuickPaintedItem {
     // Zooms as a pinch does: the scale moves, the new zoom goes to the studio.
     void zoomBy(double factor);
 
-    // What to draw for the pages in view and those just ahead, in order: a
-    // page in view without any picture (a jump far away) first gets a small
-    // one, drawn quickly at a quarter of the scale, so it is never shown
-    // empty for long; then the sharp pictures missing, pages in view first.
+    // What to draw for the pages in view (`visible`, the one that shows
+    // most first) and those just ahead, in order: a page in view without any
+    // picture (a jump far away) first gets a small one, drawn quickly at a
+    // quarter of the scale, so it is never shown empty for long; then the
+    // sharp pictures missing, pages in view first.
     static std::vector<PagePictureSource::Request> planTiles(const CanvasTileCache& tiles, std::uint64_t document,
                                                              int revision, const std::vector<int>& visible,
                                                              const std::vector<int>& ahead, double pixelsPerPoint);

@@ -355,3 +355,28 @@ TEST(PdfCanvasItem, APageInViewWithoutAPictureGetsAQuickSmallOneFirst)
     EXPECT_EQ(got, (std::vector<std::pair<int, int>>{{2, quick}, {1, sharp}, {2, sharp}, {3, sharp}, {4, sharp}}));
     EXPECT_NEAR(plan.front().pixelsPerPoint, 0.5, 1e-9);
 }
+
+// The page that fills most of the view is drawn first: the edge of the page
+// above it, at the top of the view, waits.
+TEST(PdfCanvasItem, ThePageThatFillsMostOfTheViewIsDrawnFirst)
+{
+    Canvas c;
+    // One reader: the pictures come in the order asked.
+    c.item->setPictureSource(std::make_shared<app::PagePictureSource>(1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c.item->isLoaded() && c.item->hasSharpTile(0); }, 60000));
+    // The last 30 points of page 1 at the top, page 2 below.
+    c.item->setContentY(c.item->layout().pageRect(0)->height * 2 + app::CanvasLayout::margin +
+                        app::CanvasLayout::pageGap * 2 - 40);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !c.item->isDrawing(); }, 60000));
+    std::vector<int> drawn;
+    QObject::connect(&c.item->pictureSource(), &app::PagePictureSource::pictureArrived, [&](app::CanvasTileKey key) {
+        if (key.pixelScale == app::CanvasTileKey::quantize(1.5))
+            drawn.push_back(key.page);
+    });
+    c.state.zoomFactor = 1.5;
+    c.refresh();
+    ASSERT_EQ(c.item->layout().visiblePages(), (std::vector<int>{1, 2}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return drawn.size() >= 2; }, 60000));
+    EXPECT_EQ(drawn[0], 2);
+    EXPECT_EQ(drawn[1], 1);
+}
