@@ -2,11 +2,17 @@
 
 #include "PdfDocumentImpl.h"
 
+#include <qpdf/BufferInputSource.hh>
 #include <qpdf/QPDF.hh>
+#include <qpdf/QPDFTokenizer.hh>
+#include <qpdf/QUtil.hh>
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
+#include <deque>
 #include <map>
+#include <stdexcept>
 #include <string_view>
 #include <thread>
 #include <unordered_map>
@@ -21,14 +27,14 @@ namespace {
 constexpr long long kRunsPerWorker = 16;
 // A worker per this many pages at most: small files are read here alone.
 constexpr long long kPagesPerWorker = 32;
-// No reader is kept: the runs one reader reads before it goes (the workers'
-// readers then hold half the file's objects at most), and the workers at
-// most, each reader holding its own cross-reference table (3.7 MB for
-// 59,470 objects). On R's reference manual 8 workers read it as fast as 15
-// kept readers did, in half the memory; more, each opening readers anew,
-// were slower, and readers of fewer runs saved little memory for more time.
+// No reader is kept: the runs one reader reads before it goes, and the
+// workers at most, each reader holding its own cross-reference table (3.7 MB
+// for 59,470 objects) and the page objects it read. On R's reference manual
+// 4 workers read the pages as fast as 8 did (a reader reads each page's
+// object alone, see ObjectPicker, so that opening readers is much of the
+// work), in two thirds of the memory.
 constexpr std::size_t kRunsPerReader = kRunsPerWorker / 2;
-constexpr long long kMaxWorkers = 8;
+constexpr long long kMaxWorkers = 4;
 // The outline's destinations are read in about this many pieces per
 // worker, each by a reader of its own.
 constexpr std::size_t kDestinationPiecesPerWorker = 2;
@@ -45,6 +51,150 @@ std::unique_ptr<QPDF> openReader(const std::vector<std::uint8_t>& bytes)
 {
     return openQpdf({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, "document");
 }
+
+// The object stream each object lies in, by object number, from a reader's
+// cross-reference table; 0 for an object of its own in the file, or none.
+// Read by every thread: it is never changed once made.
+class StreamTable {
+  public:
+    StreamTable() = default;
+    explicit StreamTable(QPDF& qpdf)
+    {
+        for (const auto& [object, entry] : qpdf.getXRefTable()) {
+            if (entry.getType() != 2 || object.getGen() != 0 || object.getObj() <= 0)
+                continue;
+            const auto number = static_cast<std::size_t>(object.getObj());
+            if (number >= streams_.size())
+                streams_.resize(number + 1);
+            streams_[number] = entry.getObjStreamNumber();
+        }
+    }
+    int streamOf(const QPDFObjGen& object) const
+    {
+        const int number = object.getObj();
+        return object.getGen() == 0 && number > 0 && static_cast<std::size_t>(number) < streams_.size()
+                   ? streams_[static_cast<std::size_t>(number)]
+                   : 0;
+    }
+
+  private:
+    std::vector<int> streams_;
+};
+
+// Reads single objects of object streams into a reader. Asked for one
+// object of a stream, qpdf parses and keeps every object in it: a page
+// brings the hundred objects written around it (its links, their
+// destinations, fonts), and the page tree so most of the file. Here the
+// object alone is parsed from the stream's data, by qpdf's own parser from
+// where the stream's header puts it, as qpdf parses it, and given to the
+// reader as that object, which the reader then has without the stream.
+// Throws on a stream qpdf would not read without a warning, or an object
+// not found where the stream says, so that such a file is not read as it is.
+class ObjectPicker {
+  public:
+    ObjectPicker(QPDF& qpdf, const StreamTable& table) : qpdf_(qpdf), table_(table) {}
+
+    QPDF& qpdf() const { return qpdf_; }
+
+    // Reads into the reader the object `reference` refers to, when it lies
+    // in an object stream and the reader does not have it yet.
+    void pick(QPDFObjectHandle reference)
+    {
+        if (reference.isIndirect())
+            pick(reference.getObjGen());
+    }
+    void pick(const QPDFObjGen& object)
+    {
+        const int number = table_.streamOf(object);
+        if (number != 0 && picked_.insert(object).second)
+            qpdf_.replaceObject(object, parsed(object, number));
+    }
+    // The same for the items of `array`, when it is one.
+    void pickItems(QPDFObjectHandle array)
+    {
+        pick(array);
+        if (array.isArray())
+            for (QPDFObjectHandle item : array.aitems())
+                pick(item);
+    }
+    // What `reference` refers to, parsed from its object stream but not
+    // given to the reader, so that it is let go once read; `reference`
+    // itself when it refers to no object of a stream.
+    QPDFObjectHandle peek(QPDFObjectHandle reference)
+    {
+        if (!reference.isIndirect())
+            return reference;
+        const QPDFObjGen object = reference.getObjGen();
+        const int number = table_.streamOf(object);
+        return number == 0 || picked_.count(object) ? reference : parsed(object, number);
+    }
+
+  private:
+    struct Stream {
+        int number = 0;
+        std::string description;
+        std::shared_ptr<Buffer> data;
+        std::shared_ptr<InputSource> input;
+        std::unordered_map<int, qpdf_offset_t> offsets; // of each object in the data
+    };
+    // The streams last read: the objects of a few pages lie in a few.
+    static constexpr std::size_t kStreamsKept = 4;
+
+    QPDFObjectHandle parsed(const QPDFObjGen& object, int number)
+    {
+        Stream& stream = streamNumbered(number);
+        auto found = stream.offsets.find(object.getObj());
+        if (found == stream.offsets.end())
+            throw std::runtime_error("an object is not in its object stream");
+        stream.input->seek(found->second, SEEK_SET);
+        bool empty = false;
+        QPDFObjectHandle parsed =
+            QPDFObjectHandle::parse(stream.input, stream.description, tokenizer_, empty, nullptr, &qpdf_);
+        if (empty || parsed.isIndirect())
+            throw std::runtime_error("an object of an object stream is not read as it is");
+        return parsed;
+    }
+
+    Stream& streamNumbered(int number)
+    {
+        for (Stream& stream : streams_)
+            if (stream.number == number)
+                return stream;
+        if (streams_.size() == kStreamsKept)
+            streams_.pop_back();
+        Stream& stream = streams_.emplace_front();
+        stream.number = number;
+        stream.description = "object stream " + std::to_string(number);
+        QPDFObjectHandle object = qpdf_.getObjectByID(number, 0);
+        QPDFObjectHandle dict = object.isStream() ? object.getDict() : QPDFObjectHandle::newNull();
+        QPDFObjectHandle count = dict.getKey("/N"), first = dict.getKey("/First");
+        if (!object.isStream() || !dict.isDictionaryOfType("/ObjStm") || !count.isInteger() || !first.isInteger() ||
+            count.getIntValue() < 0 || first.getIntValue() < 0)
+            throw std::runtime_error("an object stream is not read as it is");
+        stream.data = object.getStreamData(qpdf_dl_specialized);
+        stream.input = std::make_shared<BufferInputSource>(stream.description, stream.data.get());
+        // Pairs of an object's number and its offset after /First; the last
+        // pair of a number counts, as in qpdf.
+        for (long long i = 0; i < count.getIntValue(); ++i) {
+            QPDFTokenizer::Token objectNumber = tokenizer_.readToken(stream.input, stream.description, true);
+            QPDFTokenizer::Token offset = tokenizer_.readToken(stream.input, stream.description, true);
+            if (!objectNumber.isInteger() || !offset.isInteger())
+                throw std::runtime_error("an object stream's header is not read as it is");
+            const long long objectAt = QUtil::string_to_ll(objectNumber.getValue().c_str());
+            const long long at = QUtil::string_to_ll(offset.getValue().c_str()) + first.getIntValue();
+            if (objectAt == number || objectAt < 0 || objectAt > INT_MAX || at < 0 || at > INT_MAX)
+                throw std::runtime_error("an object stream's header is not read as it is");
+            stream.offsets[static_cast<int>(objectAt)] = at;
+        }
+        return stream;
+    }
+
+    QPDF& qpdf_;
+    const StreamTable& table_;
+    QPDFTokenizer tokenizer_;
+    std::deque<Stream> streams_; // the latest first
+    std::unordered_set<QPDFObjGen, ObjGenHash> picked_;
+};
 
 // Kids `from`...`to` - 1 of a node of the page tree: what a worker reads at a time.
 struct Run {
@@ -64,17 +214,20 @@ struct RunResult {
 // Reads runs of the page tree with one reader.
 class RunReader {
   public:
-    RunReader(QPDF& qpdf, bool annotations) : qpdf_(qpdf), annotations_(annotations) {}
+    RunReader(ObjectPicker& picker, bool annotations) : picker_(picker), annotations_(annotations) {}
 
     // False when what it reads does not hold together.
     bool read(const Run& run, RunResult& out)
     {
-        QPDFObjectHandle node = qpdf_.getObject(run.node);
+        picker_.pick(run.node);
+        QPDFObjectHandle node = picker_.qpdf().getObject(run.node);
         QPDFObjectHandle kids = node.getKey("/Kids");
+        picker_.pick(kids);
         if (!kids.isArray() || run.to > kids.getArrayNItems())
             return false;
         for (int i = run.from; i < run.to; ++i) {
             QPDFObjectHandle kid = kids.getArrayItem(i);
+            picker_.pick(kid);
             std::optional<PageTreeKid> entry = soundKid(node, kid);
             if (!entry)
                 return false;
@@ -92,6 +245,7 @@ class RunReader {
     {
         auto addNode = [&](QPDFObjectHandle object) {
             out.nodes.push_back(object.getObjGen());
+            picker_.pickItems(object.getKey("/Kids"));
             return true;
         };
         return walkSoundNode(node, depth, addNode, [&](QPDFObjectHandle page) {
@@ -103,11 +257,16 @@ class RunReader {
     void addPage(QPDFObjectHandle page, RunResult& out)
     {
         out.pages.push_back(page.getObjGen());
-        if (annotations_)
-            out.annotations.push_back(pageOver(page).annotations());
+        if (annotations_) {
+            // The annotations are read and let go: a page of an index holds hundreds of links.
+            picker_.pick(page.getKey("/Annots"));
+            std::vector<PdfAnnotation>& annotations = out.annotations.emplace_back();
+            readAnnotations(
+                page, [&](QPDFObjectHandle item) { return picker_.peek(item); }, annotations);
+        }
     }
 
-    QPDF& qpdf_;
+    ObjectPicker& picker_;
     bool annotations_;
 };
 
@@ -210,25 +369,33 @@ template <class Work> void onThreads(long long threads, const Work& work)
 // warned reads no file as it is.
 class OwnReader {
   public:
-    OwnReader(const std::vector<std::uint8_t>& bytes, std::atomic<bool>& failed) : bytes_(bytes), failed_(failed) {}
-    ~OwnReader() { drop(); }
-    QPDF& get()
+    OwnReader(const std::vector<std::uint8_t>& bytes, const StreamTable& table, std::atomic<bool>& failed)
+        : bytes_(bytes), table_(table), failed_(failed)
     {
-        if (!reader_)
+    }
+    ~OwnReader() { drop(); }
+    ObjectPicker& get()
+    {
+        if (!reader_) {
             reader_ = openReader(bytes_);
-        return *reader_;
+            picker_.emplace(*reader_, table_);
+        }
+        return *picker_;
     }
     void drop()
     {
         if (reader_ && reader_->anyWarnings())
             failed_ = true;
+        picker_.reset();
         reader_.reset();
     }
 
   private:
     const std::vector<std::uint8_t>& bytes_;
+    const StreamTable& table_;
     std::atomic<bool>& failed_;
     std::unique_ptr<QPDF> reader_;
+    std::optional<ObjectPicker> picker_;
 };
 
 // Where an outline item's destination leads, followed as far as a look-up in
@@ -248,12 +415,23 @@ struct Destination {
 
 // Takes the target of `array`, what an explicitDestination() that did not
 // stop at `destination.pending` gave.
-void settle(Destination& destination, QPDFObjectHandle array)
+void settle(ObjectPicker& picker, Destination& destination, QPDFObjectHandle array)
 {
     if (destination.pending.hops >= 0 || !array.isArray() || array.getArrayNItems() < 1)
         return;
     QPDFObjectHandle item = array.getArrayItem(0);
+    picker.pick(item);
     destination.target = {item.isIndirect() ? item.getObjGen() : QPDFObjGen(), item.isIndirect(), item.isDictionary()};
+}
+
+// Follows `destination` on from the object it stopped at, read by `picker`.
+void followOn(ObjectPicker& picker, Destination& destination)
+{
+    PendingDestination from = destination.pending;
+    destination.pending = {};
+    picker.pick(from.object);
+    QPDF& qpdf = picker.qpdf();
+    settle(picker, destination, explicitDestination(qpdf, qpdf.getObject(from.object), from.hops));
 }
 
 } // namespace
@@ -294,8 +472,8 @@ class Scanner {
             !isPageCount(count))
             return false;
         declared_ = count.getIntValue();
-        if (parts_.outline && parts_.destinations)
-            xref_ = qpdf.getXRefTable();
+        table_ = StreamTable(qpdf);
+        picker_.emplace(qpdf, table_);
         return true;
     }
 
@@ -319,14 +497,15 @@ class Scanner {
         WorkQueue nameQueue(0, static_cast<std::size_t>(workers_));
         std::atomic<bool> namesReady{false};
         std::atomic<std::size_t> namesLeft{0};
-        auto readNames = [&](QPDF& reader, std::size_t from, std::size_t to) {
+        auto readNames = [&](ObjectPicker& reader, std::size_t from, std::size_t to) {
             try {
                 for (std::size_t i = from; i < to; ++i) {
                     Destination& destination = *names[i];
                     PendingDestination pending = std::move(destination.pending);
                     destination.pending = {};
-                    settle(destination, explicitDestination(reader, QPDFObjectHandle::newString(*pending.name),
-                                                            pending.hops, &destination.pending));
+                    settle(reader, destination,
+                           explicitDestination(reader.qpdf(), QPDFObjectHandle::newString(*pending.name), pending.hops,
+                                               &destination.pending));
                 }
             } catch (const std::exception&) {
                 failed_ = true;
@@ -339,7 +518,7 @@ class Scanner {
         // streams of its pages, which it has read with them.
         auto readRuns = [&] {
             try {
-                OwnReader own(*scan_.bytes, failed_);
+                OwnReader own(*scan_.bytes, table_, failed_);
                 std::vector<std::size_t> read;
                 auto drop = [&] {
                     if (!read.empty())
@@ -388,7 +567,7 @@ class Scanner {
                         return PdfDestination{};
                     Destination& destination = destinations_.emplace_back();
                     destination.pending.stopAtNames = true;
-                    settle(destination, explicitDestination(qpdf, dest, 0, &destination.pending));
+                    settle(*picker_, destination, explicitDestination(qpdf, dest, 0, &destination.pending));
                     return PdfDestination{};
                 });
                 for (Destination& destination : destinations_)
@@ -435,14 +614,11 @@ class Scanner {
             try {
                 for (std::size_t piece; !failed_ && (piece = nextPiece++) < pieces;) {
                     // A small file's few destinations are read by this thread's reader.
-                    OwnReader own(*scan_.bytes, failed_);
-                    QPDF& reader = workers_ == 1 ? *scan_.reader : own.get();
+                    OwnReader own(*scan_.bytes, table_, failed_);
+                    ObjectPicker& reader = workers_ == 1 ? *picker_ : own.get();
                     for (std::size_t i = piece * pending.size() / pieces; i < (piece + 1) * pending.size() / pieces;
                          ++i) {
-                        Destination& destination = *pending[i];
-                        PendingDestination from = destination.pending;
-                        destination.pending = {};
-                        settle(destination, explicitDestination(reader, reader.getObject(from.object), from.hops));
+                        followOn(reader, *pending[i]);
                     }
                 }
             } catch (const std::exception&) {
@@ -503,7 +679,7 @@ class Scanner {
 
     // Reads with `reader` the destinations in the object streams of the
     // pages of runs `read`, which it has read; each stream's by one reader.
-    void readDestinationsBeside(QPDF& reader, const std::vector<std::size_t>& read)
+    void readDestinationsBeside(ObjectPicker& reader, const std::vector<std::size_t>& read)
     {
         if (!byStreamReady_.load(std::memory_order_acquire))
             return;
@@ -512,11 +688,8 @@ class Scanner {
                 auto found = streamIndex_.find(streamOf(page));
                 if (found == streamIndex_.end() || streamTaken_[found->second].exchange(true))
                     continue;
-                for (Destination* destination : byStream_[found->second]) {
-                    PendingDestination from = destination->pending;
-                    destination->pending = {};
-                    settle(*destination, explicitDestination(reader, reader.getObject(from.object), from.hops));
-                }
+                for (Destination* destination : byStream_[found->second])
+                    followOn(reader, *destination);
             }
     }
 
@@ -527,12 +700,8 @@ class Scanner {
             return;
         for (std::size_t stream = 0; stream < byStream_.size(); ++stream)
             if (!streamTaken_[stream].exchange(true))
-                for (Destination* destination : byStream_[stream]) {
-                    PendingDestination from = destination->pending;
-                    destination->pending = {};
-                    QPDF& qpdf = reader.get();
-                    settle(*destination, explicitDestination(qpdf, qpdf.getObject(from.object), from.hops));
-                }
+                for (Destination* destination : byStream_[stream])
+                    followOn(reader.get(), *destination);
     }
 
     // Puts the runs together in page order; a page or node reached twice,
@@ -573,7 +742,7 @@ class Scanner {
         return {PdfDestination::Kind::pageNotInDocument, -1};
     }
 
-    int streamOf(const QPDFObjGen& object) const { return objectStreamOf(xref_, object); }
+    int streamOf(const QPDFObjGen& object) const { return table_.streamOf(object); }
 
     PdfDocumentScan::Impl& scan_;
     PdfDocumentScan::Parts parts_;
@@ -585,7 +754,8 @@ class Scanner {
     std::vector<RunResult> results_;
     PageIndex pageIndex_;
     std::vector<Destination> destinations_;
-    std::map<QPDFObjGen, QPDFXRefEntry> xref_; // qpdf hands out copies of it
+    StreamTable table_;
+    std::optional<ObjectPicker> picker_; // of this thread's reader
     std::unordered_map<int, std::size_t> streamIndex_;
     std::vector<std::vector<Destination*>> byStream_;
     std::unique_ptr<std::atomic<bool>[]> streamTaken_;

@@ -44,7 +44,10 @@ namespace tanu::platform {
 // file. No reader is kept past a few runs of pages (a fresh one reads the
 // next few), so that the objects of the whole file are never held at once:
 // a reader keeps everything it read, and the objects of a whole file take
-// nearly 30 times its size.
+// nearly 30 times its size. Nor does a reader read whole object streams for
+// the few objects it needs of each: the page objects, their annotations
+// and the destinations are parsed one by one from their streams, and the
+// annotations let go once read.
 //
 // Only for files PdfDocument reads as they are: a repair, a password, a
 // missing header, any warning of a reader, or a page tree that does not

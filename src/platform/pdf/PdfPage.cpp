@@ -168,31 +168,38 @@ std::vector<Rect> PdfPage::find(const std::string& needle, bool caseSensitive) c
     }
 }
 
+void readAnnotations(QPDFObjectHandle page, const std::function<QPDFObjectHandle(QPDFObjectHandle)>& annotationOf,
+                     std::vector<PdfAnnotation>& out)
+{
+    QPDFObjectHandle annots = page.getKey("/Annots");
+    if (!annots.isArray())
+        return;
+    int count = annots.getArrayNItems();
+    for (int i = 0; i < count; ++i) {
+        QPDFObjectHandle annot = annotationOf(annots.getArrayItem(i));
+        if (!annot.isDictionary())
+            continue;
+        PdfAnnotation a;
+        QPDFObjectHandle subtype = annot.getKey("/Subtype");
+        if (subtype.isName())
+            a.subtype = subtype.getName();
+        QPDFObjectHandle contents = annot.getKey("/Contents");
+        if (contents.isString())
+            a.contents = contents.getUTF8Value();
+        QPDFObjectHandle author = annot.getKey("/T");
+        if (author.isString())
+            a.author = author.getUTF8Value();
+        a.rect = toRect(annot.getKey("/Rect"));
+        out.push_back(std::move(a));
+    }
+}
+
 std::vector<PdfAnnotation> PdfPage::annotations() const
 {
     std::vector<PdfAnnotation> result;
     try {
-        QPDFObjectHandle annots = impl_->object.getKey("/Annots");
-        if (!annots.isArray())
-            return result;
-        int count = annots.getArrayNItems();
-        for (int i = 0; i < count; ++i) {
-            QPDFObjectHandle annot = annots.getArrayItem(i);
-            if (!annot.isDictionary())
-                continue;
-            PdfAnnotation a;
-            QPDFObjectHandle subtype = annot.getKey("/Subtype");
-            if (subtype.isName())
-                a.subtype = subtype.getName();
-            QPDFObjectHandle contents = annot.getKey("/Contents");
-            if (contents.isString())
-                a.contents = contents.getUTF8Value();
-            QPDFObjectHandle author = annot.getKey("/T");
-            if (author.isString())
-                a.author = author.getUTF8Value();
-            a.rect = toRect(annot.getKey("/Rect"));
-            result.push_back(std::move(a));
-        }
+        readAnnotations(
+            impl_->object, [](QPDFObjectHandle item) { return item; }, result);
     } catch (const std::exception&) {
     }
     return result;

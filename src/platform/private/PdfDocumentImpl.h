@@ -356,6 +356,12 @@ struct PdfPage::Impl {
 
 // A page handle over a page object: of `document`, or (none) of no
 // document, for reading the page's own entries (boxes, annotations).
+// The annotations of page object `page` as PdfPage::annotations() gives
+// them, each item of its /Annots read as `annotationOf` gives it: those
+// before an item that throws are in `out` when it does.
+void readAnnotations(QPDFObjectHandle page, const std::function<QPDFObjectHandle(QPDFObjectHandle)>& annotationOf,
+                     std::vector<PdfAnnotation>& out);
+
 inline PdfPage pageOver(QPDFObjectHandle object, std::shared_ptr<PdfDocumentImpl> document = nullptr)
 {
     return PlatformInternals::page(std::make_shared<PdfPageImpl>(PdfPageImpl{std::move(document), object}));
