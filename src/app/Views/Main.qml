@@ -106,7 +106,21 @@ ApplicationWindow {
         }
     }
 
-    StudioDialogHost {}
+    // The dialogs are built after the first frame; a request that comes
+    // before they are done finishes them at once.
+    Loader {
+        id: dialogHost
+        objectName: "dialogHost"
+        asynchronous: true
+        sourceComponent: StudioDialogHost {}
+    }
+    Connections {
+        target: dialogs
+        function onRequested(id, request) {
+            dialogHost.asynchronous = false
+            dialogHost.item.show(id, request)
+        }
+    }
 
     MainWorkspaceView { anchors.fill: parent }
 }

@@ -55,9 +55,14 @@ Item {
                 anchors.centerIn: parent
             }
 
-            WorkspaceBody {
+            // The first frame has no tab: the workspace is built after it,
+            // a little between frames, and at once should a tab come first.
+            Loader {
+                objectName: "workspaceBody"
                 visible: hasTab
                 anchors.fill: parent
+                asynchronous: !hasTab
+                sourceComponent: WorkspaceBody {}
             }
 
             // While a job runs: its label and progress, 58 above the bottom.

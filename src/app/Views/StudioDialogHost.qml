@@ -2,10 +2,10 @@ import QtQuick
 import QtQuick.Dialogs
 
 // Shows the model's file panels and question as the window's own dialogs
-// (requests of `dialogs`, the window's dialog interface) and hands every
-// answer back, cancelling included: opening through the file dialog, saving
-// and choosing a folder through the studio's own panel. Without window dialogs (the views'
-// tests, the picture command) it does nothing.
+// (`show` takes the requests of `dialogs`, the window's dialog interface) and
+// hands every answer back, cancelling included: opening through the file
+// dialog, saving and choosing a folder through the studio's own panel.
+// Without window dialogs (the views' tests, the picture command) nothing asks.
 Item {
     id: host
     property int requestID: 0
@@ -27,11 +27,6 @@ Item {
             question.text = request.message
             question.open()
         }
-    }
-
-    Connections {
-        target: dialogs
-        function onRequested(id, request) { host.show(id, request) }
     }
 
     FileDialog {

@@ -83,10 +83,15 @@ Item {
         onClosed: pill.isPopoverPresented = false
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
         background: Item {}
-        contentItem: TanuCreditsWalletPopover {
-            store: pill.store
-            accentColor: pill.accentColor
-            language: pillState.resolvedLanguage
+        // Built the first time it opens, then kept.
+        contentItem: Loader {
+            active: pill.isPopoverPresented
+            onActiveChanged: if (active) active = true
+            sourceComponent: TanuCreditsWalletPopover {
+                store: pill.store
+                accentColor: pill.accentColor
+                language: pillState.resolvedLanguage
+            }
         }
     }
 }

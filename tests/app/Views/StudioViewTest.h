@@ -65,7 +65,22 @@ class StudioViewTest : public StudioTest {
         root = std::move(object);
         w->show();
         settle();
+        // Parts of the window are built after its first frame.
+        QElapsedTimer timer;
+        timer.start();
+        while (building(w->contentItem()) && timer.elapsed() < 5000)
+            settle(10);
         return w;
+    }
+    // Whether a loader under the item is still building its part.
+    static bool building(QQuickItem* item)
+    {
+        if (item->metaObject()->indexOfProperty("asynchronous") >= 0 && item->property("status").toInt() == 2)
+            return true;
+        for (QQuickItem* child : item->childItems())
+            if (building(child))
+                return true;
+        return false;
     }
 
     // The item under the window with this objectName (nullptr when none);
