@@ -49,7 +49,7 @@ bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b)
 VORUdovarViewModel::VORUdovarViewModel(Services services, QObject* parent)
     : QObject(parent), services_(std::move(services)), search_(new StudioSearchStore(*this)),
       jobs_(new StudioJobStore(services_.toastMilliseconds, this)), assistant_(nullptr), editing_(nullptr),
-      language_(kit::TanuLanguage::current())
+      pages_(new StudioPagesStore(this)), language_(kit::TanuLanguage::current())
 {
     if (!services_.dialogs)
         services_.dialogs = cancellingDialogs();
@@ -870,11 +870,6 @@ QString VORUdovarViewModel::languageText() const
 
 namespace {
 
-QString raw(std::string_view value)
-{
-    return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
-}
-
 std::optional<platform::Uuid> uuid(const QString& text)
 {
     return platform::Uuid::fromString(text.toStdString());
@@ -894,32 +889,6 @@ void VORUdovarViewModel::setMetadataDraftMap(const QVariantMap& map)
 {
     setMetadataDraft({map.value("title").toString().toStdString(), map.value("author").toString().toStdString(),
                       map.value("subject").toString().toStdString(), map.value("keywords").toString().toStdString()});
-}
-
-void VORUdovarViewModel::setHoveredThumbnailValue(int index)
-{
-    setHoveredThumbnailPageIndex(index < 0 ? std::nullopt : std::optional<int>(index));
-}
-
-QString VORUdovarViewModel::exportFormatText() const
-{
-    return raw(core::rawValue(exportFormat_));
-}
-QString VORUdovarViewModel::blankPageSizeText() const
-{
-    return raw(core::rawValue(blankPageSize_));
-}
-
-void VORUdovarViewModel::setExportFormatText(const QString& value)
-{
-    if (auto format = core::pdfExportFormatFromRawValue(value.toStdString()))
-        setExportFormat(*format);
-}
-
-void VORUdovarViewModel::setBlankPageSizeText(const QString& value)
-{
-    if (auto size = core::pdfBlankPageSizeFromRawValue(value.toStdString()))
-        setBlankPageSize(*size);
 }
 
 void VORUdovarViewModel::selectEditToolByName(const QString& value)
@@ -1006,12 +975,6 @@ void VORUdovarViewModel::setIsCompressionSheetPresented(bool value)
 void VORUdovarViewModel::setShowVersionLogsSheet(bool value)
 {
     showVersionLogsSheet_ = value;
-    emit changed();
-}
-
-void VORUdovarViewModel::setBlankPageSize(core::PDFBlankPageSize value)
-{
-    blankPageSize_ = std::move(value);
     emit changed();
 }
 
@@ -1108,30 +1071,6 @@ void VORUdovarViewModel::setUnlockPasswordInput(std::string value)
 void VORUdovarViewModel::setIsDropTargeted(bool value)
 {
     isDropTargeted_ = value;
-    emit changed();
-}
-
-void VORUdovarViewModel::setHoveredThumbnailPageIndex(std::optional<int> value)
-{
-    hoveredThumbnailPageIndex_ = std::move(value);
-    emit changed();
-}
-
-void VORUdovarViewModel::setSplitRangeText(std::string value)
-{
-    splitRangeText_ = std::move(value);
-    emit changed();
-}
-
-void VORUdovarViewModel::setExportFormat(core::PDFExportFormat value)
-{
-    exportFormat_ = std::move(value);
-    emit changed();
-}
-
-void VORUdovarViewModel::setExportDPI(double value)
-{
-    exportDPI_ = value;
     emit changed();
 }
 

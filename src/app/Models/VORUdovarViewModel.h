@@ -8,9 +8,9 @@
 #include "app/Models/StudioAssistantStore.h"
 #include "app/Models/StudioEditingStore.h"
 #include "app/Models/StudioJobStore.h"
+#include "app/Models/StudioPagesStore.h"
 #include "app/Models/StudioSearchStore.h"
 #include "app/Models/StudioWorkspace.h"
-#include "core/Models/PDFBlankPageSize.h"
 #include "core/Models/PDFCompressionProfile.h"
 #include "core/Models/PDFDocumentMetadata.h"
 #include "core/Models/PDFEditTool.h"
@@ -41,15 +41,16 @@ namespace tanu::studio {
 // The studio's one model: the open tabs and the active one, the window's
 // own settings and the inputs of the inspectors not yet in an area, with
 // every operation on documents, pages, edits and tools. The areas — the
-// search, the jobs and the toast, the assistant, the editing — each hold
-// their state and announce its changes themselves; the operations read and
-// set them.
+// search, the jobs and the toast, the assistant, the editing, the pages —
+// each hold their state and announce its changes themselves; the
+// operations read and set them.
 //
 // Main thread only. Every assignment of a published value of the model
 // emits changed() (equal values too); the active tab's changed() is
-// forwarded as the model's own. Long engine work runs as a job: at most one at a time, on a worker
-// thread with a copy of the document's bytes, its result installed on the
-// main thread into the tab that was active when it started.
+// forwarded as the model's own. Long engine work runs as a job: at most one
+// at a time, on a worker thread with a copy of the document's bytes, its
+// result installed on the main thread into the tab that was active when it
+// started.
 //
 // A tab's document is read and changed on the main thread only. What changes
 // it — the page operations, the metadata, a save — is done to a document of
@@ -66,15 +67,13 @@ class VORUdovarViewModel : public QObject {
     Q_PROPERTY(tanu::studio::StudioJobStore* jobs READ jobStore CONSTANT)
     Q_PROPERTY(tanu::studio::StudioAssistantStore* assistant READ assistantStore CONSTANT)
     Q_PROPERTY(tanu::studio::StudioEditingStore* editing READ editingStore CONSTANT)
+    Q_PROPERTY(tanu::studio::StudioPagesStore* pages READ pagesStore CONSTANT)
     Q_PROPERTY(QObject* activeTab READ activeTabObject NOTIFY changed)
     Q_PROPERTY(QString activeTabID READ activeTabIDText NOTIFY changed)
     Q_PROPERTY(QString selectedInspector READ selectedInspectorText WRITE setSelectedInspectorText NOTIFY changed)
     Q_PROPERTY(QString readingTheme READ readingThemeText WRITE setReadingThemeText NOTIFY changed)
     Q_PROPERTY(QString language READ languageText NOTIFY changed)
-    Q_PROPERTY(QString exportFormat READ exportFormatText WRITE setExportFormatText NOTIFY changed)
-    Q_PROPERTY(QString blankPageSize READ blankPageSizeText WRITE setBlankPageSizeText NOTIFY changed)
     Q_PROPERTY(QVariantMap metadataDraft READ metadataDraftMap WRITE setMetadataDraftMap NOTIFY changed)
-    Q_PROPERTY(int hoveredThumbnailPageIndex READ hoveredThumbnailValue WRITE setHoveredThumbnailValue NOTIFY changed)
     Q_PROPERTY(bool isSidebarVisible READ isSidebarVisible WRITE setIsSidebarVisible NOTIFY changed)
     Q_PROPERTY(bool isInspectorVisible READ isInspectorVisible WRITE setIsInspectorVisible NOTIFY changed)
     Q_PROPERTY(bool isCompressionSheetPresented READ isCompressionSheetPresented WRITE setIsCompressionSheetPresented
@@ -95,8 +94,6 @@ class VORUdovarViewModel : public QObject {
     Q_PROPERTY(bool ocrAccurate READ ocrAccurate WRITE setOcrAccurate NOTIFY changed)
     Q_PROPERTY(QString unlockPasswordInput READ unlockPasswordInputText WRITE setUnlockPasswordInputText NOTIFY changed)
     Q_PROPERTY(bool isDropTargeted READ isDropTargeted WRITE setIsDropTargeted NOTIFY changed)
-    Q_PROPERTY(QString splitRangeText READ splitRangeTextText WRITE setSplitRangeTextText NOTIFY changed)
-    Q_PROPERTY(double exportDPI READ exportDPI WRITE setExportDPI NOTIFY changed)
     Q_PROPERTY(QString encryptUserPassword READ encryptUserPasswordText WRITE setEncryptUserPasswordText NOTIFY changed)
     Q_PROPERTY(
         QString encryptOwnerPassword READ encryptOwnerPasswordText WRITE setEncryptOwnerPasswordText NOTIFY changed)
@@ -154,6 +151,9 @@ class VORUdovarViewModel : public QObject {
     // The edit and redaction modes, the edit tool and the edit inspector's values.
     StudioEditingStore& editing() const { return *editing_; }
     StudioEditingStore* editingStore() const { return editing_; }
+    // The page operations' inputs and the thumbnail under the pointer.
+    StudioPagesStore& pages() const { return *pages_; }
+    StudioPagesStore* pagesStore() const { return pages_; }
     // Whether a job, an assistant request, a file reading or a search runs.
     bool hasWorkInFlight() const
     {
@@ -176,8 +176,6 @@ class VORUdovarViewModel : public QObject {
     void setIsCompressionSheetPresented(bool value);
     bool showVersionLogsSheet() const { return showVersionLogsSheet_; }
     void setShowVersionLogsSheet(bool value);
-    const core::PDFBlankPageSize& blankPageSize() const { return blankPageSize_; }
-    void setBlankPageSize(core::PDFBlankPageSize value);
     const std::string& watermarkText() const { return watermarkText_; }
     void setWatermarkText(std::string value);
     QString watermarkTextText() const { return QString::fromStdString(watermarkText_); }
@@ -218,16 +216,6 @@ class VORUdovarViewModel : public QObject {
     void setUnlockPasswordInputText(const QString& value) { setUnlockPasswordInput(value.toStdString()); }
     bool isDropTargeted() const { return isDropTargeted_; }
     void setIsDropTargeted(bool value);
-    const std::optional<int>& hoveredThumbnailPageIndex() const { return hoveredThumbnailPageIndex_; }
-    void setHoveredThumbnailPageIndex(std::optional<int> value);
-    const std::string& splitRangeText() const { return splitRangeText_; }
-    void setSplitRangeText(std::string value);
-    QString splitRangeTextText() const { return QString::fromStdString(splitRangeText_); }
-    void setSplitRangeTextText(const QString& value) { setSplitRangeText(value.toStdString()); }
-    const core::PDFExportFormat& exportFormat() const { return exportFormat_; }
-    void setExportFormat(core::PDFExportFormat value);
-    double exportDPI() const { return exportDPI_; }
-    void setExportDPI(double value);
     const std::string& encryptUserPassword() const { return encryptUserPassword_; }
     void setEncryptUserPassword(std::string value);
     QString encryptUserPasswordText() const { return QString::fromStdString(encryptUserPassword_); }
@@ -363,16 +351,9 @@ class VORUdovarViewModel : public QObject {
     QString readingThemeText() const;
     void setReadingThemeText(const QString& raw);
     QString languageText() const;
-    QString exportFormatText() const;
-    void setExportFormatText(const QString& raw);
-    QString blankPageSizeText() const;
-    void setBlankPageSizeText(const QString& raw);
     // {"title", "author", "subject", "keywords"}.
     QVariantMap metadataDraftMap() const;
     void setMetadataDraftMap(const QVariantMap& map);
-    // -1 for none.
-    int hoveredThumbnailValue() const { return hoveredThumbnailPageIndex_.value_or(-1); }
-    void setHoveredThumbnailValue(int index);
     // The operations that take the model's own types, by raw values and ids.
     Q_INVOKABLE void selectEditToolByName(const QString& tool);
     Q_INVOKABLE void exportPagesAs(const QString& format, double dpi);
@@ -462,6 +443,7 @@ class VORUdovarViewModel : public QObject {
     StudioJobStore* jobs_;
     StudioAssistantStore* assistant_;
     StudioEditingStore* editing_;
+    StudioPagesStore* pages_;
     kit::TanuAppLogger* appLogger_;
     std::vector<TabPointer> tabs_;
     std::optional<platform::Uuid> activeTabID_;
@@ -472,7 +454,6 @@ class VORUdovarViewModel : public QObject {
     bool isInspectorVisible_ = true;
     bool isCompressionSheetPresented_ = false;
     bool showVersionLogsSheet_ = false;
-    core::PDFBlankPageSize blankPageSize_ = core::PDFBlankPageSize::matchCurrent;
     std::string watermarkText_ = "";
     double watermarkOpacity_ = 0.16;
     std::string stampHeaderText_ = "";
@@ -489,10 +470,6 @@ class VORUdovarViewModel : public QObject {
     std::vector<std::string> ocrLanguages_ = {"tr-TR", "en-US", "de-DE", "es-ES"};
     std::string unlockPasswordInput_ = "";
     bool isDropTargeted_ = false;
-    std::optional<int> hoveredThumbnailPageIndex_ = std::nullopt;
-    std::string splitRangeText_ = "1-3";
-    core::PDFExportFormat exportFormat_ = core::PDFExportFormat::png;
-    double exportDPI_ = 150.0;
     std::string encryptUserPassword_ = "";
     std::string encryptOwnerPassword_ = "";
     bool showChangedDiffLinesOnly_ = false;

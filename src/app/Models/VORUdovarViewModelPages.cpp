@@ -166,7 +166,7 @@ void VORUdovarViewModel::insertBlankPage(bool afterActive)
     if (!tab || refuseLocked(*tab))
         return;
     QPointer<VORUdovarViewModel> self(this);
-    core::PDFBlankPageSize blankSize = blankPageSize_;
+    core::PDFBlankPageSize blankSize = pages_->blankPageSize();
     // The page the user sees as the active one when asking.
     int active = tab->activePageIndex();
     changeDocumentCopy(updatingPagesLabel(), tab,

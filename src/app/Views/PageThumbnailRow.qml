@@ -44,9 +44,9 @@ Item {
     HoverHandler {
         onHoveredChanged: {
             if (hovered)
-                studio.hoveredThumbnailPageIndex = row.pageIndex
-            else if (studio.hoveredThumbnailPageIndex === row.pageIndex)
-                studio.hoveredThumbnailPageIndex = -1
+                studio.pages.hoveredThumbnailPageIndex = row.pageIndex
+            else if (studio.pages.hoveredThumbnailPageIndex === row.pageIndex)
+                studio.pages.hoveredThumbnailPageIndex = -1
         }
     }
 

@@ -58,7 +58,7 @@ Rectangle {
             pageIndex: index
             pageCount: sidebar.pageCount
             isSelected: sidebar.tab.activePageIndex === index
-            isHovered: studio.hoveredThumbnailPageIndex === index
+            isHovered: studio.pages.hoveredThumbnailPageIndex === index
             redactionCount: {
                 var n = 0
                 var list = sidebar.tab.redactionList

@@ -23,8 +23,10 @@ TEST_F(QmlFormsTest, PropertiesAndInvokablesByName)
 
     auto* editing = model->property("editing").value<QObject*>();
     ASSERT_NE(editing, nullptr);
-    EXPECT_TRUE(model->setProperty("exportFormat", "jpeg"));
-    EXPECT_EQ(model->exportFormat(), core::PDFExportFormat::jpeg);
+    auto* pages = model->property("pages").value<QObject*>();
+    ASSERT_NE(pages, nullptr);
+    EXPECT_TRUE(pages->setProperty("exportFormat", "jpeg"));
+    EXPECT_EQ(model->pages().exportFormat(), core::PDFExportFormat::jpeg);
     EXPECT_TRUE(editing->setProperty("editTextInput", "Typed"));
     EXPECT_EQ(model->editing().editTextInput(), "Typed");
     EXPECT_TRUE(editing->setProperty("isRedactionMode", true));

@@ -20,7 +20,7 @@ TEST_F(StateTest, FreshModelHasTheDefaults)
     EXPECT_FALSE(model->editing().isRedactionMode());
     EXPECT_EQ(model->editing().activeEditTool(), core::PDFEditTool::text);
     EXPECT_EQ(model->ocrLanguages(), (std::vector<std::string>{"tr-TR", "en-US", "de-DE", "es-ES"}));
-    EXPECT_EQ(model->splitRangeText(), "1-3");
+    EXPECT_EQ(model->pages().splitRangeText(), "1-3");
     EXPECT_EQ(model->editing().editFontName(), "Helvetica");
     EXPECT_EQ(model->assistant().aiConfig(), TanuAIConfig::make(TanuAIProvider::ollamaLocal));
     EXPECT_FALSE(model->isBusy());

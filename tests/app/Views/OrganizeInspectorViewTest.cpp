@@ -101,11 +101,11 @@ TEST_F(InspectorPaneTest, OrganizePaneSplitsTheRangeAsTypedAndMerges)
     showPane("OrganizeInspectorView");
     EXPECT_EQ(textOf("rangeField"), "1-3");
     type("rangeField", "   ");
-    EXPECT_EQ(model->splitRangeText(), "   ");
+    EXPECT_EQ(model->pages().splitRangeText(), "   ");
     EXPECT_FALSE(enabled("splitButton")) << "spaces only";
-    model->setSplitRangeText("\t \t");
+    model->pages().setSplitRangeText("\t \t");
     EXPECT_FALSE(enabled("splitButton")) << "tabs and spaces only";
-    model->setSplitRangeText("3\n");
+    model->pages().setSplitRangeText("3\n");
     EXPECT_TRUE(enabled("splitButton")) << "line breaks are not trimmed";
     type("rangeField", " 2-4 ");
     ASSERT_TRUE(enabled("splitButton"));
@@ -135,7 +135,7 @@ TEST_F(InspectorPaneTest, OrganizePaneExportsImagesAndHoldsDocumentChangesWhileA
     EXPECT_EQ(textOf("exportButton"), "Tüm Sayfaları Görsel Aktar…");
     english();
     click("format-jpeg");
-    EXPECT_EQ(model->exportFormatText(), "jpeg");
+    EXPECT_EQ(model->pages().exportFormatText(), "jpeg");
 
     // While a job runs every control whose change the job's result would
     // overwrite is disabled; creating a new PDF from images is not.
@@ -184,12 +184,12 @@ TEST_F(InspectorPaneTest, OrganizePaneResolutionSliderMovesInWholeStops)
     ASSERT_NE(slider, nullptr);
     auto clickAt = [&](double fraction) { drag(slider, fraction); };
     clickAt(0.999);
-    EXPECT_EQ(model->exportDPI(), 300);
+    EXPECT_EQ(model->pages().exportDPI(), 300);
     EXPECT_EQ(textOf("exportDPIValue"), "300");
     clickAt(0.001);
-    EXPECT_EQ(model->exportDPI(), 72);
+    EXPECT_EQ(model->pages().exportDPI(), 72);
     clickAt(0.5);
-    double dpi = model->exportDPI();
+    double dpi = model->pages().exportDPI();
     EXPECT_EQ(std::fmod(dpi - 72, 6), 0) << dpi;
     EXPECT_GE(dpi, 72);
     EXPECT_LE(dpi, 300);

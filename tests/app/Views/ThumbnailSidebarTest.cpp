@@ -49,7 +49,7 @@ TEST_F(ThumbnailSidebarTest, PageButtonsShowOnTheSelectedOrHoveredRowAndAreEnabl
     open({"1", "2", "3"});
     EXPECT_TRUE(shown("pageButtons-0")) << "the selected row";
     EXPECT_FALSE(shown("pageButtons-1"));
-    model->setHoveredThumbnailValue(2);
+    model->pages().setHoveredThumbnailValue(2);
     settle(10);
     EXPECT_TRUE(shown("pageButtons-2")) << "the hovered row";
 

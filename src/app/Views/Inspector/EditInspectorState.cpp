@@ -350,7 +350,7 @@ int EditInspectorState::blankPageSizeIndex() const
     if (!model())
         return 0;
     const auto& sizes = core::allPDFBlankPageSizes;
-    return static_cast<int>(std::find(sizes.begin(), sizes.end(), model()->blankPageSize()) - sizes.begin());
+    return static_cast<int>(std::find(sizes.begin(), sizes.end(), model()->pages().blankPageSize()) - sizes.begin());
 }
 
 // Inserting or duplicating a page and writing the metadata change the
@@ -527,7 +527,7 @@ void EditInspectorState::setBlankPageSize(int index)
 {
     const auto& sizes = core::allPDFBlankPageSizes;
     if (model() && index >= 0 && index < static_cast<int>(sizes.size()))
-        model()->setBlankPageSize(sizes[static_cast<std::size_t>(index)]);
+        model()->pages().setBlankPageSize(sizes[static_cast<std::size_t>(index)]);
 }
 
 void EditInspectorState::setWatermarkOpacity(double opacity)

@@ -157,7 +157,11 @@ class EditInspectorState : public InspectorPaneState {
     Q_INVOKABLE void setMetadataField(const QString& field, const QString& value);
 
   protected:
-    void followAreas(studio::VORUdovarViewModel& model) override { follow(model.editing()); }
+    void followAreas(studio::VORUdovarViewModel& model) override
+    {
+        follow(model.editing());
+        follow(model.pages());
+    }
 
   private:
     core::PDFEditTool effectiveTool() const;

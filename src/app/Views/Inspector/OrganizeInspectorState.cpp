@@ -57,7 +57,8 @@ bool OrganizeInspectorState::splitEnabled() const
 {
     if (!canChangeDocument() || isLocked())
         return false;
-    return !platform::unicode::trimmed(model()->splitRangeText(), platform::unicode::TrimSet::whitespace).empty();
+    return !platform::unicode::trimmed(model()->pages().splitRangeText(), platform::unicode::TrimSet::whitespace)
+                .empty();
 }
 
 QVariantList OrganizeInspectorState::formats() const
@@ -74,7 +75,7 @@ QVariantList OrganizeInspectorState::formats() const
 
 QString OrganizeInspectorState::exportDPIText() const
 {
-    double dpi = model() ? model()->exportDPI() : exportDPIFrom;
+    double dpi = model() ? model()->pages().exportDPI() : exportDPIFrom;
     return QString::fromStdString(fmt::format("{}", static_cast<long long>(std::trunc(dpi))));
 }
 
@@ -120,13 +121,13 @@ void OrganizeInspectorState::merge()
 void OrganizeInspectorState::split()
 {
     if (splitEnabled())
-        model()->splitActiveDocument(model()->splitRangeText());
+        model()->splitActiveDocument(model()->pages().splitRangeText());
 }
 
 void OrganizeInspectorState::exportImages()
 {
     if (exportEnabled())
-        model()->exportPages(model()->exportFormat(), model()->exportDPI());
+        model()->exportPages(model()->pages().exportFormat(), model()->pages().exportDPI());
 }
 
 void OrganizeInspectorState::createFromImages()

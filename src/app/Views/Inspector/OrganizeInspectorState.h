@@ -89,6 +89,9 @@ class OrganizeInspectorState : public InspectorPaneState {
     Q_INVOKABLE void exportImages();
     Q_INVOKABLE void createFromImages();
 
+  protected:
+    void followAreas(studio::VORUdovarViewModel& model) override { follow(model.pages()); }
+
   private:
     bool canChangeDocument() const { return hasTab() && !isBusy(); }
 };

@@ -117,8 +117,8 @@ Item {
                         width: parent.width - splitButton.width - 6
                         anchors.verticalCenter: parent.verticalCenter
                         placeholderText: "1-3, 5"
-                        text: studio.splitRangeText
-                        onTextEdited: studio.splitRangeText = text
+                        text: studio.pages.splitRangeText
+                        onTextEdited: studio.pages.splitRangeText = text
                     }
                     TanuPrimaryButton {
                         id: splitButton
@@ -153,9 +153,9 @@ Item {
                             objectName: "format-" + modelData.id
                             width: parent.width / 2
                             text: modelData.name
-                            isActive: studio.exportFormat === modelData.id
+                            isActive: studio.pages.exportFormat === modelData.id
                             font: TanuTextStyle.sized(11, isActive ? Font.DemiBold : Font.Normal)
-                            onClicked: studio.exportFormat = modelData.id
+                            onClicked: studio.pages.exportFormat = modelData.id
                         }
                     }
                 }
@@ -177,8 +177,8 @@ Item {
                     width: parent.width
                     from: 72
                     to: 300
-                    value: studio.exportDPI
-                    onMoved: studio.exportDPI = pane.exportDPIValue(value)
+                    value: studio.pages.exportDPI
+                    onMoved: studio.pages.exportDPI = pane.exportDPIValue(value)
                 }
                 WideButton {
                     objectName: "exportButton"

@@ -16,9 +16,9 @@ Rectangle {
         {"call": "set", "name": "compressionPresetIndex", "value": 1},
         {"call": "set", "name": "showChangedDiffLinesOnly", "value": false},
         {"call": "set", "name": "assistant.aiQuestionInput", "value": ""},
-        {"call": "set", "name": "splitRangeText", "value": "1-3"},
-        {"call": "set", "name": "exportFormat", "value": "png"},
-        {"call": "set", "name": "exportDPI", "value": 150},
+        {"call": "set", "name": "pages.splitRangeText", "value": "1-3"},
+        {"call": "set", "name": "pages.exportFormat", "value": "png"},
+        {"call": "set", "name": "pages.exportDPI", "value": 150},
         {"call": "openURLs", "paths": [script.freshCopy(Qt.resolvedUrl("sample.pdf"))]},
         {"call": "goToPage", "index": 1}
     ], Qt.resolvedUrl("."))

@@ -16,9 +16,9 @@ Rectangle {
         {"call": "set", "name": "compressionPresetIndex", "value": 1},
         {"call": "set", "name": "showChangedDiffLinesOnly", "value": false},
         {"call": "set", "name": "assistant.aiQuestionInput", "value": ""},
-        {"call": "set", "name": "splitRangeText", "value": "1-3"},
-        {"call": "set", "name": "exportFormat", "value": "jpeg"},
-        {"call": "set", "name": "exportDPI", "value": 300},
+        {"call": "set", "name": "pages.splitRangeText", "value": "1-3"},
+        {"call": "set", "name": "pages.exportFormat", "value": "jpeg"},
+        {"call": "set", "name": "pages.exportDPI", "value": 300},
         {"call": "openURLs", "paths": [script.freshCopy(Qt.resolvedUrl("sample-locked.pdf"))]}
     ], Qt.resolvedUrl("."))
 

@@ -1,0 +1,75 @@
+#include "app/Models/StudioPagesStore.h"
+
+#include <utility>
+
+namespace tanu::studio {
+
+namespace {
+
+QString raw(std::string_view value)
+{
+    return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
+}
+
+} // namespace
+
+StudioPagesStore::StudioPagesStore(QObject* parent) : QObject(parent) {}
+
+void StudioPagesStore::setBlankPageSize(core::PDFBlankPageSize value)
+{
+    blankPageSize_ = value;
+    emit changed();
+}
+
+void StudioPagesStore::setHoveredThumbnailPageIndex(std::optional<int> value)
+{
+    hoveredThumbnailPageIndex_ = value;
+    emit changed();
+}
+
+void StudioPagesStore::setSplitRangeText(std::string value)
+{
+    splitRangeText_ = std::move(value);
+    emit changed();
+}
+
+void StudioPagesStore::setExportFormat(core::PDFExportFormat value)
+{
+    exportFormat_ = value;
+    emit changed();
+}
+
+void StudioPagesStore::setExportDPI(double value)
+{
+    exportDPI_ = value;
+    emit changed();
+}
+
+QString StudioPagesStore::exportFormatText() const
+{
+    return raw(core::rawValue(exportFormat_));
+}
+
+void StudioPagesStore::setExportFormatText(const QString& value)
+{
+    if (auto format = core::pdfExportFormatFromRawValue(value.toStdString()))
+        setExportFormat(*format);
+}
+
+QString StudioPagesStore::blankPageSizeText() const
+{
+    return raw(core::rawValue(blankPageSize_));
+}
+
+void StudioPagesStore::setBlankPageSizeText(const QString& value)
+{
+    if (auto size = core::pdfBlankPageSizeFromRawValue(value.toStdString()))
+        setBlankPageSize(*size);
+}
+
+void StudioPagesStore::setHoveredThumbnailValue(int index)
+{
+    setHoveredThumbnailPageIndex(index < 0 ? std::nullopt : std::optional<int>(index));
+}
+
+} // namespace tanu::studio
