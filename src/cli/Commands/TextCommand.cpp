@@ -106,7 +106,9 @@ std::optional<PageTexts> readAsIs(const CommandContext& context, const std::file
         if (indices.size() == 1) {
             deliver(0, read(*reader, indices[0]));
         } else {
-            context.keepUntilExit(std::move(reader));
+            // The workers' reader is opened over the bytes: this one goes
+            // first, so that the workers do not inherit it too.
+            reader.reset();
             auto bytes = std::make_shared<const platform::Bytes>(platform::readFile(path));
             context.keepUntilExit(bytes);
             // Pages are read by worker processes that share the reader

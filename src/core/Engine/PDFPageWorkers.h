@@ -5,6 +5,7 @@
 #include "platform/io/Bytes.h"
 #include "platform/pdf/PdfPageReader.h"
 #include "platform/process/WorkerProcesses.h"
+#include "platform/system/SystemMemory.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -27,7 +28,8 @@ struct PDFPageWorkerOptions {
     int workers = 0;     // 0: one per core
     int maxInFlight = 0; // 0: twice the workers
     // The work reads the pages' text (PdfPageReader::readText): worker
-    // processes then share the text reader's page list too.
+    // processes then share the text reader's page list instead of the
+    // renderer's, and make way for fresh ones as they go (see runBytes).
     bool readsText = false;
 };
 
@@ -86,6 +88,19 @@ class PDFPageWorkers {
     // and nothing under load.
     static constexpr int maxPictureWorkers = 8;
 
+    // Worker processes for page text when none are asked for, and the pages
+    // each reads before a fresh copy of the caller takes its place. What a
+    // worker reads for its pages (the objects their checks and measures
+    // resolve, poppler's annotations of its pages, the allocator's pages)
+    // stays until it ends: on R's reference manual about 3 MB for its first
+    // page and 0.1 MB for each after it, up to 1 MB for the pages near the
+    // end; a fresh copy costs a fork. The text of a page takes poppler
+    // about three times a single-threaded peer's time: five workers read
+    // the manual below that peer's time, and each worker more cost about
+    // 10 MB for a few per cent of the time.
+    static constexpr int maxTextWorkers = 5;
+    static constexpr std::size_t kTextPagesPerWorker = 32;
+
     // Page work whose result is bytes (an encoded picture, a page's text).
     // Rendering takes locks that every thread of a process shares, so it
     // scales over processes, not threads; and worker processes share what
@@ -101,7 +116,8 @@ class PDFPageWorkers {
                          Options options = {})
     {
         if (options.workers <= 0)
-            options.workers = std::min(maxPictureWorkers, workerCount(options, pages.size()));
+            options.workers =
+                std::min(options.readsText ? maxTextWorkers : maxPictureWorkers, workerCount(options, pages.size()));
         const int workers = workerCount(options, pages.size());
         if (workers > 1 && platform::isSingleThreadedProcess()) {
             // One reader opened here, which each worker process inherits: what
@@ -110,23 +126,36 @@ class PDFPageWorkers {
             // per worker).
             const PDFPageRenderer here(bytes, true);
             here.reader().readPageLists(*std::max_element(pages.begin(), pages.end()), options.readsText);
+            // The first page is done here, before the workers start: what
+            // reading a page sets up the first time (the libraries' tables,
+            // the allocator's pages) is then shared by every worker instead
+            // of made again in each.
+            deliver(0, work(here, pages[0]));
+            const std::vector<int> rest(pages.begin() + 1, pages.end());
+            auto deliverRest = [&](std::size_t position, platform::Bytes&& result) {
+                deliver(position + 1, std::move(result));
+            };
+            // What the caller let go of before is not copied into the workers.
+            platform::releaseFreeMemory();
             const std::size_t ahead =
                 static_cast<std::size_t>(options.maxInFlight > 0 ? options.maxInFlight : 2 * workers);
             const bool done = platform::runInWorkerProcesses(
-                pages.size(), workers, static_cast<int>(ahead), runLength(pages.size(), workers, ahead),
+                rest.size(), workers, static_cast<int>(ahead), runLength(rest.size(), workers, ahead),
+                options.readsText ? kTextPagesPerWorker : 0,
                 [&] {
                     return std::function<platform::Bytes(std::size_t)>(
-                        [&here, &work, &pages, sinceForgotten = std::size_t(0)](std::size_t item) mutable {
+                        [&here, &work, &rest, sinceForgotten = std::size_t(0)](std::size_t item) mutable {
                             if (++sinceForgotten > kPagesPerReading) {
                                 here.forgetPagesDone();
                                 sinceForgotten = 1;
                             }
-                            return work(here, pages[item]);
+                            return work(here, rest[item]);
                         });
                 },
-                [&](std::size_t item) { return work(here, pages[item]); }, deliver);
-            if (done)
-                return;
+                [&](std::size_t item) { return work(here, rest[item]); }, deliverRest);
+            if (!done)
+                run<platform::Bytes>(std::move(bytes), rest, work, deliverRest, options);
+            return;
         }
         run<platform::Bytes>(std::move(bytes), pages, work, deliver, options);
     }

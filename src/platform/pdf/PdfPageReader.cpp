@@ -336,9 +336,10 @@ void PdfPageReader::forget() const
 void PdfPageReader::readPageLists(int index, bool text) const
 {
     Impl& impl = *impl_;
-    popplerPage(impl.document.get(), index);
-    if (!text)
+    if (!text) {
+        popplerPage(impl.document.get(), index);
         return;
+    }
     if (!impl.text)
         impl.text = std::make_unique<PopplerPageText>(impl.data, impl.size);
     try {

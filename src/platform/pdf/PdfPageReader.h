@@ -79,10 +79,10 @@ class PdfPageReader {
     // that reads them all. Costs one walk of the pages before it.
     bool readsAloneAsIs(int index) const;
 
-    // Reads the renderer's list of pages, and with `text` the text
-    // reader's, as far as page `index` now (each reads it as far as the
-    // pages asked for otherwise), so that worker processes forked afterwards
-    // share it instead of each reading its own.
+    // Reads the renderer's list of pages, or with `text` the text reader's
+    // (readText reads through it alone), as far as page `index` now (each
+    // reads it as far as the pages asked for otherwise), so that worker
+    // processes forked afterwards share it instead of each reading its own.
     void readPageLists(int index, bool text) const;
 
     // Lets go of the document structure read for the pages so far (the

@@ -57,7 +57,7 @@ bool writeAllTo(int fd, const void* data, std::size_t size)
     return true;
 }
 
-[[noreturn]] void workerMain(Shared& shared, int out, std::size_t count, std::size_t run,
+[[noreturn]] void workerMain(Shared& shared, int out, std::size_t count, std::size_t run, std::size_t itemsPerWorker,
                              const std::function<std::function<Bytes(std::size_t)>()>& makeWorker)
 {
     // The worker's end: no destructors, no exit handlers of the parent's.
@@ -68,7 +68,10 @@ bool writeAllTo(int fd, const void* data, std::size_t size)
     } catch (...) {
         usable = false;
     }
-    for (;;) {
+    for (std::size_t done = 0;; done += run) {
+        // A worker that did its share ends; the parent starts another.
+        if (itemsPerWorker > 0 && done >= itemsPerWorker)
+            ::_exit(0);
         while (::sem_wait(&shared.window) != 0 && errno == EINTR) {
         }
         const std::uint64_t first = shared.next.fetch_add(run);
@@ -116,7 +119,7 @@ bool isSingleThreadedProcess()
     }
 }
 
-bool runInWorkerProcesses(std::size_t count, int workers, int maxInFlight, std::size_t run,
+bool runInWorkerProcesses(std::size_t count, int workers, int maxInFlight, std::size_t run, std::size_t itemsPerWorker,
                           const std::function<std::function<Bytes(std::size_t)>()>& makeWorker,
                           const std::function<Bytes(std::size_t)>& redo,
                           const std::function<void(std::size_t, Bytes&&)>& deliver)
@@ -167,11 +170,12 @@ bool runInWorkerProcesses(std::size_t count, int workers, int maxInFlight, std::
         ~RestoreSigpipe() { ::sigaction(SIGPIPE, previous, nullptr); }
     } restore{&previous};
 
-    std::fflush(nullptr);
-    for (int i = 0; i < workers; ++i) {
+    // Starts one more worker; false when the system refuses.
+    auto start = [&] {
+        std::fflush(nullptr);
         int fds[2];
         if (::pipe2(fds, O_CLOEXEC) != 0)
-            break;
+            return false;
         pid_t pid = ::fork();
         if (pid == 0) {
             // A worker whose parent is gone has no one to wait for it.
@@ -180,18 +184,22 @@ bool runInWorkerProcesses(std::size_t count, int workers, int maxInFlight, std::
                 ::_exit(1);
             ::close(fds[0]);
             for (auto& c : channels)
-                ::close(c.fd);
-            workerMain(*shared, fds[1], count, run, makeWorker);
+                if (c.fd >= 0)
+                    ::close(c.fd);
+            workerMain(*shared, fds[1], count, run, itemsPerWorker, makeWorker);
         }
         ::close(fds[1]);
         if (pid < 0) {
             ::close(fds[0]);
-            break;
+            return false;
         }
         Channel channel;
         channel.fd = fds[0];
         channel.pid = pid;
         channels.push_back(std::move(channel));
+        return true;
+    };
+    for (int i = 0; i < workers && start(); ++i) {
     }
     if (channels.empty()) {
         stopAll(true);
@@ -243,6 +251,7 @@ bool runInWorkerProcesses(std::size_t count, int workers, int maxInFlight, std::
                     continue;
                 throw std::runtime_error("worker processes: poll failed");
             }
+            std::size_t retired = 0;
             for (auto& p : polled) {
                 if (!(p.revents & (POLLIN | POLLHUP | POLLERR)))
                     continue;
@@ -255,12 +264,16 @@ bool runInWorkerProcesses(std::size_t count, int workers, int maxInFlight, std::
                         break;
                     if (n <= 0) {
                         c.open = false;
+                        ::close(c.fd);
+                        c.fd = -1;
                         int status = 0;
                         while (::waitpid(c.pid, &status, 0) < 0 && errno == EINTR) {
                         }
                         c.pid = -1;
                         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
                             lost = true;
+                        else if (shared->next.load() < count)
+                            ++retired;
                         break;
                     }
                     c.buffer.insert(c.buffer.end(), chunk, chunk + n);
@@ -280,6 +293,10 @@ bool runInWorkerProcesses(std::size_t count, int workers, int maxInFlight, std::
                     break;
                 }
             }
+            // Workers that did their share make way for fresh copies of
+            // this process.
+            for (; retired > 0 && !lost; --retired)
+                start();
         }
     } catch (...) {
         stopAll(true);

@@ -11,7 +11,7 @@
 
 #include <atomic>
 #include <cstring>
-#include <set>
+#include <map>
 #include <stdexcept>
 
 #include <unistd.h>
@@ -100,9 +100,11 @@ TEST(PDFPageWorkers, WorkersLettingGoOfWhatTheyReadGiveWhatOneReaderGives)
     EXPECT_EQ(texts, expected);
 }
 
-// Worker processes take runs of consecutive pages (each run in one process)
-// with few runs ahead, share the reader's page lists, and give in page order
-// what one reader gives.
+// The first page is read before the workers start; worker processes take
+// runs of consecutive pages of the rest (each run in one process) with few
+// runs ahead, share the reader's page lists, make way for fresh ones once
+// they read their share of pages, and give in page order what one reader
+// gives.
 TEST(PDFPageWorkers, WorkerProcessesTakeRunsOfPagesAndGiveWhatOneReaderGives)
 {
     ASSERT_TRUE(platform::isSingleThreadedProcess());
@@ -140,16 +142,24 @@ TEST(PDFPageWorkers, WorkerProcessesTakeRunsOfPagesAndGiveWhatOneReaderGives)
         options);
     EXPECT_EQ(texts, expected);
     ASSERT_EQ(workers.size(), static_cast<std::size_t>(count));
+    EXPECT_EQ(workers[0], parent);
     // Runs of eight pages here (64 ahead for 4 workers leaves room for 2 runs each).
-    const std::size_t run = core::PDFPageWorkers::runLength(count, 4, 64);
+    const std::size_t run = core::PDFPageWorkers::runLength(count - 1, 4, 64);
     EXPECT_EQ(run, 8u);
-    for (std::size_t i = 0; i < workers.size(); ++i) {
+    std::map<pid_t, std::size_t> pagesOf;
+    for (std::size_t i = 1; i < workers.size(); ++i) {
         EXPECT_NE(workers[i], parent);
-        if (i % run != 0) {
+        if ((i - 1) % run != 0) {
             EXPECT_EQ(workers[i], workers[i - 1]) << "page " << i;
         }
+        ++pagesOf[workers[i]];
     }
-    EXPECT_GT(std::set<pid_t>(workers.begin(), workers.end()).size(), 1u);
+    // No worker reads more than its share in whole runs; fresh ones read the rest.
+    const std::size_t share = core::PDFPageWorkers::kTextPagesPerWorker;
+    ASSERT_EQ(share % run, 0u);
+    EXPECT_GE(pagesOf.size(), (count - 1 + share - 1) / share);
+    for (const auto& [worker, pages] : pagesOf)
+        EXPECT_LE(pages, share) << "worker " << worker;
 }
 
 TEST(PDFPageWorkers, TheFirstFailureInPageOrderIsThrownAfterThePagesBeforeIt)
