@@ -26,14 +26,14 @@ namespace {
 // of heavy pages (an index full of links) even out.
 constexpr long long kRunsPerWorker = 16;
 // A worker per this many pages at most: small files are read here alone.
-constexpr long long kPagesPerWorker = 32;
-// No reader is kept: the runs one reader reads before it goes, and the
-// workers at most, each reader holding its own cross-reference table (3.7 MB
-// for 59,470 objects) and the page objects it read. On R's reference manual
-// 4 workers read the pages as fast as 8 did (a reader reads each page's
-// object alone, see ObjectPicker, so that opening readers is much of the
-// work), in two thirds of the memory.
-constexpr std::size_t kRunsPerReader = kRunsPerWorker / 2;
+// A reader reads each page's object alone (ObjectPicker), so that opening
+// a reader, which reads the cross-reference table, is much of the work of
+// a few hundred pages.
+constexpr long long kPagesPerWorker = 128;
+// The workers at most, each with one reader, which holds its own
+// cross-reference table (3.7 MB for 59,470 objects) and the page objects
+// it read. On R's reference manual 4 workers read the pages as fast as 8
+// did, in two thirds of the memory.
 constexpr long long kMaxWorkers = 4;
 // The outline's destinations are read in about this many pieces per
 // worker, each by a reader of its own.
@@ -366,16 +366,20 @@ template <class Work> void onThreads(long long threads, const Work& work)
 }
 
 // A reader of the bytes of its own, opened when first needed; one that
-// warned reads no file as it is.
+// warned reads no file as it is. With `only`, that reader alone, never
+// opened nor dropped here: a file read on one thread needs no other.
 class OwnReader {
   public:
-    OwnReader(const std::vector<std::uint8_t>& bytes, const StreamTable& table, std::atomic<bool>& failed)
-        : bytes_(bytes), table_(table), failed_(failed)
+    OwnReader(const std::vector<std::uint8_t>& bytes, const StreamTable& table, std::atomic<bool>& failed,
+              ObjectPicker* only = nullptr)
+        : bytes_(bytes), table_(table), failed_(failed), only_(only)
     {
     }
     ~OwnReader() { drop(); }
     ObjectPicker& get()
     {
+        if (only_)
+            return *only_;
         if (!reader_) {
             reader_ = openReader(bytes_);
             picker_.emplace(*reader_, table_);
@@ -394,6 +398,7 @@ class OwnReader {
     const std::vector<std::uint8_t>& bytes_;
     const StreamTable& table_;
     std::atomic<bool>& failed_;
+    ObjectPicker* only_;
     std::unique_ptr<QPDF> reader_;
     std::optional<ObjectPicker> picker_;
 };
@@ -513,19 +518,12 @@ class Scanner {
             if ((namesLeft -= to - from) == 0)
                 sortDestinationsByStream();
         };
-        // With readers of the worker's own, a few runs each. Before a
-        // reader goes, it reads the destinations that lie in the object
-        // streams of its pages, which it has read with them.
+        // With a reader of the worker's own, which then reads the
+        // destinations that lie in the object streams of its pages.
         auto readRuns = [&] {
             try {
-                OwnReader own(*scan_.bytes, table_, failed_);
+                OwnReader own(*scan_.bytes, table_, failed_, workers_ == 1 ? &*picker_ : nullptr);
                 std::vector<std::size_t> read;
-                auto drop = [&] {
-                    if (!read.empty())
-                        readDestinationsBeside(own.get(), read);
-                    read.clear();
-                    own.drop();
-                };
                 for (std::size_t from, to; !failed_;) {
                     if (namesReady.load(std::memory_order_acquire) && nameQueue.take(from, to)) {
                         readNames(own.get(), from, to);
@@ -534,8 +532,6 @@ class Scanner {
                     if (!queue.take(from, to))
                         break;
                     for (std::size_t i = from; i < to && !failed_; ++i) {
-                        if (read.size() == kRunsPerReader)
-                            drop();
                         if (!RunReader(own.get(), parts_.annotations).read(runs[i], results_[i]))
                             failed_ = true;
                         read.push_back(i);
@@ -546,9 +542,7 @@ class Scanner {
                     std::this_thread::yield();
                 if (!read.empty())
                     readDestinationsBeside(own.get(), read);
-                read.clear();
-                // Then those of the streams no reader took: of the readers
-                // that went before the look-ups were done, or of no page.
+                // Then those of the streams no reader took: of no page.
                 readDestinationsLeft(own);
                 own.drop();
             } catch (const std::exception&) {
@@ -614,8 +608,8 @@ class Scanner {
             try {
                 for (std::size_t piece; !failed_ && (piece = nextPiece++) < pieces;) {
                     // A small file's few destinations are read by this thread's reader.
-                    OwnReader own(*scan_.bytes, table_, failed_);
-                    ObjectPicker& reader = workers_ == 1 ? *picker_ : own.get();
+                    OwnReader own(*scan_.bytes, table_, failed_, workers_ == 1 ? &*picker_ : nullptr);
+                    ObjectPicker& reader = own.get();
                     for (std::size_t i = piece * pending.size() / pieces; i < (piece + 1) * pending.size() / pieces;
                          ++i) {
                         followOn(reader, *pending[i]);

@@ -33,21 +33,20 @@ namespace tanu::platform {
 //   objects, most of it on the index pages (13,000 links in 80 pages).
 // So information, outline and notes are read here, by qpdf, where the cost
 // is the object streams: the page tree is cut into runs of a few pages that
-// worker threads read with the rules of the page-tree rebuild, each with
-// qpdf readers of its own over the same bytes (a reader is never shared
+// worker threads read with the rules of the page-tree rebuild, each with a
+// qpdf reader of its own over the same bytes (a reader is never shared
 // between threads); meanwhile this thread reads the outline's items, whose
 // names the workers look up in the name tree between runs, and leaves the
 // destination arrays, which lie in the object streams of their pages: a
-// worker's reader reads those of the streams it read with its pages before
-// it goes, the workers' last readers those no reader took. The results are
-// put together in page order and are exactly PdfDocument's for the same
-// file. No reader is kept past a few runs of pages (a fresh one reads the
-// next few), so that the objects of the whole file are never held at once:
-// a reader keeps everything it read, and the objects of a whole file take
-// nearly 30 times its size. Nor does a reader read whole object streams for
-// the few objects it needs of each: the page objects, their annotations
-// and the destinations are parsed one by one from their streams, and the
-// annotations let go once read.
+// worker's reader reads those of the streams of its pages once the look-ups
+// are done, and then those no reader took. The results are put together in
+// page order and are exactly PdfDocument's for the same file. A reader keeps
+// everything it read, and asked for one object of an object stream qpdf
+// reads every object in it: the objects of a whole file take nearly 30
+// times its size. So the page objects, their annotations and the
+// destinations are parsed one by one from their streams, and the
+// annotations let go once read: no reader holds more than the page objects
+// it read and what lies around the outline's items and names.
 //
 // Only for files PdfDocument reads as they are: a repair, a password, a
 // missing header, any warning of a reader, or a page tree that does not
