@@ -75,8 +75,9 @@ const QImage* CanvasTileCache::findStale(const CanvasTileKey& key)
     for (auto it = entries_.lower_bound(low); it != entries_.end() && it->first.document == key.document &&
                                               it->first.revision == key.revision && it->first.page == key.page;
          ++it) {
+        // A picture of the page as it is now before a stand-in, then the closest scale.
         int distance = std::abs(it->first.pixelScale - key.pixelScale);
-        if (!best || distance < bestDistance) {
+        if (!best || std::pair(it->second.standIn, distance) < std::pair(best->standIn, bestDistance)) {
             best = &it->second;
             bestDistance = distance;
         }

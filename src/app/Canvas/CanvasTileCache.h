@@ -54,7 +54,8 @@ class CanvasTileCache {
     // The exact tile; marks it as used.
     const QImage* find(const CanvasTileKey& key);
     // The same page of the same document and revision at the scale closest
-    // to the key's, or its stand-in, to show scaled until the sharp one arrives.
+    // to the key's, or else its stand-in, to show scaled until the sharp one
+    // arrives.
     const QImage* findStale(const CanvasTileKey& key);
     // Whether the exact tile is there (a stand-in is not).
     bool contains(const CanvasTileKey& key) const;
