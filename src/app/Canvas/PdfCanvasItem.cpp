@@ -1,6 +1,7 @@
 #include "app/Canvas/PdfCanvasItem.h"
 
 #include "core/Engine/PDFPageRenderer.h"
+#include "core/Engine/PDFRenderingUtilities.h"
 #include "platform/pdf/PdfPageReader.h"
 
 #include <QCursor>
@@ -296,10 +297,14 @@ std::vector<PagePictureSource::Request> PdfCanvasItem::planTiles(const CanvasTil
 {
     const int scale = CanvasTileKey::quantize(pixelsPerPoint);
     const double quick = pixelsPerPoint * quickScale;
+    // Pages are drawn at the rasteriser's least resolution at least: a
+    // small picture drawn there at half the scale or more is hardly quicker
+    // than the sharp one, and only puts it off.
+    const bool quickHelps = std::max(quick * 72, core::PDFRenderingUtilities::minRasterDpi) < pixelsPerPoint * 72 / 2;
     std::vector<PagePictureSource::Request> requests;
     for (int page : visible) {
         CanvasTileKey key{document, revision, page, scale};
-        if (!tiles.hasAnyPicture(key))
+        if (quickHelps && !tiles.hasAnyPicture(key))
             requests.push_back({{document, revision, page, CanvasTileKey::quantize(quick)}, quick});
     }
     for (const auto* pages : {&visible, &ahead})

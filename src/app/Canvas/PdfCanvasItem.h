@@ -97,8 +97,9 @@ class PdfCanvasItem : public QQuickPaintedItem {
     // What to draw for the pages in view (`visible`, the one that shows
     // most first) and those just ahead, in order: a page in view without any
     // picture (a jump far away) first gets a small one, drawn quickly at a
-    // quarter of the scale, so it is never shown empty for long; then the
-    // sharp pictures missing, pages in view first.
+    // quarter of the scale, so it is never shown empty for long (unless the
+    // rasteriser's least resolution is half the scale or more: then it would
+    // be hardly quicker); then the sharp pictures missing, pages in view first.
     static std::vector<PagePictureSource::Request> planTiles(const CanvasTileCache& tiles, std::uint64_t document,
                                                              int revision, const std::vector<int>& visible,
                                                              const std::vector<int>& ahead, double pixelsPerPoint);

@@ -46,7 +46,7 @@ RasterPage PDFRenderingUtilities::rasterizePage(const platform::PdfPage& page, d
 
 namespace {
 
-// The raster of a page of upright `size` at `dpi` (at least 36), refused
+// The raster of a page of upright `size` at `dpi` (at least minRasterDpi), refused
 // with failedToCreatePDFContext before any memory is asked for when it
 // cannot be a bitmap.
 struct RasterSize {
@@ -55,7 +55,8 @@ struct RasterSize {
 
 RasterSize rasterSizeFor(platform::Size size, double dpi)
 {
-    double scale = (std::isnan(dpi) ? 36.0 : std::max(dpi, 36.0)) / 72.0;
+    constexpr double least = PDFRenderingUtilities::minRasterDpi;
+    double scale = (std::isnan(dpi) ? least : std::max(dpi, least)) / 72.0;
     double w = size.width * scale, h = size.height * scale;
     if (!std::isfinite(w) || !std::isfinite(h) || w > platform::ImageSurface::maxSide + 0.5 ||
         h > platform::ImageSurface::maxSide + 0.5)

@@ -43,6 +43,8 @@ class PDFRenderingUtilities {
     // Rasters above this many pixels are refused with failedToCreatePDFContext
     // (about 400 MB of bitmap); a side is also limited to 32,767 pixels.
     static constexpr std::int64_t maxRasterPixels = platform::ImageSurface::maxPixels;
+    // Rasters are drawn at this many dots per inch at least.
+    static constexpr double minRasterDpi = 36;
 
     // The crop box (the media box when the crop box is empty), sides exchanged
     // for a rotation of 90 or 270, each side at least 1 point.
@@ -55,7 +57,7 @@ class PDFRenderingUtilities {
     makePDFDataContext(const std::optional<PDFAuxiliaryInfo>& auxiliaryInfo = std::nullopt,
                        bool keepProducerAndDates = true);
 
-    // The page's upright crop box at max(dpi, 36) dots per inch on opaque
+    // The page's upright crop box at max(dpi, minRasterDpi) dots per inch on opaque
     // white, then the overlay. Throws VORUdovarError: failedToCreatePDFContext
     // (no bitmap, or a raster over the pixel budget), failedToRenderPage.
     static RasterPage rasterizePage(const platform::PdfPage& page, double dpi,

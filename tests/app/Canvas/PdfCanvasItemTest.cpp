@@ -336,8 +336,9 @@ TEST(PdfCanvasItem, ARevisionDrawsOnlyThePagesItChanged)
 }
 
 // A page in view without any picture gets a quick small one first, so a
-// jump far away never shows it empty for long; a page with a stand-in or a
-// smaller picture waits for its sharp one only.
+// jump far away never shows it empty for long, where a small one is drawn
+// quicker; a page with a stand-in or a smaller picture waits for its sharp
+// one only.
 TEST(PdfCanvasItem, APageInViewWithoutAPictureGetsAQuickSmallOneFirst)
 {
     app::CanvasTileCache tiles;
@@ -354,6 +355,12 @@ TEST(PdfCanvasItem, APageInViewWithoutAPictureGetsAQuickSmallOneFirst)
     const int quick = app::CanvasTileKey::quantize(2.0 * PdfCanvasItem::quickScale);
     EXPECT_EQ(got, (std::vector<std::pair<int, int>>{{2, quick}, {1, sharp}, {2, sharp}, {3, sharp}, {4, sharp}}));
     EXPECT_NEAR(plan.front().pixelsPerPoint, 0.5, 1e-9);
+
+    // At 1 pixel a point the small picture would be drawn at half the
+    // scale (pages are drawn at 36 dpi at least): the sharp one comes first.
+    plan = PdfCanvasItem::planTiles(tiles, 1, 5, {2}, {}, 1.0);
+    ASSERT_EQ(plan.size(), 1u);
+    EXPECT_EQ(plan.front().key.pixelScale, app::CanvasTileKey::quantize(1.0));
 }
 
 // The page that fills most of the view is drawn first: the edge of the page
