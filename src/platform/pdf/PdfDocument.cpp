@@ -23,6 +23,7 @@
 #include "PopplerPageQueries.h"
 #include "platform/io/FileIO.h"
 #include "platform/pdf/PdfError.h"
+#include "platform/system/SystemMemory.h"
 
 #include <qpdf/Constants.h>
 #include <qpdf/QPDFExc.hh>
@@ -296,6 +297,23 @@ void readStructure(PdfDocumentImpl& impl)
     impl.openedAsStored = !impl.modified;
 }
 
+// After the page tree is read in the background, on the reading thread:
+// a document as plain as wake() can read again lets go of its model (see
+// Impl::resting). The model is given back, to be taken apart once the
+// reading is announced (a tenth of a second and more for a long file).
+std::shared_ptr<QPDF> restIfPlain(PdfDocumentImpl& impl)
+{
+    if (impl.modified || impl.encrypted || impl.attachmentsEncrypted || impl.qpdf->anyWarnings())
+        return nullptr;
+    const std::vector<QPDFObjectHandle>& pages = impl.qpdf->getAllPages();
+    if (pages.empty() ||
+        !std::all_of(pages.begin(), pages.end(), [](QPDFObjectHandle page) { return page.isDictionary(); }))
+        return nullptr;
+    impl.restingPageCount = static_cast<int>(pages.size());
+    impl.resting = true;
+    return std::move(impl.qpdf);
+}
+
 // A file whose encryption protects its embedded files alone stores its
 // pages and strings as they are: it is read without the password, as a
 // file without encryption whose attachments stay encrypted. False, and
@@ -409,6 +427,15 @@ std::shared_ptr<PdfDocumentImpl> parseDocument(std::vector<uint8_t> bytes)
 
 } // namespace
 
+void PdfDocument::Impl::wake() const
+{
+    // The same bytes, which needed no repair, and the same sound tree.
+    std::shared_ptr<QPDF> model = makeQpdf(source, "");
+    readPageTree(*model);
+    qpdf = std::move(model);
+    resting = false;
+}
+
 PdfDocument::PdfDocument(std::shared_ptr<Impl> impl) : impl_(std::move(impl)) {}
 PdfDocument::~PdfDocument() = default;
 
@@ -458,12 +485,16 @@ std::unique_ptr<PdfDocument> PdfDocument::openInBackground(std::vector<uint8_t> 
     impl->structure = reading->get_future().share();
     std::function<void()> work = [state = impl, reading] {
         bool read = true;
+        std::shared_ptr<QPDF> letGo;
         try {
             readStructure(*state);
+            letGo = restIfPlain(*state);
         } catch (const std::exception&) {
             read = false;
         }
         reading->set_value(read);
+        if (letGo)
+            letGoOfMemory([&letGo] { letGo.reset(); });
     };
     try {
         if (start)
@@ -486,12 +517,12 @@ PdfDocument::StructureState PdfDocument::structureState() const
 {
     if (!impl_->structureRead())
         return StructureState::reading;
-    return impl_->awaitStructure() ? StructureState::read : StructureState::unreadable;
+    return impl_->structureSound() ? StructureState::read : StructureState::unreadable;
 }
 
 bool PdfDocument::waitForStructure() const
 {
-    return impl_->awaitStructure();
+    return impl_->structureSound();
 }
 
 int PdfDocument::knownPageCount() const
@@ -508,6 +539,8 @@ bool PdfDocument::givesOpenedBytes() const
 {
     if (!impl_->structureRead())
         return !impl_->repairedOnOpening && !impl_->encrypted;
+    if (impl_->resting)
+        return true;
     return !impl_->locked && !impl_->modified && !impl_->encrypted && !impl_->qpdf->anyWarnings();
 }
 
@@ -630,7 +663,7 @@ std::vector<std::string> readInfoKeys(QPDF& qpdf)
 
 std::optional<std::string> PdfDocument::info(const std::string& key) const
 {
-    if (!impl_->structureRead()) {
+    if (!impl_->structureRead() || impl_->resting) {
         // Nothing can have changed it yet: the information as opened.
         for (const auto& [name, value] : impl_->infoAsOpened)
             if (name == key)
@@ -644,7 +677,7 @@ std::optional<std::string> PdfDocument::info(const std::string& key) const
 
 std::vector<std::string> PdfDocument::infoKeys() const
 {
-    if (!impl_->structureRead()) {
+    if (!impl_->structureRead() || impl_->resting) {
         std::vector<std::string> keys;
         for (const auto& entry : impl_->infoAsOpened)
             keys.push_back(entry.first);

@@ -124,6 +124,14 @@ class PdfDocument {
     // (structureState() unreadable), to be given up. A locked document reads
     // its tree when unlocked, as open() does. A document may be given up
     // while its tree is read; `start` must run the work all the same.
+    //
+    // A plain file (neither repaired nor mended, not encrypted) lets go of
+    // its structure once the tree is read and found sound: most of the
+    // memory a long file's document holds, which a document that is only
+    // shown does not need. The calls above, pageCount() and
+    // pagesAreReadable() answer without it; the first call that needs it
+    // reads the file again, as long as opening it took, with the same
+    // results.
     static std::unique_ptr<PdfDocument> openInBackground(std::vector<uint8_t> bytes, const BackgroundStart& start = {});
 
     enum class StructureState { reading, read, unreadable };

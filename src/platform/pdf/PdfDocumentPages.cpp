@@ -26,6 +26,8 @@ namespace tanu::platform {
 
 int PdfDocument::pageCount() const
 {
+    if (impl_->structureSound() && impl_->resting)
+        return impl_->restingPageCount;
     try {
         return static_cast<int>(impl_->pages().size());
     } catch (const std::exception&) {
@@ -55,6 +57,9 @@ std::optional<int> PdfDocument::pageCountWithoutPassword() const
 
 bool PdfDocument::pagesAreReadable() const
 {
+    // A document rests only with every page readable.
+    if (impl_->structureSound() && impl_->resting)
+        return true;
     try {
         const auto& pages = impl_->pages();
         return std::all_of(pages.begin(), pages.end(), [](QPDFObjectHandle page) { return page.isDictionary(); });

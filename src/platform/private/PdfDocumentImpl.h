@@ -57,7 +57,8 @@ class PopplerSnapshot {
 struct PdfDocument::Impl {
     // The bytes the document was opened from; qpdf reads them lazily.
     std::shared_ptr<const std::string> source;
-    std::shared_ptr<QPDF> qpdf; // null while locked
+    // Null while locked, and while resting (see `resting`).
+    mutable std::shared_ptr<QPDF> qpdf;
     bool encrypted = false;
     bool locked = false;
     bool ownerMatched = false;
@@ -76,11 +77,37 @@ struct PdfDocument::Impl {
     bool repairedOnOpening = false;
     int declaredPageCount = 0;
     std::vector<std::pair<std::string, std::optional<std::string>>> infoAsOpened;
-    bool awaitStructure() const { return !structure.valid() || structure.get(); }
+    // Waits for the page tree; false when it is unreadable. Never wakes a
+    // resting document: for structureState() and waitForStructure(), which
+    // any thread may call.
+    bool structureSound() const { return !structure.valid() || structure.get(); }
+    // The same, the model read again when the document rests: before every
+    // use of qpdf.
+    bool awaitStructure() const
+    {
+        if (!structureSound())
+            return false;
+        if (resting)
+            wake();
+        return true;
+    }
     bool structureRead() const
     {
         return !structure.valid() || structure.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
     }
+
+    // A plain document opened in the background lets go of its qpdf model
+    // once the page tree is read and found sound: for a long file the model
+    // is most of what a document holds (reading the page objects parses the
+    // object streams around them, nearly every object of the file), and a
+    // document that is only shown never reads it again. What the reading
+    // found stays: the page count here, the information in `infoAsOpened`,
+    // and that the document gives its opened bytes. The first use of qpdf
+    // reads the file again as the reading did (wake), on the thread that
+    // uses it, which the document belongs to.
+    mutable bool resting = false;
+    int restingPageCount = 0;
+    void wake() const;
 
     // Made anew of its own pages (keepOnlyPages): written as a new document is.
     bool madeOfItsPages = false;

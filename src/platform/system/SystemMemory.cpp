@@ -1,6 +1,7 @@
 #include "platform/system/SystemMemory.h"
 
 #include <malloc.h>
+#include <mimalloc.h>
 #include <unistd.h>
 
 namespace tanu::platform {
@@ -14,14 +15,36 @@ std::uint64_t physicalMemoryBytes()
     return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize);
 }
 
-// The programs allocate through mimalloc, when it is linked in.
-extern "C" void mi_collect(bool force) __attribute__((weak));
+// The programs allocate through mimalloc, when it is linked in (not in the
+// sanitizer's build).
+extern "C" {
+void mi_collect(bool force) __attribute__((weak));
+long mi_option_get(mi_option_t option) __attribute__((weak));
+void mi_option_set(mi_option_t option, long value) __attribute__((weak));
+}
 
 void releaseFreeMemory()
 {
     if (mi_collect)
         mi_collect(true);
     malloc_trim(0);
+}
+
+void letGoOfMemory(const std::function<void()>& release)
+{
+    // The allocator keeps the pages freed committed for a while, for reuse,
+    // and decommits them on a later call of the thread that freed them:
+    // after a large release on a thread that then goes idle, never. Here
+    // they go back at once; the option is global, so for other threads
+    // too, for as long as the release takes.
+    const bool allocator = mi_option_get && mi_option_set;
+    const long delay = allocator ? mi_option_get(mi_option_decommit_delay) : 0;
+    if (allocator)
+        mi_option_set(mi_option_decommit_delay, 0);
+    release();
+    if (allocator)
+        mi_option_set(mi_option_decommit_delay, delay);
+    releaseFreeMemory();
 }
 
 } // namespace tanu::platform

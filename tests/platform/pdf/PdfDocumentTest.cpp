@@ -610,3 +610,58 @@ TEST(PdfDocument, ChangesMadeWhileThePageTreeIsReadWaitForItAndApply)
     doc.reset();
     reading.run();
 }
+
+TEST(PdfDocument, ADocumentReadInTheBackgroundAnswersAsOneOpenedAtOnceOnceItsTreeIsRead)
+{
+    // A plain file lets go of its structure once its tree is read and reads
+    // it again when first used: the answers that need no pages come first,
+    // then each use that needs them, first on a document of its own.
+    const std::string file = packedPdf(numberedPdfWithInfo(400));
+    auto atOnce = openText(file);
+    ASSERT_TRUE(atOnce);
+    auto read = [&] {
+        HeldWork reading;
+        auto doc = PdfDocument::openInBackground(toBytes(file), reading.start());
+        reading.run();
+        EXPECT_TRUE(doc->waitForStructure());
+        return doc;
+    };
+    auto facts = read();
+    EXPECT_EQ(facts->structureState(), PdfDocument::StructureState::read);
+    EXPECT_EQ(facts->knownPageCount(), 400);
+    EXPECT_EQ(facts->pageCount(), 400);
+    EXPECT_TRUE(facts->pagesAreReadable());
+    EXPECT_EQ(facts->givesOpenedBytes(), atOnce->givesOpenedBytes());
+    EXPECT_EQ(facts->openedBytes(), toBytes(file));
+    EXPECT_EQ(facts->infoKeys(), atOnce->infoKeys());
+    for (const char* key : {"Title", "Author", "Subject", "Keywords", "Creator"})
+        EXPECT_EQ(facts->info(key), atOnce->info(key)) << key;
+    EXPECT_EQ(describePages(*facts), describePages(*atOnce));
+
+    EXPECT_EQ(read()->bytes(), atOnce->bytes());
+    EXPECT_EQ(read()->outlineRoot().has_value(), atOnce->outlineRoot().has_value());
+    EXPECT_EQ(pageTexts(*read()->copy()), pageTexts(*atOnce));
+
+    auto changed = read();
+    changed->setInfo("Title", "Changed");
+    changed->removePage(0);
+    EXPECT_EQ(changed->pageCount(), 399);
+    EXPECT_EQ(changed->info("Title"), "Changed");
+    EXPECT_FALSE(changed->givesOpenedBytes());
+    auto written = changed->bytes();
+    auto reopened = openText(std::string(written.begin(), written.end()));
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->pageCount(), 399);
+    EXPECT_EQ(reopened->page(0)->text().substr(0, 6), "Page 2");
+
+    // Its pages copied into another document, which keeps them readable.
+    auto target = PdfDocument::createEmpty();
+    {
+        auto source = read();
+        target->insertPage(*source->page(5), 0);
+    }
+    auto copied = target->bytes();
+    auto copiedBack = openText(std::string(copied.begin(), copied.end()));
+    ASSERT_TRUE(copiedBack);
+    EXPECT_EQ(pageTexts(*copiedBack), (std::vector<std::string>{"Page 6"}));
+}
