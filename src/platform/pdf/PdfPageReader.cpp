@@ -1,6 +1,7 @@
 #include "platform/pdf/PdfPageReader.h"
 
 #include "PdfDocumentImpl.h"
+#include "PdfObjectPicker.h"
 #include "PopplerPageQueries.h"
 #include "PopplerPageText.h"
 #include "platform/io/FileIO.h"
@@ -22,6 +23,11 @@ namespace tanu::platform {
 struct PdfPageReader::Structure {
     QPDF qpdf;
     bool readable = false;
+    // The objects the checks and measures of a page read are parsed alone
+    // from their object streams (see ObjectPicker): a reader holds what its
+    // pages need, not the hundred objects written around each of them.
+    StreamTable streams;
+    std::optional<ObjectPicker> picker;
     // Page-tree nodes beside the way to a page found sound (soundNodesBeside).
     std::set<QPDFObjGen> walked;
     // One page checked and measured on the reading thread, before the
@@ -34,12 +40,57 @@ struct PdfPageReader::Structure {
     };
     std::optional<Prepared> prepared;
 
+    // Parses the nodes on the way to page `index` by the counts, their
+    // kids, and the page's resources and contents alone (see picker); what
+    // cannot be is read as qpdf reads it.
+    void pickWay(int index)
+    {
+        if (!picker)
+            return;
+        try {
+            QPDFObjectHandle root = qpdf.getTrailer().getKey("/Root");
+            picker->pick(root);
+            QPDFObjectHandle node = root.getKey("/Pages");
+            long long left = index;
+            for (int depth = 0; depth < kMaxPageTreeDepth; ++depth) {
+                picker->pick(node);
+                QPDFObjectHandle kids = node.getKey("/Kids");
+                picker->pickItems(kids);
+                if (!kids.isArray())
+                    return;
+                std::optional<PageTreeKid> next;
+                for (QPDFObjectHandle kid : kids.aitems()) {
+                    next = soundKid(node, kid);
+                    if (!next)
+                        return;
+                    if (left < next->count)
+                        break;
+                    left -= next->count;
+                    next.reset();
+                }
+                if (!next)
+                    return;
+                if (!next->isNode) {
+                    QPDFObjectHandle resources = inheritedAttribute(next->object, "/Resources");
+                    picker->pick(resources);
+                    if (resources.isDictionary())
+                        picker->pick(resources.getKey("/XObject"));
+                    picker->pickItems(next->object.getKey("/Contents"));
+                    return;
+                }
+                node = next->object;
+            }
+        } catch (const std::exception&) {
+        }
+    }
+
     // readsAsIs() but for the renderer's page count, which is compared
     // with `count`.
     bool asIs(int index, long long* count)
     {
         if (!readable || qpdf.isEncrypted() || qpdf.anyWarnings())
             return false;
+        pickWay(index);
         try {
             QPDFObjectHandle declared = qpdf.getRoot().getKey("/Pages").getKey("/Count");
             if (!declared.isInteger())
@@ -63,6 +114,7 @@ struct PdfPageReader::Structure {
     {
         if (!readable)
             return;
+        pickWay(index);
         QPDFObjectHandle page;
         try {
             page = pageByCounts(qpdf, index);
@@ -96,6 +148,8 @@ std::unique_ptr<PdfPageReader::Structure> PdfPageReader::readStructure(const std
         structure->qpdf.setSuppressWarnings(true);
         structure->qpdf.processMemoryFile("document", reinterpret_cast<const char*>(data), size);
         structure->readable = true;
+        structure->streams = StreamTable(structure->qpdf);
+        structure->picker.emplace(structure->qpdf, structure->streams);
     } catch (const std::exception&) {
         // What qpdf cannot read is left to the renderer's own reading.
     }
