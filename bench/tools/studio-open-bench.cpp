@@ -11,9 +11,12 @@
 //   model       the document's structure is ready for changes
 //
 // and the longest time the main thread did not answer, the peak memory and
-// the CPU time.
+// the CPU time. With --search, the window is then left idle for two seconds
+// (as a reader who reads the first page) before it searches WORD, and prints
+// in ms from the search: its first match, that match's page on screen,
+// sharp, and the last page searched, with the longest stall meanwhile.
 //
-//   studio-open-bench FILE [--seconds S]
+//   studio-open-bench FILE [--seconds S] [--search WORD]
 
 #include "app/Canvas/PdfCanvasItem.h"
 #include "app/Models/VORUdovarViewModel.h"
@@ -101,9 +104,13 @@ int main(int argc, char** argv)
         return 2;
     }
     double seconds = 3;
-    for (int i = 2; i + 1 < argc; i += 2)
+    std::string search;
+    for (int i = 2; i + 1 < argc; i += 2) {
         if (std::string(argv[i]) == "--seconds")
             seconds = std::atof(argv[i + 1]);
+        else if (std::string(argv[i]) == "--search")
+            search = argv[i + 1];
+    }
     std::filesystem::path file = std::filesystem::absolute(argv[1]);
 
     QQuickStyle::setStyle("Basic");
@@ -180,5 +187,37 @@ int main(int argc, char** argv)
                ms(returned), ms(tab), ms(layout), ms(firstPage), ms(sizes), ms(thumbnail), ms(ready), longestStall,
                stallAt, peakKilobytes() / 1024, cpuSeconds() - cpuBefore,
                model.activeTab() ? model.activeTab()->pageCount() : 0);
+    if (search.empty() || !canvas)
+        return 0;
+
+    while (now() < seconds * 1000 + 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    std::optional<double> found, shown, done;
+    int page = -1;
+    longestStall = 0;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        double t = now();
+        if (!found && model.search().searchMatchCount() > 0) {
+            found = t;
+            page = model.search().searchMatches().front().pageIndex;
+        }
+        if (found && !shown && canvas->hasSharpTile(page))
+            shown = t;
+        if (!done && !model.search().isSearching())
+            done = t;
+    });
+    model.search().setSearchQuery(search);
+    const double start = now();
+    lastTick = start;
+    model.performSearch();
+    tick.start();
+    while ((!done || (found && !shown)) && now() < start + 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    tick.stop();
+    auto since = [&](const std::optional<double>& t) { return ms(t ? std::optional(*t - start) : std::nullopt); };
+    fmt::print("search \"{}\": first match {} ms (page {}), shown {} ms, every page {} ms; {} matches; "
+               "main thread stalled {:.1f} ms at most\n",
+               search, since(found), page + 1, since(shown), since(done), model.search().searchMatchCount(),
+               longestStall);
     return 0;
 }

@@ -252,6 +252,15 @@ void PagePictureSource::query(const CanvasDocument& document, int page, Query qu
     enqueue(std::move(job));
 }
 
+void PagePictureSource::readInSteps(std::shared_ptr<const platform::Bytes> bytes, Step step)
+{
+    Job job;
+    job.document.bytes = std::move(bytes);
+    job.rank = Rank::step;
+    job.step = std::move(step);
+    enqueue(std::move(job));
+}
+
 void PagePictureSource::startWorkers()
 {
     std::lock_guard lock(mutex_);
@@ -354,7 +363,13 @@ void PagePictureSource::workerLoop()
             reader->bytes = job.document.bytes;
         }
         const core::PDFPageRenderer* renderer = reader->renderer.get();
-        if (job.picture) {
+        bool again = false;
+        if (job.step) {
+            try {
+                again = job.step(renderer);
+            } catch (const std::exception&) {
+            }
+        } else if (job.picture) {
             QImage image;
             if (renderer) {
                 try {
@@ -377,6 +392,11 @@ void PagePictureSource::workerLoop()
         std::lock_guard lock(mutex_);
         reader->busy = false;
         reader->used = std::chrono::steady_clock::now();
+        if (again && !stopping_) {
+            // Behind the work asked for meanwhile.
+            queue_.push_back(std::move(job));
+            continue;
+        }
         if (!renderer)
             continue;
         if (job.page >= 0)

@@ -47,11 +47,11 @@ struct CanvasDocument {
 // Work is done by priority: a page being opened, then queries a person
 // waits for (a selection's text), then the canvas's pictures, then what the
 // pages shown need only once they are drawn (their links), then the
-// thumbnails' pictures. Work on a page far into the document goes to the
-// reader that has read that far, waiting for it while it is busy. Each client
-// (a canvas, a thumbnail) has its own list of pictures wanted, which its
-// next request replaces, so scrolling re-sorts the work instead of queueing
-// behind it. Results arrive on the main thread as signals, the pictures
+// thumbnails' pictures, then long work in steps (a search). Work on a page
+// far into the document goes to the reader that has read that far, waiting
+// for it while it is busy. Each client (a canvas, a thumbnail) has its own
+// list of pictures wanted, which its next request replaces, so scrolling
+// re-sorts the work instead of queueing behind it. Results arrive on the main thread as signals, the pictures
 // already in the cache.
 class PagePictureSource : public QObject, public std::enable_shared_from_this<PagePictureSource> {
     Q_OBJECT
@@ -107,6 +107,13 @@ class PagePictureSource : public QObject, public std::enable_shared_from_this<Pa
     using Query = std::function<std::function<void()>(const core::PDFPageRenderer&)>;
     enum class QueryOrder { beforePictures, afterCanvas };
     void query(const CanvasDocument& document, int page, Query job, QueryOrder order = QueryOrder::beforePictures);
+    // Runs `step` with a reader of `bytes` on a worker once no picture
+    // waits, and again after the pictures asked for meanwhile, for as long
+    // as it returns true: long work with the readers in short steps that
+    // keep the pictures coming. `step` gets no reader when the bytes cannot
+    // be read.
+    using Step = std::function<bool(const core::PDFPageRenderer*)>;
+    void readInSteps(std::shared_ptr<const platform::Bytes> bytes, Step step);
 
     // The most readers open at once, those open now, and how many were
     // opened in all.
@@ -131,15 +138,16 @@ class PagePictureSource : public QObject, public std::enable_shared_from_this<Pa
 
   private:
     // The order of the work, first first.
-    enum class Rank { open, query, canvas, afterCanvas, thumbnail };
+    enum class Rank { open, query, canvas, afterCanvas, thumbnail, step };
     struct Job {
         CanvasDocument document;
         Rank rank = Rank::open;
         // The page the job reads, if one.
         int page = -1;
         const void* client = nullptr;
-        // A picture to draw, or else some work with the reader.
+        // A picture to draw, a step, or else some work with the reader.
         std::optional<Request> picture;
+        Step step;
         std::function<void(const core::PDFPageRenderer&)> work;
         std::function<void()> failed; // the reader could not be opened
     };

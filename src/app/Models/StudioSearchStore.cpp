@@ -11,7 +11,8 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
-#include <numeric>
+#include <map>
+#include <mutex>
 #include <utility>
 
 namespace tanu::studio {
@@ -70,68 +71,125 @@ namespace {
 
 using Found = std::optional<std::vector<platform::Rect>>;
 
-// Thrown into the page workers once their search went stale.
-struct Stale {};
+// Readers that search at once, lent and own: the pages' text is read under
+// locks that the threads of a process share, so past eight more readers
+// found the first match on the reference manual later, not sooner.
+constexpr int searchReaders = 8;
 
-// Searches the pages of `bytes` for `query` on every core, each worker with
-// its own reader, and hands `land` what it found in page order: the first
-// page with matches at once, later ones gathered for a tenth of a second at
-// a time, the last with `done`. A page the readers do not read as the document does (see
-// PdfPageReader::readsAsIs) comes as no value, for the document to search;
-// so does every page when there are no bytes or they cannot be read.
-// Returns early, handing nothing more, once `stop` is set.
-void findInPageOrder(std::shared_ptr<const platform::Bytes> bytes, int pageCount, const std::string& query,
-                     const std::atomic_bool& stop,
-                     const std::function<void(StudioSearchStore::FoundPages, bool done)>& land)
-{
-    // Every page, in order: the position of a page's result is its index.
-    std::vector<int> pages(static_cast<std::size_t>(std::max(pageCount, 0)));
-    std::iota(pages.begin(), pages.end(), 0);
-    StudioSearchStore::FoundPages pending;
-    std::size_t delivered = 0;
-    bool landedMatches = false;
-    auto lastLanding = std::chrono::steady_clock::now();
-    if (bytes && pageCount > 0) {
-        auto options = core::PDFPageWorkers::fromEnvironment();
-        // Room for runs of consecutive pages (see PDFPageWorkers).
-        options.maxInFlight = 32 * core::PDFPageWorkers::workerCount(options, pages.size());
+// One search of the pages for `query`, shared by the readers that take part
+// in it: each takes the next few pages in turn (step), and what they found
+// goes to `land` in page order: the first page with matches at once, later
+// ones gathered for a tenth of a second at a time, the last with `done`. A
+// page the readers do not read as the document does (see
+// PdfPageReader::readsAsIs), or that a reader fails on, comes as no value,
+// for the document to search; so does every page taken without a reader.
+// Once `stop` is set, nothing more is read or handed on.
+class PageSearch {
+  public:
+    using Land = std::function<void(StudioSearchStore::FoundPages, bool done)>;
+
+    PageSearch(int pageCount, std::string query, std::shared_ptr<const std::atomic_bool> stop, Land land)
+        : pages_(static_cast<std::size_t>(std::max(pageCount, 0))), query_(std::move(query)), stop_(std::move(stop)),
+          land_(std::move(land))
+    {
+    }
+
+    // Searches the next few pages with `renderer`; false once none is left.
+    bool step(const core::PDFPageRenderer* renderer)
+    {
+        std::size_t first, last;
+        bool forget = false;
+        {
+            std::lock_guard lock(mutex_);
+            if (*stop_ || next_ >= pages_.size())
+                return false;
+            first = next_;
+            last = next_ = std::min(pages_.size(), next_ + run);
+            // Each page is read once: a reader lets go of the file's objects
+            // it read for them now and then (see PDFPageWorkers).
+            if (renderer && (sinceForgotten_[renderer] += last - first) > core::PDFPageWorkers::kPagesPerReading) {
+                sinceForgotten_[renderer] = last - first;
+                forget = true;
+            }
+        }
+        if (forget)
+            renderer->forgetPagesDone();
+        std::vector<Found> found;
+        for (std::size_t index = first; index < last; ++index) {
+            if (*stop_)
+                return false;
+            found.push_back(renderer ? read(*renderer, static_cast<int>(index)) : std::nullopt);
+        }
+        std::lock_guard lock(mutex_);
+        for (std::size_t index = first; index < last; ++index)
+            pages_[index] = {true, std::move(found[index - first])};
+        landInOrder();
+        return next_ < pages_.size();
+    }
+
+    // Every page taken, or stopped.
+    bool taken()
+    {
+        std::lock_guard lock(mutex_);
+        return *stop_ || next_ >= pages_.size();
+    }
+
+  private:
+    // Pages taken at a time: few, so that a picture asked of a lent reader
+    // meanwhile waits little.
+    static constexpr std::size_t run = 4;
+
+    struct Page {
+        bool read = false;
+        Found found;
+    };
+
+    Found read(const core::PDFPageRenderer& renderer, int index) const
+    {
         try {
-            core::PDFPageWorkers::run<Found>(
-                std::move(bytes), pages,
-                [&](const core::PDFPageRenderer& renderer, int index) -> Found {
-                    if (stop)
-                        throw Stale{};
-                    const auto& reader = renderer.reader();
-                    if (reader.pageCount() != pageCount || !reader.readsAsIs(index))
-                        return std::nullopt;
-                    return reader.find(index, query);
-                },
-                [&](std::size_t position, Found&& rects) {
-                    delivered = position + 1;
-                    if (rects && rects->empty())
-                        return;
-                    pending.emplace_back(static_cast<int>(position), std::move(rects));
-                    auto now = std::chrono::steady_clock::now();
-                    if (!landedMatches || now - lastLanding >= std::chrono::milliseconds(100)) {
-                        landedMatches = true;
-                        lastLanding = now;
-                        land(std::exchange(pending, {}), false);
-                    }
-                },
-                options);
-        } catch (const Stale&) {
-            return;
+            const auto& reader = renderer.reader();
+            if (reader.pageCount() != static_cast<int>(pages_.size()) || !reader.readsAsIs(index))
+                return std::nullopt;
+            return reader.find(index, query_);
         } catch (const std::exception&) {
-            // Bytes a worker could not open: the pages not delivered are left
-            // to the document.
+            return std::nullopt;
         }
     }
-    if (stop)
-        return;
-    for (int index = static_cast<int>(delivered); index < pageCount; ++index)
-        pending.emplace_back(index, std::nullopt);
-    land(std::move(pending), true);
-}
+
+    // Hands on the pages read since the last one handed on (locked: the
+    // landings leave in page order).
+    void landInOrder()
+    {
+        const std::size_t before = delivered_;
+        while (delivered_ < pages_.size() && pages_[delivered_].read) {
+            Found rects = std::move(pages_[delivered_].found);
+            const int index = static_cast<int>(delivered_++);
+            if (rects && rects->empty())
+                continue;
+            pending_.emplace_back(index, std::move(rects));
+            auto now = std::chrono::steady_clock::now();
+            if (!landedMatches_ || now - lastLanding_ >= std::chrono::milliseconds(100)) {
+                landedMatches_ = true;
+                lastLanding_ = now;
+                land_(std::exchange(pending_, {}), false);
+            }
+        }
+        if (delivered_ == pages_.size() && before < delivered_ && !*stop_)
+            land_(std::exchange(pending_, {}), true);
+    }
+
+    std::vector<Page> pages_;
+    const std::string query_;
+    const std::shared_ptr<const std::atomic_bool> stop_;
+    const Land land_;
+    std::mutex mutex_;
+    std::size_t next_ = 0;
+    std::size_t delivered_ = 0;
+    StudioSearchStore::FoundPages pending_;
+    bool landedMatches_ = false;
+    std::chrono::steady_clock::time_point lastLanding_;
+    std::map<const core::PDFPageRenderer*, std::size_t> sinceForgotten_;
+};
 
 } // namespace
 
@@ -166,18 +224,52 @@ void StudioSearchStore::performSearch()
     const platform::Uuid tabID = tab->id();
     stop_ = std::make_shared<std::atomic_bool>(false);
     QPointer<StudioSearchStore> self(this);
-    QThreadPool::globalInstance()->start(
-        [self, bytes = tab->shownBytes(), pageCount, query, generation, revision, tabID, stop = stop_]() mutable {
-            findInPageOrder(std::move(bytes), pageCount, query, *stop, [&](FoundPages found, bool done) {
-                QMetaObject::invokeMethod(
-                    self.data(),
-                    [self, found = std::move(found), done, query, generation, revision, tabID]() mutable {
-                        if (self && self->generation_ == generation)
-                            self->land(tabID, revision, query, std::move(found), done);
-                    },
-                    Qt::QueuedConnection);
-            });
+    auto land = [self, query, generation, revision, tabID](FoundPages found, bool done) {
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, found = std::move(found), done, query, generation, revision, tabID]() mutable {
+                if (self && self->generation_ == generation)
+                    self->land(tabID, revision, query, std::move(found), done);
+            },
+            Qt::QueuedConnection);
+    };
+    std::shared_ptr<const platform::Bytes> bytes = tab->shownBytes();
+    if (pageCount <= 0) {
+        land({}, true);
+        return;
+    }
+    auto search = std::make_shared<PageSearch>(pageCount, query, stop_, land);
+    // The lent readers start at once; the search's own ones read the file
+    // first, then take the pages not yet taken.
+    const int lent = bytes && lend_ ? lentReaders_ : 0;
+    for (int i = 0; i < lent; ++i)
+        lend_(bytes, [search](const core::PDFPageRenderer* renderer) { return search->step(renderer); });
+    const int readers = std::min(
+        core::PDFPageWorkers::workerCount(core::PDFPageWorkers::fromEnvironment(), static_cast<std::size_t>(pageCount)),
+        searchReaders);
+    const int own = std::max(readers - lent, 0);
+    for (int i = 0; i < own; ++i)
+        QThreadPool::globalInstance()->start([search, bytes] {
+            if (search->taken())
+                return;
+            std::unique_ptr<core::PDFPageRenderer> renderer;
+            if (bytes) {
+                try {
+                    renderer = std::make_unique<core::PDFPageRenderer>(bytes);
+                } catch (const std::exception&) {
+                    // Bytes that cannot be read: the pages it takes are left
+                    // to the document.
+                }
+            }
+            while (search->step(renderer.get()))
+                ;
         });
+}
+
+void StudioSearchStore::lendReaders(int count, ReaderLender lend)
+{
+    lentReaders_ = lend ? std::max(count, 0) : 0;
+    lend_ = std::move(lend);
 }
 
 void StudioSearchStore::land(const platform::Uuid& tabID, int revision, const std::string& query, FoundPages found,

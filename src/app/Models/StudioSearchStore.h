@@ -3,17 +3,22 @@
 #include "app/Models/PDFSearchMatch.h"
 #include "platform/crypto/Uuid.h"
 #include "platform/graphics/Geometry.h"
+#include "platform/io/Bytes.h"
 
 #include <QObject>
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
-#include <utility>
-
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
+
+namespace tanu::core {
+class PDFPageRenderer;
+}
 
 namespace tanu::studio {
 
@@ -21,12 +26,15 @@ class VORUdovarViewModel;
 
 // The text search in the active tab of the studio's model: the query and
 // the search field's focus requests, the matches of the last search and the
-// current one. A search reads the pages on workers, in page order; its
-// matches land as values, for the tab as it was when it started, and as they
-// are found: the first ones are shown at once, later ones add to the count
-// until the last page is read. A
-// new search or a change of the document makes one still running stale: it
-// stops, and nothing more of it lands.
+// current one. A search reads the pages on workers; its matches land in page
+// order as values, for the tab as it was when it started, and as they are
+// found: the first ones are shown at once, later ones add to the count until
+// the last page is read. A new search or a change of the document makes one
+// still running stale: it stops, and nothing more of it lands.
+//
+// The pages are read by the readers lent to the search (the window's, open
+// already: the first pages need no reading of the file first) and by a few
+// of its own beside them, each taking the next few pages in turn.
 //
 // Main thread only. Every assignment emits this area's own changed(), not
 // the model's: what shows the search re-evaluates, nothing else.
@@ -68,6 +76,13 @@ class StudioSearchStore : public QObject {
     // matches pointed into the document as it was.
     void dropSearchMatches();
 
+    // Runs `step` on a worker with an open reader of `bytes` (none when the
+    // bytes cannot be read), again for as long as it returns true.
+    using Step = std::function<bool(const core::PDFPageRenderer*)>;
+    using ReaderLender = std::function<void(std::shared_ptr<const platform::Bytes> bytes, Step step)>;
+    // `count` readers that each search takes pages with, beside its own.
+    void lendReaders(int count, ReaderLender lend);
+
     // What a run of searched pages found: each page with its matches, or
     // without a value for the document to search.
     using FoundPages = std::vector<std::pair<int, std::optional<std::vector<platform::Rect>>>>;
@@ -91,6 +106,8 @@ class StudioSearchStore : public QObject {
     std::optional<std::string> searchedQuery_;
     int generation_ = 0;
     std::shared_ptr<std::atomic_bool> stop_;
+    int lentReaders_ = 0;
+    ReaderLender lend_;
 };
 
 } // namespace tanu::studio

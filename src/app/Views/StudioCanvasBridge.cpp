@@ -24,6 +24,14 @@ StudioCanvasBridge::StudioCanvasBridge(studio::VORUdovarViewModel& model, std::s
     connect(&model_, &studio::VORUdovarViewModel::changed, this, refreshSoon);
     connect(&model_.search(), &studio::StudioSearchStore::changed, this, refreshSoon);
     connect(&model_.editing(), &studio::StudioEditingStore::changed, this, refreshSoon);
+    // The search reads the pages with the window's readers too, behind the
+    // pictures.
+    model_.search().lendReaders(pictures_->readerBudget(),
+                                [source = std::weak_ptr(pictures_)](std::shared_ptr<const platform::Bytes> bytes,
+                                                                    studio::StudioSearchStore::Step step) {
+                                    if (auto pictures = source.lock())
+                                        pictures->readInSteps(std::move(bytes), std::move(step));
+                                });
 }
 
 void StudioCanvasBridge::setCanvas(PdfCanvasItem* canvas)

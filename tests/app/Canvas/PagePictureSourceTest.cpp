@@ -6,11 +6,13 @@
 #include "platform/pdf/PdfPageReader.h"
 #include "support/PdfFixtures.h"
 
+#include <QElapsedTimer>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
 
 using namespace tanu;
@@ -196,4 +198,50 @@ TEST(PagePictureSource, ThePagesLinksWaitForTheirPicturesOnTheReaderThatReachedT
     ASSERT_TRUE(QTest::qWaitFor([&] { return done.size() == 3 && s.source->isIdle(); }, 60000));
     EXPECT_EQ(done, (std::vector<std::string>{"picture 2000", "picture 3000", "links"}));
     EXPECT_EQ(s.source->readersOpened(), opened);
+}
+
+// Long work in steps goes on behind the pictures: a picture asked for while
+// every reader is at a step is drawn between two steps, and the steps go on
+// until they say they are done, with a reader of the bytes or, for bytes that
+// cannot be read, none.
+TEST(PagePictureSource, StepsGoOnBehindThePicturesAskedForMeanwhile)
+{
+    Studio s;
+    std::atomic_bool drawn = false;
+    std::atomic_bool timedOut = false;
+    std::atomic_int steps = 0, stepsWithoutReader = 0;
+    QElapsedTimer clock;
+    clock.start();
+    auto step = [&](const core::PDFPageRenderer* reader) {
+        ++steps;
+        if (!reader)
+            ++stepsWithoutReader;
+        if (clock.elapsed() > 60000)
+            timedOut = true;
+        return !drawn && !timedOut;
+    };
+    for (int i = 0; i < s.source->readerBudget(); ++i)
+        s.source->readInSteps(s.state.document.bytes, step);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return steps > 10 * s.source->readerBudget(); }, 60000));
+    QObject::connect(s.source.get(), &app::PagePictureSource::pictureArrived, [&] { drawn = true; });
+    s.state.zoomFactor = 1.5;
+    s.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.source->isIdle(); }, 70000));
+    EXPECT_TRUE(drawn);
+    EXPECT_FALSE(timedOut) << "the pictures waited for the steps";
+    EXPECT_EQ(stepsWithoutReader, 0);
+    EXPECT_LE(s.source->readersOpened(), s.source->readerBudget());
+
+    steps = 0;
+    drawn = false;
+    s.source->readInSteps(std::make_shared<platform::Bytes>(test::toBytes("not a PDF")),
+                          [&](const core::PDFPageRenderer* reader) {
+                              ++steps;
+                              if (!reader)
+                                  ++stepsWithoutReader;
+                              return steps < 3;
+                          });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.source->isIdle(); }, 60000));
+    EXPECT_EQ(steps, 3);
+    EXPECT_EQ(stepsWithoutReader, 3);
 }

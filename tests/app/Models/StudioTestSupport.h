@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -102,6 +103,25 @@ class StudioTest : public ::testing::Test {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         } while ((model && model->hasWorkInFlight()) && timer.elapsed() < timeoutMs);
         QCoreApplication::processEvents();
+    }
+
+    // Searches `query` and, once matches of it landed while it still runs,
+    // calls `interrupt` (once); then runs until idle. False when no match
+    // landed while it ran.
+    bool searchInterrupted(const std::string& query, const std::function<void()>& interrupt)
+    {
+        bool interrupted = false;
+        auto watch = QObject::connect(&model->search(), &StudioSearchStore::changed, [&] {
+            if (interrupted || model->search().searchMatchCount() == 0 || !model->search().isSearching())
+                return;
+            interrupted = true;
+            interrupt();
+        });
+        model->search().setSearchQuery(query);
+        model->performSearch();
+        waitIdle();
+        QObject::disconnect(watch);
+        return interrupted;
     }
 
     // Writes a PDF with one text line per page.

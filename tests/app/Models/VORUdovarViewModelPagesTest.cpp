@@ -186,23 +186,14 @@ TEST_F(PagesTest, ARunningSearchGoesStaleOnANewQueryOrAChangedDocument)
     model->openURLs({writePdf("long.pdf", texts)});
     waitIdle();
     for (bool changeDocument : {false, true}) {
-        bool interrupted = false;
-        auto watch = QObject::connect(&model->search(), &StudioSearchStore::changed, [&] {
-            if (interrupted || model->search().searchMatchCount() == 0 || !model->search().isSearching())
-                return;
-            interrupted = true;
+        ASSERT_TRUE(searchInterrupted("needle", [&] {
             if (changeDocument) {
                 model->rotatePage(1, 90);
             } else {
                 model->search().setSearchQuery("thread");
                 model->performSearch();
             }
-        });
-        model->search().setSearchQuery("needle");
-        model->performSearch();
-        waitIdle();
-        QObject::disconnect(watch);
-        ASSERT_TRUE(interrupted);
+        }));
         // "thread" only on the first page; the second needle never lands.
         ASSERT_EQ(model->search().searchMatchCount(), changeDocument ? 0 : 1);
         EXPECT_FALSE(model->search().isSearching());
