@@ -14,7 +14,8 @@
 // the CPU time. With --search, the window is then left idle for two seconds
 // (as a reader who reads the first page) before it searches WORD, and prints
 // in ms from the search: its first match, that match's page on screen,
-// sharp, and the last page searched, with the longest stall meanwhile.
+// sharp, and the last page searched, with the CPU time up to the first match
+// and to the last page and the longest stall meanwhile.
 //
 //   studio-open-bench FILE [--seconds S] [--search WORD]
 
@@ -192,13 +193,14 @@ int main(int argc, char** argv)
 
     while (now() < seconds * 1000 + 2000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    std::optional<double> found, shown, done;
+    std::optional<double> found, shown, done, foundCpu;
     int page = -1;
     longestStall = 0;
     QObject::connect(&tick, &QTimer::timeout, [&] {
         double t = now();
         if (!found && model.search().searchMatchCount() > 0) {
             found = t;
+            foundCpu = cpuSeconds();
             page = model.search().searchMatches().front().pageIndex;
         }
         if (found && !shown && canvas->hasSharpTile(page))
@@ -208,6 +210,7 @@ int main(int argc, char** argv)
     });
     model.search().setSearchQuery(search);
     const double start = now();
+    const double startCpu = cpuSeconds();
     lastTick = start;
     model.performSearch();
     tick.start();
@@ -215,9 +218,10 @@ int main(int argc, char** argv)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     tick.stop();
     auto since = [&](const std::optional<double>& t) { return ms(t ? std::optional(*t - start) : std::nullopt); };
-    fmt::print("search \"{}\": first match {} ms (page {}), shown {} ms, every page {} ms; {} matches; "
-               "main thread stalled {:.1f} ms at most\n",
-               search, since(found), page + 1, since(shown), since(done), model.search().searchMatchCount(),
-               longestStall);
+    fmt::print(
+        "search \"{}\": first match {} ms (page {}, cpu {:.2f} s), shown {} ms, every page {} ms (cpu {:.2f} s); "
+        "{} matches; main thread stalled {:.1f} ms at most\n",
+        search, since(found), page + 1, foundCpu ? *foundCpu - startCpu : 0.0, since(shown), since(done),
+        cpuSeconds() - startCpu, model.search().searchMatchCount(), longestStall);
     return 0;
 }
