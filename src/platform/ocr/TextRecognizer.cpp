@@ -6,6 +6,7 @@
 #include "platform/ocr/RecognitionLanguages.h"
 
 #include <tesseract/baseapi.h>
+#include <tesseract/capi.h>
 #include <tesseract/resultiterator.h>
 
 #include <fmt/format.h>
@@ -22,6 +23,12 @@ struct TextDeleter {
     void operator()(char* text) const { delete[] text; }
 };
 
+// Deleted inside the engine's library, so that nothing here refers to the
+// iterator's vtable and a program may load the library on its first call.
+struct IteratorDeleter {
+    void operator()(tesseract::ResultIterator* it) const { TessResultIteratorDelete(it); }
+};
+
 std::string withoutTrailingBreaks(std::string text)
 {
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
@@ -34,9 +41,11 @@ std::string withoutTrailingBreaks(std::string text)
 void TextRecognizer::useOneEngineThreadOnThisThread()
 {
     // The engine's OpenMP runtime is loaded with it; asked by name, so that
-    // nothing links against it directly.
+    // nothing links against it directly. The engine's first call loads it
+    // in a program that starts without the engine.
     using SetThreadCount = void (*)(int);
-    static const auto setThreadCount = reinterpret_cast<SetThreadCount>(dlsym(RTLD_DEFAULT, "omp_set_num_threads"));
+    static const auto setThreadCount =
+        (TessVersion(), reinterpret_cast<SetThreadCount>(dlsym(RTLD_DEFAULT, "omp_set_num_threads")));
     if (setThreadCount)
         setThreadCount(1);
 }
@@ -103,7 +112,7 @@ std::vector<RecognizedLine> TextRecognizer::recognize(const GreyImage& image)
         throw OcrError("the text recognizer failed on the image");
     }
     std::vector<RecognizedLine> lines;
-    std::unique_ptr<tesseract::ResultIterator> it(engine.GetIterator());
+    std::unique_ptr<tesseract::ResultIterator, IteratorDeleter> it(engine.GetIterator());
     if (it && !it->Empty(tesseract::RIL_TEXTLINE)) {
         const double w = image.width, h = image.height;
         do {
