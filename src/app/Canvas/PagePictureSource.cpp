@@ -30,6 +30,7 @@ PagePictureSource::PagePictureSource(int readers, QObject* parent)
     qRegisterMetaType<CanvasTileKey>();
     qRegisterMetaType<std::vector<platform::Size>>();
     workers_.setMaxThreadCount(budget_);
+    workers_.setExpiryTimeout(static_cast<int>(idleWorkers.count()));
     idleTimer_.setSingleShot(true);
     idleTimer_.setInterval(idleReaders);
     connect(&idleTimer_, &QTimer::timeout, this, &PagePictureSource::closeIdleReaders);

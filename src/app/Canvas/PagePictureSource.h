@@ -65,6 +65,10 @@ class PagePictureSource : public QObject, public std::enable_shared_from_this<Pa
     static constexpr int maxReaders = 4;
     // How long the source is idle before it closes the readers it does not need.
     static constexpr std::chrono::milliseconds idleReaders{1500};
+    // How long a worker thread waits for more work before it ends: the
+    // allocator keeps what a thread freed (the pictures it drew, what its
+    // readers read) for that thread until it allocates again or ends.
+    static constexpr std::chrono::milliseconds idleWorkers{2000};
 
     // A document identity no other document of this source has.
     std::uint64_t newIdentity() { return nextIdentity_++; }

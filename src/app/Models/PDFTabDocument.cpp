@@ -1,6 +1,7 @@
 #include "app/Models/PDFTabDocument.h"
 
 #include "kit/Localization/TanuLanguage.h"
+#include "platform/system/SystemMemory.h"
 
 #include <QThreadPool>
 
@@ -13,11 +14,13 @@ namespace {
 
 // Taking a document apart takes long for a long file (a tenth of a second
 // and more for one of a few thousand pages): the tab's last hold on one is
-// let go of on a worker. Nothing else reads a document nobody holds.
+// let go of on a worker, and what it held goes back to the system. Nothing
+// else reads a document nobody holds.
 void letGoOnAWorker(std::shared_ptr<platform::PdfDocument> document)
 {
     if (document)
-        QThreadPool::globalInstance()->start([document = std::move(document)]() mutable { document.reset(); });
+        QThreadPool::globalInstance()->start(
+            [document = std::move(document)]() mutable { platform::letGoOfMemory([&document] { document.reset(); }); });
 }
 
 } // namespace
