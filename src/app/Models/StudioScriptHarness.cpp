@@ -215,7 +215,7 @@ void StudioScriptHarness::perform(VORUdovarViewModel& m, const Json& step, const
         const Json* after = step.find("afterActive");
         m.insertBlankPage(!after || after->asBool());
     } else if (call == "setMetadata") {
-        core::PDFDocumentMetadata metadata = m.metadataDraft();
+        core::PDFDocumentMetadata metadata = m.tools().metadataDraft();
         if (const Json* v = step.find("title"))
             metadata.title = v->asString();
         if (const Json* v = step.find("author"))
@@ -224,7 +224,7 @@ void StudioScriptHarness::perform(VORUdovarViewModel& m, const Json& step, const
             metadata.subject = v->asString();
         if (const Json* v = step.find("keywords"))
             metadata.keywords = v->asString();
-        m.setMetadataDraft(metadata);
+        m.tools().setMetadataDraft(metadata);
     } else if (call == "set") {
         // Any published setting of the model by its property name, or of
         // one of its areas by the area's and the setting's ("search.searchQuery").

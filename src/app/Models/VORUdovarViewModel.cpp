@@ -49,7 +49,7 @@ bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b)
 VORUdovarViewModel::VORUdovarViewModel(Services services, QObject* parent)
     : QObject(parent), services_(std::move(services)), search_(new StudioSearchStore(*this)),
       jobs_(new StudioJobStore(services_.toastMilliseconds, this)), assistant_(nullptr), editing_(nullptr),
-      pages_(new StudioPagesStore(this)), language_(kit::TanuLanguage::current())
+      pages_(new StudioPagesStore(this)), tools_(new StudioToolsStore(this)), language_(kit::TanuLanguage::current())
 {
     if (!services_.dialogs)
         services_.dialogs = cancellingDialogs();
@@ -120,20 +120,6 @@ void VORUdovarViewModel::setReadingTheme(PDFReadingTheme theme)
 {
     readingTheme_ = theme;
     emit changed();
-}
-
-core::PDFCompressionProfile VORUdovarViewModel::currentCompressionProfile() const
-{
-    switch (static_cast<unsigned>(compressionPresetIndex_)) {
-    case 0:
-        return core::PDFCompressionProfile::web72DPI();
-    case 1:
-        return core::PDFCompressionProfile::ebook150DPI();
-    case 2:
-        return core::PDFCompressionProfile::print300DPI();
-    default:
-        return core::PDFCompressionProfile::custom(customDPI_, customJPEGQuality_);
-    }
 }
 
 std::optional<core::PDFEditItem> VORUdovarViewModel::selectedEditItem() const
@@ -365,17 +351,8 @@ void VORUdovarViewModel::bindActiveTabChanges()
     std::optional<platform::Uuid> bound = tab ? std::optional(tab->id()) : std::nullopt;
     // Passwords typed for one document are not offered for another.
     if (bound != boundTabID_)
-        clearEncryptPasswords();
+        tools_->clearEncryptPasswords();
     boundTabID_ = bound;
-}
-
-void VORUdovarViewModel::clearEncryptPasswords()
-{
-    if (encryptUserPassword_.empty() && encryptOwnerPassword_.empty())
-        return;
-    encryptUserPassword_.clear();
-    encryptOwnerPassword_.clear();
-    emit changed();
 }
 
 void VORUdovarViewModel::activate(const TabPointer& tab)
@@ -877,20 +854,6 @@ std::optional<platform::Uuid> uuid(const QString& text)
 
 } // namespace
 
-QVariantMap VORUdovarViewModel::metadataDraftMap() const
-{
-    return {{"title", QString::fromStdString(metadataDraft_.title)},
-            {"author", QString::fromStdString(metadataDraft_.author)},
-            {"subject", QString::fromStdString(metadataDraft_.subject)},
-            {"keywords", QString::fromStdString(metadataDraft_.keywords)}};
-}
-
-void VORUdovarViewModel::setMetadataDraftMap(const QVariantMap& map)
-{
-    setMetadataDraft({map.value("title").toString().toStdString(), map.value("author").toString().toStdString(),
-                      map.value("subject").toString().toStdString(), map.value("keywords").toString().toStdString()});
-}
-
 void VORUdovarViewModel::selectEditToolByName(const QString& value)
 {
     if (auto tool = core::pdfEditToolFromRawValue(value.toStdString()))
@@ -978,117 +941,9 @@ void VORUdovarViewModel::setShowVersionLogsSheet(bool value)
     emit changed();
 }
 
-void VORUdovarViewModel::setWatermarkText(std::string value)
-{
-    watermarkText_ = std::move(value);
-    emit changed();
-}
-
-void VORUdovarViewModel::setWatermarkOpacity(double value)
-{
-    watermarkOpacity_ = value;
-    emit changed();
-}
-
-void VORUdovarViewModel::setStampHeaderText(std::string value)
-{
-    stampHeaderText_ = std::move(value);
-    emit changed();
-}
-
-void VORUdovarViewModel::setStampFooterText(std::string value)
-{
-    stampFooterText_ = std::move(value);
-    emit changed();
-}
-
-void VORUdovarViewModel::setStampAddPageNumbers(bool value)
-{
-    stampAddPageNumbers_ = value;
-    emit changed();
-}
-
-void VORUdovarViewModel::setMetadataDraft(core::PDFDocumentMetadata value)
-{
-    metadataDraft_ = std::move(value);
-    emit changed();
-}
-
-void VORUdovarViewModel::setIsMetadataExpanded(bool value)
-{
-    isMetadataExpanded_ = value;
-    emit changed();
-}
-
-void VORUdovarViewModel::setIsPageStampsExpanded(bool value)
-{
-    isPageStampsExpanded_ = value;
-    emit changed();
-}
-
-void VORUdovarViewModel::setCompressionPresetIndex(int value)
-{
-    compressionPresetIndex_ = value;
-    emit changed();
-}
-
-void VORUdovarViewModel::setCustomDPI(double value)
-{
-    customDPI_ = value;
-    emit changed();
-}
-
-void VORUdovarViewModel::setCustomJPEGQuality(double value)
-{
-    customJPEGQuality_ = value;
-    emit changed();
-}
-
-void VORUdovarViewModel::setScrubMetadataOnCompress(bool value)
-{
-    scrubMetadataOnCompress_ = value;
-    emit changed();
-}
-
-void VORUdovarViewModel::setOcrAccurate(bool value)
-{
-    ocrAccurate_ = value;
-    emit changed();
-}
-
-void VORUdovarViewModel::setOcrLanguages(std::vector<std::string> value)
-{
-    ocrLanguages_ = std::move(value);
-    emit changed();
-}
-
-void VORUdovarViewModel::setUnlockPasswordInput(std::string value)
-{
-    unlockPasswordInput_ = std::move(value);
-    emit changed();
-}
-
 void VORUdovarViewModel::setIsDropTargeted(bool value)
 {
     isDropTargeted_ = value;
-    emit changed();
-}
-
-void VORUdovarViewModel::setEncryptUserPassword(std::string value)
-{
-    encryptUserPassword_ = std::move(value);
-    emit changed();
-}
-
-void VORUdovarViewModel::setEncryptOwnerPassword(std::string value)
-{
-    encryptOwnerPassword_ = std::move(value);
-    emit changed();
-}
-
-void VORUdovarViewModel::setShowChangedDiffLinesOnly(bool value)
-{
-    showChangedDiffLinesOnly_ = value;
     emit changed();
 }
 

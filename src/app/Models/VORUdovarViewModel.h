@@ -10,6 +10,7 @@
 #include "app/Models/StudioJobStore.h"
 #include "app/Models/StudioPagesStore.h"
 #include "app/Models/StudioSearchStore.h"
+#include "app/Models/StudioToolsStore.h"
 #include "app/Models/StudioWorkspace.h"
 #include "core/Models/PDFCompressionProfile.h"
 #include "core/Models/PDFDocumentMetadata.h"
@@ -38,12 +39,12 @@ class TanuAppLogger;
 
 namespace tanu::studio {
 
-// The studio's one model: the open tabs and the active one, the window's
-// own settings and the inputs of the inspectors not yet in an area, with
-// every operation on documents, pages, edits and tools. The areas — the
-// search, the jobs and the toast, the assistant, the editing, the pages —
-// each hold their state and announce its changes themselves; the
-// operations read and set them.
+// The studio's one model: the open tabs and the active one and the window's
+// own settings (inspector, theme, language, panes, sheets, drop target),
+// with every operation on documents, pages, edits and tools. The areas —
+// the search, the jobs and the toast, the assistant, the editing, the
+// pages, the tools — each hold their state and announce its changes
+// themselves; the operations read and set them.
 //
 // Main thread only. Every assignment of a published value of the model
 // emits changed() (equal values too); the active tab's changed() is
@@ -68,37 +69,18 @@ class VORUdovarViewModel : public QObject {
     Q_PROPERTY(tanu::studio::StudioAssistantStore* assistant READ assistantStore CONSTANT)
     Q_PROPERTY(tanu::studio::StudioEditingStore* editing READ editingStore CONSTANT)
     Q_PROPERTY(tanu::studio::StudioPagesStore* pages READ pagesStore CONSTANT)
+    Q_PROPERTY(tanu::studio::StudioToolsStore* tools READ toolsStore CONSTANT)
     Q_PROPERTY(QObject* activeTab READ activeTabObject NOTIFY changed)
     Q_PROPERTY(QString activeTabID READ activeTabIDText NOTIFY changed)
     Q_PROPERTY(QString selectedInspector READ selectedInspectorText WRITE setSelectedInspectorText NOTIFY changed)
     Q_PROPERTY(QString readingTheme READ readingThemeText WRITE setReadingThemeText NOTIFY changed)
     Q_PROPERTY(QString language READ languageText NOTIFY changed)
-    Q_PROPERTY(QVariantMap metadataDraft READ metadataDraftMap WRITE setMetadataDraftMap NOTIFY changed)
     Q_PROPERTY(bool isSidebarVisible READ isSidebarVisible WRITE setIsSidebarVisible NOTIFY changed)
     Q_PROPERTY(bool isInspectorVisible READ isInspectorVisible WRITE setIsInspectorVisible NOTIFY changed)
     Q_PROPERTY(bool isCompressionSheetPresented READ isCompressionSheetPresented WRITE setIsCompressionSheetPresented
                    NOTIFY changed)
     Q_PROPERTY(bool showVersionLogsSheet READ showVersionLogsSheet WRITE setShowVersionLogsSheet NOTIFY changed)
-    Q_PROPERTY(QString watermarkText READ watermarkTextText WRITE setWatermarkTextText NOTIFY changed)
-    Q_PROPERTY(double watermarkOpacity READ watermarkOpacity WRITE setWatermarkOpacity NOTIFY changed)
-    Q_PROPERTY(QString stampHeaderText READ stampHeaderTextText WRITE setStampHeaderTextText NOTIFY changed)
-    Q_PROPERTY(QString stampFooterText READ stampFooterTextText WRITE setStampFooterTextText NOTIFY changed)
-    Q_PROPERTY(bool stampAddPageNumbers READ stampAddPageNumbers WRITE setStampAddPageNumbers NOTIFY changed)
-    Q_PROPERTY(bool isMetadataExpanded READ isMetadataExpanded WRITE setIsMetadataExpanded NOTIFY changed)
-    Q_PROPERTY(bool isPageStampsExpanded READ isPageStampsExpanded WRITE setIsPageStampsExpanded NOTIFY changed)
-    Q_PROPERTY(int compressionPresetIndex READ compressionPresetIndex WRITE setCompressionPresetIndex NOTIFY changed)
-    Q_PROPERTY(double customDPI READ customDPI WRITE setCustomDPI NOTIFY changed)
-    Q_PROPERTY(double customJPEGQuality READ customJPEGQuality WRITE setCustomJPEGQuality NOTIFY changed)
-    Q_PROPERTY(
-        bool scrubMetadataOnCompress READ scrubMetadataOnCompress WRITE setScrubMetadataOnCompress NOTIFY changed)
-    Q_PROPERTY(bool ocrAccurate READ ocrAccurate WRITE setOcrAccurate NOTIFY changed)
-    Q_PROPERTY(QString unlockPasswordInput READ unlockPasswordInputText WRITE setUnlockPasswordInputText NOTIFY changed)
     Q_PROPERTY(bool isDropTargeted READ isDropTargeted WRITE setIsDropTargeted NOTIFY changed)
-    Q_PROPERTY(QString encryptUserPassword READ encryptUserPasswordText WRITE setEncryptUserPasswordText NOTIFY changed)
-    Q_PROPERTY(
-        QString encryptOwnerPassword READ encryptOwnerPasswordText WRITE setEncryptOwnerPasswordText NOTIFY changed)
-    Q_PROPERTY(
-        bool showChangedDiffLinesOnly READ showChangedDiffLinesOnly WRITE setShowChangedDiffLinesOnly NOTIFY changed)
   public:
     using Strokes = StudioEditingStore::Strokes;
     using TabPointer = std::shared_ptr<PDFTabDocument>;
@@ -154,6 +136,10 @@ class VORUdovarViewModel : public QObject {
     // The page operations' inputs and the thumbnail under the pointer.
     StudioPagesStore& pages() const { return *pages_; }
     StudioPagesStore* pagesStore() const { return pages_; }
+    // The tools' inputs: compression, OCR, watermark and stamps, metadata,
+    // passwords and the comparison's filter.
+    StudioToolsStore& tools() const { return *tools_; }
+    StudioToolsStore* toolsStore() const { return tools_; }
     // Whether a job, an assistant request, a file reading or a search runs.
     bool hasWorkInFlight() const
     {
@@ -164,7 +150,6 @@ class VORUdovarViewModel : public QObject {
     const kit::TanuAppVersion& appVersion() const { return services_.appVersion; }
     kit::TanuAppLogger& appLogger() const { return *appLogger_; }
     PDFFileDialogs& dialogs() const { return *services_.dialogs; }
-    core::PDFCompressionProfile currentCompressionProfile() const;
     // The selected pending edit of the active tab, if any.
     std::optional<core::PDFEditItem> selectedEditItem() const;
 
@@ -176,56 +161,8 @@ class VORUdovarViewModel : public QObject {
     void setIsCompressionSheetPresented(bool value);
     bool showVersionLogsSheet() const { return showVersionLogsSheet_; }
     void setShowVersionLogsSheet(bool value);
-    const std::string& watermarkText() const { return watermarkText_; }
-    void setWatermarkText(std::string value);
-    QString watermarkTextText() const { return QString::fromStdString(watermarkText_); }
-    void setWatermarkTextText(const QString& value) { setWatermarkText(value.toStdString()); }
-    double watermarkOpacity() const { return watermarkOpacity_; }
-    void setWatermarkOpacity(double value);
-    const std::string& stampHeaderText() const { return stampHeaderText_; }
-    void setStampHeaderText(std::string value);
-    QString stampHeaderTextText() const { return QString::fromStdString(stampHeaderText_); }
-    void setStampHeaderTextText(const QString& value) { setStampHeaderText(value.toStdString()); }
-    const std::string& stampFooterText() const { return stampFooterText_; }
-    void setStampFooterText(std::string value);
-    QString stampFooterTextText() const { return QString::fromStdString(stampFooterText_); }
-    void setStampFooterTextText(const QString& value) { setStampFooterText(value.toStdString()); }
-    bool stampAddPageNumbers() const { return stampAddPageNumbers_; }
-    void setStampAddPageNumbers(bool value);
-    const core::PDFDocumentMetadata& metadataDraft() const { return metadataDraft_; }
-    void setMetadataDraft(core::PDFDocumentMetadata value);
-    bool isMetadataExpanded() const { return isMetadataExpanded_; }
-    void setIsMetadataExpanded(bool value);
-    bool isPageStampsExpanded() const { return isPageStampsExpanded_; }
-    void setIsPageStampsExpanded(bool value);
-    int compressionPresetIndex() const { return compressionPresetIndex_; }
-    void setCompressionPresetIndex(int value);
-    double customDPI() const { return customDPI_; }
-    void setCustomDPI(double value);
-    double customJPEGQuality() const { return customJPEGQuality_; }
-    void setCustomJPEGQuality(double value);
-    bool scrubMetadataOnCompress() const { return scrubMetadataOnCompress_; }
-    void setScrubMetadataOnCompress(bool value);
-    bool ocrAccurate() const { return ocrAccurate_; }
-    void setOcrAccurate(bool value);
-    const std::vector<std::string>& ocrLanguages() const { return ocrLanguages_; }
-    void setOcrLanguages(std::vector<std::string> value);
-    const std::string& unlockPasswordInput() const { return unlockPasswordInput_; }
-    void setUnlockPasswordInput(std::string value);
-    QString unlockPasswordInputText() const { return QString::fromStdString(unlockPasswordInput_); }
-    void setUnlockPasswordInputText(const QString& value) { setUnlockPasswordInput(value.toStdString()); }
     bool isDropTargeted() const { return isDropTargeted_; }
     void setIsDropTargeted(bool value);
-    const std::string& encryptUserPassword() const { return encryptUserPassword_; }
-    void setEncryptUserPassword(std::string value);
-    QString encryptUserPasswordText() const { return QString::fromStdString(encryptUserPassword_); }
-    void setEncryptUserPasswordText(const QString& value) { setEncryptUserPassword(value.toStdString()); }
-    const std::string& encryptOwnerPassword() const { return encryptOwnerPassword_; }
-    void setEncryptOwnerPassword(std::string value);
-    QString encryptOwnerPasswordText() const { return QString::fromStdString(encryptOwnerPassword_); }
-    void setEncryptOwnerPasswordText(const QString& value) { setEncryptOwnerPassword(value.toStdString()); }
-    bool showChangedDiffLinesOnly() const { return showChangedDiffLinesOnly_; }
-    void setShowChangedDiffLinesOnly(bool value);
     // ---- Language, toasts and jobs -------------------------------------------
     Q_INVOKABLE void setLanguage(const QString& tag);
     void setLanguage(kit::TanuLanguage language);
@@ -351,9 +288,6 @@ class VORUdovarViewModel : public QObject {
     QString readingThemeText() const;
     void setReadingThemeText(const QString& raw);
     QString languageText() const;
-    // {"title", "author", "subject", "keywords"}.
-    QVariantMap metadataDraftMap() const;
-    void setMetadataDraftMap(const QVariantMap& map);
     // The operations that take the model's own types, by raw values and ids.
     Q_INVOKABLE void selectEditToolByName(const QString& tool);
     Q_INVOKABLE void exportPagesAs(const QString& format, double dpi);
@@ -381,8 +315,6 @@ class VORUdovarViewModel : public QObject {
     void activate(const TabPointer& tab);
     void appendAndActivate(TabPointer tab);
     void bindActiveTabChanges();
-    // Empties both password fields of the protection pane.
-    void clearEncryptPasswords();
     void removeTab(const platform::Uuid& id);
     // Queues the writing of the tab's document, its pending edits burnt in,
     // to `url` (see whenNoJob).
@@ -444,6 +376,7 @@ class VORUdovarViewModel : public QObject {
     StudioAssistantStore* assistant_;
     StudioEditingStore* editing_;
     StudioPagesStore* pages_;
+    StudioToolsStore* tools_;
     kit::TanuAppLogger* appLogger_;
     std::vector<TabPointer> tabs_;
     std::optional<platform::Uuid> activeTabID_;
@@ -454,25 +387,7 @@ class VORUdovarViewModel : public QObject {
     bool isInspectorVisible_ = true;
     bool isCompressionSheetPresented_ = false;
     bool showVersionLogsSheet_ = false;
-    std::string watermarkText_ = "";
-    double watermarkOpacity_ = 0.16;
-    std::string stampHeaderText_ = "";
-    std::string stampFooterText_ = "";
-    bool stampAddPageNumbers_ = true;
-    core::PDFDocumentMetadata metadataDraft_{};
-    bool isMetadataExpanded_ = false;
-    bool isPageStampsExpanded_ = false;
-    int compressionPresetIndex_ = 1;
-    double customDPI_ = 144.0;
-    double customJPEGQuality_ = 0.72;
-    bool scrubMetadataOnCompress_ = true;
-    bool ocrAccurate_ = true;
-    std::vector<std::string> ocrLanguages_ = {"tr-TR", "en-US", "de-DE", "es-ES"};
-    std::string unlockPasswordInput_ = "";
     bool isDropTargeted_ = false;
-    std::string encryptUserPassword_ = "";
-    std::string encryptOwnerPassword_ = "";
-    bool showChangedDiffLinesOnly_ = false;
     std::deque<std::function<void()>> afterJob_;
     QMetaObject::Connection tabChangeConnection_;
     QMetaObject::Connection tabRevisionConnection_;

@@ -226,10 +226,10 @@ void VORUdovarViewModel::applyWatermarkAndPageStamps()
     TabPointer tab = activeTabPointer();
     if (!tab || refuseLocked(*tab))
         return;
-    std::string watermark = platform::unicode::trimmed(watermarkText_);
-    std::string header = platform::unicode::trimmed(stampHeaderText_);
-    std::string footer = platform::unicode::trimmed(stampFooterText_);
-    if (watermark.empty() && header.empty() && footer.empty() && !stampAddPageNumbers_) {
+    std::string watermark = platform::unicode::trimmed(tools_->watermarkText());
+    std::string header = platform::unicode::trimmed(tools_->stampHeaderText());
+    std::string footer = platform::unicode::trimmed(tools_->stampFooterText());
+    if (watermark.empty() && header.empty() && footer.empty() && !tools_->stampAddPageNumbers()) {
         showToast(tanuText("Enter a watermark, header/footer, or enable page numbers first.",
                            "Önce filigran, üst/alt bilgi yazın veya sayfa numarasını açın."),
                   true);
@@ -240,8 +240,8 @@ void VORUdovarViewModel::applyWatermarkAndPageStamps()
         return;
     platform::Bytes bytes = std::move(*bytesData);
     auto optional = [](const std::string& text) { return text.empty() ? std::nullopt : std::optional(text); };
-    double opacity = watermarkOpacity_;
-    bool numbers = stampAddPageNumbers_;
+    double opacity = tools_->watermarkOpacity();
+    bool numbers = tools_->stampAddPageNumbers();
     kit::TanuLanguage language = language_;
     QPointer<VORUdovarViewModel> self(this);
     runDocumentJob(
@@ -275,10 +275,10 @@ void VORUdovarViewModel::loadMetadataFromActiveTab()
 {
     PDFTabDocument* tab = activeTab();
     if (!tab || tab->isLocked()) {
-        setMetadataDraft({});
+        tools_->setMetadataDraft({});
         return;
     }
-    setMetadataDraft(core::PDFEditCommitEngine::readMetadata(*tab->document()));
+    tools_->setMetadataDraft(core::PDFEditCommitEngine::readMetadata(*tab->document()));
 }
 
 void VORUdovarViewModel::saveMetadataToActiveTab()
@@ -288,7 +288,7 @@ void VORUdovarViewModel::saveMetadataToActiveTab()
         return;
     QPointer<VORUdovarViewModel> self(this);
     changeDocumentCopy(tanuText("Updating metadata…", "Meta veriler güncelleniyor…"), tab,
-                       [self, metadata = metadataDraft_](platform::PdfDocument& document) {
+                       [self, metadata = tools_->metadataDraft()](platform::PdfDocument& document) {
                            core::PDFEditCommitEngine::updateMetadata(document, metadata);
                            DocumentChange change;
                            change.then = [self](PDFTabDocument& tab) {

@@ -32,8 +32,8 @@ void VORUdovarViewModel::runSearchableOCR()
     if (!bytesData)
         return;
     platform::Bytes bytes = std::move(*bytesData);
-    auto languages = ocrLanguages_;
-    bool accurate = ocrAccurate_;
+    auto languages = tools_->ocrLanguages();
+    bool accurate = tools_->ocrAccurate();
     auto progress = makeProgressReporter();
     QPointer<VORUdovarViewModel> self(this);
     runDocumentJob(
@@ -69,8 +69,8 @@ void VORUdovarViewModel::runCompression()
         return;
     platform::Bytes bytes = std::move(*bytesData);
     std::int64_t original = tab->byteCount() >= 1 ? tab->byteCount() : static_cast<std::int64_t>(bytes.size());
-    auto profile = currentCompressionProfile();
-    bool scrub = scrubMetadataOnCompress_;
+    auto profile = tools_->currentCompressionProfile();
+    bool scrub = tools_->scrubMetadataOnCompress();
     auto progress = makeProgressReporter();
     QPointer<VORUdovarViewModel> self(this);
     runDocumentJob(
@@ -261,7 +261,7 @@ void VORUdovarViewModel::encryptAndSave(const std::string& userPassword, const s
                 return;
             }
             // The passwords have done their work: they do not stay on screen.
-            self->clearEncryptPasswords();
+            self->tools_->clearEncryptPasswords();
             std::string name = file->filename().string();
             self->showToast(tanuText("Encrypted PDF saved to " + name + ".", "Şifreli PDF kaydedildi: " + name + "."),
                             false);

@@ -9,9 +9,9 @@ TanuGlassCard {
     id: card
     readonly property TanuTexts i18n: TanuTexts { language: studio.language }
     function unlock() {
-        var password = studio.unlockPasswordInput
+        var password = studio.tools.unlockPasswordInput
         studio.unlockActiveDocumentText(password)
-        studio.unlockPasswordInput = ""
+        studio.tools.unlockPasswordInput = ""
     }
 
     padding: 28
@@ -37,15 +37,15 @@ TanuGlassCard {
             width: 260
             echoMode: TextInput.Password
             placeholderText: i18n.t("Enter password to unlock", "Kilidi açmak için parolayı girin")
-            text: studio.unlockPasswordInput
-            onTextEdited: studio.unlockPasswordInput = text
+            text: studio.tools.unlockPasswordInput
+            onTextEdited: studio.tools.unlockPasswordInput = text
             onAccepted: card.unlock()
         }
         TanuPrimaryButton {
             objectName: "unlockButton"
             anchors.horizontalCenter: parent.horizontalCenter
             text: i18n.t("Unlock Document", "Belge Kilidini Aç")
-            enabled: studio.unlockPasswordInput.length > 0
+            enabled: studio.tools.unlockPasswordInput.length > 0
             onClicked: card.unlock()
         }
     }

@@ -61,8 +61,10 @@ TEST_F(QmlFormsTest, PropertiesAndInvokablesByName)
     EXPECT_TRUE(tab->property("diffLines").isNull()); // an invokable, not a property
     EXPECT_TRUE(editing->setProperty("editStrokeColor", QColor::fromRgbF(1, 0, 0, 1)));
     EXPECT_EQ(model->editing().editStrokeColor(), core::PDFEditColor(1, 0, 0, 1));
-    EXPECT_TRUE(model->setProperty("metadataDraft", QVariantMap{{"title", "T"}, {"keywords", "k"}}));
-    EXPECT_EQ(model->metadataDraft().title, "T");
+    auto* tools = model->property("tools").value<QObject*>();
+    ASSERT_NE(tools, nullptr);
+    EXPECT_TRUE(tools->setProperty("metadataDraft", QVariantMap{{"title", "T"}, {"keywords", "k"}}));
+    EXPECT_EQ(model->tools().metadataDraft().title, "T");
     QVariantList stroke{QVariantMap{{"x", 0.25}, {"y", 0.5}}, QVariantMap{{"x", 0.75}, {"y", 0.5}}};
     EXPECT_TRUE(editing->setProperty("savedSignatureStrokes", QVariantList{QVariant(stroke)}));
     ASSERT_EQ(model->editing().savedSignatureStrokes().size(), 1u);

@@ -19,7 +19,7 @@ TEST_F(HarnessTest, TheProgramRunsAScriptedSessionAndPrintsEachState)
         {"call": "addEdit", "tool": "text", "page": 0, "rect": [0.1, 0.5, 0.4, 0.05], "text": "APPROVED-MARK"},
         {"call": "addRedaction", "page": 1, "rect": [0, 0.8, 1, 0.2]},
         {"call": "applyTrueRedactions"},
-        {"call": "set", "name": "watermarkText", "value": "DRAFT"},
+        {"call": "set", "name": "tools.watermarkText", "value": "DRAFT"},
         {"answers": [{"files": ["out/saved.pdf"]}], "call": "saveActiveDocumentAs"},
         {"call": "closeActiveTab"}
     ])";

@@ -506,11 +506,11 @@ TEST_F(PagesTest, BlankPageMatchesTheTurnedActivePage)
 TEST_F(PagesTest, MetadataRoundTripAndStamps)
 {
     model->openURLs({writePdf("meta.pdf", {"A", "B"}, "/Title (Old) /Author (Ann)")});
-    EXPECT_EQ(model->metadataDraft().title, "Old");
-    auto draft = model->metadataDraft();
+    EXPECT_EQ(model->tools().metadataDraft().title, "Old");
+    auto draft = model->tools().metadataDraft();
     draft.title = "New title";
     draft.keywords = "a, b,, c";
-    model->setMetadataDraft(draft);
+    model->tools().setMetadataDraft(draft);
     model->saveMetadataToActiveTab();
     waitIdle();
     EXPECT_TRUE(active().isDirty());
@@ -521,13 +521,13 @@ TEST_F(PagesTest, MetadataRoundTripAndStamps)
     waitIdle();
     EXPECT_NE(pdfinfo(out).find("New title"), std::string::npos);
 
-    model->setWatermarkText("  ");
-    model->setStampAddPageNumbers(false);
+    model->tools().setWatermarkText("  ");
+    model->tools().setStampAddPageNumbers(false);
     model->applyWatermarkAndPageStamps();
     EXPECT_EQ(toast(), "Enter a watermark, header/footer, or enable page numbers first.");
     EXPECT_FALSE(model->isBusy());
     model->addEditItem(ink(0, {0.5, 0.5}));
-    model->setStampFooterText("FOOTER-MARK");
+    model->tools().setStampFooterText("FOOTER-MARK");
     model->applyWatermarkAndPageStamps();
     waitIdle();
     EXPECT_EQ(toast(), "✓ Applied page stamps to 2 page(s) (12:34:56)");

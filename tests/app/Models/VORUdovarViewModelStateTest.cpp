@@ -19,7 +19,7 @@ TEST_F(StateTest, FreshModelHasTheDefaults)
     EXPECT_FALSE(model->editing().isEditMode());
     EXPECT_FALSE(model->editing().isRedactionMode());
     EXPECT_EQ(model->editing().activeEditTool(), core::PDFEditTool::text);
-    EXPECT_EQ(model->ocrLanguages(), (std::vector<std::string>{"tr-TR", "en-US", "de-DE", "es-ES"}));
+    EXPECT_EQ(model->tools().ocrLanguages(), (std::vector<std::string>{"tr-TR", "en-US", "de-DE", "es-ES"}));
     EXPECT_EQ(model->pages().splitRangeText(), "1-3");
     EXPECT_EQ(model->editing().editFontName(), "Helvetica");
     EXPECT_EQ(model->assistant().aiConfig(), TanuAIConfig::make(TanuAIProvider::ollamaLocal));
@@ -62,13 +62,13 @@ TEST_F(StateTest, CompressionProfileFollowsThePresetIndex)
     using Kind = core::PDFCompressionProfile::Kind;
     std::vector<std::pair<int, Kind>> cases{{0, Kind::web72DPI}, {1, Kind::ebook150DPI}, {2, Kind::print300DPI},
                                             {3, Kind::custom},   {7, Kind::custom},      {-1, Kind::custom}};
-    model->setCustomDPI(1000);
+    model->tools().setCustomDPI(1000);
     for (auto [index, kind] : cases) {
-        model->setCompressionPresetIndex(index);
-        EXPECT_EQ(model->currentCompressionProfile().kind(), kind) << index;
+        model->tools().setCompressionPresetIndex(index);
+        EXPECT_EQ(model->tools().currentCompressionProfile().kind(), kind) << index;
     }
-    EXPECT_EQ(model->currentCompressionProfile().customDPI(), 1000);
-    EXPECT_EQ(model->currentCompressionProfile().dpi(), 600);
+    EXPECT_EQ(model->tools().currentCompressionProfile().customDPI(), 1000);
+    EXPECT_EQ(model->tools().currentCompressionProfile().dpi(), 600);
 }
 
 TEST_F(StateTest, SetLanguageChangesTheKitAndTheModel)

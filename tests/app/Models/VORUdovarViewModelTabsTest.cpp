@@ -111,7 +111,7 @@ TEST_F(TabsTest, AFileIsShownWhileItsPageTreeIsReadAndPageWorkWaitsForIt)
     EXPECT_EQ(active().pageCount(), 4);
     ASSERT_TRUE(active().shownBytes());
     EXPECT_EQ(*active().shownBytes(), bytesOf(file)) << "the file itself is shown";
-    EXPECT_EQ(model->metadataDraft().title, "Report");
+    EXPECT_EQ(model->tools().metadataDraft().title, "Report");
     // Page work issued as the tree is read waits for it and applies.
     reading.run();
     model->rotatePage(2, 90);

@@ -63,10 +63,10 @@ TEST_F(ToolsTest, CompressionReportsTheSavingAndKeepsADocumentItCannotShrink)
     heavy.info = "/Title (Kept)";
     model->openURLs({writePdf("c.pdf", heavy)});
     active().setByteCount(0); // measured from the current bytes instead
-    model->setCompressionPresetIndex(0);
-    model->setScrubMetadataOnCompress(true);
+    model->tools().setCompressionPresetIndex(0);
+    model->tools().setScrubMetadataOnCompress(true);
     model->runCompression();
-    model->setCompressionPresetIndex(2); // read at the call, not later
+    model->tools().setCompressionPresetIndex(2); // read at the call, not later
     waitIdle();
     ASSERT_TRUE(active().lastCompressionStats()) << toast();
     const auto& stats = *active().lastCompressionStats();
@@ -215,28 +215,28 @@ TEST_F(ToolsTest, ThePasswordFieldsEmptyOnceTheCopyIsWrittenAndOnAnotherTab)
 {
     model->openURLs({writePdf("One.pdf", {"One"}), writePdf("Two.pdf", {"Two"})});
     auto fill = [&] {
-        model->setEncryptUserPassword("user-secret");
-        model->setEncryptOwnerPassword("owner-secret");
+        model->tools().setEncryptUserPassword("user-secret");
+        model->tools().setEncryptOwnerPassword("owner-secret");
     };
     fill();
     dialogs->answerCancel();
-    model->encryptAndSave(model->encryptUserPassword(), model->encryptOwnerPassword());
-    EXPECT_EQ(model->encryptUserPassword(), "user-secret") << "cancelled: the user may still save";
+    model->encryptAndSave(model->tools().encryptUserPassword(), model->tools().encryptOwnerPassword());
+    EXPECT_EQ(model->tools().encryptUserPassword(), "user-secret") << "cancelled: the user may still save";
     dialogs->answerFile(dir / "Two-encrypted.pdf");
-    model->encryptAndSave(model->encryptUserPassword(), model->encryptOwnerPassword());
+    model->encryptAndSave(model->tools().encryptUserPassword(), model->tools().encryptOwnerPassword());
     EXPECT_EQ(toast(), "Encrypted PDF saved to Two-encrypted.pdf.");
-    EXPECT_EQ(model->encryptUserPassword(), "");
-    EXPECT_EQ(model->encryptOwnerPassword(), "");
+    EXPECT_EQ(model->tools().encryptUserPassword(), "");
+    EXPECT_EQ(model->tools().encryptOwnerPassword(), "");
 
     fill();
     model->selectTab(model->tabs().front()->id());
-    EXPECT_EQ(model->encryptUserPassword(), "");
-    EXPECT_EQ(model->encryptOwnerPassword(), "");
+    EXPECT_EQ(model->tools().encryptUserPassword(), "");
+    EXPECT_EQ(model->tools().encryptOwnerPassword(), "");
     fill();
     model->selectTab(model->tabs().front()->id());
-    EXPECT_EQ(model->encryptUserPassword(), "user-secret") << "the same tab again is no change";
+    EXPECT_EQ(model->tools().encryptUserPassword(), "user-secret") << "the same tab again is no change";
     model->closeTab(model->tabs().front()->id());
-    EXPECT_EQ(model->encryptUserPassword(), "") << "closing the tab made another one active";
+    EXPECT_EQ(model->tools().encryptUserPassword(), "") << "closing the tab made another one active";
 }
 
 TEST_F(ToolsTest, EncryptionRefusesWhileRedactionsAreQueued)

@@ -56,46 +56,46 @@ TEST_F(InspectorPaneTest, CompressionPaneShowsTheCustomSettingsAsStored)
     EXPECT_EQ(QQmlProperty::read(picker, "currentIndex").toInt(), 1);
     EXPECT_EQ(QQmlProperty::read(picker, "displayText").toString().toStdString(), "eBook / Balanced (150 DPI)");
 
-    model->setCompressionPresetIndex(3);
+    model->tools().setCompressionPresetIndex(3);
     settle(10);
     EXPECT_TRUE(shown("customSection"));
     // 144 is off the 6-step grid from 50 and is shown as stored, not snapped.
     EXPECT_EQ(textOf("dpiValue"), "144");
-    EXPECT_EQ(model->customDPI(), 144);
+    EXPECT_EQ(model->tools().customDPI(), 144);
     EXPECT_EQ(textOf("jpegValue"), "72%");
 
     auto* dpi = item("dpiSlider");
     drag(dpi, 1.0);
-    EXPECT_EQ(model->customDPI(), 300) << "the right end is the range's end, past the last whole step";
+    EXPECT_EQ(model->tools().customDPI(), 300) << "the right end is the range's end, past the last whole step";
     EXPECT_EQ(textOf("dpiValue"), "300");
     drag(dpi, 0.0);
-    EXPECT_EQ(model->customDPI(), 50);
+    EXPECT_EQ(model->tools().customDPI(), 50);
     drag(dpi, 0.37);
-    EXPECT_EQ(std::fmod(model->customDPI() - 50, 6), 0) << model->customDPI();
+    EXPECT_EQ(std::fmod(model->tools().customDPI() - 50, 6), 0) << model->tools().customDPI();
     auto* quality = item("jpegSlider");
     drag(quality, 1.0);
-    EXPECT_EQ(model->customJPEGQuality(), 0.95);
+    EXPECT_EQ(model->tools().customJPEGQuality(), 0.95);
     EXPECT_EQ(textOf("jpegValue"), "95%");
     drag(quality, 0.0);
-    EXPECT_EQ(model->customJPEGQuality(), 0.25);
+    EXPECT_EQ(model->tools().customJPEGQuality(), 0.25);
     EXPECT_EQ(textOf("jpegValue"), "25%");
 
     // Halves away from zero for the percentage, truncation for the resolution.
-    model->setCustomJPEGQuality(0.725);
-    model->setCustomDPI(199.9);
+    model->tools().setCustomJPEGQuality(0.725);
+    model->tools().setCustomDPI(199.9);
     settle(10);
     EXPECT_EQ(textOf("jpegValue"), "73%");
     EXPECT_EQ(textOf("dpiValue"), "199");
 
     click("scrubToggle");
-    EXPECT_FALSE(model->scrubMetadataOnCompress());
+    EXPECT_FALSE(model->tools().scrubMetadataOnCompress());
     click("accuracyToggle");
-    EXPECT_FALSE(model->ocrAccurate());
+    EXPECT_FALSE(model->tools().ocrAccurate());
 
-    model->setCompressionPresetIndex(0);
+    model->tools().setCompressionPresetIndex(0);
     settle(10);
     EXPECT_FALSE(shown("customSection"));
-    EXPECT_EQ(model->customDPI(), 199.9) << "hidden values are kept";
+    EXPECT_EQ(model->tools().customDPI(), 199.9) << "hidden values are kept";
 }
 
 TEST_F(InspectorPaneTest, CompressionPaneTextsInBothLanguages)
@@ -320,8 +320,8 @@ TEST_F(InspectorPaneTest, CompressionSheetProfilesAreTheEngines)
     pane.setModel(model.get());
     for (int index = 0; index < 3; ++index) {
         auto& tab = open(writePdf(fmt::format("p{}.pdf", index), heavy));
-        model->setCompressionPresetIndex(index);
-        auto profile = model->currentCompressionProfile();
+        model->tools().setCompressionPresetIndex(index);
+        auto profile = model->tools().currentCompressionProfile();
         std::smatch match;
         std::string option = pane.profileOptions()[index].toStdString();
         ASSERT_TRUE(std::regex_search(option, match, std::regex("\\((\\d+) DPI\\)"))) << option;

@@ -82,7 +82,7 @@ TEST_F(InspectorPaneTest, DiffPaneComparesWithAFileAndListsThePages)
 
     // Only the changes: the identical page goes, the counts stay.
     click("changedOnlyToggle");
-    EXPECT_TRUE(model->showChangedDiffLinesOnly());
+    EXPECT_TRUE(model->tools().showChangedDiffLinesOnly());
     settle(10);
     EXPECT_FALSE(shown("pageCard-1"));
     EXPECT_TRUE(shown("pageCard-0"));

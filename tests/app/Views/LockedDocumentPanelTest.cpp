@@ -23,11 +23,11 @@ TEST_F(StudioViewTest, LockedPanelUnlocksWithTheFieldEmptiedEveryTime)
 
     type(field->window(), "wrong");
     settle();
-    EXPECT_EQ(model->unlockPasswordInputText(), "wrong");
+    EXPECT_EQ(model->tools().unlockPasswordInputText(), "wrong");
     EXPECT_TRUE(read("unlockButton", "enabled").toBool());
     click(find("unlockButton"));
     EXPECT_TRUE(active().isLocked());
-    EXPECT_EQ(model->unlockPasswordInputText(), "");
+    EXPECT_EQ(model->tools().unlockPasswordInputText(), "");
     EXPECT_EQ(text("passwordField"), "");
 
     field->forceActiveFocus();
@@ -35,7 +35,7 @@ TEST_F(StudioViewTest, LockedPanelUnlocksWithTheFieldEmptiedEveryTime)
     click(find("unlockButton"));
     settle();
     EXPECT_FALSE(active().isLocked());
-    EXPECT_EQ(model->unlockPasswordInputText(), "");
+    EXPECT_EQ(model->tools().unlockPasswordInputText(), "");
     EXPECT_FALSE(shown("lockedPanel"));
     EXPECT_TRUE(shown("canvas"));
 }

@@ -89,7 +89,7 @@ TEST_F(InspectorPaneTest, RedactPaneDisablingWhileBusyAndLocked)
     open(writePdf("p.pdf", {"Text"}));
     showPane("SecurityRedactInspectorView");
     model->addRedaction(box(0));
-    model->setEncryptUserPassword("pw");
+    model->tools().setEncryptUserPassword("pw");
     settle(10);
     {
         std::latch release(1);
@@ -148,7 +148,7 @@ TEST_F(InspectorPaneTest, LockPaneEncryptsACopyWithTheTypedPasswords)
 
     // One space enables the button; the model refuses it and writes nothing.
     type("userPasswordField", " ");
-    EXPECT_EQ(model->encryptUserPassword(), " ");
+    EXPECT_EQ(model->tools().encryptUserPassword(), " ");
     ASSERT_TRUE(enabled("encryptButton"));
     click("encryptButton");
     EXPECT_EQ(toast(), "Enter a user password.");
@@ -164,7 +164,7 @@ TEST_F(InspectorPaneTest, LockPaneEncryptsACopyWithTheTypedPasswords)
     EXPECT_EQ(toast(), "Encrypted PDF saved to contract-encrypted.pdf.");
     EXPECT_NE(encryption(copy, "sesame").find("owner password"), std::string::npos) << encryption(copy, "sesame");
     // Written: the passwords do not stay on screen.
-    EXPECT_EQ(model->encryptUserPassword(), "");
+    EXPECT_EQ(model->tools().encryptUserPassword(), "");
     EXPECT_EQ(QQmlProperty::read(item("userPasswordField"), "text").toString(), "");
     EXPECT_EQ(QQmlProperty::read(item("ownerPasswordField"), "text").toString(), "");
 

@@ -30,18 +30,18 @@ QStringList CompressionOCRInspectorState::profileOptions() const
 
 bool CompressionOCRInspectorState::showsCustom() const
 {
-    return model() && model()->compressionPresetIndex() == 3;
+    return model() && model()->tools().compressionPresetIndex() == 3;
 }
 
 QString CompressionOCRInspectorState::dpiText() const
 {
-    double dpi = model() ? model()->customDPI() : dpiFrom;
+    double dpi = model() ? model()->tools().customDPI() : dpiFrom;
     return QString::fromStdString(fmt::format("{}", static_cast<long long>(std::trunc(dpi))));
 }
 
 QString CompressionOCRInspectorState::jpegText() const
 {
-    double quality = model() ? model()->customJPEGQuality() : qualityFrom;
+    double quality = model() ? model()->tools().customJPEGQuality() : qualityFrom;
     return QString::fromStdString(fmt::format("{}%", std::llround(quality * 100)));
 }
 

@@ -92,6 +92,9 @@ class CompressionOCRInspectorState : public InspectorPaneState {
     Q_INVOKABLE void makeSearchable();
     // Puts the tab's recognised text on the clipboard (replacing whatever was there) and says so.
     Q_INVOKABLE void copyOCRText();
+
+  protected:
+    void followAreas(studio::VORUdovarViewModel& model) override { follow(model.tools()); }
 };
 
 } // namespace tanu::app

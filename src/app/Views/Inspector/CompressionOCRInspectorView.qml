@@ -35,9 +35,9 @@ Item {
                     objectName: "profilePicker"
                     width: parent.width
                     model: pane.profileOptions
-                    currentIndex: studio.compressionPresetIndex
+                    currentIndex: studio.tools.compressionPresetIndex
                     Accessible.name: pane.profileLabel
-                    onActivated: function(index) { studio.compressionPresetIndex = index }
+                    onActivated: function(index) { studio.tools.compressionPresetIndex = index }
                 }
 
                 Column {
@@ -63,8 +63,8 @@ Item {
                         width: parent.width
                         from: 50
                         to: 300
-                        value: studio.customDPI
-                        onMoved: studio.customDPI = pane.dpiValue(value)
+                        value: studio.tools.customDPI
+                        onMoved: studio.tools.customDPI = pane.dpiValue(value)
                     }
                     Item {
                         width: parent.width
@@ -84,8 +84,8 @@ Item {
                         width: parent.width
                         from: 0.25
                         to: 0.95
-                        value: studio.customJPEGQuality
-                        onMoved: studio.customJPEGQuality = pane.qualityValue(value)
+                        value: studio.tools.customJPEGQuality
+                        onMoved: studio.tools.customJPEGQuality = pane.qualityValue(value)
                     }
                 }
 
@@ -93,8 +93,8 @@ Item {
                     objectName: "scrubToggle"
                     width: parent.width
                     text: pane.scrubText
-                    checked: studio.scrubMetadataOnCompress
-                    onToggled: studio.scrubMetadataOnCompress = checked
+                    checked: studio.tools.scrubMetadataOnCompress
+                    onToggled: studio.tools.scrubMetadataOnCompress = checked
                 }
 
                 Row {
@@ -170,8 +170,8 @@ Item {
                     objectName: "accuracyToggle"
                     width: parent.width
                     text: pane.accuracyText
-                    checked: studio.ocrAccurate
-                    onToggled: studio.ocrAccurate = checked
+                    checked: studio.tools.ocrAccurate
+                    onToggled: studio.tools.ocrAccurate = checked
                 }
                 TanuPrimaryButton {
                     id: searchable

@@ -53,7 +53,7 @@ QVariantList DiffInspectorState::pages() const
     QVariantList list;
     if (!hasReport())
         return list;
-    bool changesOnly = model()->showChangedDiffLinesOnly();
+    bool changesOnly = model()->tools().showChangedDiffLinesOnly();
     for (const auto& page : tab()->diffReport()->pages) {
         bool changed = page.addedCount() > 0 || page.removedCount() > 0;
         if (changesOnly && !changed)

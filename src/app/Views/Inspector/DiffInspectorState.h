@@ -49,6 +49,9 @@ class DiffInspectorState : public InspectorPaneState {
     Q_INVOKABLE void compareWithFile();
     Q_INVOKABLE void compareWithTab(const QString& id);
     Q_INVOKABLE void goToPage(int pageIndex);
+
+  protected:
+    void followAreas(studio::VORUdovarViewModel& model) override { follow(model.tools()); }
 };
 
 } // namespace tanu::app

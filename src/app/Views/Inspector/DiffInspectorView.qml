@@ -109,8 +109,8 @@ Item {
                     objectName: "changedOnlyToggle"
                     width: parent.width
                     text: pane.changedOnlyText
-                    checked: studio.showChangedDiffLinesOnly
-                    onToggled: studio.showChangedDiffLinesOnly = checked
+                    checked: studio.tools.showChangedDiffLinesOnly
+                    onToggled: studio.tools.showChangedDiffLinesOnly = checked
                 }
             }
         }

@@ -373,7 +373,7 @@ bool EditInspectorState::canUpdateMetadata() const
 
 QString EditInspectorState::opacityLabel() const
 {
-    return model() ? qs(opacityText(model()->watermarkOpacity())) : QString();
+    return model() ? qs(opacityText(model()->tools().watermarkOpacity())) : QString();
 }
 
 // ---- Controls ----------------------------------------------------------------------
@@ -533,14 +533,14 @@ void EditInspectorState::setBlankPageSize(int index)
 void EditInspectorState::setWatermarkOpacity(double opacity)
 {
     if (model())
-        model()->setWatermarkOpacity(steppedValue(opacity, 0.06, 0.55, 0.02));
+        model()->tools().setWatermarkOpacity(steppedValue(opacity, 0.06, 0.55, 0.02));
 }
 
 void EditInspectorState::setMetadataField(const QString& field, const QString& value)
 {
     if (!model())
         return;
-    core::PDFDocumentMetadata draft = model()->metadataDraft();
+    core::PDFDocumentMetadata draft = model()->tools().metadataDraft();
     std::string text = value.toStdString();
     if (field == QLatin1String("title"))
         draft.title = text;
@@ -552,7 +552,7 @@ void EditInspectorState::setMetadataField(const QString& field, const QString& v
         draft.keywords = text;
     else
         return;
-    model()->setMetadataDraft(std::move(draft));
+    model()->tools().setMetadataDraft(std::move(draft));
 }
 
 } // namespace tanu::app

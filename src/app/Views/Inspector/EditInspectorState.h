@@ -161,6 +161,7 @@ class EditInspectorState : public InspectorPaneState {
     {
         follow(model.editing());
         follow(model.pages());
+        follow(model.tools());
     }
 
   private:

@@ -707,15 +707,15 @@ Item {
                 width: parent.width
                 title: i18n.t("Watermark & Page Numbers", "Filigran & Sayfa Numarası")
                 iconName: "drop.halffull"
-                expanded: studio.isPageStampsExpanded
-                onToggled: studio.isPageStampsExpanded = !studio.isPageStampsExpanded
+                expanded: studio.tools.isPageStampsExpanded
+                onToggled: studio.tools.isPageStampsExpanded = !studio.tools.isPageStampsExpanded
 
                 PaneTextField {
                     objectName: "watermarkField"
                     width: parent.width
                     placeholderText: i18n.t("Diagonal Watermark (e.g. CONFIDENTIAL)", "Çapraz Filigran (örn. GİZLİ)")
-                    text: studio.watermarkText
-                    onTextEdited: studio.watermarkText = text
+                    text: studio.tools.watermarkText
+                    onTextEdited: studio.tools.watermarkText = text
                 }
                 Item {
                     width: parent.width
@@ -734,28 +734,28 @@ Item {
                     objectName: "opacitySlider"
                     width: parent.width
                     from: 0.06; to: 0.55; stepSize: 0.02
-                    value: studio.watermarkOpacity
+                    value: studio.tools.watermarkOpacity
                     onMoved: edit.setWatermarkOpacity(value)
                 }
                 PaneTextField {
                     objectName: "headerField"
                     width: parent.width
                     placeholderText: i18n.t("Header Text (optional)", "Üst Bilgi (isteğe bağlı)")
-                    text: studio.stampHeaderText
-                    onTextEdited: studio.stampHeaderText = text
+                    text: studio.tools.stampHeaderText
+                    onTextEdited: studio.tools.stampHeaderText = text
                 }
                 PaneTextField {
                     objectName: "footerField"
                     width: parent.width
                     placeholderText: i18n.t("Footer Text (optional)", "Alt Bilgi (isteğe bağlı)")
-                    text: studio.stampFooterText
-                    onTextEdited: studio.stampFooterText = text
+                    text: studio.tools.stampFooterText
+                    onTextEdited: studio.tools.stampFooterText = text
                 }
                 PaneSwitch {
                     objectName: "pageNumbersSwitch"
                     text: i18n.t("Add Page Numbers (1 / N)", "Sayfa Numarası Ekle (1 / N)")
-                    checked: studio.stampAddPageNumbers
-                    onToggled: studio.stampAddPageNumbers = checked
+                    checked: studio.tools.stampAddPageNumbers
+                    onToggled: studio.tools.stampAddPageNumbers = checked
                 }
                 LabelButton {
                     objectName: "applyStampsButton"
@@ -775,8 +775,8 @@ Item {
                 width: parent.width
                 title: i18n.t("Document Metadata", "Belge Meta Verisi")
                 iconName: "info.circle"
-                expanded: studio.isMetadataExpanded
-                onToggled: studio.isMetadataExpanded = !studio.isMetadataExpanded
+                expanded: studio.tools.isMetadataExpanded
+                onToggled: studio.tools.isMetadataExpanded = !studio.tools.isMetadataExpanded
 
                 Repeater {
                     model: [["title", i18n.t("Title", "Başlık")], ["author", i18n.t("Author", "Yazar")],
@@ -791,7 +791,7 @@ Item {
                             objectName: "metadata_" + field.modelData[0]
                             width: parent.width
                             placeholderText: field.modelData[1]
-                            text: studio.metadataDraft[field.modelData[0]] || ""
+                            text: studio.tools.metadataDraft[field.modelData[0]] || ""
                             onTextEdited: edit.setMetadataField(field.modelData[0], text)
                         }
                     }

@@ -63,7 +63,7 @@ QString SecurityRedactInspectorState::metadataDescription() const
 
 bool SecurityRedactInspectorState::encryptEnabled() const
 {
-    return hasTab() && !model()->encryptUserPassword().empty() && !isLocked();
+    return hasTab() && !model()->tools().encryptUserPassword().empty() && !isLocked();
 }
 
 void SecurityRedactInspectorState::toggleMode()
@@ -100,10 +100,10 @@ void SecurityRedactInspectorState::encrypt()
 {
     if (!encryptEnabled())
         return;
-    std::string owner = model()->encryptOwnerPassword();
+    std::string owner = model()->tools().encryptOwnerPassword();
     if (platform::unicode::trimmed(owner).empty())
         owner.clear();
-    model()->encryptAndSave(model()->encryptUserPassword(), owner);
+    model()->encryptAndSave(model()->tools().encryptUserPassword(), owner);
 }
 
 } // namespace tanu::app

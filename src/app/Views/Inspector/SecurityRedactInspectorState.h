@@ -73,7 +73,11 @@ class SecurityRedactInspectorState : public InspectorPaneState {
     Q_INVOKABLE void encrypt();
 
   protected:
-    void followAreas(studio::VORUdovarViewModel& model) override { follow(model.editing()); }
+    void followAreas(studio::VORUdovarViewModel& model) override
+    {
+        follow(model.editing());
+        follow(model.tools());
+    }
 };
 
 } // namespace tanu::app

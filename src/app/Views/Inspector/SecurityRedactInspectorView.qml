@@ -149,16 +149,16 @@ Item {
                     width: parent.width
                     echoMode: TextInput.Password
                     placeholderText: pane.userPasswordPlaceholder
-                    text: studio.encryptUserPassword
-                    onTextEdited: studio.encryptUserPassword = text
+                    text: studio.tools.encryptUserPassword
+                    onTextEdited: studio.tools.encryptUserPassword = text
                 }
                 TanuGlassTextField {
                     objectName: "ownerPasswordField"
                     width: parent.width
                     echoMode: TextInput.Password
                     placeholderText: pane.ownerPasswordPlaceholder
-                    text: studio.encryptOwnerPassword
-                    onTextEdited: studio.encryptOwnerPassword = text
+                    text: studio.tools.encryptOwnerPassword
+                    onTextEdited: studio.tools.encryptOwnerPassword = text
                 }
                 TanuPrimaryButton {
                     id: encryptButton

@@ -256,17 +256,17 @@ TEST_F(EditInspectorViewTest, PageStampAndMetadataCards)
 
     EXPECT_FALSE(visible("watermarkField"));
     click("pageStampsSectionHeader");
-    EXPECT_TRUE(model->isPageStampsExpanded());
+    EXPECT_TRUE(model->tools().isPageStampsExpanded());
     ASSERT_TRUE(visible("watermarkField"));
     EXPECT_EQ(text("opacityLabel"), "16%");
     clickAlong("opacitySlider", 0.995);
-    EXPECT_DOUBLE_EQ(model->watermarkOpacity(), 0.55);
+    EXPECT_DOUBLE_EQ(model->tools().watermarkOpacity(), 0.55);
     EXPECT_EQ(text("opacityLabel"), "55%");
     clickAlong("opacitySlider", 0.005);
-    EXPECT_DOUBLE_EQ(model->watermarkOpacity(), 0.06);
+    EXPECT_DOUBLE_EQ(model->tools().watermarkOpacity(), 0.06);
     EXPECT_EQ(text("opacityLabel"), "6%");
     type("watermarkField", "DRAFT");
-    EXPECT_EQ(model->watermarkText(), "DRAFT");
+    EXPECT_EQ(model->tools().watermarkText(), "DRAFT");
     click("applyStampsButton");
     waitIdle();
     settle();
@@ -276,7 +276,7 @@ TEST_F(EditInspectorViewTest, PageStampAndMetadataCards)
     ASSERT_TRUE(visible("metadata_title"));
     const bool dirtyBefore = active().isDirty();
     type("metadata_title", "Board minutes");
-    EXPECT_EQ(model->metadataDraft().title, "Board minutes");
+    EXPECT_EQ(model->tools().metadataDraft().title, "Board minutes");
     EXPECT_NE(PDFEditCommitEngine::readMetadata(*active().document()).title, "Board minutes");
     EXPECT_EQ(active().isDirty(), dirtyBefore);
     click("updateMetadataButton");
@@ -288,8 +288,8 @@ TEST_F(EditInspectorViewTest, LockedDocumentDisablesTheDocumentsControlsOnly)
 {
     openLockedDocument();
     ASSERT_TRUE(active().isLocked());
-    model->setIsPageStampsExpanded(true);
-    model->setIsMetadataExpanded(true);
+    model->tools().setIsPageStampsExpanded(true);
+    model->tools().setIsMetadataExpanded(true);
     showPane();
     EXPECT_FALSE(enabled("editModeButton"));
     EXPECT_FALSE(enabled("toolCell_text"));

@@ -13,8 +13,8 @@ Rectangle {
         {"call": "set", "name": "assistant.showAIProviderConfig", "value": false},
         {"call": "set", "name": "isCompressionSheetPresented", "value": false},
         {"call": "set", "name": "editing.isRedactionMode", "value": false},
-        {"call": "set", "name": "compressionPresetIndex", "value": 1},
-        {"call": "set", "name": "showChangedDiffLinesOnly", "value": false},
+        {"call": "set", "name": "tools.compressionPresetIndex", "value": 1},
+        {"call": "set", "name": "tools.showChangedDiffLinesOnly", "value": false},
         {"call": "set", "name": "assistant.aiQuestionInput", "value": ""},
         {"call": "openURLs", "paths": [script.freshCopy(Qt.resolvedUrl("sample.pdf"))]}
     ], Qt.resolvedUrl("."))

@@ -14,7 +14,7 @@ Rectangle {
             {"call": "set", "name": "assistant.showAIProviderConfig", "value": false},
             {"call": "set", "name": "isCompressionSheetPresented", "value": false},
             {"call": "set", "name": "editing.isRedactionMode", "value": false},
-            {"call": "set", "name": "showChangedDiffLinesOnly", "value": true},
+            {"call": "set", "name": "tools.showChangedDiffLinesOnly", "value": true},
             {"call": "openURLs", "paths": [script.freshCopy(Qt.resolvedUrl("sample-revised.pdf"))]},
             {"call": "openURLs", "paths": [script.freshCopy(Qt.resolvedUrl("sample.pdf"))]}
         ], Qt.resolvedUrl("."))

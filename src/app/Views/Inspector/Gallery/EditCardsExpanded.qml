@@ -20,16 +20,16 @@ Rectangle {
         {"call": "set", "name": "editing.editLineWidth", "value": 2.5},
         {"call": "set", "name": "editing.editStampPreset", "value": "approved"},
         {"call": "set", "name": "editing.editStampCustomText", "value": ""},
-        {"call": "set", "name": "watermarkText", "value": ""},
-        {"call": "set", "name": "isPageStampsExpanded", "value": false},
-        {"call": "set", "name": "isMetadataExpanded", "value": false},
+        {"call": "set", "name": "tools.watermarkText", "value": ""},
+        {"call": "set", "name": "tools.isPageStampsExpanded", "value": false},
+        {"call": "set", "name": "tools.isMetadataExpanded", "value": false},
         {"call": "set", "name": "selectedInspector", "value": "edit"},
         {"call": "openURLs", "paths": [script.freshCopy(Qt.resolvedUrl("sample.pdf"))]},
         {"call": "selectEditTool", "tool": "rectangle"},
         {"call": "set", "name": "editing.editUseFill", "value": true},
-        {"call": "set", "name": "watermarkText", "value": "CONFIDENTIAL"},
-        {"call": "set", "name": "isPageStampsExpanded", "value": true},
-        {"call": "set", "name": "isMetadataExpanded", "value": true}
+        {"call": "set", "name": "tools.watermarkText", "value": "CONFIDENTIAL"},
+        {"call": "set", "name": "tools.isPageStampsExpanded", "value": true},
+        {"call": "set", "name": "tools.isMetadataExpanded", "value": true}
     ], Qt.resolvedUrl("."))
 
     EditInspectorView { x: 12; y: 12; width: 324 }

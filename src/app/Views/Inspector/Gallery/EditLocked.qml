@@ -20,16 +20,16 @@ Rectangle {
         {"call": "set", "name": "editing.editLineWidth", "value": 2.5},
         {"call": "set", "name": "editing.editStampPreset", "value": "approved"},
         {"call": "set", "name": "editing.editStampCustomText", "value": ""},
-        {"call": "set", "name": "watermarkText", "value": ""},
-        {"call": "set", "name": "isPageStampsExpanded", "value": false},
-        {"call": "set", "name": "isMetadataExpanded", "value": false},
+        {"call": "set", "name": "tools.watermarkText", "value": ""},
+        {"call": "set", "name": "tools.isPageStampsExpanded", "value": false},
+        {"call": "set", "name": "tools.isMetadataExpanded", "value": false},
         {"call": "set", "name": "selectedInspector", "value": "edit"},
         {"call": "openURLs", "paths": [script.freshCopy(Qt.resolvedUrl("sample-locked.pdf"))]},
         {"call": "set", "name": "editing.isEditMode", "value": false},
         {"call": "set", "name": "editing.activeEditTool", "value": "text"},
         {"call": "set", "name": "selectedInspector", "value": "edit"},
-        {"call": "set", "name": "isPageStampsExpanded", "value": false},
-        {"call": "set", "name": "isMetadataExpanded", "value": false}
+        {"call": "set", "name": "tools.isPageStampsExpanded", "value": false},
+        {"call": "set", "name": "tools.isMetadataExpanded", "value": false}
     ], Qt.resolvedUrl("."))
 
     ToolsInspectorView { height: parent.height }

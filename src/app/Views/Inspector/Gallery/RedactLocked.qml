@@ -13,11 +13,11 @@ Rectangle {
         {"call": "set", "name": "assistant.showAIProviderConfig", "value": false},
         {"call": "set", "name": "isCompressionSheetPresented", "value": false},
         {"call": "set", "name": "editing.isRedactionMode", "value": false},
-        {"call": "set", "name": "compressionPresetIndex", "value": 1},
-        {"call": "set", "name": "showChangedDiffLinesOnly", "value": false},
+        {"call": "set", "name": "tools.compressionPresetIndex", "value": 1},
+        {"call": "set", "name": "tools.showChangedDiffLinesOnly", "value": false},
         {"call": "set", "name": "assistant.aiQuestionInput", "value": ""},
-        {"call": "set", "name": "encryptUserPassword", "value": ""},
-        {"call": "set", "name": "encryptOwnerPassword", "value": ""},
+        {"call": "set", "name": "tools.encryptUserPassword", "value": ""},
+        {"call": "set", "name": "tools.encryptOwnerPassword", "value": ""},
         {"call": "openURLs", "paths": [script.freshCopy(Qt.resolvedUrl("sample-locked.pdf"))]}
     ], Qt.resolvedUrl("."))
 

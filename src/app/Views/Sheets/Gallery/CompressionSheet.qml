@@ -12,7 +12,7 @@ Item {
     Component.onCompleted: script.run([
         {"call": "set", "name": "assistant.showAIProviderConfig", "value": false},
         {"call": "set", "name": "isCompressionSheetPresented", "value": false},
-        {"call": "set", "name": "compressionPresetIndex", "value": 3},
+        {"call": "set", "name": "tools.compressionPresetIndex", "value": 3},
         {"call": "openURLs", "paths": [script.freshCopy(Qt.resolvedUrl("../../Inspector/Gallery/sample.pdf"))]},
         {"call": "runCompression"}
     ], Qt.resolvedUrl("."))

@@ -12,7 +12,7 @@ Item {
         script.run([
             {"call": "set", "name": "assistant.showAIProviderConfig", "value": false},
             {"call": "set", "name": "isCompressionSheetPresented", "value": false},
-            {"call": "set", "name": "compressionPresetIndex", "value": 1},
+            {"call": "set", "name": "tools.compressionPresetIndex", "value": 1},
             {"call": "openURLs", "paths": [script.freshCopy(Qt.resolvedUrl("../../Inspector/Gallery/sample.pdf"))]}
         ], Qt.resolvedUrl("."))
         // Started without waiting, so that the picture shows it running.
