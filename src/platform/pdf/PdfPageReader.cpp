@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <exception>
+#include <functional>
 #include <future>
 #include <set>
 #include <utility>
@@ -409,7 +410,18 @@ bool PdfPageReader::readsAloneAsIs(int index) const
         return false;
     try {
         Structure& s = *impl_->structure;
-        return soundNodesBeside(s.qpdf, index, true, s.walked) && !s.qpdf.anyWarnings();
+        // The nodes before the page and their pages are parsed alone (see
+        // pickWay): the walk does not bring in most of the file.
+        std::function<void(QPDFObjectHandle)> reach = [&s](QPDFObjectHandle object) {
+            if (!s.picker)
+                return;
+            try {
+                s.picker->pick(object);
+            } catch (const std::exception&) {
+                // Read as qpdf reads it.
+            }
+        };
+        return soundNodesBeside(s.qpdf, index, true, s.walked, reach) && !s.qpdf.anyWarnings();
     } catch (const std::exception&) {
         return false;
     }

@@ -30,8 +30,13 @@ bool isPageNode(QPDFObjectHandle node)
 // The walk of a page tree: it changes nothing.
 class TreeWalk {
   public:
-    // Without `keepPages` only the nodes are kept.
-    explicit TreeWalk(bool keepPages = true) : keepPages_(keepPages) {}
+    // Without `keepPages` only the nodes are kept. `reach`, when given, is
+    // shown each kid, array of kids and inherited attribute before it
+    // is read.
+    explicit TreeWalk(bool keepPages = true, const std::function<void(QPDFObjectHandle)>* reach = nullptr)
+        : keepPages_(keepPages), reach_(reach)
+    {
+    }
 
     // Collects the pages under `top` in reading order; returns whether the
     // tree is exactly as qpdf needs it (every count right, every kid a page
@@ -45,22 +50,30 @@ class TreeWalk {
     std::vector<Leaf>& leaves() { return leaves_; }
     // `top` and the nodes below it, each read once.
     std::set<QPDFObjGen>& nodes() { return nodes_; }
+    // The pages met, each once.
+    std::size_t pageCount() const { return pages_.size(); }
 
   private:
     int visit(QPDFObjectHandle node, std::vector<std::pair<std::string, QPDFObjectHandle>> inherited, int depth)
     {
         for (const char* key : kInheritable) {
             QPDFObjectHandle value = node.getKey(key);
+            if (reach_)
+                (*reach_)(value);
             if (!value.isNull())
                 inherited.insert(inherited.begin(), {key, value});
         }
         QPDFObjectHandle kids = node.getKey("/Kids");
+        if (reach_)
+            (*reach_)(kids);
         if (!kids.isArray() || depth >= kMaxPageTreeDepth) {
             consistent_ = false;
             return 0;
         }
         int count = 0;
         for (QPDFObjectHandle kid : kids.aitems()) {
+            if (reach_)
+                (*reach_)(kid);
             if (!kid.isDictionary()) {
                 consistent_ = false;
                 continue;
@@ -94,6 +107,7 @@ class TreeWalk {
     }
 
     bool keepPages_;
+    const std::function<void(QPDFObjectHandle)>* reach_;
     std::set<QPDFObjGen> nodes_, pages_;
     std::vector<Leaf> leaves_;
     bool consistent_ = true;
@@ -342,7 +356,8 @@ std::optional<int> pagesBelow(QPDF& qpdf, const std::vector<QPDFObjGen>& parts, 
     return pages;
 }
 
-bool soundNodesBeside(QPDF& qpdf, int index, bool pagesBefore, std::set<QPDFObjGen>& walked)
+bool soundNodesBeside(QPDF& qpdf, int index, bool pagesBefore, std::set<QPDFObjGen>& walked,
+                      const std::function<void(QPDFObjectHandle)>& reach)
 {
     QPDFObjectHandle node = qpdf.getRoot().getKey("/Pages");
     long long left = index;
@@ -373,8 +388,8 @@ bool soundNodesBeside(QPDF& qpdf, int index, bool pagesBefore, std::set<QPDFObjG
             // A node the way passes by: every page it holds must be in its
             // count. Walked once per document.
             if ((size == 0 || (before && pagesBefore)) && !walked.count(kid.getObjGen())) {
-                TreeWalk walk;
-                if (!walk.walk(kid) || static_cast<long long>(walk.leaves().size()) != size)
+                TreeWalk walk(false, reach ? &reach : nullptr);
+                if (!walk.walk(kid) || static_cast<long long>(walk.pageCount()) != size)
                     return false;
                 walked.insert(kid.getObjGen());
             }

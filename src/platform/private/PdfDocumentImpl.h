@@ -289,7 +289,10 @@ std::optional<QPDFObjectHandle> soundPageAt(QPDF& qpdf, int index);
 // node before the way is too (a walk of the pages before `index`), without
 // it the checks of the other pages must cover them (a job that checks every
 // page). Nodes found sound are put in `walked` and not walked again.
-bool soundNodesBeside(QPDF& qpdf, int index, bool pagesBefore, std::set<QPDFObjGen>& walked);
+// `reach`, when given, is shown each kid, array of kids and inherited
+// attribute of the nodes walked before it is read (to read them alone, see ObjectPicker).
+bool soundNodesBeside(QPDF& qpdf, int index, bool pagesBefore, std::set<QPDFObjGen>& walked,
+                      const std::function<void(QPDFObjectHandle)>& reach = {});
 
 // Object numbers a file's objects may have (nine digits, as a header written
 // out holds at most): larger ones read from a file are not objects.
