@@ -12,8 +12,6 @@
 #include "app/Models/StudioSearchStore.h"
 #include "app/Models/StudioToolsStore.h"
 #include "app/Models/StudioWorkspace.h"
-#include "core/Models/PDFCompressionProfile.h"
-#include "core/Models/PDFDocumentMetadata.h"
 #include "core/Models/PDFEditTool.h"
 #include "core/Models/PDFExportFormat.h"
 #include "kit/Localization/TanuLanguage.h"
@@ -24,7 +22,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QVariantMap>
 
 #include <deque>
 #include <functional>
