@@ -184,11 +184,13 @@ void VORUdovarViewModel::showToast(const std::string& message, bool isError)
 
 void VORUdovarViewModel::runBackgroundWork(const std::string& label, JobWork work, std::function<void()> finally)
 {
-    if (!jobs_->begin(label)) {
-        if (finally)
-            finally();
+    if (isBusy()) {
+        whenNoJob([this, label, work = std::move(work), finally = std::move(finally)] {
+            runBackgroundWork(label, work, finally);
+        });
         return;
     }
+    jobs_->begin(label);
     QPointer<VORUdovarViewModel> self(this);
     QThreadPool::globalInstance()->start([self, work = std::move(work), finally = std::move(finally)]() mutable {
         JobInstall install;
@@ -237,9 +239,9 @@ void VORUdovarViewModel::whenNoJob(std::function<void()> step)
         step();
 }
 
-void VORUdovarViewModel::workOnDocumentCopy(const std::string& label, const TabPointer& tab,
-                                            std::function<CopyWork(const PDFTabDocument&)> prepare,
-                                            std::function<void()> finally)
+void VORUdovarViewModel::workOnShownBytes(const std::string& label, const TabPointer& tab,
+                                          std::function<BytesWork(const PDFTabDocument&)> prepare,
+                                          std::function<void()> finally)
 {
     QPointer<VORUdovarViewModel> self(this);
     whenNoJob([self, label, tab, prepare = std::move(prepare), finally = std::move(finally)] {
@@ -256,14 +258,36 @@ void VORUdovarViewModel::workOnDocumentCopy(const std::string& label, const TabP
         }
         self->runDocumentJob(
             label, tab,
-            [shown, work = prepare(*tab), title = tab->title()]() -> std::function<void(PDFTabDocument&)> {
-                std::shared_ptr<platform::PdfDocument> document = platform::PdfDocument::open(*shown);
+            [shown, work = prepare(*tab)]() -> std::function<void(PDFTabDocument&)> { return work(*shown); }, finally);
+    });
+}
+
+VORUdovarViewModel::MadeDocument VORUdovarViewModel::madeDocument(platform::Bytes bytes)
+{
+    MadeDocument made;
+    made.size = static_cast<std::int64_t>(bytes.size());
+    made.document = platform::PdfDocument::open(std::move(bytes));
+    if (!made.document)
+        throw core::VORUdovarError::failedToCreatePDFContext();
+    made.shown = std::make_shared<const platform::Bytes>(made.document->bytes());
+    return made;
+}
+
+void VORUdovarViewModel::workOnDocumentCopy(const std::string& label, const TabPointer& tab,
+                                            std::function<CopyWork(const PDFTabDocument&)> prepare,
+                                            std::function<void()> finally)
+{
+    workOnShownBytes(
+        label, tab,
+        [prepare = std::move(prepare)](const PDFTabDocument& tab) {
+            return BytesWork([work = prepare(tab), title = tab.title()](const platform::Bytes& shown) {
+                std::shared_ptr<platform::PdfDocument> document = platform::PdfDocument::open(shown);
                 if (!document)
                     throw core::VORUdovarError::failedToLoadDocument(title);
                 return work(std::move(document));
-            },
-            finally);
-    });
+            });
+        },
+        std::move(finally));
 }
 
 void VORUdovarViewModel::changeDocumentCopy(const std::string& label, const TabPointer& tab,
@@ -513,19 +537,15 @@ void VORUdovarViewModel::mergeAdditionalPDFs()
             return;
         if (!target) {
             // Into a new tab, after the jobs asked for before.
-            self->whenNoJob([self, files] {
-                if (!self)
-                    return;
-                self->runBackgroundWork(mergingLabel(), [self, files]() -> JobInstall {
-                    std::shared_ptr<platform::PdfDocument> document = merged(nullptr, files);
-                    auto bytes = std::make_shared<const platform::Bytes>(document->bytes());
-                    return [self, document, bytes] {
-                        if (self)
-                            self->appendAndActivate(PDFTabDocument::create(
-                                platform::Uuid::random(), tanuText("Merged PDF", "Birleştirilmiş PDF"), std::nullopt,
-                                document, static_cast<std::int64_t>(bytes->size()), true, bytes));
-                    };
-                });
+            self->runBackgroundWork(mergingLabel(), [self, files]() -> JobInstall {
+                std::shared_ptr<platform::PdfDocument> document = merged(nullptr, files);
+                auto bytes = std::make_shared<const platform::Bytes>(document->bytes());
+                return [self, document, bytes] {
+                    if (self)
+                        self->appendAndActivate(PDFTabDocument::create(
+                            platform::Uuid::random(), tanuText("Merged PDF", "Birleştirilmiş PDF"), std::nullopt,
+                            document, static_cast<std::int64_t>(bytes->size()), true, bytes));
+                };
             });
             return;
         }
@@ -551,22 +571,23 @@ void VORUdovarViewModel::createPDFFromImages()
     services_.dialogs->pickImages([self](PDFFileDialogs::Files files) {
         if (!self || files.empty())
             return;
-        std::shared_ptr<platform::PdfDocument> document;
-        std::int64_t size = 0;
-        try {
-            document = core::PDFPageOperationsService::createPDF(files);
-            size = static_cast<std::int64_t>(document->bytes().size());
-        } catch (...) {
-            self->showToast(errorText(std::current_exception()), true);
-            return;
-        }
-        int pages = document->pageCount();
-        self->appendAndActivate(PDFTabDocument::create(platform::Uuid::random(),
-                                                       tanuText("Images PDF", "Görsellerden PDF"), std::nullopt,
-                                                       std::move(document), size, true));
-        self->showToast(tanuText(fmt::format("Created {}-page PDF from images.", pages),
-                                 fmt::format("Görsellerden {} sayfalık PDF oluşturuldu.", pages)),
-                        false);
+        // Into a new tab, after the jobs asked for before.
+        self->runBackgroundWork(
+            tanuText("Creating PDF from images…", "Görsellerden PDF oluşturuluyor…"), [self, files]() -> JobInstall {
+                std::shared_ptr<platform::PdfDocument> document = core::PDFPageOperationsService::createPDF(files);
+                auto bytes = std::make_shared<const platform::Bytes>(document->bytes());
+                return [self, document, bytes] {
+                    if (!self)
+                        return;
+                    int pages = document->pageCount();
+                    self->appendAndActivate(PDFTabDocument::create(
+                        platform::Uuid::random(), tanuText("Images PDF", "Görsellerden PDF"), std::nullopt, document,
+                        static_cast<std::int64_t>(bytes->size()), true, bytes));
+                    self->showToast(tanuText(fmt::format("Created {}-page PDF from images.", pages),
+                                             fmt::format("Görsellerden {} sayfalık PDF oluşturuldu.", pages)),
+                                    false);
+                };
+            });
     });
 }
 

@@ -54,9 +54,11 @@ namespace tanu::studio {
 // it — the page operations, the metadata, a save — is done to a document of
 // the worker's own, opened from the tab's shown bytes: the worker changes
 // it, serialises and checks it, and hands it back with its bytes as values;
-// the tab shows the pages as they were until then. These steps queue behind
-// the job that runs (isBusy), in the order asked for, so each starts from the
-// result of the one before; a failed step leaves the tab as it was.
+// the tab shows the pages as they were until then. The tools do the same
+// with the tab's shown bytes, and make their result's bytes on the worker
+// too. Jobs and steps asked for while a job runs (isBusy) queue behind it,
+// in the order asked for, so each starts from the result of the one before;
+// a failed step leaves the tab as it was.
 class VORUdovarViewModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(QList<QObject*> tabList READ tabList NOTIFY changed)
@@ -169,8 +171,9 @@ class VORUdovarViewModel : public QObject {
     // becomes an error toast.
     using JobInstall = std::function<void()>;
     using JobWork = std::function<JobInstall()>;
-    // Starts the job unless one runs (then the request is dropped).
-    // `finally` runs on the main thread once the job is over, whatever its end.
+    // Starts the job now, or when one runs once the jobs and steps queued
+    // before it are done (see whenNoJob). `finally` runs on the main thread
+    // once the job is over, whatever its end.
     void runBackgroundWork(const std::string& label, JobWork work, std::function<void()> finally = {});
     // Runs `step` now when no job runs, else once the jobs before it and the
     // steps queued before it are done.
@@ -334,14 +337,29 @@ class VORUdovarViewModel : public QObject {
                         std::function<std::function<void(PDFTabDocument&)>()> heavy,
                         std::function<void()> finally = {});
     void finishJob();
+    // Work a job does on the bytes a tab shows; returns what installs its
+    // result into the tab.
+    using BytesWork = std::function<std::function<void(PDFTabDocument&)>(const platform::Bytes&)>;
+    // Queues a job (see whenNoJob) that works on the bytes the tab shows when
+    // its turn comes: `prepare` is called then, on the main thread, and gives
+    // the work for the worker; the result is installed unless the tab was
+    // closed or changed meanwhile. A locked tab is refused then. `finally` as
+    // for runBackgroundWork, also when the work never starts.
+    void workOnShownBytes(const std::string& label, const TabPointer& tab,
+                          std::function<BytesWork(const PDFTabDocument&)> prepare, std::function<void()> finally = {});
     // Work a job does on a document of its own (opened from a tab's shown
     // bytes); returns what installs its result into the tab.
     using CopyWork = std::function<std::function<void(PDFTabDocument&)>(std::shared_ptr<platform::PdfDocument>)>;
-    // Queues a job (see whenNoJob) that runs on a document opened from the
-    // bytes the tab shows when its turn comes: `prepare` is called then, on
-    // the main thread, and gives the work for the worker; the result is
-    // installed unless the tab was closed or changed meanwhile. `finally` as
-    // for runBackgroundWork, also when the work never starts.
+    // A document a job made anew, opened on the worker from its bytes, with
+    // the bytes it shows (see PDFTabDocument::shownBytes) and their size.
+    struct MadeDocument {
+        std::shared_ptr<platform::PdfDocument> document;
+        std::shared_ptr<const platform::Bytes> shown;
+        std::int64_t size = 0;
+    };
+    // Throws failedToCreatePDFContext when the bytes do not open.
+    static MadeDocument madeDocument(platform::Bytes bytes);
+    // workOnShownBytes on a document the worker opens from the bytes.
     void workOnDocumentCopy(const std::string& label, const TabPointer& tab,
                             std::function<CopyWork(const PDFTabDocument&)> prepare, std::function<void()> finally = {});
     // What a change of a document copy does to the tab once the copy (or the

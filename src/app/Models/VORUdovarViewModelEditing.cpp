@@ -306,37 +306,28 @@ void VORUdovarViewModel::commitPendingEdits()
         showToast(status, false);
         return;
     }
-    auto bytesData = documentBytes(*tab);
-    if (!bytesData)
-        return;
-    platform::Bytes bytes = std::move(*bytesData);
     auto items = tab->pendingEdits();
     std::size_t n = items.size();
     kit::TanuLanguage language = language_;
     QPointer<VORUdovarViewModel> self(this);
-    runDocumentJob(
-        tanuText(fmt::format("Applying {} vector edit(s) to PDF…", n),
-                 fmt::format("{} vektör düzenleme PDF'e işleniyor…", n)),
-        tab, [self, bytes = std::move(bytes), items, n, language]() -> std::function<void(PDFTabDocument&)> {
-            platform::Bytes committed = core::PDFEditCommitEngine::commit(bytes, items).data;
-            auto size = static_cast<std::int64_t>(committed.size());
-            std::shared_ptr<platform::PdfDocument> document = platform::PdfDocument::open(std::move(committed));
-            if (!document)
-                throw core::VORUdovarError::failedToCreatePDFContext();
-            auto shown = std::make_shared<const platform::Bytes>(document->bytes());
-            return [self, document, shown, size, items, n, language](PDFTabDocument& tab) {
-                tab.noteEditsBurnt(items);
-                tab.replaceDocument(document, size, true, PendingPageMap::redrawingPagesOf(items), shown);
-                std::string time = self->timeText();
-                std::string status = tanuText(
-                    fmt::format("✓ Applied {} vector edit(s) — press Ctrl+S to save ({})", n, time),
-                    fmt::format("✓ {} vektör düzenleme PDF'e işlendi — diske kaydetmek için Ctrl+S ({})", n, time),
-                    language);
-                tab.setLastEditStatus(status);
-                emit self->changed();
-                self->showToast(status, false);
-            };
+    BytesWork work = [self, items, n, language](const platform::Bytes& bytes) {
+        MadeDocument made = madeDocument(core::PDFEditCommitEngine::commit(bytes, items).data);
+        return std::function<void(PDFTabDocument&)>([self, made, items, n, language](PDFTabDocument& tab) {
+            tab.noteEditsBurnt(items);
+            tab.replaceDocument(made.document, made.size, true, PendingPageMap::redrawingPagesOf(items), made.shown);
+            std::string time = self->timeText();
+            std::string status =
+                tanuText(fmt::format("✓ Applied {} vector edit(s) — press Ctrl+S to save ({})", n, time),
+                         fmt::format("✓ {} vektör düzenleme PDF'e işlendi — diske kaydetmek için Ctrl+S ({})", n, time),
+                         language);
+            tab.setLastEditStatus(status);
+            emit self->changed();
+            self->showToast(status, false);
         });
+    };
+    workOnShownBytes(tanuText(fmt::format("Applying {} vector edit(s) to PDF…", n),
+                              fmt::format("{} vektör düzenleme PDF'e işleniyor…", n)),
+                     tab, [work](const PDFTabDocument&) { return work; });
 }
 
 } // namespace tanu::studio

@@ -235,40 +235,30 @@ void VORUdovarViewModel::applyWatermarkAndPageStamps()
                   true);
         return;
     }
-    auto bytesData = documentBytes(*tab);
-    if (!bytesData)
-        return;
-    platform::Bytes bytes = std::move(*bytesData);
     auto optional = [](const std::string& text) { return text.empty() ? std::nullopt : std::optional(text); };
     double opacity = tools_->watermarkOpacity();
     bool numbers = tools_->stampAddPageNumbers();
     kit::TanuLanguage language = language_;
     QPointer<VORUdovarViewModel> self(this);
-    runDocumentJob(
-        tanuText("Applying watermark & page stamps across all pages…",
-                 "Tüm sayfalara filigran ve sayfa bilgisi uygulanıyor…"),
-        tab,
-        [self, bytes = std::move(bytes), watermark = optional(watermark), header = optional(header),
-         footer = optional(footer), opacity, numbers, language]() -> std::function<void(PDFTabDocument&)> {
-            platform::Bytes stamped =
-                core::PDFEditCommitEngine::applyPageStamps(bytes, watermark, opacity, header, footer, numbers);
-            auto size = static_cast<std::int64_t>(stamped.size());
-            std::shared_ptr<platform::PdfDocument> document = platform::PdfDocument::open(std::move(stamped));
-            if (!document)
-                throw core::VORUdovarError::failedToCreatePDFContext();
-            auto shown = std::make_shared<const platform::Bytes>(document->bytes());
-            return [self, document, shown, size, language](PDFTabDocument& tab) {
-                int pages = document->pageCount();
-                tab.replaceDocument(document, size, true, std::nullopt, shown);
-                std::string time = self->timeText();
-                std::string status =
-                    tanuText(fmt::format("✓ Applied page stamps to {} page(s) ({})", pages, time),
-                             fmt::format("✓ {} sayfaya filigran / sayfa bilgisi işlendi ({})", pages, time), language);
-                tab.setLastEditStatus(status);
-                emit self->changed();
-                self->showToast(status, false);
-            };
+    BytesWork work = [self, watermark = optional(watermark), header = optional(header), footer = optional(footer),
+                      opacity, numbers, language](const platform::Bytes& bytes) {
+        MadeDocument made = madeDocument(
+            core::PDFEditCommitEngine::applyPageStamps(bytes, watermark, opacity, header, footer, numbers));
+        return std::function<void(PDFTabDocument&)>([self, made, language](PDFTabDocument& tab) {
+            int pages = made.document->pageCount();
+            tab.replaceDocument(made.document, made.size, true, std::nullopt, made.shown);
+            std::string time = self->timeText();
+            std::string status =
+                tanuText(fmt::format("✓ Applied page stamps to {} page(s) ({})", pages, time),
+                         fmt::format("✓ {} sayfaya filigran / sayfa bilgisi işlendi ({})", pages, time), language);
+            tab.setLastEditStatus(status);
+            emit self->changed();
+            self->showToast(status, false);
         });
+    };
+    workOnShownBytes(tanuText("Applying watermark & page stamps across all pages…",
+                              "Tüm sayfalara filigran ve sayfa bilgisi uygulanıyor…"),
+                     tab, [work](const PDFTabDocument&) { return work; });
 }
 
 void VORUdovarViewModel::loadMetadataFromActiveTab()

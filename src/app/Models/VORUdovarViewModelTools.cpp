@@ -28,35 +28,29 @@ void VORUdovarViewModel::runSearchableOCR()
     TabPointer tab = activeTabPointer();
     if (!tab || refuseLocked(*tab))
         return;
-    auto bytesData = documentBytes(*tab);
-    if (!bytesData)
-        return;
-    platform::Bytes bytes = std::move(*bytesData);
     auto languages = tools_->ocrLanguages();
     bool accurate = tools_->ocrAccurate();
     auto progress = makeProgressReporter();
     QPointer<VORUdovarViewModel> self(this);
-    runDocumentJob(
-        tanuText("Running Tesseract OCR…", "Tesseract OCR çalıştırılıyor…"), tab,
-        [self, bytes = std::move(bytes), languages, accurate, progress]() -> std::function<void(PDFTabDocument&)> {
-            auto result = core::SearchablePDFBuilder::buildSearchablePDF(
-                bytes, 200, 0.85, languages, accurate,
-                [progress](std::int64_t done, std::int64_t total) { progress(done, total); });
-            auto size = static_cast<std::int64_t>(result.pdfData.size());
-            std::shared_ptr<platform::PdfDocument> document = platform::PdfDocument::open(result.pdfData);
-            if (!document)
-                throw core::VORUdovarError::failedToCreatePDFContext();
-            auto lines = static_cast<int>(result.recognizedLineCount);
-            return [self, document, size, lines, text = result.extractedText](PDFTabDocument& tab) {
+    BytesWork work = [self, languages, accurate, progress](const platform::Bytes& bytes) {
+        auto result = core::SearchablePDFBuilder::buildSearchablePDF(
+            bytes, 200, 0.85, languages, accurate,
+            [progress](std::int64_t done, std::int64_t total) { progress(done, total); });
+        MadeDocument made = madeDocument(std::move(result.pdfData));
+        auto lines = static_cast<int>(result.recognizedLineCount);
+        return std::function<void(PDFTabDocument&)>(
+            [self, made, lines, text = result.extractedText](PDFTabDocument& tab) {
                 tab.setLastOCRLineCount(lines);
                 tab.setLastOCRText(text);
-                tab.replaceDocument(document, size, true);
+                tab.replaceDocument(made.document, made.size, true, std::nullopt, made.shown);
                 emit self->changed();
                 self->showToast(tanuText(fmt::format("Searchable PDF ready ({} lines embedded).", lines),
                                          fmt::format("Aranabilir PDF hazır ({} satır gömüldü).", lines)),
                                 false);
-            };
-        });
+            });
+    };
+    workOnShownBytes(tanuText("Running Tesseract OCR…", "Tesseract OCR çalıştırılıyor…"), tab,
+                     [work](const PDFTabDocument&) { return work; });
 }
 
 void VORUdovarViewModel::runCompression()
@@ -64,49 +58,47 @@ void VORUdovarViewModel::runCompression()
     TabPointer tab = activeTabPointer();
     if (!tab || refuseLocked(*tab))
         return;
-    auto bytesData = documentBytes(*tab);
-    if (!bytesData)
-        return;
-    platform::Bytes bytes = std::move(*bytesData);
-    std::int64_t original = tab->byteCount() >= 1 ? tab->byteCount() : static_cast<std::int64_t>(bytes.size());
     auto profile = tools_->currentCompressionProfile();
     bool scrub = tools_->scrubMetadataOnCompress();
     auto progress = makeProgressReporter();
     QPointer<VORUdovarViewModel> self(this);
-    runDocumentJob(
+    workOnShownBytes(
         tanuText("Compressing PDF…", "PDF sıkıştırılıyor…"), tab,
-        [self, bytes = std::move(bytes), original, profile, scrub, progress]() -> std::function<void(PDFTabDocument&)> {
-            auto source = platform::PdfDocument::open(bytes);
-            if (!source)
-                throw core::VORUdovarError::failedToLoadDocument("PDF");
-            auto output = core::PDFCompressionEngine::compress(
-                *source, original, profile, scrub,
-                [progress](std::int64_t done, std::int64_t total) { progress(done, total); });
-            std::shared_ptr<platform::PdfDocument> document = platform::PdfDocument::open(output.data);
-            if (!document)
-                throw core::VORUdovarError::failedToCreatePDFContext();
-            return [self, document, stats = output.stats](PDFTabDocument& tab) {
-                // The user asked for a smaller file: a copy that is not smaller
-                // does not replace the document.
-                if (stats.compressedBytes >= stats.originalBytes) {
-                    std::string would = kit::TanuByteFormatter::format(stats.compressedBytes);
-                    std::string now = kit::TanuByteFormatter::format(stats.originalBytes);
-                    self->showToast(tanuText("Already compact: the compressed copy would be " + would + " (now " + now +
-                                                 "). The document is unchanged.",
-                                             "Belge zaten sıkışık: sıkıştırılmış hali " + would + " olurdu (şu an " +
-                                                 now + "). Belge değiştirilmedi."),
+        [self, profile, scrub, progress](const PDFTabDocument& tab) {
+            std::int64_t size = tab.byteCount();
+            return BytesWork([self, size, profile, scrub, progress](const platform::Bytes& bytes) {
+                // Without a known size the saving is measured from the bytes shown.
+                std::int64_t original = size >= 1 ? size : static_cast<std::int64_t>(bytes.size());
+                auto source = platform::PdfDocument::open(bytes);
+                if (!source)
+                    throw core::VORUdovarError::failedToLoadDocument("PDF");
+                auto output = core::PDFCompressionEngine::compress(
+                    *source, original, profile, scrub,
+                    [progress](std::int64_t done, std::int64_t total) { progress(done, total); });
+                MadeDocument made = madeDocument(std::move(output.data));
+                return std::function<void(PDFTabDocument&)>([self, made, stats = output.stats](PDFTabDocument& tab) {
+                    // The user asked for a smaller file: a copy that is not smaller
+                    // does not replace the document.
+                    if (stats.compressedBytes >= stats.originalBytes) {
+                        std::string would = kit::TanuByteFormatter::format(stats.compressedBytes);
+                        std::string now = kit::TanuByteFormatter::format(stats.originalBytes);
+                        self->showToast(tanuText("Already compact: the compressed copy would be " + would + " (now " +
+                                                     now + "). The document is unchanged.",
+                                                 "Belge zaten sıkışık: sıkıştırılmış hali " + would +
+                                                     " olurdu (şu an " + now + "). Belge değiştirilmedi."),
+                                        false);
+                        return;
+                    }
+                    tab.setLastCompressionStats(stats);
+                    tab.replaceDocument(made.document, stats.compressedBytes, true, std::nullopt, made.shown);
+                    emit self->changed();
+                    std::string size = kit::TanuByteFormatter::format(stats.compressedBytes);
+                    std::string percent = fmt::format("{:.1f}", stats.savingsPercent());
+                    self->showToast(tanuText("Compressed to " + size + " (" + percent + "% saved).",
+                                             size + " boyutuna sıkıştırıldı (%" + percent + " kazanç)."),
                                     false);
-                    return;
-                }
-                tab.setLastCompressionStats(stats);
-                tab.replaceDocument(document, stats.compressedBytes, true);
-                emit self->changed();
-                std::string size = kit::TanuByteFormatter::format(stats.compressedBytes);
-                std::string percent = fmt::format("{:.1f}", stats.savingsPercent());
-                self->showToast(tanuText("Compressed to " + size + " (" + percent + "% saved).",
-                                         size + " boyutuna sıkıştırıldı (%" + percent + " kazanç)."),
-                                false);
-            };
+                });
+            });
         });
 }
 
@@ -115,26 +107,17 @@ void VORUdovarViewModel::scrubMetadataOnly()
     TabPointer tab = activeTabPointer();
     if (!tab)
         return;
-    auto bytesData = documentBytes(*tab);
-    if (!bytesData)
-        return;
-    platform::Bytes bytes = std::move(*bytesData);
     QPointer<VORUdovarViewModel> self(this);
-    runDocumentJob(tanuText("Scrubbing metadata…", "Meta veriler temizleniyor…"), tab,
-                   [self, bytes = std::move(bytes)]() -> std::function<void(PDFTabDocument&)> {
-                       platform::Bytes scrubbed = core::PDFMetadataScrubber::scrub(bytes);
-                       auto size = static_cast<std::int64_t>(scrubbed.size());
-                       std::shared_ptr<platform::PdfDocument> document = platform::PdfDocument::open(scrubbed);
-                       if (!document)
-                           throw core::VORUdovarError::failedToCreatePDFContext();
-                       return [self, document, size](PDFTabDocument& tab) {
-                           tab.replaceDocument(document, size, true);
-                           emit self->changed();
-                           self->showToast(
-                               tanuText("All document metadata stripped.", "Tüm belge meta verileri temizlendi."),
-                               false);
-                       };
-                   });
+    BytesWork work = [self](const platform::Bytes& bytes) {
+        MadeDocument made = madeDocument(core::PDFMetadataScrubber::scrub(bytes));
+        return std::function<void(PDFTabDocument&)>([self, made](PDFTabDocument& tab) {
+            tab.replaceDocument(made.document, made.size, true, std::nullopt, made.shown);
+            emit self->changed();
+            self->showToast(tanuText("All document metadata stripped.", "Tüm belge meta verileri temizlendi."), false);
+        });
+    };
+    workOnShownBytes(tanuText("Scrubbing metadata…", "Meta veriler temizleniyor…"), tab,
+                     [work](const PDFTabDocument&) { return work; });
 }
 
 // ---------------------------------------------------------------------------
@@ -183,38 +166,29 @@ void VORUdovarViewModel::applyTrueRedactions()
                   true);
         return;
     }
-    auto bytesData = documentBytes(*tab);
-    if (!bytesData)
-        return;
-    platform::Bytes bytes = std::move(*bytesData);
     QPointer<VORUdovarViewModel> self(this);
-    runDocumentJob(
-        tanuText("Applying permanent redaction…", "Kalıcı sansür uygulanıyor…"), tab,
-        [self, bytes = std::move(bytes), regions]() -> std::function<void(PDFTabDocument&)> {
-            platform::Bytes redacted = core::TrueRedactionService::redact(bytes, regions, 200, 0.9, false);
-            auto size = static_cast<std::int64_t>(redacted.size());
-            std::shared_ptr<platform::PdfDocument> document = platform::PdfDocument::open(std::move(redacted));
-            if (!document)
-                throw core::VORUdovarError::failedToCreatePDFContext();
-            return [self, document, size, regions](PDFTabDocument& tab) {
-                // Only the burnt boxes leave the queue; boxes drawn while the job ran stay.
-                auto remaining = tab.pendingRedactions();
-                std::erase_if(remaining, [&](const core::RedactionRegion& r) {
-                    return std::find(regions.begin(), regions.end(), r) != regions.end();
-                });
-                tab.setPendingRedactions(std::move(remaining));
-                self->editing_->setIsRedactionMode(false);
-                // What was read from the content before may quote what is gone now.
-                tab.clearTextResults();
-                tab.replaceDocument(document, size, true, PendingPageMap::redrawingPagesOf(regions));
-                emit self->changed();
-                std::size_t n = regions.size();
-                self->showToast(
-                    tanuText(fmt::format("Permanently redacted {} region(s) & destroyed underlying text.", n),
-                             fmt::format("{} bölge kalıcı olarak sansürlendi ve alttaki metin yok edildi.", n)),
-                    false);
-            };
+    BytesWork work = [self, regions](const platform::Bytes& bytes) {
+        MadeDocument made = madeDocument(core::TrueRedactionService::redact(bytes, regions, 200, 0.9, false));
+        return std::function<void(PDFTabDocument&)>([self, made, regions](PDFTabDocument& tab) {
+            // Only the burnt boxes leave the queue; boxes drawn while the job ran stay.
+            auto remaining = tab.pendingRedactions();
+            std::erase_if(remaining, [&](const core::RedactionRegion& r) {
+                return std::find(regions.begin(), regions.end(), r) != regions.end();
+            });
+            tab.setPendingRedactions(std::move(remaining));
+            self->editing_->setIsRedactionMode(false);
+            // What was read from the content before may quote what is gone now.
+            tab.clearTextResults();
+            tab.replaceDocument(made.document, made.size, true, PendingPageMap::redrawingPagesOf(regions), made.shown);
+            emit self->changed();
+            std::size_t n = regions.size();
+            self->showToast(tanuText(fmt::format("Permanently redacted {} region(s) & destroyed underlying text.", n),
+                                     fmt::format("{} bölge kalıcı olarak sansürlendi ve alttaki metin yok edildi.", n)),
+                            false);
         });
+    };
+    workOnShownBytes(tanuText("Applying permanent redaction…", "Kalıcı sansür uygulanıyor…"), tab,
+                     [work](const PDFTabDocument&) { return work; });
 }
 
 void VORUdovarViewModel::encryptAndSave(const std::string& userPassword, const std::string& ownerPassword)

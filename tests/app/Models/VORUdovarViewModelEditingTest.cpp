@@ -4,6 +4,8 @@
 
 #include <QThread>
 
+#include <gmock/gmock.h>
+
 namespace tanu::studio::test {
 namespace {
 
@@ -236,7 +238,9 @@ TEST_F(EditingWithTab, AResultForAClosedTabShowsNothing)
     EXPECT_EQ(tab->pendingEdits().size(), 1u);
 }
 
-TEST_F(EditingWithTab, CommittingWhileAnotherJobRunsDoesNothing)
+// Asked for while another job runs, the commit waits for it and then burns
+// the edits into what that job left.
+TEST_F(EditingWithTab, CommittingWhileAnotherJobRunsWaitsForIt)
 {
     std::atomic<bool> release{false};
     model->runBackgroundWork("other", [&]() -> VORUdovarViewModel::JobInstall {
@@ -246,9 +250,13 @@ TEST_F(EditingWithTab, CommittingWhileAnotherJobRunsDoesNothing)
     });
     model->addEditItem(make(PDFEditTool::rectangle));
     model->commitPendingEdits();
+    model->rotatePage(0, 90);
+    EXPECT_EQ(active().pendingEdits().size(), 1u);
     release = true;
     waitIdle();
-    EXPECT_EQ(active().pendingEdits().size(), 1u);
+    EXPECT_TRUE(active().pendingEdits().empty()) << toast();
+    EXPECT_EQ(active().document()->page(0)->rotation(), 90);
+    EXPECT_THAT(toast(), ::testing::HasSubstr("Applied 1 vector edit(s)")) << "the rotation says nothing";
 }
 
 } // namespace

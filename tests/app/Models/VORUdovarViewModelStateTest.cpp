@@ -110,22 +110,25 @@ TEST_F(StateTest, ToastClearsItselfUnlessANewerOneReplacedIt)
     EXPECT_TRUE(logged);
 }
 
+// A job asked for while one runs waits for it and then runs, in turn.
 TEST_F(StateTest, OneJobAtATimeAndFailuresBecomeErrorToasts)
 {
     std::atomic<bool> release{false};
-    int ran = 0;
+    std::string ran;
     model->runBackgroundWork("first", [&]() -> VORUdovarViewModel::JobInstall {
         while (!release)
             QThread::msleep(5);
-        return [&] { ++ran; };
+        return [&] { ran += "1"; };
     });
     EXPECT_TRUE(model->isBusy());
     EXPECT_EQ(model->jobs().busyLabel(), "first");
-    model->runBackgroundWork("second", [&]() -> VORUdovarViewModel::JobInstall { return [&] { ran += 10; }; });
+    model->runBackgroundWork("second", [&]() -> VORUdovarViewModel::JobInstall { return [&] { ran += "2"; }; });
+    model->whenNoJob([&] { ran += "-"; });
+    model->runBackgroundWork("third", [&]() -> VORUdovarViewModel::JobInstall { return [&] { ran += "3"; }; });
     EXPECT_EQ(model->jobs().busyLabel(), "first");
     release = true;
     waitIdle();
-    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(ran, "12-3");
     EXPECT_EQ(model->jobs().busyLabel(), "");
     model->runBackgroundWork("failing",
                              []() -> VORUdovarViewModel::JobInstall { throw core::VORUdovarError::emptyDocument(); });

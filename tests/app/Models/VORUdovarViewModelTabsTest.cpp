@@ -204,6 +204,8 @@ TEST_F(TabsTest, CreatesAPdfFromImages)
     writeFileBytes(png, bytes);
     dialogs->answerFiles({png, png});
     model->createPDFFromImages();
+    EXPECT_TRUE(model->isBusy()) << "the pages are made on a worker";
+    waitIdle();
     ASSERT_EQ(model->tabs().size(), 1u);
     EXPECT_EQ(active().title(), "Images PDF");
     EXPECT_EQ(active().pageCount(), 2);
@@ -212,6 +214,7 @@ TEST_F(TabsTest, CreatesAPdfFromImages)
     writeFileBytes(notImage, {'n', 'o'});
     dialogs->answerFiles({notImage});
     model->createPDFFromImages();
+    waitIdle();
     EXPECT_EQ(toast(), "Invalid image input: no.png");
     EXPECT_EQ(model->tabs().size(), 1u);
 }

@@ -1,5 +1,6 @@
 #include "StudioTestSupport.h"
 
+#include "core/Editing/PDFEditCommitEngine.h"
 #include "kit/Utilities/TanuByteFormatter.h"
 
 #include <fmt/format.h>
@@ -50,9 +51,8 @@ TEST_F(ToolsTest, LockedDocumentsAreRefusedBeforeAJob)
     model->runCompression();
     EXPECT_FALSE(model->isBusy());
     model->showToast("-", false);
-    model->scrubMetadataOnly(); // the engine reports the lock
-    EXPECT_TRUE(model->isBusy());
-    waitIdle();
+    model->scrubMetadataOnly();
+    EXPECT_FALSE(model->isBusy());
     EXPECT_EQ(toast(), "This PDF is password-protected. Unlock it before editing.");
 }
 
@@ -117,6 +117,34 @@ TEST_F(ToolsTest, ScrubStripsTheInformation)
     EXPECT_EQ(info.find("Secret title"), std::string::npos);
     EXPECT_EQ(info.find("Ann"), std::string::npos);
     EXPECT_NE(pdftotext(dir / "scrubbed.pdf").find("Body"), std::string::npos);
+}
+
+// A tool asked for while a job runs waits for it and works on what that job
+// left; a result landing after its tab was closed is dropped without a word.
+TEST_F(ToolsTest, ToolsWaitForTheRunningJobAndDropTheResultOfAClosedTab)
+{
+    model->openURLs({writePdf("w.pdf", {"A", "B"}, "/Title (Secret title)")});
+    waitIdle();
+    model->deletePage(0);
+    model->scrubMetadataOnly();
+    EXPECT_EQ(model->jobs().busyLabel(), "Updating pages…");
+    waitIdle();
+    EXPECT_EQ(toast(), "All document metadata stripped.");
+    ASSERT_EQ(active().pageCount(), 1);
+    EXPECT_EQ(core::PDFEditCommitEngine::readMetadata(*active().document()).title, "");
+    auto shown = platform::PdfDocument::open(*active().shownBytes());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->pageCount(), 1);
+    EXPECT_EQ(shown->page(0)->text().substr(0, 1), "B");
+
+    model->showToast("-", false);
+    model->setCompressionPresetIndex(0);
+    model->runCompression();
+    dialogs->answerQuestion(true);
+    model->closeActiveTab();
+    waitIdle();
+    EXPECT_TRUE(model->tabs().empty());
+    EXPECT_EQ(toast(), "-");
 }
 
 TEST_F(ToolsTest, RedactionBurnsInOnlyThePagesWithBoxes)
