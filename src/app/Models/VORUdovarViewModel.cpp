@@ -721,28 +721,20 @@ void VORUdovarViewModel::writeDocument(const TabPointer& tab, const std::filesys
             self->noteWritten(tab, url, written.size);
         };
     };
-    std::shared_ptr<const platform::PdfDocument> protection = tab->protectionSource();
-    if (protection && protection == tab->document()) {
-        // The protection comes from the tab's document itself, which only
-        // the main thread reads: it is written here, after the jobs before.
-        whenNoJob([self, tab, url, install] {
-            if (!self || !self->isOpen(tab.get()))
-                return;
-            try {
-                install(writtenDocument(tab->document(), tab->pendingEdits(), tab->protectionSource(), url))(*tab);
-            } catch (...) {
-                self->showToast(errorText(std::current_exception()), true);
-            }
-        });
-        return;
-    }
-    // A protection source other than the tab's document is read by the
-    // writing jobs alone, one at a time.
+    // The protection of an unlocked protected document is read by the worker
+    // from a document of its own, opened again from the bytes and password
+    // the tab's one was unlocked with: that one is only read on the main thread.
     workOnDocumentCopy(tanuText("Saving…", "Kaydediliyor…"), tab, [url, install](const PDFTabDocument& tab) {
-        return CopyWork([url, install, edits = tab.pendingEdits(),
-                         protection = tab.protectionSource()](std::shared_ptr<platform::PdfDocument> document) {
-            return install(writtenDocument(std::move(document), edits, protection, url));
-        });
+        std::optional<platform::PdfReopening> protection;
+        if (tab.protectionSource())
+            protection = tab.protectionSource()->reopening();
+        return CopyWork(
+            [url, install, edits = tab.pendingEdits(), protection](std::shared_ptr<platform::PdfDocument> document) {
+                std::shared_ptr<const platform::PdfDocument> source;
+                if (protection && !(source = protection->open()))
+                    throw core::VORUdovarError::failedToCreatePDFContext();
+                return install(writtenDocument(std::move(document), edits, source, url));
+            });
     });
 }
 

@@ -315,6 +315,8 @@ class VORUdovarViewModel : public QObject {
     void activate(const TabPointer& tab);
     void appendAndActivate(TabPointer tab);
     void bindActiveTabChanges();
+    // A protected copy was written to `file`.
+    void noteEncrypted(const std::filesystem::path& file);
     void removeTab(const platform::Uuid& id);
     // Queues the writing of the tab's document, its pending edits burnt in,
     // to `url` (see whenNoJob).

@@ -62,44 +62,45 @@ void VORUdovarViewModel::runCompression()
     bool scrub = tools_->scrubMetadataOnCompress();
     auto progress = makeProgressReporter();
     QPointer<VORUdovarViewModel> self(this);
-    workOnShownBytes(
-        tanuText("Compressing PDF…", "PDF sıkıştırılıyor…"), tab,
-        [self, profile, scrub, progress](const PDFTabDocument& tab) {
-            std::int64_t size = tab.byteCount();
-            return BytesWork([self, size, profile, scrub, progress](const platform::Bytes& bytes) {
-                // Without a known size the saving is measured from the bytes shown.
-                std::int64_t original = size >= 1 ? size : static_cast<std::int64_t>(bytes.size());
-                auto source = platform::PdfDocument::open(bytes);
-                if (!source)
-                    throw core::VORUdovarError::failedToLoadDocument("PDF");
-                auto output = core::PDFCompressionEngine::compress(
-                    *source, original, profile, scrub,
-                    [progress](std::int64_t done, std::int64_t total) { progress(done, total); });
-                MadeDocument made = madeDocument(std::move(output.data));
-                return std::function<void(PDFTabDocument&)>([self, made, stats = output.stats](PDFTabDocument& tab) {
-                    // The user asked for a smaller file: a copy that is not smaller
-                    // does not replace the document.
-                    if (stats.compressedBytes >= stats.originalBytes) {
-                        std::string would = kit::TanuByteFormatter::format(stats.compressedBytes);
-                        std::string now = kit::TanuByteFormatter::format(stats.originalBytes);
-                        self->showToast(tanuText("Already compact: the compressed copy would be " + would + " (now " +
-                                                     now + "). The document is unchanged.",
-                                                 "Belge zaten sıkışık: sıkıştırılmış hali " + would +
-                                                     " olurdu (şu an " + now + "). Belge değiştirilmedi."),
-                                        false);
-                        return;
-                    }
-                    tab.setLastCompressionStats(stats);
-                    tab.replaceDocument(made.document, stats.compressedBytes, true, std::nullopt, made.shown);
-                    emit self->changed();
-                    std::string size = kit::TanuByteFormatter::format(stats.compressedBytes);
-                    std::string percent = fmt::format("{:.1f}", stats.savingsPercent());
-                    self->showToast(tanuText("Compressed to " + size + " (" + percent + "% saved).",
-                                             size + " boyutuna sıkıştırıldı (%" + percent + " kazanç)."),
-                                    false);
-                });
-            });
-        });
+    workOnShownBytes(tanuText("Compressing PDF…", "PDF sıkıştırılıyor…"), tab,
+                     [self, profile, scrub, progress](const PDFTabDocument& tab) {
+                         std::int64_t size = tab.byteCount();
+                         return BytesWork([self, size, profile, scrub, progress](const platform::Bytes& bytes) {
+                             // Without a known size the saving is measured from the bytes shown.
+                             std::int64_t original = size >= 1 ? size : static_cast<std::int64_t>(bytes.size());
+                             auto source = platform::PdfDocument::open(bytes);
+                             if (!source)
+                                 throw core::VORUdovarError::failedToLoadDocument("PDF");
+                             auto output = core::PDFCompressionEngine::compress(
+                                 *source, original, profile, scrub,
+                                 [progress](std::int64_t done, std::int64_t total) { progress(done, total); });
+                             core::CompressionStats stats = output.stats;
+                             // The user asked for a smaller file: a copy that is not smaller
+                             // does not replace the document, nor is it opened.
+                             if (stats.compressedBytes >= stats.originalBytes)
+                                 return std::function<void(PDFTabDocument&)>([self, stats](PDFTabDocument&) {
+                                     std::string would = kit::TanuByteFormatter::format(stats.compressedBytes);
+                                     std::string now = kit::TanuByteFormatter::format(stats.originalBytes);
+                                     self->showToast(tanuText("Already compact: the compressed copy would be " + would +
+                                                                  " (now " + now + "). The document is unchanged.",
+                                                              "Belge zaten sıkışık: sıkıştırılmış hali " + would +
+                                                                  " olurdu (şu an " + now + "). Belge değiştirilmedi."),
+                                                     false);
+                                 });
+                             MadeDocument made = madeDocument(std::move(output.data));
+                             return std::function<void(PDFTabDocument&)>([self, made, stats](PDFTabDocument& tab) {
+                                 tab.setLastCompressionStats(stats);
+                                 tab.replaceDocument(made.document, stats.compressedBytes, true, std::nullopt,
+                                                     made.shown);
+                                 emit self->changed();
+                                 std::string size = kit::TanuByteFormatter::format(stats.compressedBytes);
+                                 std::string percent = fmt::format("{:.1f}", stats.savingsPercent());
+                                 self->showToast(tanuText("Compressed to " + size + " (" + percent + "% saved).",
+                                                          size + " boyutuna sıkıştırıldı (%" + percent + " kazanç)."),
+                                                 false);
+                             });
+                         });
+                     });
 }
 
 void VORUdovarViewModel::scrubMetadataOnly()
@@ -191,6 +192,24 @@ void VORUdovarViewModel::applyTrueRedactions()
                      [work](const PDFTabDocument&) { return work; });
 }
 
+namespace {
+
+// Writes a protected copy of `document` to `file`, the pending edits burnt
+// in; the tab itself is not changed.
+void writeEncrypted(std::shared_ptr<platform::PdfDocument> document, const std::vector<core::PDFEditItem>& edits,
+                    const std::string& userPassword, const std::string& ownerPassword,
+                    const std::filesystem::path& file)
+{
+    if (!edits.empty()) {
+        document = platform::PdfDocument::open(core::PDFEditCommitEngine::commit(document->bytes(), edits).data);
+        if (!document)
+            throw core::VORUdovarError::failedToCreatePDFContext();
+    }
+    core::PDFEncryptionService::encrypt(*document, userPassword, ownerPassword, file);
+}
+
+} // namespace
+
 void VORUdovarViewModel::encryptAndSave(const std::string& userPassword, const std::string& ownerPassword)
 {
     TabPointer tab = activeTabPointer();
@@ -215,31 +234,24 @@ void VORUdovarViewModel::encryptAndSave(const std::string& userPassword, const s
         [self, tab, userPassword, owner](PDFFileDialogs::File file) {
             if (!self || !file)
                 return;
-            try {
-                std::shared_ptr<const platform::PdfDocument> source = tab->document();
-                if (!tab->pendingEdits().empty()) {
-                    if (tab->isLocked())
-                        throw core::VORUdovarError::documentLocked();
-                    // The protected copy carries the pending edits burnt in;
-                    // the tab itself is not changed.
-                    auto committed =
-                        core::PDFEditCommitEngine::commit(tab->document()->bytes(), tab->pendingEdits()).data;
-                    std::shared_ptr<platform::PdfDocument> burnt = platform::PdfDocument::open(std::move(committed));
-                    if (!burnt)
-                        throw core::VORUdovarError::failedToCreatePDFContext();
-                    source = burnt;
-                }
-                core::PDFEncryptionService::encrypt(*source, userPassword, owner, *file);
-            } catch (...) {
-                self->showToast(errorText(std::current_exception()), true);
-                return;
-            }
-            // The passwords have done their work: they do not stay on screen.
-            self->tools_->clearEncryptPasswords();
-            std::string name = file->filename().string();
-            self->showToast(tanuText("Encrypted PDF saved to " + name + ".", "Şifreli PDF kaydedildi: " + name + "."),
-                            false);
+            self->workOnDocumentCopy(tanuText("Encrypting PDF…", "PDF şifreleniyor…"), tab,
+                                     [self, userPassword, owner, file = *file](const PDFTabDocument& tab) {
+                                         return CopyWork([self, userPassword, owner, file, edits = tab.pendingEdits()](
+                                                             std::shared_ptr<platform::PdfDocument> document) {
+                                             writeEncrypted(std::move(document), edits, userPassword, owner, file);
+                                             return std::function<void(PDFTabDocument&)>(
+                                                 [self, file](PDFTabDocument&) { self->noteEncrypted(file); });
+                                         });
+                                     });
         });
+}
+
+void VORUdovarViewModel::noteEncrypted(const std::filesystem::path& file)
+{
+    // The passwords have done their work: they do not stay on screen.
+    tools_->clearEncryptPasswords();
+    std::string name = file.filename().string();
+    showToast(tanuText("Encrypted PDF saved to " + name + ".", "Şifreli PDF kaydedildi: " + name + "."), false);
 }
 
 // ---------------------------------------------------------------------------

@@ -589,6 +589,22 @@ bool PdfDocument::ownerPasswordMatched() const
     return impl_->ownerMatched;
 }
 
+PdfReopening PdfDocument::reopening() const
+{
+    PdfReopening reopening;
+    reopening.source_ = impl_->source;
+    reopening.password_ = impl_->password;
+    return reopening;
+}
+
+std::unique_ptr<PdfDocument> PdfReopening::open() const
+{
+    std::unique_ptr<PdfDocument> document = PdfDocument::open(std::vector<uint8_t>(source_->begin(), source_->end()));
+    if (document && document->isLocked() && !document->unlock(password_))
+        return nullptr;
+    return document;
+}
+
 bool PdfDocument::unlock(const std::string& password)
 {
     if (!impl_->locked)
@@ -604,6 +620,7 @@ bool PdfDocument::unlock(const std::string& password)
         impl_->qpdf = qpdf;
         impl_->locked = false;
         impl_->ownerMatched = qpdf->ownerPasswordMatched();
+        impl_->password = password;
         impl_->poppler.reset();
         return true;
     } catch (const std::exception&) {

@@ -46,6 +46,7 @@ struct PdfOutlineNode {
 // (AES-256); `protectLike` gives it the protection of another document. A locked document can only be written as the
 // bytes it was opened from, whatever is asked.
 class PdfDocument;
+class PdfReopening;
 
 struct PdfWriteOptions {
     enum class Protection { keepProtection, removeProtection, encrypt, protectLike };
@@ -166,6 +167,9 @@ class PdfDocument {
     bool unlock(const std::string& password);
     // After an unlock: whether the password given was the owner password.
     bool ownerPasswordMatched() const;
+    // What opening this document again takes, unlocked as it is (see
+    // PdfReopening); cheap, the bytes are shared.
+    PdfReopening reopening() const;
 
     int pageCount() const;
     // pageCount(), also of a locked document where its page tree can be
@@ -262,6 +266,23 @@ class PdfDocument {
     struct Impl;
     explicit PdfDocument(std::shared_ptr<Impl> impl);
     std::shared_ptr<Impl> impl_;
+};
+
+// The bytes a document was opened from and the password it was unlocked
+// with (none for one that opens without): a value, taken on the document's
+// thread, that opens the document again on any thread, as a document of
+// that thread's own. A protected document read by one thread gives its
+// protection to what another writes so (PdfWriteOptions::protectedLike).
+class PdfReopening {
+  public:
+    // The document opened again and unlocked as it was; none when it does
+    // not open so.
+    std::unique_ptr<PdfDocument> open() const;
+
+  private:
+    friend class PdfDocument;
+    std::shared_ptr<const std::string> source_;
+    std::string password_;
 };
 
 } // namespace tanu::platform

@@ -62,6 +62,8 @@ struct PdfDocument::Impl {
     bool encrypted = false;
     bool locked = false;
     bool ownerMatched = false;
+    // The password the document was unlocked with (see PdfReopening).
+    std::string password;
     // Read without the password from a file whose encryption protects its
     // embedded files alone (protectsOnlyAttachments), its encryption
     // dictionary hidden from qpdf: what is written from it carries that

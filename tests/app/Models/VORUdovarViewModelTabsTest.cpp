@@ -362,6 +362,20 @@ TEST_F(TabsTest, SavingAnUnlockedDocumentKeepsItsPassword)
     std::string text = runCommand("pdftotext -upw user " + shellQuote(copy.string()) + " -").out;
     EXPECT_NE(text.find("AFTER-UNLOCK"), std::string::npos);
     EXPECT_NE(runCommand("qpdf --password=owner --check " + shellQuote(copy.string())).exitCode, 2);
+    // Saved as it was unlocked, it is written by a worker, which takes the
+    // protection from a document of its own.
+    model->openURLs({locked});
+    ASSERT_EQ(model->tabs().size(), 2u);
+    model->unlockActiveDocument("owner");
+    auto unchanged = dir / "unchanged.pdf";
+    dialogs->answerFile(unchanged);
+    model->saveActiveDocumentAs();
+    EXPECT_TRUE(model->isBusy());
+    waitIdle();
+    EXPECT_EQ(toast(), "Saved unchanged.pdf");
+    EXPECT_EQ(runCommand("qpdf --requires-password " + shellQuote(unchanged.string())).exitCode, 0);
+    EXPECT_NE(runCommand("pdftotext -upw user " + shellQuote(unchanged.string()) + " -").out.find("Secret"),
+              std::string::npos);
 }
 
 TEST_F(TabsTest, ZoomStepsAndBounds)

@@ -138,7 +138,7 @@ TEST_F(ToolsTest, ToolsWaitForTheRunningJobAndDropTheResultOfAClosedTab)
     EXPECT_EQ(shown->page(0)->text().substr(0, 1), "B");
 
     model->showToast("-", false);
-    model->setCompressionPresetIndex(0);
+    model->tools().setCompressionPresetIndex(0);
     model->runCompression();
     dialogs->answerQuestion(true);
     model->closeActiveTab();
@@ -226,6 +226,8 @@ TEST_F(ToolsTest, EncryptionWritesAProtectedCopyWithThePendingEdits)
     dialogs->answerFile(out);
     model->encryptAndSave(" secret ", "   ");
     EXPECT_EQ(dialogs->requests().back().detail, "Report-encrypted.pdf");
+    EXPECT_TRUE(model->isBusy()) << "written on a worker";
+    waitIdle();
     EXPECT_EQ(toast(), "Encrypted PDF saved to Report-encrypted.pdf.");
     EXPECT_EQ(runCommand("qpdf --requires-password " + shellQuote(out.string())).exitCode, 0);
     std::string text = runCommand("pdftotext -upw secret " + shellQuote(out.string()) + " -").out;
@@ -252,6 +254,7 @@ TEST_F(ToolsTest, ThePasswordFieldsEmptyOnceTheCopyIsWrittenAndOnAnotherTab)
     EXPECT_EQ(model->tools().encryptUserPassword(), "user-secret") << "cancelled: the user may still save";
     dialogs->answerFile(dir / "Two-encrypted.pdf");
     model->encryptAndSave(model->tools().encryptUserPassword(), model->tools().encryptOwnerPassword());
+    waitIdle();
     EXPECT_EQ(toast(), "Encrypted PDF saved to Two-encrypted.pdf.");
     EXPECT_EQ(model->tools().encryptUserPassword(), "");
     EXPECT_EQ(model->tools().encryptOwnerPassword(), "");

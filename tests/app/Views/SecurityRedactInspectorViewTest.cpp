@@ -160,6 +160,8 @@ TEST_F(InspectorPaneTest, LockPaneEncryptsACopyWithTheTypedPasswords)
     auto copy = dir / "contract-encrypted.pdf";
     dialogs->answerFile(copy);
     click("encryptButton");
+    waitIdle();
+    settle(10);
     EXPECT_EQ(dialogs->requests().back().detail, "contract-encrypted.pdf");
     EXPECT_EQ(toast(), "Encrypted PDF saved to contract-encrypted.pdf.");
     EXPECT_NE(encryption(copy, "sesame").find("owner password"), std::string::npos) << encryption(copy, "sesame");
@@ -173,6 +175,7 @@ TEST_F(InspectorPaneTest, LockPaneEncryptsACopyWithTheTypedPasswords)
     auto second = dir / "second.pdf";
     dialogs->answerFile(second);
     click("encryptButton");
+    waitIdle();
     EXPECT_NE(encryption(second, "boss").find("owner password"), std::string::npos);
     EXPECT_NE(encryption(second, "sesame").find("user password"), std::string::npos);
     EXPECT_FALSE(active().isDirty()) << "the tab itself does not change";
