@@ -15,9 +15,12 @@
 // (as a reader who reads the first page) before it searches WORD, and prints
 // in ms from the search: its first match, that match's page on screen,
 // sharp, and the last page searched, with the CPU time up to the first match
-// and to the last page and the longest stall meanwhile.
+// and to the last page and the longest stall meanwhile. With --unlock, the
+// file is a protected one, unlocked with PASSWORD once it is open: prints
+// in ms from the unlock when page 1 is on screen, sharp, and the longest
+// stall meanwhile.
 //
-//   studio-open-bench FILE [--seconds S] [--search WORD]
+//   studio-open-bench FILE [--seconds S] [--search WORD] [--unlock PASSWORD]
 
 #include "app/Canvas/PdfCanvasItem.h"
 #include "app/Models/VORUdovarViewModel.h"
@@ -106,11 +109,14 @@ int main(int argc, char** argv)
     }
     double seconds = 3;
     std::string search;
+    std::optional<std::string> password;
     for (int i = 2; i + 1 < argc; i += 2) {
         if (std::string(argv[i]) == "--seconds")
             seconds = std::atof(argv[i + 1]);
         else if (std::string(argv[i]) == "--search")
             search = argv[i + 1];
+        else if (std::string(argv[i]) == "--unlock")
+            password = argv[i + 1];
     }
     std::filesystem::path file = std::filesystem::absolute(argv[1]);
 
@@ -188,6 +194,23 @@ int main(int argc, char** argv)
                ms(returned), ms(tab), ms(layout), ms(firstPage), ms(sizes), ms(thumbnail), ms(ready), longestStall,
                stallAt, peakKilobytes() / 1024, cpuSeconds() - cpuBefore,
                model.activeTab() ? model.activeTab()->pageCount() : 0);
+    if (password) {
+        std::optional<double> unlocked;
+        longestStall = 0;
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            if (!unlocked && canvas && canvas->isLoaded() && canvas->hasSharpTile(0) && !model.isBusy())
+                unlocked = now();
+        });
+        const double start = now();
+        lastTick = start;
+        tick.start();
+        model.unlockActiveDocument(*password);
+        while (!unlocked && now() < start + 30000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        tick.stop();
+        fmt::print("unlock: first page {} ms; main thread stalled {:.1f} ms at most\n",
+                   ms(unlocked ? std::optional(*unlocked - start) : std::nullopt), longestStall);
+    }
     if (search.empty() || !canvas)
         return 0;
 

@@ -303,6 +303,16 @@ void PDFTabDocument::replaceDocument(std::shared_ptr<platform::PdfDocument> docu
     letGoOnAWorker(std::move(before));
 }
 
+void PDFTabDocument::installUnlocked(std::shared_ptr<platform::PdfDocument> document,
+                                     std::shared_ptr<const platform::Bytes> bytes)
+{
+    protectionSource_ = document;
+    std::shared_ptr<platform::PdfDocument> before = std::exchange(document_, std::move(document));
+    emit changed();
+    bumpRevision(false, std::move(bytes));
+    letGoOnAWorker(std::move(before));
+}
+
 void PDFTabDocument::bumpRevision(bool markDirty)
 {
     bumpRevision(markDirty, nullptr);

@@ -186,6 +186,11 @@ class PDFTabDocument : public QObject {
                          std::shared_ptr<const platform::Bytes> bytes = {});
     // Announces an in-place change of the document.
     void bumpRevision(bool markDirty);
+    // The locked document gives way to `document`, the same file opened and
+    // unlocked elsewhere, of which `bytes` (none when not made) are the
+    // shown bytes; it is the protection later saves take. The tab stays
+    // as clean as it was.
+    void installUnlocked(std::shared_ptr<platform::PdfDocument> document, std::shared_ptr<const platform::Bytes> bytes);
 
     // Moves or drops what is pending on the pages after a page operation: the
     // pending edits, the queued redactions and every undo and redo snapshot.

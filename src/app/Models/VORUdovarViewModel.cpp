@@ -763,16 +763,41 @@ void VORUdovarViewModel::noteWritten(PDFTabDocument& tab, const std::filesystem:
 
 void VORUdovarViewModel::unlockActiveDocument(const std::string& password)
 {
-    PDFTabDocument* tab = activeTab();
+    TabPointer tab = activeTabPointer();
     if (!tab)
         return;
-    if (tab->document()->unlock(password)) {
-        tab->bumpRevision(false);
-        emit changed();
-        showToast(tanuText("Document unlocked.", "Belge kilidi açıldı."), false);
-    } else {
-        showToast(tanuText("Incorrect password.", "Parola hatalı."), true);
-    }
+    // The worker opens the file again with the password and makes the bytes
+    // the canvas asks for next; the tab stays locked until they land.
+    QPointer<VORUdovarViewModel> self(this);
+    whenNoJob([self, tab, password] {
+        if (!self || !self->isOpen(tab.get()))
+            return;
+        if (!tab->isLocked()) {
+            self->showToast(tanuText("Document unlocked.", "Belge kilidi açıldı."), false);
+            return;
+        }
+        self->runDocumentJob(tanuText("Unlocking…", "Kilit açılıyor…"), tab,
+                             [self, reopening = tab->document()->reopening().withPassword(password)] {
+                                 // None for a wrong password.
+                                 std::shared_ptr<platform::PdfDocument> document = reopening.open();
+                                 std::shared_ptr<const platform::Bytes> bytes;
+                                 try {
+                                     if (document)
+                                         bytes = std::make_shared<const platform::Bytes>(document->bytes());
+                                 } catch (const std::exception&) {
+                                     // The tab makes them when asked, as for any document.
+                                 }
+                                 return [self, document, bytes](PDFTabDocument& tab) {
+                                     if (!document) {
+                                         self->showToast(tanuText("Incorrect password.", "Parola hatalı."), true);
+                                         return;
+                                     }
+                                     tab.installUnlocked(document, bytes);
+                                     emit self->changed();
+                                     self->showToast(tanuText("Document unlocked.", "Belge kilidi açıldı."), false);
+                                 };
+                             });
+    });
 }
 
 void VORUdovarViewModel::zoomIn()

@@ -605,6 +605,13 @@ std::unique_ptr<PdfDocument> PdfReopening::open() const
     return document;
 }
 
+PdfReopening PdfReopening::withPassword(std::string password) const
+{
+    PdfReopening reopening = *this;
+    reopening.password_ = std::move(password);
+    return reopening;
+}
+
 bool PdfDocument::unlock(const std::string& password)
 {
     if (!impl_->locked)

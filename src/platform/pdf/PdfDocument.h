@@ -278,6 +278,8 @@ class PdfReopening {
     // The document opened again and unlocked as it was; none when it does
     // not open so.
     std::unique_ptr<PdfDocument> open() const;
+    // The same bytes, to be unlocked with `password` instead.
+    PdfReopening withPassword(std::string password) const;
 
   private:
     friend class PdfDocument;

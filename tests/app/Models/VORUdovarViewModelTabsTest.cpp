@@ -72,13 +72,28 @@ TEST_F(TabsTest, DamagedAndLockedFiles)
     ASSERT_EQ(model->tabs().size(), 1u);
     EXPECT_TRUE(active().isLocked());
     model->unlockActiveDocument("wrong");
+    waitIdle();
     EXPECT_EQ(toast(), "Incorrect password.");
     EXPECT_TRUE(active().isLocked());
     int revision = active().revision();
+    // The file is unlocked on a worker: the tab stays locked until it lands.
     model->unlockActiveDocument("user");
+    EXPECT_TRUE(model->isBusy());
+    EXPECT_TRUE(active().isLocked());
+    waitIdle();
     EXPECT_EQ(toast(), "Document unlocked.");
     EXPECT_FALSE(active().isLocked());
     EXPECT_FALSE(active().isDirty());
+    EXPECT_EQ(active().revision(), revision + 1);
+    // A tab closed while it is unlocked drops the result and its toast.
+    model->openURLs({encrypted(writePdf("other.pdf", {"Other"}), "other-locked.pdf")});
+    ASSERT_EQ(model->tabs().size(), 2u);
+    model->unlockActiveDocument("user");
+    model->closeActiveTab();
+    model->jobs().showToast("closed", false);
+    waitIdle();
+    ASSERT_EQ(model->tabs().size(), 1u);
+    EXPECT_EQ(toast(), "closed");
     EXPECT_EQ(active().revision(), revision + 1);
 }
 
@@ -367,6 +382,7 @@ TEST_F(TabsTest, SavingAnUnlockedDocumentKeepsItsPassword)
     model->openURLs({locked});
     ASSERT_EQ(model->tabs().size(), 2u);
     model->unlockActiveDocument("owner");
+    waitIdle();
     auto unchanged = dir / "unchanged.pdf";
     dialogs->answerFile(unchanged);
     model->saveActiveDocumentAs();

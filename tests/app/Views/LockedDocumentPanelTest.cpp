@@ -17,7 +17,7 @@ TEST_F(StudioViewTest, LockedPanelUnlocksWithTheFieldEmptiedEveryTime)
     auto* field = find("passwordField");
     field->forceActiveFocus();
     QTest::keyClick(field->window(), Qt::Key_Return);
-    settle();
+    waitIdle();
     EXPECT_EQ(toast(), "Incorrect password.");
     EXPECT_TRUE(active().isLocked());
 
@@ -33,6 +33,7 @@ TEST_F(StudioViewTest, LockedPanelUnlocksWithTheFieldEmptiedEveryTime)
     field->forceActiveFocus();
     type(field->window(), "user");
     click(find("unlockButton"));
+    waitIdle();
     settle();
     EXPECT_FALSE(active().isLocked());
     EXPECT_EQ(model->tools().unlockPasswordInputText(), "");
