@@ -4,7 +4,8 @@
 # an existing file (in the name field or in the file list) asks first, and
 # declining leaves that file as it was; "New Folder" makes a folder that is
 # saved into; Compress on a small text file keeps
-# the document. The panel and the question are pictured in English and
+# the document; a password-protected file unlocks from its panel and a copy
+# saved from it keeps the password. The panel and the question are pictured in English and
 # Turkish when E2E_PICTURES names a folder.
 studio="$1"
 fixture_maker="$2"
@@ -143,12 +144,39 @@ e2e_wait 'any(t.startswith("Saved in drafts.pdf") for t in S["toasts"])'
 [ -f "$docs/Drafts/in drafts.pdf" ] || e2e_fail "nothing was saved in the new folder"
 pdftotext "$docs/Drafts/in drafts.pdf" - | grep -q "Document body" || e2e_fail "the new folder's file does not hold the document"
 
+# A password-protected file: a wrong password leaves it locked, the right one
+# shows its page, and a copy saved from it keeps the password.
+studio_quits()
+{
+  kill "$(xdotool getwindowpid "$window")"
+  wait "${e2e_pids[-1]}" 2>/dev/null || true
+  e2e_until "the window to close" sh -c '! xdotool search --onlyvisible --name "^TanuPDF" >/dev/null 2>&1'
+}
+qpdf --encrypt user owner 256 -- "$docs/doc.pdf" "$docs/locked.pdf"
+studio_quits
+e2e_start "$studio" "$docs/locked.pdf"
+e2e_window_size 1360 860
+e2e_click_item passwordField
+e2e_type "wrong"
+e2e_key Return
+e2e_wait '"Incorrect password." in S["toasts"] and "passwordField" in I'
+e2e_click_item passwordField
+e2e_type "user"
+e2e_key Return
+e2e_wait '"Document unlocked." in S["toasts"] and S["pages"] == 1 and not S["busy"]'
+e2e_key ctrl+shift+s
+e2e_wait "$panel_open"' and F == "savePanelName"'
+e2e_key ctrl+a
+e2e_type "unlocked copy"
+e2e_key Return
+e2e_wait '"Saved unlocked copy.pdf" in S["toasts"]'
+qpdf --requires-password "$docs/unlocked copy.pdf" || e2e_fail "the copy lost its password"
+pdftotext -upw user "$docs/unlocked copy.pdf" - | grep -q "Document body" || e2e_fail "the copy does not hold the document"
+
 # The panel and its question in Turkish, at the window's smallest size.
 if [ -n "$pictures" ]; then
   # The English studio goes (its session bus with it) before the Turkish one starts.
-  kill "$(xdotool getwindowpid "$window")"
-  wait "${e2e_pids[-1]}" 2>/dev/null || true
-  e2e_until "the English window to close" sh -c '! xdotool search --onlyvisible --name "^TanuPDF" >/dev/null 2>&1'
+  studio_quits
   # Settings of their own, which hold no language chosen in the English run.
   export LANGUAGE=tr XDG_CONFIG_HOME="$work/home/.config-tr"
   mkdir -p "$XDG_CONFIG_HOME"
