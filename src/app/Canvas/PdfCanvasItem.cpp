@@ -299,8 +299,10 @@ std::vector<PagePictureSource::Request> PdfCanvasItem::planTiles(const CanvasTil
     const double quick = pixelsPerPoint * quickScale;
     // Pages are drawn at the rasteriser's least resolution at least: a
     // small picture drawn there at half the scale or more is hardly quicker
-    // than the sharp one, and only puts it off.
-    const bool quickHelps = std::max(quick * 72, core::PDFRenderingUtilities::minRasterDpi) < pixelsPerPoint * 72 / 2;
+    // than the sharp one, and only puts it off (the quick scale itself is
+    // below half).
+    static_assert(quickScale < 0.5);
+    const bool quickHelps = core::PDFRenderingUtilities::minRasterDpi < pixelsPerPoint * 72 / 2;
     std::vector<PagePictureSource::Request> requests;
     for (int page : visible) {
         CanvasTileKey key{document, revision, page, scale};
