@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
-#include <map>
 #include <mutex>
 #include <utility>
 
@@ -98,22 +97,13 @@ class PageSearch {
     bool step(const core::PDFPageRenderer* renderer)
     {
         std::size_t first, last;
-        bool forget = false;
         {
             std::lock_guard lock(mutex_);
             if (*stop_ || next_ >= pages_.size())
                 return false;
             first = next_;
             last = next_ = std::min(pages_.size(), next_ + run);
-            // Each page is read once: a reader lets go of the file's objects
-            // it read for them now and then (see PDFPageWorkers).
-            if (renderer && (sinceForgotten_[renderer] += last - first) > core::PDFPageWorkers::kPagesPerReading) {
-                sinceForgotten_[renderer] = last - first;
-                forget = true;
-            }
         }
-        if (forget)
-            renderer->forgetPagesDone();
         std::vector<Found> found;
         for (std::size_t index = first; index < last; ++index) {
             if (*stop_)
@@ -146,6 +136,8 @@ class PageSearch {
 
     Found read(const core::PDFPageRenderer& renderer, int index) const
     {
+        // Each page is read once.
+        renderer.startPageDoneOnce();
         try {
             const auto& reader = renderer.reader();
             if (reader.pageCount() != static_cast<int>(pages_.size()) || !reader.readsAsIs(index))
@@ -188,7 +180,6 @@ class PageSearch {
     StudioSearchStore::FoundPages pending_;
     bool landedMatches_ = false;
     std::chrono::steady_clock::time_point lastLanding_;
-    std::map<const core::PDFPageRenderer*, std::size_t> sinceForgotten_;
 };
 
 } // namespace

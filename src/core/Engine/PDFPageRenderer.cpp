@@ -20,9 +20,12 @@ PDFPageRenderer::PDFPageRenderer(std::shared_ptr<const platform::Bytes> pdfBytes
 
 PDFPageRenderer::~PDFPageRenderer() = default;
 
-void PDFPageRenderer::forgetPagesDone() const
+void PDFPageRenderer::startPageDoneOnce() const
 {
-    reader_->forget();
+    if (++pagesSinceForgotten_ > kPagesPerReading) {
+        reader_->forget();
+        pagesSinceForgotten_ = 1;
+    }
 }
 
 int PDFPageRenderer::pageCount() const

@@ -4,6 +4,7 @@
 #include "core/Models/PDFExportFormat.h"
 #include "platform/io/Bytes.h"
 
+#include <cstddef>
 #include <memory>
 
 namespace tanu::platform {
@@ -34,9 +35,16 @@ class PDFPageRenderer {
     // The renderer's own reader, for page sizes, text and links; used on the
     // renderer's thread only.
     const platform::PdfPageReader& reader() const { return *reader_; }
-    // Lets go of what the reader read for the pages done so far
-    // (platform::PdfPageReader::forget), for work that does each page once.
-    void forgetPagesDone() const;
+    // Called before each page of work that does each page once: every
+    // kPagesPerReading pages, lets go of what the reader read for the pages
+    // done so far (platform::PdfPageReader::forget).
+    void startPageDoneOnce() const;
+    // Each page is done once: a worker's reader lets go of the file's
+    // objects it read for its checks every this many pages, so that the
+    // workers together do not hold those of the whole file. For the text of
+    // R's reference manual on 15 workers: 50 MB less, 2 per cent more time;
+    // every 64 pages saved a little more for far more time.
+    static constexpr std::size_t kPagesPerReading = 128;
 
     // Rasterises page `index` as PDFRenderingUtilities::rasterizePage does.
     // Throws VORUdovarError: invalidPageIndex and the rasteriser's errors.
@@ -55,6 +63,7 @@ class PDFPageRenderer {
   private:
     std::shared_ptr<const platform::Bytes> bytes_;
     std::unique_ptr<platform::PdfPageReader> reader_;
+    mutable std::size_t pagesSinceForgotten_ = 0;
 };
 
 } // namespace tanu::core

@@ -143,14 +143,10 @@ class PDFPageWorkers {
                 rest.size(), workers, static_cast<int>(ahead), runLength(rest.size(), workers, ahead),
                 options.readsText ? kTextPagesPerWorker : 0,
                 [&] {
-                    return std::function<platform::Bytes(std::size_t)>(
-                        [&here, &work, &rest, sinceForgotten = std::size_t(0)](std::size_t item) mutable {
-                            if (++sinceForgotten > kPagesPerReading) {
-                                here.forgetPagesDone();
-                                sinceForgotten = 1;
-                            }
-                            return work(here, rest[item]);
-                        });
+                    return std::function<platform::Bytes(std::size_t)>([&here, &work, &rest](std::size_t item) {
+                        here.startPageDoneOnce();
+                        return work(here, rest[item]);
+                    });
                 },
                 [&](std::size_t item) { return work(here, rest[item]); }, deliverRest);
             if (!done)
@@ -191,14 +187,6 @@ class PDFPageWorkers {
         return std::clamp<std::size_t>(std::min(pages / (w * 4), ahead / (2 * w)), 1, 16);
     }
 
-    // Each page is done once: a worker's reader lets go of the file's
-    // objects it read for its checks every this many pages (see
-    // platform::PdfPageReader::forget), so that the workers together do
-    // not hold those of the whole file. For the text of R's reference
-    // manual on 15 workers: 50 MB less, 2 per cent more time; every 64
-    // pages saved a little more for far more time.
-    static constexpr std::size_t kPagesPerReading = 128;
-
     // The same with state of each worker's own (a text recognizer, say):
     // `makeWorker` runs once on each worker's thread and gives the routine
     // that does that worker's pages.
@@ -227,7 +215,6 @@ class PDFPageWorkers {
 
         auto worker = [&] {
             std::unique_ptr<PDFPageRenderer> renderer;
-            std::size_t sinceForgotten = 0;
             std::function<Result(int)> job;
             std::exception_ptr openError;
             try {
@@ -249,10 +236,8 @@ class PDFPageWorkers {
                     last = next = std::min(pages.size(), next + run);
                 }
                 for (std::size_t position = first; position < last; ++position) {
-                    if (renderer && ++sinceForgotten > kPagesPerReading) {
-                        renderer->forgetPagesDone();
-                        sinceForgotten = 1;
-                    }
+                    if (renderer)
+                        renderer->startPageDoneOnce();
                     Done item;
                     if (openError) {
                         item.error = openError;
