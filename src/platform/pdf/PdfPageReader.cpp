@@ -180,11 +180,17 @@ struct PdfPageReader::Impl {
     // What the structure let go by forget() had found of the page tree.
     std::set<QPDFObjGen> walked;
 
-    std::string textOf(int index)
+    // The text reader over the bytes, opened when first needed.
+    PopplerPageText& textReader()
     {
         if (!text)
             text = std::make_unique<PopplerPageText>(data, size);
-        if (std::optional<std::string> read = text->text(index))
+        return *text;
+    }
+
+    std::string textOf(int index)
+    {
+        if (std::optional<std::string> read = textReader().text(index))
             return *read;
         PopplerPageHandle page = popplerPage(document.get(), index);
         return page ? popplerText(page.get()) : std::string();
@@ -194,7 +200,6 @@ struct PdfPageReader::Impl {
     {
         if (reading.valid())
             reading.wait();
-        drawn.reset();
     }
 };
 
@@ -395,10 +400,8 @@ void PdfPageReader::readPageLists(int index, bool text) const
         popplerPage(impl.document.get(), index);
         return;
     }
-    if (!impl.text)
-        impl.text = std::make_unique<PopplerPageText>(impl.data, impl.size);
     try {
-        impl.text->readPageList(index);
+        impl.textReader().readPageList(index);
     } catch (const PdfError&) {
         // The pages' text says so when it is asked for.
     }
