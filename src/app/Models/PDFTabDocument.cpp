@@ -1,5 +1,6 @@
 #include "app/Models/PDFTabDocument.h"
 
+#include "app/Models/StudioQtValues.h"
 #include "kit/Localization/TanuLanguage.h"
 #include "platform/system/SystemMemory.h"
 
@@ -377,24 +378,14 @@ QString PDFTabDocument::selectedEditIDText() const
     return selectedEditID_ ? QString::fromStdString(selectedEditID_->uuidString()) : QString();
 }
 
-namespace {
-
-QString text(const std::string& value)
-{
-    return QString::fromStdString(value);
-}
-
-} // namespace
-
 QVariantList PDFTabDocument::pendingEditList() const
 {
     QVariantList list;
     for (const auto& item : pendingEdits_) {
-        auto kind = core::rawValue(item.kind);
-        list.append(QVariantMap{{"id", text(item.id().uuidString())},
-                                {"kind", QString::fromUtf8(kind.data(), static_cast<qsizetype>(kind.size()))},
+        list.append(QVariantMap{{"id", qtext(item.id().uuidString())},
+                                {"kind", qtext(core::rawValue(item.kind))},
                                 {"page", static_cast<int>(item.pageIndex)},
-                                {"label", text(item.summaryLabel(kit::TanuLanguage::current()))},
+                                {"label", qtext(item.summaryLabel(kit::TanuLanguage::current()))},
                                 {"selected", selectedEditID_ == item.id()}});
     }
     return list;
@@ -404,7 +395,7 @@ QVariantList PDFTabDocument::redactionList() const
 {
     QVariantList list;
     for (const auto& region : pendingRedactions_)
-        list.append(QVariantMap{{"id", text(region.id.uuidString())},
+        list.append(QVariantMap{{"id", qtext(region.id.uuidString())},
                                 {"page", static_cast<int>(region.pageIndex)},
                                 {"x", region.normalizedRect.x},
                                 {"y", region.normalizedRect.y},
@@ -420,9 +411,9 @@ QVariantList PDFTabDocument::aiMessageList() const
         const char* role = message.role == AIChatMessage::Role::user        ? "user"
                            : message.role == AIChatMessage::Role::assistant ? "assistant"
                                                                             : "error";
-        list.append(QVariantMap{{"id", text(message.id.uuidString())},
+        list.append(QVariantMap{{"id", qtext(message.id.uuidString())},
                                 {"role", QString(role)},
-                                {"text", text(message.text)},
+                                {"text", qtext(message.text)},
                                 {"isCSVHint", message.isCSVHint}});
     }
     return list;
@@ -464,7 +455,7 @@ QVariantList PDFTabDocument::diffLines(bool changedOnly) const
                                : segment.kind == Kind::removed ? "removed"
                                                                : "unchanged";
             list.append(QVariantMap{
-                {"page", static_cast<int>(page.pageIndex())}, {"kind", QString(kind)}, {"text", text(segment.line)}});
+                {"page", static_cast<int>(page.pageIndex())}, {"kind", QString(kind)}, {"text", qtext(segment.line)}});
         }
     return list;
 }

@@ -1,5 +1,7 @@
 #include "app/Models/StudioEditingStore.h"
 
+#include "app/Models/StudioQtValues.h"
+
 #include <utility>
 
 namespace tanu::studio {
@@ -7,11 +9,6 @@ namespace tanu::studio {
 using core::PDFEditItemKind;
 
 namespace {
-
-QString raw(std::string_view value)
-{
-    return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
-}
 
 QColor qColor(const core::PDFEditColor& c)
 {
@@ -199,7 +196,7 @@ void StudioEditingStore::takeSettingsOf(const core::PDFEditItem& item)
 
 QString StudioEditingStore::activeEditToolText() const
 {
-    return raw(core::rawValue(activeEditTool_));
+    return qtext(core::rawValue(activeEditTool_));
 }
 
 void StudioEditingStore::setActiveEditToolText(const QString& value)
@@ -210,7 +207,7 @@ void StudioEditingStore::setActiveEditToolText(const QString& value)
 
 QString StudioEditingStore::editStampPresetText() const
 {
-    return raw(core::rawValue(editStampPreset_));
+    return qtext(core::rawValue(editStampPreset_));
 }
 
 void StudioEditingStore::setEditStampPresetText(const QString& value)

@@ -1,15 +1,12 @@
 #include "app/Models/StudioPagesStore.h"
 
+#include "app/Models/StudioQtValues.h"
+
 #include <utility>
 
 namespace tanu::studio {
 
 namespace {
-
-QString raw(std::string_view value)
-{
-    return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
-}
 
 } // namespace
 
@@ -47,7 +44,7 @@ void StudioPagesStore::setExportDPI(double value)
 
 QString StudioPagesStore::exportFormatText() const
 {
-    return raw(core::rawValue(exportFormat_));
+    return qtext(core::rawValue(exportFormat_));
 }
 
 void StudioPagesStore::setExportFormatText(const QString& value)
@@ -58,7 +55,7 @@ void StudioPagesStore::setExportFormatText(const QString& value)
 
 QString StudioPagesStore::blankPageSizeText() const
 {
-    return raw(core::rawValue(blankPageSize_));
+    return qtext(core::rawValue(blankPageSize_));
 }
 
 void StudioPagesStore::setBlankPageSizeText(const QString& value)

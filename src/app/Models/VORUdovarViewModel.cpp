@@ -2,6 +2,7 @@
 
 #include "app/Models/ScriptedFileDialogs.h"
 #include "app/Models/StudioErrorText.h"
+#include "app/Models/StudioQtValues.h"
 #include "core/Editing/PDFEditCommitEngine.h"
 #include "core/Engine/PDFDocumentIO.h"
 #include "core/Engine/PDFPageOperationsService.h"
@@ -879,8 +880,7 @@ void VORUdovarViewModel::setReadingThemeText(const QString& raw)
 
 QString VORUdovarViewModel::languageText() const
 {
-    auto raw = language_.rawValue();
-    return QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size()));
+    return qtext(language_.rawValue());
 }
 
 namespace {

@@ -1,18 +1,12 @@
 #include "app/Views/Inspector/AIAssistantInspectorState.h"
 
+#include "app/Models/StudioQtValues.h"
 #include "app/Models/VORUdovarViewModel.h"
 #include "platform/unicode/Unicode.h"
 
 namespace tanu::app {
 
-namespace {
-
-QString qtext(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-} // namespace
+using studio::qtext;
 
 QString AIAssistantInspectorState::providerName() const
 {

@@ -1,5 +1,6 @@
 #include "app/Views/Inspector/EditInspectorState.h"
 
+#include "app/Models/StudioQtValues.h"
 #include "app/Models/VORUdovarViewModel.h"
 #include "core/Models/PDFBlankPageSize.h"
 #include "core/Models/PDFEditColor.h"
@@ -26,17 +27,9 @@ using core::PDFEditItemKind;
 using core::PDFEditTool;
 using core::PDFStampPreset;
 using studio::PDFTabDocument;
+using studio::qtext;
 
 namespace {
-
-QString qs(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-QString qs(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QColor opaque(const PDFEditColor& c)
 {
@@ -74,16 +67,16 @@ QVariantList EditInspectorState::tools() const
         return list;
     for (PDFEditTool tool : core::allPDFEditTools)
         list.push_back(
-            QVariantMap{{"id", qs(core::rawValue(tool))},
-                        {"title", qs(core::title(tool, model()->language()))},
-                        {"iconName", qs(core::iconName(tool))},
+            QVariantMap{{"id", qtext(core::rawValue(tool))},
+                        {"title", qtext(core::title(tool, model()->language()))},
+                        {"iconName", qtext(core::iconName(tool))},
                         {"selected", model()->editing().isEditMode() && model()->editing().activeEditTool() == tool}});
     return list;
 }
 
 QString EditInspectorState::hint() const
 {
-    return model() ? qs(core::hint(model()->editing().activeEditTool(), model()->language())) : QString();
+    return model() ? qtext(core::hint(model()->editing().activeEditTool(), model()->language())) : QString();
 }
 
 // ---- Tool properties ----------------------------------------------------------
@@ -105,7 +98,7 @@ PDFEditTool EditInspectorState::effectiveTool() const
 
 QString EditInspectorState::propertyTool() const
 {
-    return qs(core::rawValue(effectiveTool()));
+    return qtext(core::rawValue(effectiveTool()));
 }
 
 bool EditInspectorState::hasSelection() const
@@ -211,12 +204,12 @@ std::string EditInspectorState::opacityText(double opacity)
 
 QString EditInspectorState::fontSizeLabel() const
 {
-    return model() ? qs(fontSizeText(model()->editing().editFontSize())) : QString();
+    return model() ? qtext(fontSizeText(model()->editing().editFontSize())) : QString();
 }
 
 QString EditInspectorState::lineWidthLabel() const
 {
-    return model() ? qs(lineWidthText(model()->editing().editLineWidth())) : QString();
+    return model() ? qtext(lineWidthText(model()->editing().editLineWidth())) : QString();
 }
 
 QVariantList EditInspectorState::strokeSwatches() const
@@ -247,8 +240,8 @@ QVariantList EditInspectorState::stampPresets() const
     if (!model())
         return list;
     for (PDFStampPreset preset : core::allPDFStampPresets)
-        list.push_back(QVariantMap{{"id", qs(core::rawValue(preset))},
-                                   {"text", qs(core::defaultText(preset, model()->language()))},
+        list.push_back(QVariantMap{{"id", qtext(core::rawValue(preset))},
+                                   {"text", qtext(core::defaultText(preset, model()->language()))},
                                    {"color", opaque(core::defaultColor(preset))},
                                    {"selected", model()->editing().editStampPreset() == preset}});
     return list;
@@ -264,7 +257,7 @@ QString EditInspectorState::imageButtonText() const
     if (!model())
         return {};
     if (model()->editing().stagedImageName())
-        return qs(*model()->editing().stagedImageName());
+        return qtext(*model()->editing().stagedImageName());
     return t("Choose PNG / JPEG Image…", "PNG / JPEG Görsel Seç…");
 }
 
@@ -305,9 +298,9 @@ QVariantList EditInspectorState::pendingRows() const
     if (!model() || !tab)
         return list;
     for (const auto& item : tab->pendingEdits())
-        list.push_back(QVariantMap{{"id", qs(item.id().uuidString())},
-                                   {"badge", qs(fmt::format("S{}", item.pageIndex + 1))},
-                                   {"label", qs(item.summaryLabel(model()->language()))},
+        list.push_back(QVariantMap{{"id", qtext(item.id().uuidString())},
+                                   {"badge", qtext(fmt::format("S{}", item.pageIndex + 1))},
+                                   {"label", qtext(item.summaryLabel(model()->language()))},
                                    {"selected", tab->selectedEditID() == item.id()}});
     return list;
 }
@@ -341,7 +334,7 @@ QVariantList EditInspectorState::blankPageSizes() const
         return list;
     for (auto size : core::allPDFBlankPageSizes)
         list.push_back(
-            QVariantMap{{"id", qs(core::rawValue(size))}, {"title", qs(core::title(size, model()->language()))}});
+            QVariantMap{{"id", qtext(core::rawValue(size))}, {"title", qtext(core::title(size, model()->language()))}});
     return list;
 }
 
@@ -373,7 +366,7 @@ bool EditInspectorState::canUpdateMetadata() const
 
 QString EditInspectorState::opacityLabel() const
 {
-    return model() ? qs(opacityText(model()->tools().watermarkOpacity())) : QString();
+    return model() ? qtext(opacityText(model()->tools().watermarkOpacity())) : QString();
 }
 
 // ---- Controls ----------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "app/Views/Inspector/OrganizeInspectorState.h"
 
+#include "app/Models/StudioQtValues.h"
 #include "app/Models/VORUdovarViewModel.h"
 #include "core/Models/PDFExportFormat.h"
 #include "platform/unicode/Unicode.h"
@@ -65,10 +66,8 @@ QVariantList OrganizeInspectorState::formats() const
 {
     QVariantList list;
     for (auto format : core::allPDFExportFormats) {
-        auto id = core::rawValue(format);
-        auto name = core::displayName(format);
-        list.append(QVariantMap{{"id", QString::fromUtf8(id.data(), static_cast<qsizetype>(id.size()))},
-                                {"name", QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()))}});
+        list.append(QVariantMap{{"id", studio::qtext(core::rawValue(format))},
+                                {"name", studio::qtext(core::displayName(format))}});
     }
     return list;
 }
