@@ -58,86 +58,72 @@ std::shared_ptr<PDFTabDocument> PDFTabDocument::create(platform::Uuid id, std::s
 
 void PDFTabDocument::setTitle(std::string title)
 {
-    title_ = std::move(title);
-    emit changed();
+    assignAndAnnounce(*this, title_, std::move(title));
 }
 
 void PDFTabDocument::setSourceURL(std::optional<std::filesystem::path> url)
 {
-    sourceURL_ = std::move(url);
-    emit changed();
+    assignAndAnnounce(*this, sourceURL_, std::move(url));
 }
 
 void PDFTabDocument::setByteCount(std::int64_t count)
 {
-    byteCount_ = count;
-    emit changed();
+    assignAndAnnounce(*this, byteCount_, count);
 }
 
 void PDFTabDocument::setActivePageIndex(int index)
 {
-    activePageIndex_ = index;
-    emit changed();
+    assignAndAnnounce(*this, activePageIndex_, index);
 }
 
 void PDFTabDocument::setZoomFactor(double zoom)
 {
-    zoomFactor_ = zoom;
-    emit changed();
+    assignAndAnnounce(*this, zoomFactor_, zoom);
 }
 
 void PDFTabDocument::setPendingRedactions(std::vector<core::RedactionRegion> regions)
 {
-    pendingRedactions_ = std::move(regions);
-    emit changed();
+    assignAndAnnounce(*this, pendingRedactions_, std::move(regions));
 }
 
 void PDFTabDocument::setPendingEdits(EditList edits)
 {
-    pendingEdits_ = std::move(edits);
-    emit changed();
+    assignAndAnnounce(*this, pendingEdits_, std::move(edits));
 }
 
 void PDFTabDocument::setSelectedEditID(std::optional<platform::Uuid> id)
 {
-    selectedEditID_ = id;
-    emit changed();
+    assignAndAnnounce(*this, selectedEditID_, id);
 }
 
 void PDFTabDocument::setLastEditStatus(std::optional<std::string> status)
 {
-    lastEditStatus_ = std::move(status);
-    emit changed();
+    assignAndAnnounce(*this, lastEditStatus_, std::move(status));
 }
 
 void PDFTabDocument::setLastCompressionStats(std::optional<core::CompressionStats> stats)
 {
-    lastCompressionStats_ = std::move(stats);
-    emit changed();
+    assignAndAnnounce(*this, lastCompressionStats_, std::move(stats));
 }
 
 void PDFTabDocument::setLastOCRLineCount(std::optional<int> count)
 {
-    lastOCRLineCount_ = count;
-    emit changed();
+    assignAndAnnounce(*this, lastOCRLineCount_, count);
 }
 
 void PDFTabDocument::setLastOCRText(std::optional<std::string> text)
 {
-    lastOCRText_ = std::move(text);
-    emit changed();
+    assignAndAnnounce(*this, lastOCRText_, std::move(text));
 }
 
 void PDFTabDocument::setDiffReport(std::optional<core::PDFDiffReport> report)
 {
-    diffReport_ = std::move(report);
-    emit changed();
+    assignAndAnnounce(*this, diffReport_, std::move(report));
 }
 
 void PDFTabDocument::setDiffTargetTitle(std::optional<std::string> title)
 {
-    diffTargetTitle_ = std::move(title);
-    emit changed();
+    assignAndAnnounce(*this, diffTargetTitle_, std::move(title));
 }
 
 void PDFTabDocument::appendAIMessage(AIChatMessage message)

@@ -1,5 +1,6 @@
 #include "app/Models/StudioAssistantStore.h"
 
+#include "app/Models/StudioQtValues.h"
 #include "platform/unicode/Unicode.h"
 
 namespace tanu::studio {
@@ -12,8 +13,7 @@ StudioAssistantStore::StudioAssistantStore(std::shared_ptr<StudioAssistant> assi
 
 void StudioAssistantStore::setAIConfig(TanuAIConfig config)
 {
-    aiConfig_ = std::move(config);
-    emit changed();
+    assignAndAnnounce(*this, aiConfig_, std::move(config));
 }
 
 void StudioAssistantStore::readKeyStatus() const
@@ -42,14 +42,12 @@ void StudioAssistantStore::endRequest()
 
 void StudioAssistantStore::setAiQuestionInput(std::string value)
 {
-    aiQuestionInput_ = std::move(value);
-    emit changed();
+    assignAndAnnounce(*this, aiQuestionInput_, std::move(value));
 }
 
 void StudioAssistantStore::setShowAIProviderConfig(bool value)
 {
-    showAIProviderConfig_ = value;
-    emit changed();
+    assignAndAnnounce(*this, showAIProviderConfig_, value);
 }
 
 } // namespace tanu::studio

@@ -45,104 +45,87 @@ void StudioEditingStore::setIsEditMode(bool on)
 
 void StudioEditingStore::setActiveEditTool(core::PDFEditTool value)
 {
-    activeEditTool_ = value;
-    emit changed();
+    assignAndAnnounce(*this, activeEditTool_, value);
 }
 
 void StudioEditingStore::setEditTextInput(std::string value)
 {
-    editTextInput_ = std::move(value);
-    emit changed();
+    assignAndAnnounce(*this, editTextInput_, std::move(value));
 }
 
 void StudioEditingStore::setEditFontName(std::string value)
 {
-    editFontName_ = std::move(value);
-    emit changed();
+    assignAndAnnounce(*this, editFontName_, std::move(value));
 }
 
 void StudioEditingStore::setEditFontSize(double value)
 {
-    editFontSize_ = value;
-    emit changed();
+    assignAndAnnounce(*this, editFontSize_, value);
 }
 
 void StudioEditingStore::setEditIsBold(bool value)
 {
-    editIsBold_ = value;
-    emit changed();
+    assignAndAnnounce(*this, editIsBold_, value);
 }
 
 void StudioEditingStore::setEditIsItalic(bool value)
 {
-    editIsItalic_ = value;
-    emit changed();
+    assignAndAnnounce(*this, editIsItalic_, value);
 }
 
 void StudioEditingStore::setEditStrokeColor(core::PDFEditColor value)
 {
-    editStrokeColor_ = value;
-    emit changed();
+    assignAndAnnounce(*this, editStrokeColor_, value);
 }
 
 void StudioEditingStore::setEditHighlightColor(core::PDFEditColor value)
 {
-    editHighlightColor_ = value;
-    emit changed();
+    assignAndAnnounce(*this, editHighlightColor_, value);
 }
 
 void StudioEditingStore::setEditUseFill(bool value)
 {
-    editUseFill_ = value;
-    emit changed();
+    assignAndAnnounce(*this, editUseFill_, value);
 }
 
 void StudioEditingStore::setEditFillColor(core::PDFEditColor value)
 {
-    editFillColor_ = value;
-    emit changed();
+    assignAndAnnounce(*this, editFillColor_, value);
 }
 
 void StudioEditingStore::setEditLineWidth(double value)
 {
-    editLineWidth_ = value;
-    emit changed();
+    assignAndAnnounce(*this, editLineWidth_, value);
 }
 
 void StudioEditingStore::setEditStampPreset(core::PDFStampPreset value)
 {
-    editStampPreset_ = value;
-    emit changed();
+    assignAndAnnounce(*this, editStampPreset_, value);
 }
 
 void StudioEditingStore::setEditStampCustomText(std::string value)
 {
-    editStampCustomText_ = std::move(value);
-    emit changed();
+    assignAndAnnounce(*this, editStampCustomText_, std::move(value));
 }
 
 void StudioEditingStore::setEditStampIncludeDate(bool value)
 {
-    editStampIncludeDate_ = value;
-    emit changed();
+    assignAndAnnounce(*this, editStampIncludeDate_, value);
 }
 
 void StudioEditingStore::setSavedSignatureStrokes(Strokes value)
 {
-    savedSignatureStrokes_ = std::move(value);
-    emit changed();
+    assignAndAnnounce(*this, savedSignatureStrokes_, std::move(value));
 }
 
 void StudioEditingStore::setStagedImageData(std::optional<platform::SharedBytes> value)
 {
-    stagedImageData_ = std::move(value);
-    emit changed();
+    assignAndAnnounce(*this, stagedImageData_, std::move(value));
 }
 
 void StudioEditingStore::setStagedImageName(std::optional<std::string> value)
 {
-    stagedImageName_ = std::move(value);
-    emit changed();
+    assignAndAnnounce(*this, stagedImageName_, std::move(value));
 }
 
 void StudioEditingStore::takeSettingsOf(const core::PDFEditItem& item)

@@ -1,5 +1,7 @@
 #include "app/Models/StudioJobStore.h"
 
+#include "app/Models/StudioQtValues.h"
+
 namespace tanu::studio {
 
 StudioJobStore::StudioJobStore(int toastMilliseconds, QObject* parent)
@@ -25,8 +27,7 @@ bool StudioJobStore::begin(const std::string& label)
 
 void StudioJobStore::setProgressValue(double value)
 {
-    progressValue_ = value;
-    emit changed();
+    assignAndAnnounce(*this, progressValue_, value);
 }
 
 void StudioJobStore::finish()

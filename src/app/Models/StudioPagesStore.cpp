@@ -14,32 +14,27 @@ StudioPagesStore::StudioPagesStore(QObject* parent) : QObject(parent) {}
 
 void StudioPagesStore::setBlankPageSize(core::PDFBlankPageSize value)
 {
-    blankPageSize_ = value;
-    emit changed();
+    assignAndAnnounce(*this, blankPageSize_, value);
 }
 
 void StudioPagesStore::setHoveredThumbnailPageIndex(std::optional<int> value)
 {
-    hoveredThumbnailPageIndex_ = value;
-    emit changed();
+    assignAndAnnounce(*this, hoveredThumbnailPageIndex_, value);
 }
 
 void StudioPagesStore::setSplitRangeText(std::string value)
 {
-    splitRangeText_ = std::move(value);
-    emit changed();
+    assignAndAnnounce(*this, splitRangeText_, std::move(value));
 }
 
 void StudioPagesStore::setExportFormat(core::PDFExportFormat value)
 {
-    exportFormat_ = value;
-    emit changed();
+    assignAndAnnounce(*this, exportFormat_, value);
 }
 
 void StudioPagesStore::setExportDPI(double value)
 {
-    exportDPI_ = value;
-    emit changed();
+    assignAndAnnounce(*this, exportDPI_, value);
 }
 
 QString StudioPagesStore::exportFormatText() const

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 
 #include <string_view>
+#include <utility>
 
 namespace tanu::studio {
 
@@ -10,6 +12,14 @@ namespace tanu::studio {
 inline QString qtext(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Sets a value of an object that announces its values with changed(), and
+// announces it, also when the value is the one it held.
+template <class Owner, class Field, class Value> void assignAndAnnounce(Owner& owner, Field& field, Value&& value)
+{
+    field = std::forward<Value>(value);
+    emit owner.changed();
 }
 
 } // namespace tanu::studio

@@ -1,5 +1,6 @@
 #include "app/Models/StudioSearchStore.h"
 
+#include "app/Models/StudioQtValues.h"
 #include "app/Models/VORUdovarViewModel.h"
 #include "core/Engine/PDFPageWorkers.h"
 #include "platform/pdf/PdfPageReader.h"
@@ -25,14 +26,12 @@ StudioSearchStore::~StudioSearchStore()
 
 void StudioSearchStore::setSearchQuery(std::string value)
 {
-    searchQuery_ = std::move(value);
-    emit changed();
+    assignAndAnnounce(*this, searchQuery_, std::move(value));
 }
 
 void StudioSearchStore::setSearchFocusToken(int value)
 {
-    searchFocusToken_ = value;
-    emit changed();
+    assignAndAnnounce(*this, searchFocusToken_, value);
 }
 
 void StudioSearchStore::setActiveMatchIndex(int value)

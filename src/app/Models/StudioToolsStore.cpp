@@ -1,5 +1,7 @@
 #include "app/Models/StudioToolsStore.h"
 
+#include "app/Models/StudioQtValues.h"
+
 #include <utility>
 
 namespace tanu::studio {
@@ -8,68 +10,57 @@ StudioToolsStore::StudioToolsStore(QObject* parent) : QObject(parent) {}
 
 void StudioToolsStore::setWatermarkText(std::string value)
 {
-    watermarkText_ = std::move(value);
-    emit changed();
+    assignAndAnnounce(*this, watermarkText_, std::move(value));
 }
 
 void StudioToolsStore::setWatermarkOpacity(double value)
 {
-    watermarkOpacity_ = value;
-    emit changed();
+    assignAndAnnounce(*this, watermarkOpacity_, value);
 }
 
 void StudioToolsStore::setStampHeaderText(std::string value)
 {
-    stampHeaderText_ = std::move(value);
-    emit changed();
+    assignAndAnnounce(*this, stampHeaderText_, std::move(value));
 }
 
 void StudioToolsStore::setStampFooterText(std::string value)
 {
-    stampFooterText_ = std::move(value);
-    emit changed();
+    assignAndAnnounce(*this, stampFooterText_, std::move(value));
 }
 
 void StudioToolsStore::setStampAddPageNumbers(bool value)
 {
-    stampAddPageNumbers_ = value;
-    emit changed();
+    assignAndAnnounce(*this, stampAddPageNumbers_, value);
 }
 
 void StudioToolsStore::setMetadataDraft(core::PDFDocumentMetadata value)
 {
-    metadataDraft_ = std::move(value);
-    emit changed();
+    assignAndAnnounce(*this, metadataDraft_, std::move(value));
 }
 
 void StudioToolsStore::setIsMetadataExpanded(bool value)
 {
-    isMetadataExpanded_ = value;
-    emit changed();
+    assignAndAnnounce(*this, isMetadataExpanded_, value);
 }
 
 void StudioToolsStore::setIsPageStampsExpanded(bool value)
 {
-    isPageStampsExpanded_ = value;
-    emit changed();
+    assignAndAnnounce(*this, isPageStampsExpanded_, value);
 }
 
 void StudioToolsStore::setCompressionPresetIndex(int value)
 {
-    compressionPresetIndex_ = value;
-    emit changed();
+    assignAndAnnounce(*this, compressionPresetIndex_, value);
 }
 
 void StudioToolsStore::setCustomDPI(double value)
 {
-    customDPI_ = value;
-    emit changed();
+    assignAndAnnounce(*this, customDPI_, value);
 }
 
 void StudioToolsStore::setCustomJPEGQuality(double value)
 {
-    customJPEGQuality_ = value;
-    emit changed();
+    assignAndAnnounce(*this, customJPEGQuality_, value);
 }
 
 core::PDFCompressionProfile StudioToolsStore::currentCompressionProfile() const
@@ -88,38 +79,32 @@ core::PDFCompressionProfile StudioToolsStore::currentCompressionProfile() const
 
 void StudioToolsStore::setScrubMetadataOnCompress(bool value)
 {
-    scrubMetadataOnCompress_ = value;
-    emit changed();
+    assignAndAnnounce(*this, scrubMetadataOnCompress_, value);
 }
 
 void StudioToolsStore::setOcrAccurate(bool value)
 {
-    ocrAccurate_ = value;
-    emit changed();
+    assignAndAnnounce(*this, ocrAccurate_, value);
 }
 
 void StudioToolsStore::setOcrLanguages(std::vector<std::string> value)
 {
-    ocrLanguages_ = std::move(value);
-    emit changed();
+    assignAndAnnounce(*this, ocrLanguages_, std::move(value));
 }
 
 void StudioToolsStore::setUnlockPasswordInput(std::string value)
 {
-    unlockPasswordInput_ = std::move(value);
-    emit changed();
+    assignAndAnnounce(*this, unlockPasswordInput_, std::move(value));
 }
 
 void StudioToolsStore::setEncryptUserPassword(std::string value)
 {
-    encryptUserPassword_ = std::move(value);
-    emit changed();
+    assignAndAnnounce(*this, encryptUserPassword_, std::move(value));
 }
 
 void StudioToolsStore::setEncryptOwnerPassword(std::string value)
 {
-    encryptOwnerPassword_ = std::move(value);
-    emit changed();
+    assignAndAnnounce(*this, encryptOwnerPassword_, std::move(value));
 }
 
 void StudioToolsStore::clearEncryptPasswords()
@@ -133,8 +118,7 @@ void StudioToolsStore::clearEncryptPasswords()
 
 void StudioToolsStore::setShowChangedDiffLinesOnly(bool value)
 {
-    showChangedDiffLinesOnly_ = value;
-    emit changed();
+    assignAndAnnounce(*this, showChangedDiffLinesOnly_, value);
 }
 
 QVariantMap StudioToolsStore::metadataDraftMap() const

@@ -113,14 +113,12 @@ bool VORUdovarViewModel::isOpen(const PDFTabDocument* tab) const
 
 void VORUdovarViewModel::setSelectedInspector(PDFInspectorTab tab)
 {
-    selectedInspector_ = tab;
-    emit changed();
+    assignAndAnnounce(*this, selectedInspector_, tab);
 }
 
 void VORUdovarViewModel::setReadingTheme(PDFReadingTheme theme)
 {
-    readingTheme_ = theme;
-    emit changed();
+    assignAndAnnounce(*this, readingTheme_, theme);
 }
 
 std::optional<core::PDFEditItem> VORUdovarViewModel::selectedEditItem() const
@@ -957,32 +955,27 @@ void VORUdovarViewModel::runAIPresetByName(const QString& value)
 
 void VORUdovarViewModel::setIsSidebarVisible(bool value)
 {
-    isSidebarVisible_ = value;
-    emit changed();
+    assignAndAnnounce(*this, isSidebarVisible_, value);
 }
 
 void VORUdovarViewModel::setIsInspectorVisible(bool value)
 {
-    isInspectorVisible_ = value;
-    emit changed();
+    assignAndAnnounce(*this, isInspectorVisible_, value);
 }
 
 void VORUdovarViewModel::setIsCompressionSheetPresented(bool value)
 {
-    isCompressionSheetPresented_ = value;
-    emit changed();
+    assignAndAnnounce(*this, isCompressionSheetPresented_, value);
 }
 
 void VORUdovarViewModel::setShowVersionLogsSheet(bool value)
 {
-    showVersionLogsSheet_ = value;
-    emit changed();
+    assignAndAnnounce(*this, showVersionLogsSheet_, value);
 }
 
 void VORUdovarViewModel::setIsDropTargeted(bool value)
 {
-    isDropTargeted_ = value;
-    emit changed();
+    assignAndAnnounce(*this, isDropTargeted_, value);
 }
 
 } // namespace tanu::studio
