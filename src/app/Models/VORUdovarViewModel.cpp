@@ -261,6 +261,13 @@ void VORUdovarViewModel::workOnShownBytes(const std::string& label, const TabPoi
     });
 }
 
+void VORUdovarViewModel::workOnShownBytes(const std::string& label, const TabPointer& tab, BytesWork work,
+                                          std::function<void()> finally)
+{
+    workOnShownBytes(
+        label, tab, [work = std::move(work)](const PDFTabDocument&) { return work; }, std::move(finally));
+}
+
 VORUdovarViewModel::MadeDocument VORUdovarViewModel::madeDocument(platform::Bytes bytes)
 {
     MadeDocument made;
@@ -270,6 +277,21 @@ VORUdovarViewModel::MadeDocument VORUdovarViewModel::madeDocument(platform::Byte
         throw core::VORUdovarError::failedToCreatePDFContext();
     made.shown = std::make_shared<const platform::Bytes>(made.document->bytes());
     return made;
+}
+
+VORUdovarViewModel::MadeDocument VORUdovarViewModel::madeDocument(std::shared_ptr<platform::PdfDocument> document)
+{
+    MadeDocument made;
+    made.shown = std::make_shared<const platform::Bytes>(document->bytes());
+    made.size = static_cast<std::int64_t>(made.shown->size());
+    made.document = std::move(document);
+    return made;
+}
+
+void VORUdovarViewModel::openMadeInNewTab(std::string title, const MadeDocument& made)
+{
+    appendAndActivate(PDFTabDocument::create(platform::Uuid::random(), std::move(title), std::nullopt, made.document,
+                                             made.size, true, made.shown));
 }
 
 void VORUdovarViewModel::workOnDocumentCopy(const std::string& label, const TabPointer& tab,
@@ -289,6 +311,13 @@ void VORUdovarViewModel::workOnDocumentCopy(const std::string& label, const TabP
         std::move(finally));
 }
 
+void VORUdovarViewModel::workOnDocumentCopy(const std::string& label, const TabPointer& tab, CopyWork work,
+                                            std::function<void()> finally)
+{
+    workOnDocumentCopy(
+        label, tab, [work = std::move(work)](const PDFTabDocument&) { return work; }, std::move(finally));
+}
+
 void VORUdovarViewModel::changeDocumentCopy(const std::string& label, const TabPointer& tab,
                                             std::function<DocumentChange(platform::PdfDocument&)> change)
 {
@@ -300,20 +329,18 @@ void VORUdovarViewModel::changeDocumentCopy(const std::string& label, const TabP
         bool madeAnew = done.result != nullptr;
         if (madeAnew)
             document = std::exchange(done.result, nullptr);
-        auto bytes = std::make_shared<const platform::Bytes>(document->bytes());
-        return [document, bytes, madeAnew, done = std::move(done)](PDFTabDocument& tab) {
+        MadeDocument made = madeDocument(std::move(document));
+        return [made, madeAnew, done = std::move(done)](PDFTabDocument& tab) {
             if (done.pages)
                 tab.remapPendingPages(*done.pages);
             if (done.activePage)
                 tab.setActivePageIndex(*done.activePage);
-            std::int64_t size = madeAnew ? static_cast<std::int64_t>(bytes->size()) : tab.byteCount();
-            tab.replaceDocument(document, size, true, std::nullopt, bytes);
+            tab.replaceDocument(made.document, madeAnew ? made.size : tab.byteCount(), true, std::nullopt, made.shown);
             if (done.then)
                 done.then(tab);
         };
     };
-    workOnDocumentCopy(
-        label, tab, [work](const PDFTabDocument&) { return work; }, [tab] { tab->endChange(); });
+    workOnDocumentCopy(label, tab, std::move(work), [tab] { tab->endChange(); });
 }
 
 std::function<void(long long, long long)> VORUdovarViewModel::makeProgressReporter()
@@ -537,13 +564,10 @@ void VORUdovarViewModel::mergeAdditionalPDFs()
         if (!target) {
             // Into a new tab, after the jobs asked for before.
             self->runBackgroundWork(mergingLabel(), [self, files]() -> JobInstall {
-                std::shared_ptr<platform::PdfDocument> document = merged(nullptr, files);
-                auto bytes = std::make_shared<const platform::Bytes>(document->bytes());
-                return [self, document, bytes] {
+                MadeDocument made = madeDocument(merged(nullptr, files));
+                return [self, made] {
                     if (self)
-                        self->appendAndActivate(PDFTabDocument::create(
-                            platform::Uuid::random(), tanuText("Merged PDF", "Birleştirilmiş PDF"), std::nullopt,
-                            document, static_cast<std::int64_t>(bytes->size()), true, bytes));
+                        self->openMadeInNewTab(tanuText("Merged PDF", "Birleştirilmiş PDF"), made);
                 };
             });
             return;
@@ -573,15 +597,12 @@ void VORUdovarViewModel::createPDFFromImages()
         // Into a new tab, after the jobs asked for before.
         self->runBackgroundWork(
             tanuText("Creating PDF from images…", "Görsellerden PDF oluşturuluyor…"), [self, files]() -> JobInstall {
-                std::shared_ptr<platform::PdfDocument> document = core::PDFPageOperationsService::createPDF(files);
-                auto bytes = std::make_shared<const platform::Bytes>(document->bytes());
-                return [self, document, bytes] {
+                MadeDocument made = madeDocument(core::PDFPageOperationsService::createPDF(files));
+                return [self, made] {
                     if (!self)
                         return;
-                    int pages = document->pageCount();
-                    self->appendAndActivate(PDFTabDocument::create(
-                        platform::Uuid::random(), tanuText("Images PDF", "Görsellerden PDF"), std::nullopt, document,
-                        static_cast<std::int64_t>(bytes->size()), true, bytes));
+                    int pages = made.document->pageCount();
+                    self->openMadeInNewTab(tanuText("Images PDF", "Görsellerden PDF"), made);
                     self->showToast(tanuText(fmt::format("Created {}-page PDF from images.", pages),
                                              fmt::format("Görsellerden {} sayfalık PDF oluşturuldu.", pages)),
                                     false);

@@ -349,6 +349,9 @@ class VORUdovarViewModel : public QObject {
     // for runBackgroundWork, also when the work never starts.
     void workOnShownBytes(const std::string& label, const TabPointer& tab,
                           std::function<BytesWork(const PDFTabDocument&)> prepare, std::function<void()> finally = {});
+    // The same, with work that does not depend on the tab.
+    void workOnShownBytes(const std::string& label, const TabPointer& tab, BytesWork work,
+                          std::function<void()> finally = {});
     // Work a job does on a document of its own (opened from a tab's shown
     // bytes); returns what installs its result into the tab.
     using CopyWork = std::function<std::function<void(PDFTabDocument&)>(std::shared_ptr<platform::PdfDocument>)>;
@@ -361,9 +364,15 @@ class VORUdovarViewModel : public QObject {
     };
     // Throws failedToCreatePDFContext when the bytes do not open.
     static MadeDocument madeDocument(platform::Bytes bytes);
+    // A document a job made as it is, with its bytes made on the worker.
+    static MadeDocument madeDocument(std::shared_ptr<platform::PdfDocument> document);
+    // A worker's document in a tab of its own, unsaved, shown.
+    void openMadeInNewTab(std::string title, const MadeDocument& made);
     // workOnShownBytes on a document the worker opens from the bytes.
     void workOnDocumentCopy(const std::string& label, const TabPointer& tab,
                             std::function<CopyWork(const PDFTabDocument&)> prepare, std::function<void()> finally = {});
+    void workOnDocumentCopy(const std::string& label, const TabPointer& tab, CopyWork work,
+                            std::function<void()> finally = {});
     // What a change of a document copy does to the tab once the copy (or the
     // document made from it, `result`, whose size is then shown) is the tab's
     // document: how the pages moved (for the pending items), the page to

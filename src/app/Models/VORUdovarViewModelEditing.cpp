@@ -327,7 +327,7 @@ void VORUdovarViewModel::commitPendingEdits()
     };
     workOnShownBytes(tanuText(fmt::format("Applying {} vector edit(s) to PDF…", n),
                               fmt::format("{} vektör düzenleme PDF'e işleniyor…", n)),
-                     tab, [work](const PDFTabDocument&) { return work; });
+                     tab, std::move(work));
 }
 
 } // namespace tanu::studio

@@ -39,21 +39,16 @@ void VORUdovarViewModel::splitActiveDocument(const std::string& rangeExpression)
     QPointer<VORUdovarViewModel> self(this);
     CopyWork work =
         [self, rangeExpression](std::shared_ptr<platform::PdfDocument> source) -> std::function<void(PDFTabDocument&)> {
-        std::shared_ptr<platform::PdfDocument> document =
-            core::PDFPageOperationsService::split(*source, rangeExpression);
-        auto bytes = std::make_shared<const platform::Bytes>(document->bytes());
-        return [self, document, bytes, rangeExpression](PDFTabDocument& tab) {
-            int pages = document->pageCount();
-            self->appendAndActivate(
-                PDFTabDocument::create(platform::Uuid::random(), tab.title() + " (" + rangeExpression + ")",
-                                       std::nullopt, document, static_cast<std::int64_t>(bytes->size()), true, bytes));
+        MadeDocument made = madeDocument(core::PDFPageOperationsService::split(*source, rangeExpression));
+        return [self, made, rangeExpression](PDFTabDocument& tab) {
+            int pages = made.document->pageCount();
+            self->openMadeInNewTab(tab.title() + " (" + rangeExpression + ")", made);
             self->showToast(tanuText(fmt::format("Extracted {} pages to new tab.", pages),
                                      fmt::format("{} sayfa yeni sekmeye ayrıldı.", pages)),
                             false);
         };
     };
-    workOnDocumentCopy(tanuText("Splitting pages…", "Sayfalar ayrılıyor…"), tab,
-                       [work](const PDFTabDocument&) { return work; });
+    workOnDocumentCopy(tanuText("Splitting pages…", "Sayfalar ayrılıyor…"), tab, std::move(work));
 }
 
 namespace {
@@ -258,7 +253,7 @@ void VORUdovarViewModel::applyWatermarkAndPageStamps()
     };
     workOnShownBytes(tanuText("Applying watermark & page stamps across all pages…",
                               "Tüm sayfalara filigran ve sayfa bilgisi uygulanıyor…"),
-                     tab, [work](const PDFTabDocument&) { return work; });
+                     tab, std::move(work));
 }
 
 void VORUdovarViewModel::loadMetadataFromActiveTab()

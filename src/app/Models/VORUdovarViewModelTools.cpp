@@ -49,8 +49,7 @@ void VORUdovarViewModel::runSearchableOCR()
                                 false);
             });
     };
-    workOnShownBytes(tanuText("Running Tesseract OCR…", "Tesseract OCR çalıştırılıyor…"), tab,
-                     [work](const PDFTabDocument&) { return work; });
+    workOnShownBytes(tanuText("Running Tesseract OCR…", "Tesseract OCR çalıştırılıyor…"), tab, std::move(work));
 }
 
 void VORUdovarViewModel::runCompression()
@@ -117,8 +116,7 @@ void VORUdovarViewModel::scrubMetadataOnly()
             self->showToast(tanuText("All document metadata stripped.", "Tüm belge meta verileri temizlendi."), false);
         });
     };
-    workOnShownBytes(tanuText("Scrubbing metadata…", "Meta veriler temizleniyor…"), tab,
-                     [work](const PDFTabDocument&) { return work; });
+    workOnShownBytes(tanuText("Scrubbing metadata…", "Meta veriler temizleniyor…"), tab, std::move(work));
 }
 
 // ---------------------------------------------------------------------------
@@ -188,8 +186,7 @@ void VORUdovarViewModel::applyTrueRedactions()
                             false);
         });
     };
-    workOnShownBytes(tanuText("Applying permanent redaction…", "Kalıcı sansür uygulanıyor…"), tab,
-                     [work](const PDFTabDocument&) { return work; });
+    workOnShownBytes(tanuText("Applying permanent redaction…", "Kalıcı sansür uygulanıyor…"), tab, std::move(work));
 }
 
 namespace {
