@@ -109,6 +109,18 @@ def hit_area(img):
     return img[int(h * 0.12):, int(w * 0.15): int(w * 0.74)]
 
 
+def highlight_shown(area, before):
+    # A hit's highlight: a filled patch of saturated colour where there was
+    # none. Only pixels whose neighbours 3 pixels away on every side are
+    # saturated too count: the thin focus frame a search field gets when it
+    # opens (okular's find bar lies inside this area) is no hit.
+    sat = (area.max(axis=2) - area.min(axis=2)) > 60
+    new = sat & ((before.max(axis=2) - before.min(axis=2)) < 30)
+    d = 3
+    filled = new[d:-d, d:-d] & sat[: -2 * d, d:-d] & sat[2 * d :, d:-d] & sat[d:-d, : -2 * d] & sat[d:-d, 2 * d :]
+    return filled.sum() > 40
+
+
 def non_black(img):
     return (img.max(axis=2) > 40).mean() > 0.05
 
@@ -304,9 +316,7 @@ def main():
         t = now()
         img = win.grab()
         area = hit_area(img).astype(np.int16)
-        # A highlight: saturated colour where there was none.
-        sat = area.max(axis=2) - area.min(axis=2)
-        if ((sat > 60) & ((before.max(axis=2) - before.min(axis=2)) < 30)).sum() > 40:
+        if highlight_shown(area, before):
             hit = t - t0
             break
         time.sleep(max(0, POLL - (now() - t)))
