@@ -20,11 +20,23 @@
 // in ms from the unlock when page 1 is on screen, sharp, and the longest
 // stall meanwhile.
 //
+// Each of these asks one thing of the open document and prints in ms from
+// the asking when it is done and the longest stall meanwhile: --ask
+// QUESTION asks the assistant (one that answers at once with the length of
+// the document's text it was given), --export writes every page as a JPEG
+// (the stall is watched for the first five seconds, then the bench ends),
+// --save-edit saves a copy of the file with a text edit burnt in on page 1.
+// --empty-crop N opens a copy of the file whose page N (from 1) has an
+// empty crop box, which the search's page readers leave to the document.
+//
 //   studio-open-bench FILE [--seconds S] [--search WORD] [--unlock PASSWORD]
+//                          [--ask QUESTION] [--export] [--save-edit] [--empty-crop N]
 
 #include "app/Canvas/PdfCanvasItem.h"
+#include "app/Models/ScriptedFileDialogs.h"
 #include "app/Models/VORUdovarViewModel.h"
 #include "app/Views/StudioViews.h"
+#include "platform/pdf/PdfDocument.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -39,7 +51,10 @@
 
 #include <sys/resource.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -92,6 +107,25 @@ std::string ms(const std::optional<double>& t)
     return t ? fmt::format("{:.1f}", *t) : std::string("-");
 }
 
+// Answers at once with the length of the document text it was given.
+class CountingAssistant : public studio::StudioAssistant {
+  public:
+    std::string ask(const std::string&, const std::string& documentText, const studio::TanuAIConfig&,
+                    const std::optional<std::string>&, kit::TanuLanguage) override
+    {
+        return fmt::format("{} characters", documentText.size());
+    }
+    std::string runPreset(studio::PDFAIPresetAction, const std::string& documentText,
+                          const studio::TanuAIConfig& config, const std::optional<std::string>& key,
+                          kit::TanuLanguage language) override
+    {
+        return ask({}, documentText, config, key, language);
+    }
+    std::string loadAPIKey(studio::TanuAIProvider) override { return {}; }
+    void saveAPIKey(const std::string&, studio::TanuAIProvider) override {}
+    void deleteAPIKey(studio::TanuAIProvider) override {}
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -104,24 +138,63 @@ int main(int argc, char** argv)
     qputenv("XDG_CACHE_HOME", (home.path() + "/cache").toUtf8());
     QGuiApplication app(argc, argv);
     if (argc < 2) {
-        fmt::print(stderr, "usage: studio-open-bench FILE [--seconds S]\n");
+        fmt::print(stderr, "usage: studio-open-bench FILE [--seconds S] [--search WORD] [--unlock PASSWORD] [--ask "
+                           "QUESTION] [--export] [--save-edit] [--empty-crop N]\n");
         return 2;
     }
     double seconds = 3;
     std::string search;
-    std::optional<std::string> password;
-    for (int i = 2; i + 1 < argc; i += 2) {
-        if (std::string(argv[i]) == "--seconds")
-            seconds = std::atof(argv[i + 1]);
-        else if (std::string(argv[i]) == "--search")
-            search = argv[i + 1];
-        else if (std::string(argv[i]) == "--unlock")
-            password = argv[i + 1];
+    std::optional<std::string> password, question;
+    bool exportPages = false, saveEdit = false;
+    int emptyCrop = 0;
+    for (int i = 2; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (option == "--export")
+            exportPages = true;
+        else if (option == "--save-edit")
+            saveEdit = true;
+        else if (i + 1 >= argc)
+            break;
+        else if (option == "--seconds")
+            seconds = std::atof(argv[++i]);
+        else if (option == "--search")
+            search = argv[++i];
+        else if (option == "--unlock")
+            password = argv[++i];
+        else if (option == "--ask")
+            question = argv[++i];
+        else if (option == "--empty-crop")
+            emptyCrop = std::atoi(argv[++i]);
     }
     std::filesystem::path file = std::filesystem::absolute(argv[1]);
+    QTemporaryDir work;
+    if (saveEdit) {
+        // The saved file is the opened one: a copy of it.
+        std::filesystem::path copy = work.path().toStdString() + "/" + file.filename().string();
+        std::filesystem::copy_file(file, copy);
+        file = copy;
+    }
+    if (emptyCrop > 0) {
+        auto document = platform::PdfDocument::openFile(file);
+        auto page = document ? document->page(emptyCrop - 1) : std::nullopt;
+        if (!page) {
+            fmt::print(stderr, "no page {} in {}\n", emptyCrop, file.string());
+            return 2;
+        }
+        page->setCropBox({0, 0, 0, 0});
+        file = work.path().toStdString() + "/empty-crop.pdf";
+        document->writeToFile(file);
+    }
 
     QQuickStyle::setStyle("Basic");
-    auto& model = studio::VORUdovarViewModel::shared();
+    // The program's own model, with an assistant that answers at once and a
+    // folder for the export; left open at the end, as the program's is.
+    auto dialogs = std::make_shared<studio::ScriptedFileDialogs>();
+    dialogs->answerFile(work.path().toStdString() + "/pages");
+    studio::VORUdovarViewModel::Services services;
+    services.dialogs = dialogs;
+    services.assistant = std::make_shared<CountingAssistant>();
+    auto& model = *new studio::VORUdovarViewModel(std::move(services));
     QQmlApplicationEngine engine;
     app::StudioViews::install(engine, model);
     engine.load(QUrl(app::StudioViews::mainWindowUrl()));
@@ -194,22 +267,68 @@ int main(int argc, char** argv)
                ms(returned), ms(tab), ms(layout), ms(firstPage), ms(sizes), ms(thumbnail), ms(ready), longestStall,
                stallAt, peakKilobytes() / 1024, cpuSeconds() - cpuBefore,
                model.activeTab() ? model.activeTab()->pageCount() : 0);
-    if (password) {
-        std::optional<double> unlocked;
+    // Runs `ask` and waits for `done` (at most `limit` ms): ms from the
+    // asking until done and the longest stall meanwhile.
+    auto measure = [&](const std::function<void()>& ask, const std::function<bool()>& done, double limit) {
+        std::optional<double> at;
         longestStall = 0;
-        QObject::connect(&tick, &QTimer::timeout, [&] {
-            if (!unlocked && canvas && canvas->isLoaded() && canvas->hasSharpTile(0) && !model.isBusy())
-                unlocked = now();
+        auto watch = QObject::connect(&tick, &QTimer::timeout, [&] {
+            if (!at && done())
+                at = now();
         });
         const double start = now();
         lastTick = start;
         tick.start();
-        model.unlockActiveDocument(*password);
-        while (!unlocked && now() < start + 30000)
+        ask();
+        while (!at && now() < start + limit)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         tick.stop();
-        fmt::print("unlock: first page {} ms; main thread stalled {:.1f} ms at most\n",
-                   ms(unlocked ? std::optional(*unlocked - start) : std::nullopt), longestStall);
+        QObject::disconnect(watch);
+        return std::pair(at ? std::optional(*at - start) : std::nullopt, longestStall);
+    };
+    // The document is read and the window idle first.
+    auto settled = [&] {
+        auto reading = [&] {
+            studio::PDFTabDocument* active = model.activeTab();
+            return active && active->document() &&
+                   active->document()->structureState() == platform::PdfDocument::StructureState::reading;
+        };
+        while (reading() || now() < seconds * 1000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    };
+    if (password) {
+        auto [unlocked, stall] =
+            measure([&] { model.unlockActiveDocument(*password); },
+                    [&] { return canvas && canvas->isLoaded() && canvas->hasSharpTile(0) && !model.isBusy(); }, 30000);
+        fmt::print("unlock: first page {} ms; main thread stalled {:.1f} ms at most\n", ms(unlocked), stall);
+    }
+    if (question && model.activeTab()) {
+        settled();
+        studio::PDFTabDocument& tab = *model.activeTab();
+        const std::size_t before = tab.aiMessages().size();
+        auto [answered, stall] = measure([&] { model.sendAIQuestion(*question); },
+                                         [&] { return tab.aiMessages().size() >= before + 2; }, 60000);
+        fmt::print("ask: answer {} ms (\"{}\"); main thread stalled {:.1f} ms at most\n", ms(answered),
+                   tab.aiMessages().size() >= before + 2 ? tab.aiMessages().back().text : std::string(), stall);
+    }
+    if (saveEdit && model.activeTab()) {
+        settled();
+        studio::PDFTabDocument& tab = *model.activeTab();
+        auto item =
+            model.makeEditItem(core::PDFEditTool::text, 0, {0.1, 0.1, 0.3, 0.05}, {}, std::nullopt, std::nullopt);
+        model.addEditItem(*item);
+        auto [saved, stall] = measure([&] { model.saveActiveDocument(); },
+                                      [&] { return !model.isBusy() && !tab.hasUnsavedChanges(); }, 120000);
+        fmt::print("save with an edit: saved {} ms; main thread stalled {:.1f} ms at most\n", ms(saved), stall);
+    }
+    if (exportPages && model.activeTab()) {
+        settled();
+        auto [exported, stall] =
+            measure([&] { model.exportPages(core::PDFExportFormat::jpeg, 36); }, [&] { return !model.isBusy(); }, 5000);
+        fmt::print("export: done {} ms; main thread stalled {:.1f} ms at most\n", ms(exported), stall);
+        // An export still running is not waited for.
+        std::fflush(stdout);
+        std::_Exit(0);
     }
     if (search.empty() || !canvas)
         return 0;
