@@ -391,8 +391,9 @@ class VORUdovarViewModel : public QObject {
     std::string assistantErrorText(std::exception_ptr error, kit::TanuLanguage language) const;
     using AssistantRequest =
         std::function<std::string(StudioAssistant&, const std::string&, const TanuAIConfig&, kit::TanuLanguage)>;
-    // Appends the user's message, runs the request off the main thread and
-    // appends the answer or the error to the same tab.
+    // Appends the user's message, reads the document's text and runs the
+    // request off the main thread, and appends the answer or the error to
+    // the same tab unless it was closed meanwhile.
     void startAssistantRequest(const TabPointer& tab, const std::string& userText, AssistantRequest request,
                                std::function<bool(const std::string&)> isCSVAnswer);
 

@@ -106,7 +106,9 @@ void VORUdovarViewModel::startAssistantRequest(const TabPointer& tab, const std:
                                                AssistantRequest request,
                                                std::function<bool(const std::string&)> isCSVAnswer)
 {
-    std::string text = tab->isLocked() ? std::string() : core::PDFRenderingUtilities::extractAllText(*tab->document());
+    // The document's text is read on the worker, from a document of its
+    // own over the bytes the tab shows (none while it is locked).
+    std::shared_ptr<const platform::Bytes> shown = tab->shownBytes();
     TanuAIConfig config = assistant_->aiConfig();
     kit::TanuLanguage language = language_;
     tab->appendAIMessage(
@@ -115,10 +117,15 @@ void VORUdovarViewModel::startAssistantRequest(const TabPointer& tab, const std:
     std::shared_ptr<StudioAssistant> assistant = services_.assistant;
     QPointer<VORUdovarViewModel> self(this);
     QThreadPool::globalInstance()->start([self, tab, assistant, request = std::move(request),
-                                          isCSVAnswer = std::move(isCSVAnswer), text, config, language] {
+                                          isCSVAnswer = std::move(isCSVAnswer), shown = std::move(shown), config,
+                                          language] {
         std::optional<std::string> answer;
         std::exception_ptr error;
         try {
+            std::string text;
+            if (shown)
+                if (auto document = platform::PdfDocument::open(*shown))
+                    text = core::PDFRenderingUtilities::extractAllText(*document);
             answer = request(*assistant, text, config, language);
         } catch (...) {
             error = std::current_exception();
@@ -128,13 +135,16 @@ void VORUdovarViewModel::startAssistantRequest(const TabPointer& tab, const std:
             [self, tab, answer, error, language, isCSVAnswer] {
                 if (!self)
                     return;
-                if (answer)
-                    tab->appendAIMessage({platform::Uuid::random(), AIChatMessage::Role::assistant, *answer,
-                                          self->services_.workspace->now(), isCSVAnswer(*answer)});
-                else
-                    tab->appendAIMessage({platform::Uuid::random(), AIChatMessage::Role::error,
-                                          self->assistantErrorText(error, language), self->services_.workspace->now(),
-                                          false});
+                // A closed tab is not shown any more: the answer goes with it.
+                if (self->isOpen(tab.get())) {
+                    if (answer)
+                        tab->appendAIMessage({platform::Uuid::random(), AIChatMessage::Role::assistant, *answer,
+                                              self->services_.workspace->now(), isCSVAnswer(*answer)});
+                    else
+                        tab->appendAIMessage({platform::Uuid::random(), AIChatMessage::Role::error,
+                                              self->assistantErrorText(error, language),
+                                              self->services_.workspace->now(), false});
+                }
                 self->assistant_->endRequest();
             },
             Qt::QueuedConnection);

@@ -83,12 +83,13 @@ class StudioTest : public ::testing::Test {
         kit::TanuLanguage::setCurrent(kit::TanuLanguage::en);
     }
 
-    std::unique_ptr<VORUdovarViewModel> makeModel()
+    // Over `otherAssistant` when given.
+    std::unique_ptr<VORUdovarViewModel> makeModel(std::shared_ptr<StudioAssistant> otherAssistant = nullptr)
     {
         VORUdovarViewModel::Services services;
         services.dialogs = dialogs;
         services.workspace = workspace;
-        services.assistant = assistant;
+        services.assistant = otherAssistant ? otherAssistant : assistant;
         services.preferences = preferences;
         return std::make_unique<VORUdovarViewModel>(std::move(services));
     }

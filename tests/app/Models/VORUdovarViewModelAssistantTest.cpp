@@ -1,4 +1,5 @@
 #include "StudioTestSupport.h"
+#include "core/Engine/PDFRenderingUtilities.h"
 #include "support/RefusingPort.h"
 
 #include "support/LoopbackHttpServer.h"
@@ -9,8 +10,6 @@
 
 namespace tanu::studio::test {
 namespace {
-
-using AssistantTest = StudioTest;
 
 // An assistant whose answers wait until the test lets them through, one by one.
 // Answers only as many requests as the test has released, in the order
@@ -48,6 +47,25 @@ class GatedAssistant : public FakeAssistant {
     int released = 0;
 };
 
+class AssistantTest : public StudioTest {
+  protected:
+    // The model anew over an assistant that answers only when let through;
+    // a run that stops early lets every request end.
+    void gateAnswers()
+    {
+        gated = std::make_shared<GatedAssistant>();
+        model = makeModel(gated);
+    }
+    void TearDown() override
+    {
+        if (gated)
+            gated->release(1 << 20);
+        StudioTest::TearDown();
+    }
+
+    std::shared_ptr<GatedAssistant> gated;
+};
+
 TEST_F(AssistantTest, QuestionsAndPresetsAppendTheConversation)
 {
     model->sendAIQuestion("Anything?"); // no tab: nothing
@@ -81,6 +99,34 @@ TEST_F(AssistantTest, QuestionsAndPresetsAppendTheConversation)
     EXPECT_TRUE(active().aiMessages().back().isCSVHint);
 }
 
+// The request carries the text of the document as the tab holds it when
+// asked: read on a worker, it is the text the tab's own document gives,
+// after a change and for an unlocked protected file too; a locked one gives none.
+TEST_F(AssistantTest, TheRequestCarriesTheTabsDocumentText)
+{
+    auto askedWith = [&] {
+        model->sendAIQuestion("What is it?");
+        waitIdle();
+        return assistant->texts.back();
+    };
+    auto textOfTab = [&] { return core::PDFRenderingUtilities::extractAllText(*active().document()); };
+    model->openURLs({writePdf("doc.pdf", {"First clause", "", "Third clause"})});
+    waitIdle();
+    EXPECT_EQ(askedWith(), "--- Page 1 ---\nFirst clause\n\n--- Page 3 ---\nThird clause");
+    model->deletePage(0);
+    waitIdle();
+    EXPECT_EQ(askedWith(), textOfTab());
+    EXPECT_EQ(textOfTab(), "--- Page 2 ---\nThird clause");
+
+    model->openURLs({encrypted(writePdf("secret.pdf", {"Sealed clause"}), "locked.pdf")});
+    waitIdle();
+    EXPECT_EQ(askedWith(), "");
+    model->unlockActiveDocument("user");
+    waitIdle();
+    ASSERT_FALSE(active().isLocked());
+    EXPECT_EQ(askedWith(), "--- Page 1 ---\nSealed clause");
+}
+
 TEST_F(AssistantTest, ErrorsBecomeErrorMessagesNotToasts)
 {
     model->openURLs({writePdf("doc.pdf", {"Text"})});
@@ -96,15 +142,7 @@ TEST_F(AssistantTest, ErrorsBecomeErrorMessagesNotToasts)
 
 TEST_F(AssistantTest, TwoRequestsKeepTheBusyFlagUntilBothEnd)
 {
-    auto gated = std::make_shared<GatedAssistant>();
-    // A run that stops early lets every request end.
-    std::shared_ptr<void> openAtTheEnd(nullptr, [gated](void*) { gated->release(1 << 20); });
-    VORUdovarViewModel::Services services;
-    services.dialogs = dialogs;
-    services.workspace = workspace;
-    services.assistant = gated;
-    services.preferences = preferences;
-    model = std::make_unique<VORUdovarViewModel>(std::move(services));
+    gateAnswers();
     model->openURLs({writePdf("doc.pdf", {"Text"})});
     model->sendAIQuestion("first");
     model->sendAIQuestion("second");
@@ -121,6 +159,24 @@ TEST_F(AssistantTest, TwoRequestsKeepTheBusyFlagUntilBothEnd)
     ASSERT_TRUE(waitUntil([&] { return !model->assistant().isAIBusy(); }, std::chrono::minutes(2)));
     EXPECT_EQ(tab->aiMessages().size(), 4u);
     EXPECT_TRUE(active().aiMessages().empty());
+}
+
+// The answer to a tab closed while the request ran goes with the tab, and
+// the request still ends.
+TEST_F(AssistantTest, AnAnswerForAClosedTabIsDropped)
+{
+    gateAnswers();
+    model->openURLs({writePdf("doc.pdf", {"Text"})});
+    waitIdle();
+    auto tab = model->activeTabPointer();
+    model->sendAIQuestion("Still there?");
+    ASSERT_TRUE(waitUntil([&] { return gated->waiting() >= 1; }, std::chrono::minutes(2)));
+    model->closeActiveTab();
+    ASSERT_TRUE(model->tabs().empty());
+    gated->release(1);
+    ASSERT_TRUE(waitUntil([&] { return !model->assistant().isAIBusy(); }, std::chrono::minutes(2)));
+    ASSERT_EQ(tab->aiMessages().size(), 1u);
+    EXPECT_EQ(tab->aiMessages()[0].role, AIChatMessage::Role::user);
 }
 
 TEST_F(AssistantTest, TheDocumentAssistantTalksToTheConfiguredServer)
