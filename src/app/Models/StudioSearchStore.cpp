@@ -3,6 +3,7 @@
 #include "app/Models/StudioQtValues.h"
 #include "app/Models/VORUdovarViewModel.h"
 #include "core/Engine/PDFPageWorkers.h"
+#include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfPageReader.h"
 #include "platform/unicode/Unicode.h"
 
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <utility>
@@ -79,16 +81,18 @@ constexpr int searchReaders = 8;
 // goes to `land` in page order: the first page with matches at once, later
 // ones gathered for a tenth of a second at a time, the last with `done`. A
 // page the readers do not read as the document does (see
-// PdfPageReader::readsAsIs), or that a reader fails on, comes as no value,
-// for the document to search; so does every page taken without a reader.
-// Once `stop` is set, nothing more is read or handed on.
-class PageSearch {
+// PdfPageReader::readsAsIs), or that a reader fails on, is searched through
+// a document of the search's own, opened from the same bytes on a worker of
+// its own; so is every page taken without a reader. Once `stop` is set,
+// nothing more is read or handed on.
+class PageSearch : public std::enable_shared_from_this<PageSearch> {
   public:
     using Land = std::function<void(StudioSearchStore::FoundPages, bool done)>;
 
-    PageSearch(int pageCount, std::string query, std::shared_ptr<const std::atomic_bool> stop, Land land)
-        : pages_(static_cast<std::size_t>(std::max(pageCount, 0))), query_(std::move(query)), stop_(std::move(stop)),
-          land_(std::move(land))
+    PageSearch(int pageCount, std::string query, std::shared_ptr<const platform::Bytes> bytes,
+               std::shared_ptr<const std::atomic_bool> stop, Land land)
+        : pages_(static_cast<std::size_t>(std::max(pageCount, 0))), query_(std::move(query)), bytes_(std::move(bytes)),
+          stop_(std::move(stop)), land_(std::move(land))
     {
     }
 
@@ -110,8 +114,16 @@ class PageSearch {
             found.push_back(renderer ? read(*renderer, static_cast<int>(index)) : std::nullopt);
         }
         std::lock_guard lock(mutex_);
-        for (std::size_t index = first; index < last; ++index)
-            pages_[index] = {true, std::move(found[index - first])};
+        for (std::size_t index = first; index < last; ++index) {
+            if (Found& rects = found[index - first])
+                pages_[index] = {true, std::move(*rects)};
+            else
+                forTheDocument_.push_back(index);
+        }
+        if (!forTheDocument_.empty() && !searchingDocument_) {
+            searchingDocument_ = true;
+            QThreadPool::globalInstance()->start([search = shared_from_this()] { search->searchTheDocument(); });
+        }
         landInOrder();
         return next_ < pages_.size();
     }
@@ -130,7 +142,7 @@ class PageSearch {
 
     struct Page {
         bool read = false;
-        Found found;
+        std::vector<platform::Rect> found;
     };
 
     Found read(const core::PDFPageRenderer& renderer, int index) const
@@ -147,15 +159,48 @@ class PageSearch {
         }
     }
 
+    // The pages left to the document, one at a time, for as long as there
+    // are any (one such worker at a time: the document is used by one
+    // thread at a time). Bytes that do not open find nothing on them.
+    void searchTheDocument()
+    {
+        for (;;) {
+            std::size_t index;
+            {
+                std::lock_guard lock(mutex_);
+                if (*stop_ || forTheDocument_.empty()) {
+                    searchingDocument_ = false;
+                    return;
+                }
+                index = forTheDocument_.front();
+                forTheDocument_.pop_front();
+            }
+            if (!documentOpened_) {
+                documentOpened_ = true;
+                if (bytes_)
+                    document_ = platform::PdfDocument::open(*bytes_);
+            }
+            std::vector<platform::Rect> rects;
+            try {
+                if (auto page = document_ ? document_->page(static_cast<int>(index)) : std::nullopt)
+                    rects = page->find(query_);
+            } catch (const std::exception&) {
+            }
+            std::lock_guard lock(mutex_);
+            pages_[index] = {true, std::move(rects)};
+            landInOrder();
+        }
+    }
+
     // Hands on the pages read since the last one handed on (locked: the
     // landings leave in page order).
     void landInOrder()
     {
         const std::size_t before = delivered_;
         while (delivered_ < pages_.size() && pages_[delivered_].read) {
-            Found rects = std::move(pages_[delivered_].found);
+            std::vector<platform::Rect> rects = std::move(pages_[delivered_].found);
             const int index = static_cast<int>(delivered_++);
-            if (rects && rects->empty())
+            if (rects.empty())
                 continue;
             pending_.emplace_back(index, std::move(rects));
             auto now = std::chrono::steady_clock::now();
@@ -171,6 +216,7 @@ class PageSearch {
 
     std::vector<Page> pages_;
     const std::string query_;
+    const std::shared_ptr<const platform::Bytes> bytes_;
     const std::shared_ptr<const std::atomic_bool> stop_;
     const Land land_;
     std::mutex mutex_;
@@ -179,6 +225,12 @@ class PageSearch {
     StudioSearchStore::FoundPages pending_;
     bool landedMatches_ = false;
     std::chrono::steady_clock::time_point lastLanding_;
+    // The pages left to the document, and whether a worker searches them.
+    std::deque<std::size_t> forTheDocument_;
+    bool searchingDocument_ = false;
+    // Opened by that worker when it first needs it.
+    bool documentOpened_ = false;
+    std::unique_ptr<platform::PdfDocument> document_;
 };
 
 } // namespace
@@ -214,12 +266,12 @@ void StudioSearchStore::performSearch()
     const platform::Uuid tabID = tab->id();
     stop_ = std::make_shared<std::atomic_bool>(false);
     QPointer<StudioSearchStore> self(this);
-    auto land = [self, query, generation, revision, tabID](FoundPages found, bool done) {
+    auto land = [self, generation, revision, tabID](FoundPages found, bool done) {
         QMetaObject::invokeMethod(
             self.data(),
-            [self, found = std::move(found), done, query, generation, revision, tabID]() mutable {
+            [self, found = std::move(found), done, generation, revision, tabID]() mutable {
                 if (self && self->generation_ == generation)
-                    self->land(tabID, revision, query, std::move(found), done);
+                    self->land(tabID, revision, std::move(found), done);
             },
             Qt::QueuedConnection);
     };
@@ -228,7 +280,7 @@ void StudioSearchStore::performSearch()
         land({}, true);
         return;
     }
-    auto search = std::make_shared<PageSearch>(pageCount, query, stop_, land);
+    auto search = std::make_shared<PageSearch>(pageCount, query, bytes, stop_, land);
     // The lent readers start at once; the search's own ones read the file
     // first, then take the pages not yet taken.
     const int lent = bytes && lend_ ? lentReaders_ : 0;
@@ -262,30 +314,19 @@ void StudioSearchStore::lendReaders(int count, ReaderLender lend)
     lend_ = std::move(lend);
 }
 
-void StudioSearchStore::land(const platform::Uuid& tabID, int revision, const std::string& query, FoundPages found,
-                             bool done)
+void StudioSearchStore::land(const platform::Uuid& tabID, int revision, FoundPages found, bool done)
 {
     PDFTabDocument* tab = model_.activeTab();
     if (!tab || tab->id() != tabID || tab->revision() != revision || tab->isLocked()) {
         dropSearchMatches();
         return;
     }
-    const auto& document = *tab->document();
     const bool first = searchMatches_.empty();
-    for (auto& [index, rects] : found) {
-        if (index >= document.pageCount())
-            continue;
-        if (!rects) {
-            auto page = document.page(index);
-            if (!page)
-                continue;
-            rects = page->find(query);
-        }
-        // The layer's rectangles are already upright page space (origin at
-        // the bottom left of the upright crop box), which the tests pin.
-        for (const auto& rect : *rects)
+    // The layer's rectangles are already upright page space (origin at the
+    // bottom left of the upright crop box), which the tests pin.
+    for (auto& [index, rects] : found)
+        for (const auto& rect : rects)
             searchMatches_.push_back({index, {rect}});
-    }
     if (done) {
         isSearching_ = false;
         stop_.reset();

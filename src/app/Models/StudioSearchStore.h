@@ -34,7 +34,9 @@ class VORUdovarViewModel;
 //
 // The pages are read by the readers lent to the search (the window's, open
 // already: the first pages need no reading of the file first) and by a few
-// of its own beside them, each taking the next few pages in turn.
+// of its own beside them, each taking the next few pages in turn; a page
+// they do not read as the document does is searched through a document of
+// the search's own, on a worker too.
 //
 // Main thread only. Every assignment emits this area's own changed(), not
 // the model's: what shows the search re-evaluates, nothing else.
@@ -83,15 +85,14 @@ class StudioSearchStore : public QObject {
     // `count` readers that each search takes pages with, beside its own.
     void lendReaders(int count, ReaderLender lend);
 
-    // What a run of searched pages found: each page with its matches, or
-    // without a value for the document to search.
-    using FoundPages = std::vector<std::pair<int, std::optional<std::vector<platform::Rect>>>>;
+    // What a run of searched pages found: each page with matches, with them.
+    using FoundPages = std::vector<std::pair<int, std::vector<platform::Rect>>>;
 
   signals:
     void changed();
 
   private:
-    void land(const platform::Uuid& tabID, int revision, const std::string& query, FoundPages found, bool done);
+    void land(const platform::Uuid& tabID, int revision, FoundPages found, bool done);
     // Tells the running search's workers to stop.
     void stopSearch();
 
