@@ -342,14 +342,22 @@ bool openProtectingOnlyAttachments(PdfDocumentImpl& impl)
     }
 }
 
-// The document over the bytes as far as it can be read without its page
-// tree: cross-reference data (repaired when lost), protection. None when
-// the bytes are not a PDF.
-std::shared_ptr<PdfDocumentImpl> parseDocument(std::vector<uint8_t> bytes)
+// The bytes a document is opened from, held as qpdf reads them.
+std::shared_ptr<const std::string> sourceOf(std::vector<uint8_t> bytes)
 {
     auto source = std::make_shared<const std::string>(bytes.begin(), bytes.end());
     bytes.clear();
     bytes.shrink_to_fit();
+    return source;
+}
+
+// The document over the bytes as far as it can be read without its page
+// tree: cross-reference data (repaired when lost), protection. None when
+// the bytes are not a PDF. A protected file is opened with `password`
+// (user or owner), locked when it is not one of them.
+std::shared_ptr<PdfDocumentImpl> parseDocument(std::shared_ptr<const std::string> source,
+                                               const std::string& password = {})
+{
     // Bytes with no PDF header (a damaged or missing one, junk in front)
     // are a PDF where qpdf reads them as one by itself, as other readers
     // do; only those with one are repaired.
@@ -358,7 +366,7 @@ std::shared_ptr<PdfDocumentImpl> parseDocument(std::vector<uint8_t> bytes)
     impl->source = source;
     try {
         try {
-            impl->qpdf = makeQpdf(source, "");
+            impl->qpdf = makeQpdf(source, password);
         } catch (const QPDFExc& e) {
             if (isPasswordError(e) || !header)
                 throw;
@@ -371,7 +379,7 @@ std::shared_ptr<PdfDocumentImpl> parseDocument(std::vector<uint8_t> bytes)
                     base = std::make_shared<const std::string>(std::move(*plain));
             auto attempt = [&](std::shared_ptr<const std::string> candidate) {
                 try {
-                    impl->qpdf = makeQpdf(candidate, "");
+                    impl->qpdf = makeQpdf(candidate, password);
                     source = std::move(candidate);
                     return true;
                 } catch (const QPDFExc& again) {
@@ -410,6 +418,8 @@ std::shared_ptr<PdfDocumentImpl> parseDocument(std::vector<uint8_t> bytes)
         }
         impl->encrypted = impl->qpdf->isEncrypted();
         impl->ownerMatched = impl->encrypted && impl->qpdf->ownerPasswordMatched();
+        if (impl->encrypted)
+            impl->password = password;
         mendEncryptionLength(*impl->qpdf);
     } catch (const QPDFExc& e) {
         if (!isPasswordError(e))
@@ -445,9 +455,11 @@ const std::shared_ptr<PdfDocumentImpl>& PlatformInternals::impl(const PdfDocumen
     return document.impl_;
 }
 
-std::unique_ptr<PdfDocument> PdfDocument::open(std::vector<uint8_t> bytes)
+namespace {
+
+// A parsed document with its page tree read, as open() gives it.
+std::unique_ptr<PdfDocument> withStructure(std::shared_ptr<PdfDocumentImpl> impl)
 {
-    std::shared_ptr<Impl> impl = parseDocument(std::move(bytes));
     if (!impl)
         return nullptr;
     if (!impl->locked) {
@@ -460,9 +472,16 @@ std::unique_ptr<PdfDocument> PdfDocument::open(std::vector<uint8_t> bytes)
     return PlatformInternals::document(impl);
 }
 
+} // namespace
+
+std::unique_ptr<PdfDocument> PdfDocument::open(std::vector<uint8_t> bytes)
+{
+    return withStructure(parseDocument(sourceOf(std::move(bytes))));
+}
+
 std::unique_ptr<PdfDocument> PdfDocument::openInBackground(std::vector<uint8_t> bytes, const BackgroundStart& start)
 {
-    std::shared_ptr<Impl> impl = parseDocument(std::move(bytes));
+    std::shared_ptr<Impl> impl = parseDocument(sourceOf(std::move(bytes)));
     if (!impl)
         return nullptr;
     if (impl->locked)
@@ -599,8 +618,9 @@ PdfReopening PdfDocument::reopening() const
 
 std::unique_ptr<PdfDocument> PdfReopening::open() const
 {
-    std::unique_ptr<PdfDocument> document = PdfDocument::open(std::vector<uint8_t>(source_->begin(), source_->end()));
-    if (document && document->isLocked() && !document->unlock(password_))
+    // Parsed once, with the password, over the same bytes.
+    std::unique_ptr<PdfDocument> document = withStructure(parseDocument(source_, password_));
+    if (document && document->isLocked())
         return nullptr;
     return document;
 }

@@ -287,6 +287,26 @@ TEST(PdfDocument, ProtectedFilesOpenLockedAndUnlockWithEitherPassword)
     EXPECT_TRUE(owner->ownerPasswordMatched());
     EXPECT_EQ(owner->pageCount(), 2);
 
+    // Opened again with a password, the file is what unlock() makes of it,
+    // and opens again as it was unlocked; none for a wrong password.
+    struct Case {
+        const char* password;
+        bool opens, ownerMatched;
+    };
+    for (const Case& c : {Case{"user-pw", true, false}, Case{"owner-pw", true, true}, Case{"wrong", false, false},
+                          Case{"", false, false}}) {
+        auto again = doc->reopening().withPassword(c.password).open();
+        ASSERT_EQ(again != nullptr, c.opens) << c.password;
+        if (!again)
+            continue;
+        EXPECT_FALSE(again->isLocked());
+        EXPECT_EQ(again->ownerPasswordMatched(), c.ownerMatched) << c.password;
+        EXPECT_EQ(pageTexts(*again), (std::vector<std::string>{"Page 1", "Page 2"}));
+        auto reopened = again->reopening().open();
+        ASSERT_TRUE(reopened) << c.password;
+        EXPECT_EQ(reopened->ownerPasswordMatched(), c.ownerMatched) << c.password;
+    }
+
     // A file with only an owner password opens unlocked but encrypted.
     auto open = PdfDocument::openFile(protectedFile(makeNumberedPdf(1), "", "owner-pw"));
     ASSERT_TRUE(open);
