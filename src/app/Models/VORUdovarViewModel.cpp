@@ -132,18 +132,18 @@ std::optional<core::PDFEditItem> VORUdovarViewModel::selectedEditItem() const
     return std::nullopt;
 }
 
-std::optional<platform::Bytes> VORUdovarViewModel::documentBytes(const PDFTabDocument& tab)
+std::shared_ptr<const platform::Bytes> VORUdovarViewModel::documentBytes(const PDFTabDocument& tab)
 {
     // The bytes the tab shows: made once per revision, by the worker that
     // made the revision where it did.
     if (auto bytes = tab.shownBytes())
-        return *bytes;
+        return bytes;
     // A locked document shows none: the job reads the bytes it was opened
     // from and reports the lock.
     if (tab.document() && tab.isLocked())
-        return tab.document()->openedBytes();
+        return std::make_shared<const platform::Bytes>(tab.document()->openedBytes());
     showToast(tanuText("The document's data could not be read.", "Belgenin verisi okunamadı."), true);
-    return std::nullopt;
+    return nullptr;
 }
 
 std::string VORUdovarViewModel::timeText() const

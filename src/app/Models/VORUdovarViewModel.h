@@ -330,8 +330,9 @@ class VORUdovarViewModel : public QObject {
     // Shows the locked-document error when the tab's document is locked.
     bool refuseLocked(const PDFTabDocument& tab);
     std::string timeText() const;
-    // The document's bytes for a job, or none after an error toast.
-    std::optional<platform::Bytes> documentBytes(const PDFTabDocument& tab);
+    // The document's bytes for a job, shared with the tab, or none after an
+    // error toast.
+    std::shared_ptr<const platform::Bytes> documentBytes(const PDFTabDocument& tab);
     // A job that replaces the tab's document: heavy step on the worker, then
     // `install` on the main thread unless the tab was closed or its document
     // changed meanwhile (revision moved on).

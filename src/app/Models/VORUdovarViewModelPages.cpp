@@ -126,15 +126,14 @@ void VORUdovarViewModel::exportPages(core::PDFExportFormat format, double dpi)
     services_.dialogs->pickExportDirectory([self, tab, format, dpi](PDFFileDialogs::File folder) {
         if (!self || !folder)
             return;
-        auto bytesData = self->documentBytes(*tab);
-        if (!bytesData)
+        std::shared_ptr<const platform::Bytes> bytes = self->documentBytes(*tab);
+        if (!bytes)
             return;
-        platform::Bytes bytes = std::move(*bytesData);
         std::string title = tab->title();
         self->runBackgroundWork(
             tanuText("Exporting pages…", "Sayfalar dışa aktarılıyor…"),
             [self, bytes = std::move(bytes), title, format, dpi, folder = *folder]() -> JobInstall {
-                auto document = platform::PdfDocument::open(bytes);
+                auto document = platform::PdfDocument::open(*bytes);
                 if (!document)
                     throw core::VORUdovarError::failedToLoadDocument(title);
                 auto files = core::PDFPageOperationsService::exportPages(*document, std::nullopt, format, dpi, 0.88,

@@ -263,15 +263,14 @@ void VORUdovarViewModel::compareWithFile()
     services_.dialogs->pickPDFs(false, PDFFileDialogs::comparePrompt(), [self, tab](PDFFileDialogs::Files files) {
         if (!self || files.empty())
             return;
-        auto leftData = self->documentBytes(*tab);
-        if (!leftData)
+        std::shared_ptr<const platform::Bytes> left = self->documentBytes(*tab);
+        if (!left)
             return;
-        platform::Bytes left = std::move(*leftData);
         std::filesystem::path file = files.front();
         self->runBackgroundWork(tanuText("Computing line-level diff…", "Satır bazlı fark hesaplanıyor…"),
                                 [self, tab, left = std::move(left), file]() -> JobInstall {
                                     platform::Bytes right = platform::readFile(file);
-                                    auto report = core::PDFTextDiffService::compare(left, right);
+                                    auto report = core::PDFTextDiffService::compare(*left, right);
                                     return [self, tab, report, name = file.filename().string()] {
                                         if (!self || !self->isOpen(tab.get()))
                                             return;
@@ -294,16 +293,15 @@ void VORUdovarViewModel::compareWithTab(const TabPointer& other)
     TabPointer tab = activeTabPointer();
     if (!tab || !other)
         return;
-    auto leftData = documentBytes(*tab);
-    auto rightData = leftData ? documentBytes(*other) : std::nullopt;
-    if (!rightData)
+    std::shared_ptr<const platform::Bytes> left = documentBytes(*tab);
+    std::shared_ptr<const platform::Bytes> right = left ? documentBytes(*other) : nullptr;
+    if (!right)
         return;
-    platform::Bytes left = std::move(*leftData), right = std::move(*rightData);
     std::string title = other->title();
     QPointer<VORUdovarViewModel> self(this);
     runBackgroundWork(tanuText("Computing line-level diff…", "Satır bazlı fark hesaplanıyor…"),
                       [self, tab, left = std::move(left), right = std::move(right), title]() -> JobInstall {
-                          auto report = core::PDFTextDiffService::compare(left, right);
+                          auto report = core::PDFTextDiffService::compare(*left, *right);
                           return [self, tab, report, title] {
                               if (!self || !self->isOpen(tab.get()))
                                   return;
