@@ -690,38 +690,17 @@ void VORUdovarViewModel::saveActiveDocumentAs()
 
 namespace {
 
-// A document written with its pending edits burnt in.
-struct WrittenDocument {
-    // The document with the edits burnt in and its bytes; none without edits.
-    std::shared_ptr<platform::PdfDocument> burnt;
-    std::shared_ptr<const platform::Bytes> burntBytes;
-    std::vector<core::PDFEditItem> edits;
-    std::int64_t size = 0;
-};
-
-// Writes `document`, `edits` burnt in, atomically to `url`; an unlocked
-// protected document keeps its protection, also when the tab holds a
-// document made anew from it (burnt-in edits, a job's result, a copy).
-WrittenDocument writtenDocument(std::shared_ptr<platform::PdfDocument> document, std::vector<core::PDFEditItem> edits,
-                                const std::shared_ptr<const platform::PdfDocument>& protectionSource,
-                                const std::filesystem::path& url)
+// Writes `document` atomically to `url`, an unlocked protected document
+// keeping its protection, also when the document is made anew from it
+// (burnt-in edits, a job's result, a copy); gives the file's size.
+std::int64_t writeProtected(const platform::PdfDocument& document,
+                            const std::shared_ptr<const platform::PdfDocument>& protectionSource,
+                            const std::filesystem::path& url)
 {
-    WrittenDocument written;
-    if (!edits.empty()) {
-        platform::Bytes committed = core::PDFEditCommitEngine::commit(document->bytes(), edits).data;
-        written.burnt = platform::PdfDocument::open(std::move(committed));
-        if (!written.burnt)
-            throw core::VORUdovarError::failedToCreatePDFContext();
-        document = written.burnt;
-        written.edits = std::move(edits);
-    }
-    document->writeToFile(url, core::PDFDocumentIO::protection(*document, {protectionSource}));
+    document.writeToFile(url, core::PDFDocumentIO::protection(document, {protectionSource}));
     std::error_code ec;
     auto size = std::filesystem::file_size(url, ec);
-    written.size = ec ? 0 : static_cast<std::int64_t>(size);
-    if (written.burnt)
-        written.burntBytes = std::make_shared<const platform::Bytes>(written.burnt->bytes());
-    return written;
+    return ec ? 0 : static_cast<std::int64_t>(size);
 }
 
 } // namespace
@@ -729,31 +708,33 @@ WrittenDocument writtenDocument(std::shared_ptr<platform::PdfDocument> document,
 void VORUdovarViewModel::writeDocument(const TabPointer& tab, const std::filesystem::path& url)
 {
     QPointer<VORUdovarViewModel> self(this);
-    // Nothing is installed when the file could not be written: the tab keeps
-    // its document, its pending edits and their history.
-    auto install = [self, url](WrittenDocument written) {
-        return [self, url, written = std::move(written)](PDFTabDocument& tab) {
-            if (written.burnt) {
-                tab.noteEditsBurnt(written.edits);
-                tab.replaceDocument(written.burnt, written.size, false, PendingPageMap::redrawingPagesOf(written.edits),
-                                    written.burntBytes);
-            }
-            self->noteWritten(tab, url, written.size);
-        };
-    };
     // The protection of an unlocked protected document is read by the worker
     // from a document of its own, opened again from the bytes and password
-    // the tab's one was unlocked with: that one is only read on the main thread.
-    workOnDocumentCopy(tanuText("Saving…", "Kaydediliyor…"), tab, [url, install](const PDFTabDocument& tab) {
+    // the tab's one was unlocked with: that one is only read on the main
+    // thread. Pending edits are burnt into a document made anew, which is
+    // written; nothing is installed when the file could not be written: the
+    // tab keeps its document, its pending edits and their history.
+    workOnDocumentCopy(tanuText("Saving…", "Kaydediliyor…"), tab, [self, url](const PDFTabDocument& tab) {
         std::optional<platform::PdfReopening> protection;
         if (tab.protectionSource())
             protection = tab.protectionSource()->reopening();
         return CopyWork(
-            [url, install, edits = tab.pendingEdits(), protection](std::shared_ptr<platform::PdfDocument> document) {
+            [self, url, edits = tab.pendingEdits(), protection](std::shared_ptr<platform::PdfDocument> document) {
                 std::shared_ptr<const platform::PdfDocument> source;
                 if (protection && !(source = protection->open()))
                     throw core::VORUdovarError::failedToCreatePDFContext();
-                return install(writtenDocument(std::move(document), edits, source, url));
+                std::optional<MadeDocument> burnt;
+                if (!edits.empty())
+                    burnt = madeDocument(core::PDFEditCommitEngine::commit(document->bytes(), edits).data);
+                std::int64_t size = writeProtected(burnt ? *burnt->document : *document, source, url);
+                return std::function<void(PDFTabDocument&)>([self, url, edits, burnt, size](PDFTabDocument& tab) {
+                    if (burnt) {
+                        tab.noteEditsBurnt(edits);
+                        tab.replaceDocument(burnt->document, size, false, PendingPageMap::redrawingPagesOf(edits),
+                                            burnt->shown);
+                    }
+                    self->noteWritten(tab, url, size);
+                });
             });
     });
 }
