@@ -50,7 +50,7 @@ std::vector<std::int64_t> chosenPages(const CommandContext& context, int pageCou
 // memory, so that it costs only what that page's reading touches.
 std::optional<PageTexts> readAsIs(const CommandContext& context, const std::filesystem::path& path)
 {
-    auto reader = platform::PdfPageReader::openFile(path, nullptr, 0);
+    auto reader = platform::PdfPageReader::openFile(path, nullptr, 0, platform::PdfPageReader::Use::text);
     if (!reader || reader->pageCount() < 1 || !reader->readsAsIs(0))
         return std::nullopt;
     PageTexts result;

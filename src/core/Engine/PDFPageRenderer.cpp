@@ -5,14 +5,15 @@
 
 namespace tanu::core {
 
-PDFPageRenderer::PDFPageRenderer(std::shared_ptr<const platform::Bytes> pdfBytes, bool forWorkerProcesses)
+PDFPageRenderer::PDFPageRenderer(std::shared_ptr<const platform::Bytes> pdfBytes, bool forWorkerProcesses, bool forText)
     : bytes_(std::move(pdfBytes))
 {
-    platform::PdfPageReader::Failure failure = platform::PdfPageReader::Failure::none;
-    reader_ = platform::PdfPageReader::open(bytes_, &failure, -1,
-                                            forWorkerProcesses ? platform::PdfPageReader::Opening::onThisThread
-                                                               : platform::PdfPageReader::Opening::alongside);
-    if (failure == platform::PdfPageReader::Failure::locked)
+    using Reader = platform::PdfPageReader;
+    Reader::Failure failure = Reader::Failure::none;
+    reader_ = Reader::open(bytes_, &failure, -1,
+                           forWorkerProcesses ? Reader::Opening::onThisThread : Reader::Opening::alongside,
+                           forText ? Reader::Use::text : Reader::Use::pages);
+    if (failure == Reader::Failure::locked)
         throw VORUdovarError::documentLocked();
     if (!reader_)
         throw VORUdovarError::failedToLoadDocument("PDF");

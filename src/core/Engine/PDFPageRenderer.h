@@ -27,8 +27,10 @@ class PDFPageRenderer {
     // a readable PDF, documentLocked for a protected one.
     // `forWorkerProcesses`: everything is read on this thread and the
     // renderer starts no thread of its own, so that worker processes forked
-    // with it inherit what it has read.
-    explicit PDFPageRenderer(std::shared_ptr<const platform::Bytes> pdfBytes, bool forWorkerProcesses = false);
+    // with it inherit what it has read. `forText`: its work reads the pages'
+    // text (platform::PdfPageReader::Use::text), and draws nothing.
+    explicit PDFPageRenderer(std::shared_ptr<const platform::Bytes> pdfBytes, bool forWorkerProcesses = false,
+                             bool forText = false);
     ~PDFPageRenderer();
 
     int pageCount() const;

@@ -124,7 +124,7 @@ class PDFPageWorkers {
             // it has read of the file stays shared with them until they
             // change it (a reader of each worker's own would hold it once
             // per worker).
-            const PDFPageRenderer here(bytes, true);
+            const PDFPageRenderer here(bytes, true, options.readsText);
             here.reader().readPageLists(*std::max_element(pages.begin(), pages.end()), options.readsText);
             // The first page is done here, before the workers start: what
             // reading a page sets up the first time (the libraries' tables,
@@ -218,7 +218,7 @@ class PDFPageWorkers {
             std::function<Result(int)> job;
             std::exception_ptr openError;
             try {
-                renderer = std::make_unique<PDFPageRenderer>(bytes);
+                renderer = std::make_unique<PDFPageRenderer>(bytes, false, options.readsText);
                 job = makeWorker(*renderer);
             } catch (...) {
                 openError = std::current_exception();

@@ -164,7 +164,10 @@ struct PdfPageReader::Impl {
     std::shared_ptr<const void> owner;
     const std::uint8_t* data = nullptr;
     std::size_t size = 0;
+    // The renderer's document; a reader of text opens it when first needed.
     PopplerDocumentHandle document;
+    bool forText = false;
+    bool rendererFailed = false;
     // The document's objects, read on another thread while the renderer
     // opens the bytes (both read the cross-reference data), and taken when a
     // page is first measured.
@@ -188,12 +191,28 @@ struct PdfPageReader::Impl {
         return *text;
     }
 
+    PopplerDocument* renderer()
+    {
+        if (!document && !rendererFailed) {
+            document = openPopplerDocument(data, size).document;
+            rendererFailed = !document;
+        }
+        return document.get();
+    }
+
+    // The renderer's page `index`; none out of range.
+    PopplerPageHandle page(int index)
+    {
+        PopplerDocument* opened = renderer();
+        return opened ? popplerPage(opened, index) : nullptr;
+    }
+
     std::string textOf(int index)
     {
         if (std::optional<std::string> read = textReader().text(index))
             return *read;
-        PopplerPageHandle page = popplerPage(document.get(), index);
-        return page ? popplerText(page.get()) : std::string();
+        PopplerPageHandle source = page(index);
+        return source ? popplerText(source.get()) : std::string();
     }
 
     ~Impl()
@@ -207,15 +226,15 @@ PdfPageReader::PdfPageReader() : impl_(std::make_unique<Impl>()) {}
 PdfPageReader::~PdfPageReader() = default;
 
 std::unique_ptr<PdfPageReader> PdfPageReader::open(std::shared_ptr<const std::vector<std::uint8_t>> bytes,
-                                                   Failure* failure, int firstPage, Opening opening)
+                                                   Failure* failure, int firstPage, Opening opening, Use use)
 {
     const std::uint8_t* data = bytes ? bytes->data() : nullptr;
     std::size_t size = bytes ? bytes->size() : 0;
-    return open(std::move(bytes), data, size, failure, firstPage, opening);
+    return open(std::move(bytes), data, size, failure, firstPage, opening, use);
 }
 
 std::unique_ptr<PdfPageReader> PdfPageReader::openFile(const std::filesystem::path& path, Failure* failure,
-                                                       int firstPage)
+                                                       int firstPage, Use use)
 {
     std::shared_ptr<const MappedFile> file;
     try {
@@ -227,11 +246,12 @@ std::unique_ptr<PdfPageReader> PdfPageReader::openFile(const std::filesystem::pa
     }
     const std::uint8_t* data = file->data();
     std::size_t size = file->size();
-    return open(std::move(file), data, size, failure, firstPage);
+    return open(std::move(file), data, size, failure, firstPage, Opening::alongside, use);
 }
 
 std::unique_ptr<PdfPageReader> PdfPageReader::open(std::shared_ptr<const void> owner, const std::uint8_t* data,
-                                                   std::size_t size, Failure* failure, int firstPage, Opening opening)
+                                                   std::size_t size, Failure* failure, int firstPage, Opening opening,
+                                                   Use use)
 {
     if (failure)
         *failure = Failure::unreadable;
@@ -246,16 +266,32 @@ std::unique_ptr<PdfPageReader> PdfPageReader::open(std::shared_ptr<const void> o
         impl.reading = std::async(std::launch::async, readStructure, data, size, firstPage);
     else
         impl.structure = readStructure(data, size, firstPage);
-    PopplerOpening renderer = openPopplerDocument(data, size);
-    if (!renderer.document) {
-        if (failure && renderer.locked)
-            *failure = Failure::locked;
-        return nullptr;
+    // Bytes the text reader does not take are read by the renderer alone.
+    std::optional<PopplerPageText::Opened> text;
+    if (use == Use::text)
+        text = impl.textReader().open();
+    if (text) {
+        if (*text != PopplerPageText::Opened::readable) {
+            if (failure && *text == PopplerPageText::Opened::locked)
+                *failure = Failure::locked;
+            return nullptr;
+        }
+        impl.forText = true;
+        // The text reader finds the first page meanwhile (its page list to there).
+        if (firstPage >= 0)
+            impl.text->readPageList(firstPage);
+    } else {
+        PopplerOpening renderer = openPopplerDocument(data, size);
+        if (!renderer.document) {
+            if (failure && renderer.locked)
+                *failure = Failure::locked;
+            return nullptr;
+        }
+        impl.document = std::move(renderer.document);
+        // The renderer finds the first page meanwhile (its page tree to there).
+        if (firstPage >= 0)
+            popplerPage(impl.document.get(), firstPage);
     }
-    impl.document = std::move(renderer.document);
-    // The renderer finds the first page meanwhile (its page tree to there).
-    if (firstPage >= 0)
-        popplerPage(impl.document.get(), firstPage);
     if (failure)
         *failure = Failure::none;
     return reader;
@@ -293,12 +329,14 @@ bool PdfPageReader::withinBudget(int index) const
 
 int PdfPageReader::pageCount() const
 {
+    if (impl_->forText)
+        return impl_->text->pageCount();
     return poppler_document_get_n_pages(impl_->document.get());
 }
 
 Size PdfPageReader::uprightSize(int index) const
 {
-    PopplerPageHandle page = popplerPage(impl_->document.get(), index);
+    PopplerPageHandle page = impl_->page(index);
     if (!page)
         return {1, 1};
     double width = 0, height = 0;
@@ -311,7 +349,7 @@ void PdfPageReader::drawUpright(int index, GraphicsContext& context) const
 {
     Impl& impl = *impl_;
     if (impl.drawnIndex != index) {
-        PopplerPageHandle page = popplerPage(impl.document.get(), index);
+        PopplerPageHandle page = impl.page(index);
         if (!page)
             throw PdfError("the page cannot be rendered");
         measure(index);
@@ -323,7 +361,7 @@ void PdfPageReader::drawUpright(int index, GraphicsContext& context) const
 
 std::vector<PdfLink> PdfPageReader::links(int index) const
 {
-    PopplerPageHandle page = popplerPage(impl_->document.get(), index);
+    PopplerPageHandle page = impl_->page(index);
     return page ? popplerLinks(page.get(), impl_->document.get()) : std::vector<PdfLink>{};
 }
 
@@ -331,7 +369,7 @@ std::string PdfPageReader::selectedText(int index, Point from, Point to) const
 {
     if (!withinBudget(index))
         return {};
-    PopplerPageHandle page = popplerPage(impl_->document.get(), index);
+    PopplerPageHandle page = impl_->page(index);
     return page ? popplerSelectedText(page.get(), from, to) : std::string();
 }
 
@@ -339,7 +377,7 @@ std::vector<Rect> PdfPageReader::selectionAreas(int index, Point from, Point to)
 {
     if (!withinBudget(index))
         return {};
-    PopplerPageHandle page = popplerPage(impl_->document.get(), index);
+    PopplerPageHandle page = impl_->page(index);
     return page ? popplerSelectionAreas(page.get(), from, to) : std::vector<Rect>{};
 }
 
@@ -358,7 +396,7 @@ std::vector<Rect> PdfPageReader::find(int index, const std::string& needle, bool
 {
     if (!withinBudget(index))
         return {};
-    PopplerPageHandle page = popplerPage(impl_->document.get(), index);
+    PopplerPageHandle page = impl_->page(index);
     return page ? popplerFind(page.get(), needle, caseSensitive) : std::vector<Rect>{};
 }
 
@@ -397,7 +435,7 @@ void PdfPageReader::readPageLists(int index, bool text) const
 {
     Impl& impl = *impl_;
     if (!text) {
-        popplerPage(impl.document.get(), index);
+        impl.page(index);
         return;
     }
     try {

@@ -35,15 +35,21 @@ class PdfPageReader {
     // reader never starts a thread, for a process that forks workers
     // inheriting it (a process forks only while it runs one thread).
     enum class Opening { alongside, onThisThread };
+    // What the reader is for. A reader of the pages' `text` (pageCount,
+    // readText, readsAsIs and the checks) opens the bytes with the text
+    // reader instead of the renderer, and the renderer only when something
+    // else is first asked of it: a text job does not load the rendering
+    // libraries nor read the file a third time.
+    enum class Use { pages, text };
     static std::unique_ptr<PdfPageReader> open(std::shared_ptr<const std::vector<std::uint8_t>> bytes,
                                                Failure* failure = nullptr, int firstPage = -1,
-                                               Opening opening = Opening::alongside);
+                                               Opening opening = Opening::alongside, Use use = Use::pages);
     // The same over the file itself, mapped into memory (see MappedFile):
     // only what the pages read is brought in, so one page of a long file
     // does not pay for reading all of it. None, `failure` unreadable, for a
     // file that cannot be mapped.
     static std::unique_ptr<PdfPageReader> openFile(const std::filesystem::path& path, Failure* failure = nullptr,
-                                                   int firstPage = -1);
+                                                   int firstPage = -1, Use use = Use::pages);
     ~PdfPageReader();
     PdfPageReader(const PdfPageReader&) = delete;
     PdfPageReader& operator=(const PdfPageReader&) = delete;
@@ -101,8 +107,8 @@ class PdfPageReader {
     Structure& structure() const;
     static std::unique_ptr<Structure> readStructure(const std::uint8_t* data, std::size_t size, int preparedPage);
     static std::unique_ptr<PdfPageReader> open(std::shared_ptr<const void> owner, const std::uint8_t* data,
-                                               std::size_t size, Failure* failure, int firstPage,
-                                               Opening opening = Opening::alongside);
+                                               std::size_t size, Failure* failure, int firstPage, Opening opening,
+                                               Use use);
     // Throws PdfContentLimitError when the page's content is over the budget.
     void measure(int index) const;
     bool withinBudget(int index) const;

@@ -3,6 +3,7 @@
 #include "platform/pdf/PdfError.h"
 
 #include <poppler/cpp/poppler-document.h>
+#include <poppler/cpp/poppler-global.h>
 #include <poppler/cpp/poppler-page.h>
 
 #include <climits>
@@ -38,6 +39,18 @@ std::string asLines(std::string_view text)
     return out;
 }
 
+// poppler's complaints about damaged files go nowhere, as the renderer's do:
+// what a job reports of a file is its own.
+poppler::document* loadQuietly(const char* data, int size)
+{
+    static const bool quiet = [] {
+        poppler::set_debug_error_function([](const std::string&, void*) {}, nullptr);
+        return true;
+    }();
+    (void)quiet;
+    return poppler::document::load_from_raw_data(data, size);
+}
+
 } // namespace
 
 PopplerPageText::PopplerPageText(const void* data, std::size_t size)
@@ -52,11 +65,27 @@ bool PopplerPageText::load()
     if (size_ > static_cast<std::size_t>(INT_MAX))
         return false;
     if (!document_) {
-        document_.reset(poppler::document::load_from_raw_data(data_, static_cast<int>(size_)));
+        document_.reset(loadQuietly(data_, static_cast<int>(size_)));
         if (!document_)
             throw PdfError("the text of the document cannot be read");
     }
     return true;
+}
+
+std::optional<PopplerPageText::Opened> PopplerPageText::open()
+{
+    if (size_ > static_cast<std::size_t>(INT_MAX))
+        return std::nullopt;
+    if (!document_)
+        document_.reset(loadQuietly(data_, static_cast<int>(size_)));
+    if (!document_)
+        return Opened::unreadable;
+    return document_->is_locked() ? Opened::locked : Opened::readable;
+}
+
+int PopplerPageText::pageCount() const
+{
+    return document_ && !document_->is_locked() ? document_->pages() : 0;
 }
 
 void PopplerPageText::readPageList(int index)

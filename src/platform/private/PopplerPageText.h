@@ -42,6 +42,14 @@ class PopplerPageText {
     // as far as the pages asked for). Throws as text().
     void readPageList(int index);
 
+    // Reads the bytes now, for a reader that opens with them: none for bytes
+    // poppler's text output does not take, else whether they were read and
+    // need no password.
+    enum class Opened { readable, unreadable, locked };
+    std::optional<Opened> open();
+    // The number of pages; 0 before open() gave readable.
+    int pageCount() const;
+
   private:
     // False for bytes poppler's text output does not take.
     bool load();

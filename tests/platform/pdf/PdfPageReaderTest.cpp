@@ -192,13 +192,24 @@ TEST(PdfPage, SelectionBetweenTwoPointsGivesTheTextAndItsAreas)
 
 TEST(PdfPageReader, AnswersAsTheDocumentsPagesDo)
 {
-    for (int rotate : {0, 90, 180, 270}) {
-        SCOPED_TRACE(rotate);
+    // A reader of text opens the renderer only for what is asked of it
+    // beyond the text, and answers the same.
+    using Use = platform::PdfPageReader::Use;
+    for (auto [rotate, use] : {std::pair{0, Use::pages},
+                               {90, Use::pages},
+                               {180, Use::pages},
+                               {270, Use::pages},
+                               {0, Use::text},
+                               {90, Use::text}}) {
+        SCOPED_TRACE(testing::Message() << rotate << (use == Use::text ? " text" : " pages"));
         auto bytes = std::make_shared<const platform::Bytes>(test::toBytes(turnedPageBytes(rotate)));
         auto document = platform::PdfDocument::open(*bytes);
-        auto reader = platform::PdfPageReader::open(bytes);
+        auto reader =
+            platform::PdfPageReader::open(bytes, nullptr, -1, platform::PdfPageReader::Opening::alongside, use);
         ASSERT_TRUE(reader);
         EXPECT_EQ(reader->pageCount(), 2);
+        EXPECT_TRUE(reader->readsAsIs(1));
+        EXPECT_EQ(reader->readText(1), "two");
         auto page = document->page(0);
         EXPECT_EQ(reader->uprightSize(0), page->uprightSize());
         auto links = reader->links(0);
@@ -215,15 +226,21 @@ TEST(PdfPageReader, AnswersAsTheDocumentsPagesDo)
 
 TEST(PdfPageReader, TellsLockedFromUnreadable)
 {
+    using Reader = platform::PdfPageReader;
     auto plain = platform::PdfDocument::open(test::toBytes(test::makeNumberedPdf(2)));
     auto locked = std::make_shared<const platform::Bytes>(plain->bytes(platform::PdfWriteOptions::encrypted("u", "o")));
-    platform::PdfPageReader::Failure failure{};
-    EXPECT_FALSE(platform::PdfPageReader::open(locked, &failure));
-    EXPECT_EQ(failure, platform::PdfPageReader::Failure::locked);
-    EXPECT_FALSE(
-        platform::PdfPageReader::open(std::make_shared<const platform::Bytes>(test::toBytes("nope")), &failure));
-    EXPECT_EQ(failure, platform::PdfPageReader::Failure::unreadable);
-    EXPECT_FALSE(platform::PdfPageReader::open(nullptr, &failure));
+    for (Reader::Use use : {Reader::Use::pages, Reader::Use::text}) {
+        SCOPED_TRACE(use == Reader::Use::text ? "text" : "pages");
+        auto open = [use](std::shared_ptr<const platform::Bytes> bytes, Reader::Failure* failure) {
+            return Reader::open(std::move(bytes), failure, -1, Reader::Opening::alongside, use);
+        };
+        Reader::Failure failure{};
+        EXPECT_FALSE(open(locked, &failure));
+        EXPECT_EQ(failure, Reader::Failure::locked);
+        EXPECT_FALSE(open(std::make_shared<const platform::Bytes>(test::toBytes("nope")), &failure));
+        EXPECT_EQ(failure, Reader::Failure::unreadable);
+        EXPECT_FALSE(open(nullptr, &failure));
+    }
 }
 
 TEST(PdfPageReader, ReadsAFileMappedIntoMemoryAndRefusesWhatIsNoRegularFile)
