@@ -72,8 +72,10 @@ struct PdfPageReader::Structure {
                 if (!next)
                     return;
                 if (!next->isNode) {
-                    QPDFObjectHandle resources = inheritedAttribute(next->object, "/Resources");
-                    picker->pick(resources);
+                    // Picked before they are read: qpdf would parse their
+                    // whole object stream.
+                    QPDFObjectHandle resources = inheritedAttribute(
+                        next->object, "/Resources", [this](QPDFObjectHandle object) { picker->pick(object); });
                     if (resources.isDictionary())
                         picker->pick(resources.getKey("/XObject"));
                     picker->pickItems(next->object.getKey("/Contents"));

@@ -115,14 +115,19 @@ class TreeWalk {
 
 } // namespace
 
-QPDFObjectHandle inheritedAttribute(QPDFObjectHandle page, const std::string& key)
+QPDFObjectHandle inheritedAttribute(QPDFObjectHandle page, const std::string& key,
+                                    const std::function<void(QPDFObjectHandle)>& reach)
 {
     QPDFObjectHandle node = page;
     for (int hops = 0; hops < kMaxPageTreeDepth && node.isDictionary(); ++hops) {
         QPDFObjectHandle value = node.getKey(key);
+        if (reach)
+            reach(value);
         if (!value.isNull())
             return value;
         node = node.getKey("/Parent");
+        if (reach)
+            reach(node);
     }
     return QPDFObjectHandle::newNull();
 }

@@ -216,8 +216,10 @@ constexpr int kMaxPageTreeDepth = 64;
 
 // An attribute of the page or, when the page has none, of its nearest
 // ancestor holding one (/MediaBox, /CropBox, /Rotate, /Resources); null
-// when none does.
-QPDFObjectHandle inheritedAttribute(QPDFObjectHandle page, const std::string& key);
+// when none does. `reach`, when given, is shown each attribute and parent
+// on the way before it is read (to read them alone, see ObjectPicker).
+QPDFObjectHandle inheritedAttribute(QPDFObjectHandle page, const std::string& key,
+                                    const std::function<void(QPDFObjectHandle)>& reach = {});
 
 // Replaces a page tree qpdf would misread (a loop, a wrong /Count, kids that
 // are not pages, a page listed twice, no tree at all) by one flat node over
