@@ -297,21 +297,56 @@ void readStructure(PdfDocumentImpl& impl)
     impl.openedAsStored = !impl.modified;
 }
 
-// After the page tree is read in the background, on the reading thread:
-// a document as plain as wake() can read again lets go of its model (see
+// A document as plain as wake() can read again: neither repaired nor
+// protected, read without a warning.
+bool readsAgain(const PdfDocumentImpl& impl)
+{
+    return !impl.modified && !impl.encrypted && !impl.attachmentsEncrypted && !impl.qpdf->anyWarnings();
+}
+
+// Lets go of the model of a document of `pages` readable pages (see
 // Impl::resting). The model is given back, to be taken apart once the
 // reading is announced (a tenth of a second and more for a long file).
+std::shared_ptr<QPDF> rest(PdfDocumentImpl& impl, int pages)
+{
+    impl.restingPageCount = pages;
+    impl.resting = true;
+    return std::move(impl.qpdf);
+}
+
+// The page tree of a plain file, on the reading thread, read object by
+// object (scannedPageCount) into the model, which then rests: it never
+// reads the rest of the object streams around the page objects, nearly
+// every object of a long file. One thread reads it, as the model would,
+// beside the threads that show the first pages. None for any other file,
+// with a model as parsing left it, which reads the tree itself
+// (readStructure).
+std::shared_ptr<QPDF> restIfScannedSound(PdfDocumentImpl& impl)
+{
+    if (!readsAgain(impl))
+        return nullptr;
+    std::optional<int> pages = scannedPageCount(*impl.qpdf, *impl.source, 1);
+    if (!pages || *pages == 0) {
+        // The scan put the objects it read in the model: it is parsed
+        // again, for the tree to be read as it is stored.
+        impl.qpdf = makeQpdf(impl.source, "");
+        return nullptr;
+    }
+    impl.openedAsStored = true;
+    return rest(impl, *pages);
+}
+
+// After the page tree is read by the model in the background, on the
+// reading thread: a document as plain as wake() can read again rests.
 std::shared_ptr<QPDF> restIfPlain(PdfDocumentImpl& impl)
 {
-    if (impl.modified || impl.encrypted || impl.attachmentsEncrypted || impl.qpdf->anyWarnings())
+    if (!readsAgain(impl))
         return nullptr;
     const std::vector<QPDFObjectHandle>& pages = impl.qpdf->getAllPages();
     if (pages.empty() ||
         !std::all_of(pages.begin(), pages.end(), [](QPDFObjectHandle page) { return page.isDictionary(); }))
         return nullptr;
-    impl.restingPageCount = static_cast<int>(pages.size());
-    impl.resting = true;
-    return std::move(impl.qpdf);
+    return rest(impl, static_cast<int>(pages.size()));
 }
 
 // A file whose encryption protects its embedded files alone stores its
@@ -506,8 +541,11 @@ std::unique_ptr<PdfDocument> PdfDocument::openInBackground(std::vector<uint8_t> 
         bool read = true;
         std::shared_ptr<QPDF> letGo;
         try {
-            readStructure(*state);
-            letGo = restIfPlain(*state);
+            letGo = restIfScannedSound(*state);
+            if (!letGo) {
+                readStructure(*state);
+                letGo = restIfPlain(*state);
+            }
         } catch (const std::exception&) {
             read = false;
         }

@@ -129,10 +129,13 @@ class PdfDocument {
     // A plain file (neither repaired nor mended, not encrypted) lets go of
     // its structure once the tree is read and found sound: most of the
     // memory a long file's document holds, which a document that is only
-    // shown does not need. The calls above, pageCount() and
-    // pagesAreReadable() answer without it; the first call that needs it
-    // reads the file again, as long as opening it took, with the same
-    // results.
+    // shown does not need. Its tree is read as PdfDocumentScan reads one,
+    // the page objects alone, so that the structure around them is never
+    // built (a tree the scan does not read as it is is read by the
+    // structure, as open() reads it). The calls above, pageCount(),
+    // pagesAreReadable() and bytes() answer without it; the first call
+    // that needs it reads the file again, as long as opening it took, with
+    // the same results.
     static std::unique_ptr<PdfDocument> openInBackground(std::vector<uint8_t> bytes, const BackgroundStart& start = {});
 
     enum class StructureState { reading, read, unreadable };

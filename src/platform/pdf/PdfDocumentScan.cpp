@@ -36,9 +36,9 @@ constexpr std::size_t kDestinationPiecesPerWorker = 2;
 
 using PageIndex = std::unordered_map<QPDFObjGen, int, ObjGenHash>;
 
-std::unique_ptr<QPDF> openReader(const std::vector<std::uint8_t>& bytes)
+std::unique_ptr<QPDF> openReader(std::string_view bytes)
 {
-    return openQpdf({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, "document");
+    return openQpdf(bytes, "document");
 }
 
 // Kids `from`...`to` - 1 of a node of the page tree: what a worker reads at a time.
@@ -59,7 +59,7 @@ struct RunResult {
 // Reads runs of the page tree with one reader.
 class RunReader {
   public:
-    RunReader(ObjectPicker& picker, bool annotations) : picker_(picker), annotations_(annotations) {}
+    RunReader(ObjectPicker& picker, PdfDocumentScan::Parts parts) : picker_(picker), parts_(parts) {}
 
     // False when what it reads does not hold together.
     bool read(const Run& run, RunResult& out)
@@ -102,7 +102,13 @@ class RunReader {
     void addPage(QPDFObjectHandle page, RunResult& out)
     {
         out.pages.push_back(page.getObjGen());
-        if (annotations_) {
+        if (parts_.pageTreeAlone()) {
+            // Nothing reads the page again: a page reached twice, which
+            // would be, is not a sound tree anyway.
+            picker_.qpdf().replaceObject(page.getObjGen(), QPDFObjectHandle::newNull());
+            return;
+        }
+        if (parts_.annotations) {
             // The annotations are read and let go: a page of an index holds hundreds of links.
             picker_.pick(page.getKey("/Annots"));
             std::vector<PdfAnnotation>& annotations = out.annotations.emplace_back();
@@ -112,7 +118,7 @@ class RunReader {
     }
 
     ObjectPicker& picker_;
-    bool annotations_;
+    PdfDocumentScan::Parts parts_;
 };
 
 // Cuts the upper levels of the page tree into runs, in page order, reading
@@ -215,8 +221,7 @@ template <class Work> void onThreads(long long threads, const Work& work)
 // opened nor dropped here: a file read on one thread needs no other.
 class OwnReader {
   public:
-    OwnReader(const std::vector<std::uint8_t>& bytes, const StreamTable& table, std::atomic<bool>& failed,
-              ObjectPicker* only = nullptr)
+    OwnReader(std::string_view bytes, const StreamTable& table, std::atomic<bool>& failed, ObjectPicker* only = nullptr)
         : bytes_(bytes), table_(table), failed_(failed), only_(only)
     {
     }
@@ -240,7 +245,7 @@ class OwnReader {
     }
 
   private:
-    const std::vector<std::uint8_t>& bytes_;
+    std::string_view bytes_;
     const StreamTable& table_;
     std::atomic<bool>& failed_;
     ObjectPicker* only_;
@@ -287,11 +292,14 @@ void followOn(ObjectPicker& picker, Destination& destination)
 } // namespace
 
 struct PdfDocumentScan::Impl {
-    std::shared_ptr<const std::vector<std::uint8_t>> bytes;
+    // What holds the bytes, and the bytes.
+    std::shared_ptr<const void> owner;
+    std::string_view bytes;
     // This thread's reader: the information, the outline's items and the
     // upper levels of the page tree. The workers' readers go once they read
     // a few runs of pages or a piece of the destinations.
-    std::unique_ptr<QPDF> reader;
+    QPDF* reader = nullptr;
+    std::unique_ptr<QPDF> ownReader; // the reader when none was given
     int pageCount = 0;
     std::map<std::string, std::string> info;
     std::optional<PdfOutlineNode> outline;
@@ -308,11 +316,12 @@ class Scanner {
 
     bool open()
     {
-        const auto& bytes = *scan_.bytes;
-        std::string_view start(reinterpret_cast<const char*>(bytes.data()), std::min<std::size_t>(bytes.size(), 1024));
-        if (start.find("%PDF-") == std::string_view::npos)
+        if (scan_.bytes.substr(0, 1024).find("%PDF-") == std::string_view::npos)
             return false;
-        scan_.reader = openReader(bytes);
+        if (!scan_.reader) {
+            scan_.ownReader = openReader(scan_.bytes);
+            scan_.reader = scan_.ownReader.get();
+        }
         QPDF& qpdf = *scan_.reader;
         if (qpdf.isEncrypted() || qpdf.anyWarnings())
             return false;
@@ -367,7 +376,7 @@ class Scanner {
         // destinations that lie in the object streams of its pages.
         auto readRuns = [&] {
             try {
-                OwnReader own(*scan_.bytes, table_, failed_, workers_ == 1 ? &*picker_ : nullptr);
+                OwnReader own(scan_.bytes, table_, failed_, workers_ == 1 ? &*picker_ : nullptr);
                 std::vector<std::size_t> read;
                 for (std::size_t from, to; !failed_;) {
                     if (namesReady.load(std::memory_order_acquire) && nameQueue.take(from, to)) {
@@ -377,7 +386,7 @@ class Scanner {
                     if (!queue.take(from, to))
                         break;
                     for (std::size_t i = from; i < to && !failed_; ++i) {
-                        if (!RunReader(own.get(), parts_.annotations).read(runs[i], results_[i]))
+                        if (!RunReader(own.get(), parts_).read(runs[i], results_[i]))
                             failed_ = true;
                         read.push_back(i);
                     }
@@ -453,7 +462,7 @@ class Scanner {
             try {
                 for (std::size_t piece; !failed_ && (piece = nextPiece++) < pieces;) {
                     // A small file's few destinations are read by this thread's reader.
-                    OwnReader own(*scan_.bytes, table_, failed_, workers_ == 1 ? &*picker_ : nullptr);
+                    OwnReader own(scan_.bytes, table_, failed_, workers_ == 1 ? &*picker_ : nullptr);
                     ObjectPicker& reader = own.get();
                     for (std::size_t i = piece * pending.size() / pieces; i < (piece + 1) * pending.size() / pieces;
                          ++i) {
@@ -606,13 +615,16 @@ class Scanner {
 PdfDocumentScan::PdfDocumentScan(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 PdfDocumentScan::~PdfDocumentScan() = default;
 
-std::unique_ptr<PdfDocumentScan> PdfDocumentScan::read(std::shared_ptr<const std::vector<std::uint8_t>> bytes,
-                                                       Parts parts, int threads)
+namespace {
+
+// `reader`, when given, is a reader of `bytes` for this thread.
+std::unique_ptr<PdfDocumentScan::Impl> scanned(std::shared_ptr<const void> owner, std::string_view bytes,
+                                               PdfDocumentScan::Parts parts, int threads, QPDF* reader = nullptr)
 {
-    if (!bytes)
-        return nullptr;
-    auto impl = std::make_unique<Impl>();
-    impl->bytes = std::move(bytes);
+    auto impl = std::make_unique<PdfDocumentScan::Impl>();
+    impl->owner = std::move(owner);
+    impl->bytes = bytes;
+    impl->reader = reader;
     try {
         const long long cores = threads > 0 ? threads : std::max(1u, std::thread::hardware_concurrency());
         Scanner scanner(*impl, parts);
@@ -622,7 +634,29 @@ std::unique_ptr<PdfDocumentScan> PdfDocumentScan::read(std::shared_ptr<const std
     } catch (const std::exception&) {
         return nullptr;
     }
+    return impl;
+}
+
+} // namespace
+
+std::unique_ptr<PdfDocumentScan> PdfDocumentScan::read(std::shared_ptr<const std::vector<std::uint8_t>> bytes,
+                                                       Parts parts, int threads)
+{
+    if (!bytes)
+        return nullptr;
+    const std::string_view view(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    std::unique_ptr<Impl> impl = scanned(std::move(bytes), view, parts, threads);
+    if (!impl)
+        return nullptr;
     return std::unique_ptr<PdfDocumentScan>(new PdfDocumentScan(std::move(impl)));
+}
+
+std::optional<int> scannedPageCount(QPDF& reader, std::string_view bytes, int threads)
+{
+    std::unique_ptr<PdfDocumentScan::Impl> impl = scanned(nullptr, bytes, {false, false, false}, threads, &reader);
+    if (!impl)
+        return std::nullopt;
+    return impl->pageCount;
 }
 
 int PdfDocumentScan::pageCount() const

@@ -64,6 +64,8 @@ class PdfDocumentScan {
         // destination and action as in the file, both leading nowhere
         // (PdfDestination::Kind::none): enough to count or list the items.
         bool destinations = true;
+        // Only the page count: each page object is let go once it is read.
+        bool pageTreeAlone() const { return !annotations && !outline; }
     };
 
     // None when the bytes are not read as they are (see above); never throws.

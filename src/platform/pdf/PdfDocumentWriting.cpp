@@ -155,7 +155,8 @@ std::vector<uint8_t> PdfDocument::bytes(const PdfWriteOptions& options) const
 
 void PdfDocument::write(const ByteSink& sink, const PdfWriteOptions& options) const
 {
-    impl_->awaitStructure();
+    // A resting document gives its bytes as they are, without its model.
+    impl_->structureSound();
     if (givesOpenedBytes() && (options.protection == PdfWriteOptions::Protection::keepProtection ||
                                options.protection == PdfWriteOptions::Protection::removeProtection)) {
         sink(impl_->source->data(), impl_->source->size());

@@ -100,9 +100,10 @@ struct PdfDocument::Impl {
 
     // A plain document opened in the background lets go of its qpdf model
     // once the page tree is read and found sound: for a long file the model
-    // is most of what a document holds (reading the page objects parses the
-    // object streams around them, nearly every object of the file), and a
-    // document that is only shown never reads it again. What the reading
+    // is most of what a document holds once its pages are listed (reading
+    // the page objects parses the object streams around them, nearly every
+    // object of the file, unless they are read alone as the scan reads
+    // them), and a document that is only shown never reads it again. What the reading
     // found stays: the page count here, the information in `infoAsOpened`,
     // and that the document gives its opened bytes. The first use of qpdf
     // reads the file again as the reading did (wake), on the thread that
@@ -267,6 +268,14 @@ std::set<QPDFObjGen> pageTreeNodes(QPDF& qpdf);
 // The number of pages of a page tree whose nodes all hold together (as
 // soundKids wants them), nothing reached twice; none for any other tree.
 std::optional<long long> soundPageCount(QPDF& qpdf);
+
+// The number of pages of `bytes` where PdfDocumentScan reads them as they
+// are, their page tree alone (no information, outline or annotations),
+// object by object on `threads` threads (0: one per core): the objects
+// around the pages are never read. `reader`, a reader of `bytes` opened
+// without a warning, is this thread's: the objects it reads are put in it,
+// which is to be given up afterwards. None for any other file. Never throws.
+std::optional<int> scannedPageCount(QPDF& reader, std::string_view bytes, int threads);
 
 // The page object at `index`, found by walking the page tree by its counts
 // (listing every page of a long document first takes far longer); qpdf's
