@@ -4,14 +4,16 @@ import TanuKit
 
 // A toolbar capsule with a globe and the language's short code ("EN", "PT",
 // "ZH-TW") that opens the language menu. `select(language)` tells the caller
-// the language a choice resulted in.
+// the language a choice resulted in. The menu is made the first time it
+// opens, then kept: its entries name every language, many in scripts whose
+// fonts nothing else draws; `menu` is null until then.
 Item {
     id: button
 
     property string language: TanuLanguage.current
     readonly property string shortCode: TanuLanguage.shortCode(language)
     readonly property alias pickerState: pickerState
-    readonly property alias menu: menu
+    readonly property alias menu: menuLoader.item
 
     signal select(string language)
 
@@ -21,6 +23,19 @@ Item {
     TanuLanguagePickerState {
         id: pickerState
         onSelected: (language) => button.select(language)
+    }
+
+    Loader {
+        id: menuLoader
+        active: false
+        sourceComponent: Component {
+            TanuLanguageMenu {
+                parent: button
+                y: button.height + 4
+                pickerState: button.pickerState
+                language: button.language
+            }
+        }
     }
 
     // Each time the button comes on screen it picks up the stored preference.
@@ -61,17 +76,15 @@ Item {
         }
     }
 
-    HoverHandler { id: hover }
-    TapHandler { onTapped: menu.open() }
+    function openMenu() {
+        menuLoader.active = true
+        menu.open()
+    }
 
-    ToolTip.visible: hover.hovered && !menu.visible
+    HoverHandler { id: hover }
+    TapHandler { onTapped: button.openMenu() }
+
+    ToolTip.visible: hover.hovered && !(menu && menu.visible)
     ToolTip.delay: 600
     ToolTip.text: TanuLanguage.text("Language", "Dil", button.language)
-
-    TanuLanguageMenu {
-        id: menu
-        y: button.height + 4
-        pickerState: pickerState
-        language: button.language
-    }
 }

@@ -57,7 +57,9 @@ Item {
         }
 
         function test_menuListsTheEntriesWithOneMark() {
-            button.menu.open()
+            // Made by the first click on the button.
+            mouseClick(button)
+            verify(button.menu !== null)
             tryCompare(button.menu, "opened", true)
             compare(button.menu.count, 39)
             var marked = []

@@ -30,6 +30,6 @@ Rectangle {
     Timer {
         interval: 50
         running: true
-        onTriggered: button.menu.open()
+        onTriggered: button.openMenu()
     }
 }
