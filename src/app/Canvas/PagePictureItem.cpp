@@ -1,13 +1,19 @@
 #include "app/Canvas/PagePictureItem.h"
 
+#include "app/Canvas/PictureNode.h"
+
 #include <QPainter>
 #include <QQuickWindow>
+#include <QtMath>
 
 #include <algorithm>
 
 namespace tanu::app {
 
-PagePictureItem::PagePictureItem(QQuickItem* parent) : QQuickPaintedItem(parent) {}
+PagePictureItem::PagePictureItem(QQuickItem* parent) : QQuickItem(parent)
+{
+    setFlag(ItemHasContents);
+}
 
 PagePictureItem::~PagePictureItem()
 {
@@ -53,7 +59,7 @@ void PagePictureItem::setPage(int page)
 
 void PagePictureItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
 {
-    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.size() != oldGeometry.size())
         refreshPicture();
 }
@@ -116,12 +122,21 @@ void PagePictureItem::refreshPicture()
     update();
 }
 
-void PagePictureItem::paint(QPainter* painter)
+QSGNode* PagePictureItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
 {
-    if (picture_.isNull() || painted_.isEmpty())
-        return;
-    painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    painter->drawImage(painted_, picture_);
+    // The picture fitted in a frame of the item's size, its edges falling
+    // on whole pixels of the frame wherever it lies in the window.
+    QImage frame;
+    if (!picture_.isNull() && !painted_.isEmpty() && width() >= 1 && height() >= 1) {
+        const qreal dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+        frame = QImage(QSize(qCeil(width() * dpr), qCeil(height() * dpr)), QImage::Format_ARGB32_Premultiplied);
+        frame.setDevicePixelRatio(dpr);
+        frame.fill(Qt::transparent);
+        QPainter painter(&frame);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(painted_, picture_);
+    }
+    return pictureNode(*this, old, frame, boundingRect(), false);
 }
 
 } // namespace tanu::app

@@ -2,7 +2,7 @@
 
 #include "app/Canvas/PagePictureSource.h"
 
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 
 #include <memory>
 
@@ -14,7 +14,7 @@ namespace tanu::app {
 // the canvas's pages; until that arrives it shows the page's best picture
 // there is (the canvas's, or the one of the revision before), and it keeps
 // the picture it shows until another one of the same document is there.
-class PagePictureItem : public QQuickPaintedItem {
+class PagePictureItem : public QQuickItem {
     Q_OBJECT
     Q_PROPERTY(QObject* source READ source WRITE setSource NOTIFY sourceChanged)
     Q_PROPERTY(int page READ page WRITE setPage NOTIFY pageChanged)
@@ -36,14 +36,13 @@ class PagePictureItem : public QQuickPaintedItem {
     const QImage& picture() const { return picture_; }
     int wantedScale() const;
 
-    void paint(QPainter* painter) override;
-
   signals:
     void sourceChanged();
     void pageChanged();
     void pictureChanged();
 
   protected:
+    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData*) override;
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
 
   private:

@@ -1,5 +1,6 @@
 #include "app/Canvas/PdfCanvasItem.h"
 
+#include "app/Canvas/PictureNode.h"
 #include "core/Engine/PDFPageRenderer.h"
 #include "core/Engine/PDFRenderingUtilities.h"
 #include "platform/pdf/PdfPageReader.h"
@@ -7,7 +8,6 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QNativeGestureEvent>
-#include <QPainter>
 #include <QPointer>
 #include <QQuickWindow>
 #include <QTimer>
@@ -20,14 +20,14 @@ namespace tanu::app {
 
 using platform::Point;
 
-PdfCanvasItem::PdfCanvasItem(QQuickItem* parent) : QQuickPaintedItem(parent), overlay_(layout_, nullptr)
+PdfCanvasItem::PdfCanvasItem(QQuickItem* parent) : QQuickItem(parent), overlay_(layout_, nullptr)
 {
     setAcceptedMouseButtons(Qt::LeftButton);
     setAcceptHoverEvents(true);
     setFlag(ItemIsFocusScope, false);
     setFlag(ItemAcceptsInputMethod, false);
     setActiveFocusOnTab(true);
-    setOpaquePainting(true);
+    setFlag(ItemHasContents);
     setPictureSource(std::make_shared<PagePictureSource>());
 }
 
@@ -367,8 +367,10 @@ bool PdfCanvasItem::hasSharpTile(int page) const
 
 void PdfCanvasItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
 {
-    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
     layout_.setViewportSize({newGeometry.width(), newGeometry.height()});
+    if (oldGeometry.size() != newGeometry.size())
+        update();
     if (loaded_ && oldGeometry.size() != newGeometry.size())
         viewChanged();
 }
@@ -420,7 +422,9 @@ QImage PdfCanvasItem::renderFrame(qreal devicePixelRatio) const
 {
     QSize size(std::max(1, int(std::ceil(width() * devicePixelRatio))),
                std::max(1, int(std::ceil(height() * devicePixelRatio))));
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    // Opaque: the painter fills the whole frame, and the window draws
+    // nothing of what lies under it.
+    QImage image(size, QImage::Format_RGB32);
     image.setDevicePixelRatio(devicePixelRatio);
     CanvasScene scene;
     scene.layout = &layout_;
@@ -434,14 +438,14 @@ QImage PdfCanvasItem::renderFrame(qreal devicePixelRatio) const
     return image;
 }
 
-void PdfCanvasItem::paint(QPainter* painter)
+QSGNode* PdfCanvasItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
 {
     qreal dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
     QImage frame = renderFrame(dpr);
     ++paintedFrames_;
     if (loaded_ && blankVisiblePages() > 0)
         ++blankFrames_;
-    painter->drawImage(QRectF(0, 0, width(), height()), frame);
+    return pictureNode(*this, old, frame, QRectF(QPointF(0, 0), QSizeF(frame.size()) / dpr), false);
 }
 
 // --- input -------------------------------------------------------------------------
@@ -643,7 +647,7 @@ void PdfCanvasItem::keyPressEvent(QKeyEvent* event)
         viewChanged();
         break;
     default:
-        QQuickPaintedItem::keyPressEvent(event);
+        QQuickItem::keyPressEvent(event);
         return;
     }
     event->accept();
@@ -658,7 +662,7 @@ bool PdfCanvasItem::event(QEvent* event)
             return true;
         }
     }
-    return QQuickPaintedItem::event(event);
+    return QQuickItem::event(event);
 }
 
 void PdfCanvasItem::updateCursor()

@@ -9,7 +9,7 @@
 #include "app/Canvas/PagePictureSource.h"
 #include "platform/pdf/PdfPage.h"
 
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 
 #include <deque>
 #include <map>
@@ -24,7 +24,7 @@ namespace tanu::app {
 // and reports what the reader does through CanvasActions: a refresh redoes
 // only the parts of the state that changed, and one that changes nothing
 // shown paints nothing.
-class PdfCanvasItem : public QQuickPaintedItem {
+class PdfCanvasItem : public QQuickItem {
     Q_OBJECT
     Q_PROPERTY(double scaleFactor READ scaleFactor NOTIFY scaleChanged)
     Q_PROPERTY(int currentPage READ currentPage NOTIFY currentPageChanged)
@@ -62,9 +62,8 @@ class PdfCanvasItem : public QQuickPaintedItem {
     // Copies the selected text through the actions; nothing without a selection.
     Q_INVOKABLE void copySelection();
 
-    // The frame as the paint routine draws it, at the item's size.
+    // The frame as the item shows it, at the item's size.
     QImage renderFrame(qreal devicePixelRatio = 1) const;
-    void paint(QPainter* painter) override;
 
     const CanvasLayout& layout() const { return layout_; }
     const CanvasOverlay& overlay() const { return overlay_; }
@@ -119,6 +118,7 @@ class PdfCanvasItem : public QQuickPaintedItem {
     void tileArrived();
 
   protected:
+    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData*) override;
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include <QQuickPaintedItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
