@@ -143,6 +143,10 @@ class PDFPageWorkers {
                 rest.size(), workers, static_cast<int>(ahead), runLength(rest.size(), workers, ahead),
                 options.readsText ? kTextPagesPerWorker : 0,
                 [&] {
+                    // A worker's pages free most of what they allocate, page
+                    // after page: what the largest page took is not kept.
+                    if (options.readsText)
+                        platform::returnFreedMemorySoon();
                     return std::function<platform::Bytes(std::size_t)>([&here, &work, &rest](std::size_t item) {
                         here.startPageDoneOnce();
                         return work(here, rest[item]);

@@ -30,6 +30,14 @@ void releaseFreeMemory()
     malloc_trim(0);
 }
 
+void returnFreedMemorySoon()
+{
+    // The allocator's default is 25 ms; none at all costs a third more time
+    // in the text of a book, decommitting and committing again within a page.
+    if (mi_option_set)
+        mi_option_set(mi_option_decommit_delay, 1);
+}
+
 void letGoOfMemory(const std::function<void()>& release)
 {
     // The allocator keeps the pages freed committed for a while, for reuse,

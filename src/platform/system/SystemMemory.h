@@ -17,4 +17,12 @@ void releaseFreeMemory();
 // releaseFreeMemory(). For a thread that frees much and then goes idle.
 void letGoOfMemory(const std::function<void()>& release);
 
+// From now on the allocator hands the memory freed back to the system a
+// millisecond after it is freed instead of keeping it for a while for
+// reuse. For a worker process among several running side by side, each
+// doing short pieces of work that free most of what they allocate: each
+// then holds about what its piece needs now, not the most any piece
+// needed, for a few per cent more time.
+void returnFreedMemorySoon();
+
 } // namespace tanu::platform
