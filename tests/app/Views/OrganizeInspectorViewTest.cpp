@@ -41,15 +41,19 @@ TEST_F(InspectorPaneTest, OrganizePaneWalksMovesRotatesAndDeletesTheActivePage)
     english();
 
     click("moveDownButton");
+    waitIdle();
     EXPECT_EQ(tab.activePageIndex(), 1);
     EXPECT_NE(pageText(tab, 1).find("Page text 1"), std::string::npos) << "the first page moved one down";
     EXPECT_EQ(textOf("pageHeader"), "Active Page (2 of 10)");
     EXPECT_TRUE(enabled("moveUpButton"));
 
     click("rotateRightButton");
+    waitIdle();
     EXPECT_EQ(tab.document()->page(1)->rotation(), 90);
     click("rotateLeftButton");
+    waitIdle();
     click("rotateLeftButton");
+    waitIdle();
     EXPECT_EQ(tab.document()->page(1)->rotation(), 270) << "-90 twice from 90";
     EXPECT_EQ(tab.document()->page(0)->rotation(), 0) << "only the active page turns";
 
@@ -57,11 +61,13 @@ TEST_F(InspectorPaneTest, OrganizePaneWalksMovesRotatesAndDeletesTheActivePage)
     settle(10);
     EXPECT_FALSE(enabled("moveDownButton"));
     click("moveUpButton");
+    waitIdle();
     EXPECT_EQ(tab.activePageIndex(), 8);
     EXPECT_NE(pageText(tab, 8).find("Page text 10"), std::string::npos);
     EXPECT_EQ(textOf("pageHeader"), "Active Page (9 of 10)");
 
     click("deleteButton");
+    waitIdle();
     EXPECT_EQ(tab.pageCount(), 9);
     EXPECT_EQ(toast(), "Deleted page 9.");
 }
