@@ -52,7 +52,7 @@ TEST(TanuWindowManagerTest, MenuKeysWorkWithEveryMenuClosedAndOnceWithAMenuOpen)
     std::unique_ptr<QObject> root(component.create());
     ASSERT_TRUE(root) << component.errorString().toStdString();
     auto* window = qobject_cast<QQuickWindow*>(root.get());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(tanu::test::exposedAndPlaced(*window));
     ASSERT_TRUE(waitFor([&] { return QGuiApplication::focusWindow() == window; }));
 
     // Every menu closed.

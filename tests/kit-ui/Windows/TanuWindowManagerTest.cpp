@@ -12,6 +12,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QStyleHints>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -51,7 +52,7 @@ TEST(TanuWindowManagerTest, LaunchFrontsTheMinimisedMainWindowNotThePanel)
 
     // A reopen with the window shown fronts it again after another window took the focus.
     panel.requestActivate();
-    waitFor([&] { return QGuiApplication::focusWindow() == &panel; }, 2000);
+    ASSERT_TRUE(waitFor([&] { return QGuiApplication::focusWindow() == &panel; })) << "the panel took the keyboard";
     EXPECT_TRUE(delegate.applicationShouldHandleReopen(TanuAppActivationDelegate::hasVisibleWindows()));
     EXPECT_TRUE(waitFor([&] { return QGuiApplication::focusWindow() == &main; }));
 }
@@ -69,7 +70,8 @@ TEST(TanuWindowManagerTest, ThePanelFollowsTheRealPointerAndItsButtonDoesNotFire
         Rectangle {
             width: 240; height: 120; color: "#302a50"
             property int clicks: 0
-            Button { x: 10; y: 10; width: 100; height: 50; text: "Go"; onClicked: parent.clicks++ }
+            property alias pressed: go.pressed
+            Button { id: go; x: 10; y: 10; width: 100; height: 50; text: "Go"; onClicked: parent.clicks++ }
         })",
                       QUrl());
     std::unique_ptr<QObject> content(component.create());
@@ -77,24 +79,23 @@ TEST(TanuWindowManagerTest, ThePanelFollowsTheRealPointerAndItsButtonDoesNotFire
     TanuDraggableFloatingPanel panel;
     qobject_cast<QQuickItem*>(content.get())->setParentItem(panel.contentItem());
     ASSERT_TRUE(shownAt(panel, "", {400, 300, 240, 120}));
+    QSignalSpy began(&panel, &TanuDraggableFloatingPanel::dragBegan);
     QSignalSpy ended(&panel, &TanuDraggableFloatingPanel::dragEnded);
-    // Where the window manager put it.
-    waitFor([&] { return panel.position() != QPoint(0, 0); }, 1000);
-    QTest::qWait(200);
     const QPoint start = panel.position();
     const QPoint onButton = start + QPoint(40, 30);
 
+    // The panel reads where the pointer is as it handles each event, so each
+    // step waits until the panel has handled the one before.
     xdotool(QStringList{"mousemove"} + xy(onButton));
     xdotool({"mousedown", "1"});
-    QTest::qWait(100);
+    ASSERT_TRUE(waitFor([&] { return content->property("pressed").toBool(); })) << "the button saw the press";
     xdotool(QStringList{"mousemove"} + xy(onButton + QPoint(10, 5)));
-    QTest::qWait(100);
+    ASSERT_TRUE(waitFor([&] { return began.count() == 1; })) << "the drag began";
     xdotool(QStringList{"mousemove"} + xy(onButton + QPoint(60, 40)));
-    QTest::qWait(100);
-    xdotool({"mouseup", "1"});
-    ASSERT_TRUE(waitFor([&] { return ended.count() == 1; })) << "the drag ended";
     EXPECT_TRUE(waitFor([&] { return panel.position() == start + QPoint(60, 40); }))
         << panel.position().x() << "," << panel.position().y();
+    xdotool({"mouseup", "1"});
+    ASSERT_TRUE(waitFor([&] { return ended.count() == 1; })) << "the drag ended";
     QTest::qWait(200);
     EXPECT_EQ(content->property("clicks").toInt(), 0) << "a press that became a drag is no click";
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
@@ -129,8 +130,7 @@ std::unique_ptr<QObject> styledWindow(QQmlEngine& engine)
     std::unique_ptr<QObject> root(component.create());
     EXPECT_TRUE(root) << component.errorString().toStdString();
     auto* window = qobject_cast<QQuickWindow*>(root.get());
-    if (!window || !QTest::qWaitForWindowExposed(window) ||
-        !waitFor([&] { return window->position() != QPoint(0, 0); }))
+    if (!window || !tanu::test::exposedAndPlaced(*window))
         return nullptr;
     return root;
 }
@@ -216,11 +216,17 @@ TEST(TanuWindowManagerTest, ADoubleClickOnTheHeaderFollowsTheDesktopsSetting)
     auto root = styledWindow(engine);
     ASSERT_TRUE(root);
     auto* window = qobject_cast<QQuickWindow*>(root.get());
+    // Two clicks 60 ms apart are one double click however late a busy
+    // machine lets xdotool send the second.
+    QStyleHints* hints = QGuiApplication::styleHints();
+    const int interval = hints->mouseDoubleClickInterval();
+    hints->setMouseDoubleClickInterval(10000);
     // The header's empty middle.
     xdotool(QStringList{"mousemove"} + xy(window->position() + QPoint(300, 26)));
     xdotool({"click", "--repeat", "2", "--delay", "60", "1"});
     EXPECT_TRUE(waitFor([&] { return window->windowStates().testFlag(Qt::WindowMinimized) || !window->isExposed(); }))
         << "minimised, as the setting says";
+    hints->setMouseDoubleClickInterval(interval);
 
     QProcess reset;
     reset.start(QStringLiteral("gsettings"),
@@ -268,7 +274,7 @@ TEST(TanuWindowManagerTest, ASecondStartFrontsTheRunningWindowAndHandsOverItsFil
         process.setProcessEnvironment(environment);
         process.start(QCoreApplication::applicationFilePath(),
                       {QStringLiteral("--gtest_filter=TanuWindowManagerTest.SecondStartOfAProgram")});
-        EXPECT_TRUE(waitFor([&] { return process.state() == QProcess::NotRunning; }, 30000));
+        EXPECT_TRUE(waitFor([&] { return process.state() == QProcess::NotRunning; }));
         EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardOutput().toStdString();
     };
 
