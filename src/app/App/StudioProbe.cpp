@@ -10,6 +10,8 @@
 #include <QQuickWindow>
 #include <QSaveFile>
 
+#include <utility>
+
 namespace tanu::app {
 
 namespace {
@@ -74,8 +76,21 @@ QString nameOf(const QQuickItem* item)
 StudioProbe::StudioProbe(QQuickWindow* window, QObject* studio, QString path)
     : QObject(window), window_(window), studio_(studio), path_(std::move(path))
 {
+    // Read right after the window lays out a frame: an item shown or moved
+    // since the last frame is never read before the window has placed it,
+    // however long a busy machine keeps the frame waiting. A window off the
+    // screen lays out nothing and is read at once.
     timer_.setInterval(100);
-    connect(&timer_, &QTimer::timeout, this, &StudioProbe::write);
+    connect(&timer_, &QTimer::timeout, this, [this] {
+        if (!window_->isExposed())
+            return write();
+        due_ = true;
+        window_->update();
+    });
+    connect(window_, &QQuickWindow::afterAnimating, this, [this] {
+        if (std::exchange(due_, false))
+            write();
+    });
     timer_.start();
 }
 

@@ -12,8 +12,8 @@ namespace tanu::app {
 
 // What the window shows, written for the end-to-end tests that drive the
 // studio with real input: with TANUPDF_PROBE=FILE in the environment the
-// studio keeps FILE up to date (every 100 ms, replaced whole, only when it
-// changed) with a JSON object
+// studio keeps FILE up to date (every 100 ms, read as a frame is laid out,
+// replaced whole, only when it changed) with a JSON object
 //
 //   {"window": [x, y, w, h], "active": true, "focus": "canvas",
 //    "studio": {"tabs": 1, "page": 0, "pages": 12, "query": "Page", "toast": "",
@@ -44,6 +44,7 @@ class StudioProbe : public QObject {
     QByteArray last_;
     QJsonArray toasts_;
     QTimer timer_;
+    bool due_ = false;
 };
 
 } // namespace tanu::app

@@ -43,7 +43,8 @@ e2e_open_twelve()
 # e2e_activate: gives the studio's window the keyboard, as a click on it would.
 e2e_activate()
 {
-  xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+  # --sync waits for the window manager's answer: bounded like every wait.
+  timeout "$e2e_timeout" xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
   e2e_wait 'P["active"]'
 }
 

@@ -17,7 +17,7 @@ e2e_wait 'S["tabs"] == 1 and S["pages"] == 12'
 xdotool windowminimize "$window"
 e2e_until "the studio minimised" sh -c '[ "$(xdotool getactivewindow 2>/dev/null)" != "$0" ]' "$window"
 # shellcheck disable=SC2097,SC2098
-DBUS_SESSION_BUS_ADDRESS="$(cat "$work/bus")" timeout 20 "$studio" "$work/second copy.pdf" >"$work/second.log" 2>&1 ||
+DBUS_SESSION_BUS_ADDRESS="$(cat "$work/bus")" timeout "$e2e_timeout" "$studio" "$work/second copy.pdf" >"$work/second.log" 2>&1 ||
   e2e_fail "the second start did not end by itself: $(cat "$work/second.log")"
 e2e_wait 'S["tabs"] == 2'
 e2e_until "the studio's window in front" sh -c '[ "$(xdotool getactivewindow 2>/dev/null)" = "$0" ]' "$window"
