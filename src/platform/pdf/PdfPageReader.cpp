@@ -49,40 +49,16 @@ struct PdfPageReader::Structure {
         if (!picker)
             return;
         try {
-            QPDFObjectHandle root = qpdf.getTrailer().getKey("/Root");
-            picker->pick(root);
-            QPDFObjectHandle node = root.getKey("/Pages");
-            long long left = index;
-            for (int depth = 0; depth < kMaxPageTreeDepth; ++depth) {
-                picker->pick(node);
-                QPDFObjectHandle kids = node.getKey("/Kids");
-                picker->pickItems(kids);
-                if (!kids.isArray())
-                    return;
-                std::optional<PageTreeKid> next;
-                for (QPDFObjectHandle kid : kids.aitems()) {
-                    next = soundKid(node, kid);
-                    if (!next)
-                        return;
-                    if (left < next->count)
-                        break;
-                    left -= next->count;
-                    next.reset();
-                }
-                if (!next)
-                    return;
-                if (!next->isNode) {
-                    // Picked before they are read: qpdf would parse their
-                    // whole object stream.
-                    QPDFObjectHandle resources = inheritedAttribute(
-                        next->object, "/Resources", [this](QPDFObjectHandle object) { picker->pick(object); });
-                    if (resources.isDictionary())
-                        picker->pick(resources.getKey("/XObject"));
-                    picker->pickItems(next->object.getKey("/Contents"));
-                    return;
-                }
-                node = next->object;
-            }
+            // Each picked before it is read: qpdf would parse its whole
+            // object stream.
+            auto pick = [this](QPDFObjectHandle object) { picker->pick(object); };
+            std::optional<QPDFObjectHandle> page = soundPageAt(qpdf, index, pick);
+            if (!page)
+                return;
+            QPDFObjectHandle resources = inheritedAttribute(*page, "/Resources", pick);
+            if (resources.isDictionary())
+                picker->pick(resources.getKey("/XObject"));
+            picker->pickItems(page->getKey("/Contents"));
         } catch (const std::exception&) {
         }
     }

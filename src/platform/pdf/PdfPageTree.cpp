@@ -197,9 +197,12 @@ std::optional<PageTreeKid> soundKid(QPDFObjectHandle node, QPDFObjectHandle kid)
     return entry;
 }
 
-std::optional<std::vector<PageTreeKid>> soundKids(QPDFObjectHandle node)
+std::optional<std::vector<PageTreeKid>> soundKids(QPDFObjectHandle node,
+                                                  const std::function<void(QPDFObjectHandle)>& reach)
 {
     QPDFObjectHandle kids = node.getKey("/Kids");
+    if (reach)
+        reach(kids);
     QPDFObjectHandle declared = node.getKey("/Count");
     if (!kids.isArray() || !declared.isInteger())
         return std::nullopt;
@@ -207,6 +210,8 @@ std::optional<std::vector<PageTreeKid>> soundKids(QPDFObjectHandle node)
     std::set<QPDFObjGen> seen;
     long long count = 0;
     for (QPDFObjectHandle kid : kids.aitems()) {
+        if (reach)
+            reach(kid);
         std::optional<PageTreeKid> entry = soundKid(node, kid);
         if (!entry || !seen.insert(kid.getObjGen()).second)
             return std::nullopt;
@@ -259,9 +264,13 @@ std::optional<long long> soundPageCount(QPDF& qpdf)
     return pages;
 }
 
-std::optional<QPDFObjectHandle> soundPageAt(QPDF& qpdf, int index)
+std::optional<QPDFObjectHandle> soundPageAt(QPDF& qpdf, int index, const std::function<void(QPDFObjectHandle)>& reach)
 {
+    if (reach)
+        reach(qpdf.getTrailer().getKey("/Root"));
     QPDFObjectHandle node = qpdf.getRoot().getKey("/Pages");
+    if (reach)
+        reach(node);
     if (index < 0 || !node.isDictionary() || !node.isIndirect() || !node.getKey("/Type").isNameAndEquals("/Pages"))
         return std::nullopt;
     std::set<QPDFObjGen> path;
@@ -269,7 +278,7 @@ std::optional<QPDFObjectHandle> soundPageAt(QPDF& qpdf, int index)
     for (int depth = 0; depth < kMaxPageTreeDepth; ++depth) {
         if (!path.insert(node.getObjGen()).second)
             return std::nullopt;
-        auto kids = soundKids(node);
+        auto kids = soundKids(node, reach);
         if (!kids)
             return std::nullopt;
         const PageTreeKid* next = nullptr;

@@ -250,7 +250,10 @@ std::optional<PageTreeKid> soundKid(QPDFObjectHandle node, QPDFObjectHandle kid)
 // listed once, and the node's /Count the sum of its kids' (a page counting
 // one); none otherwise. A tree whose nodes all hold together, with no node or
 // page reached twice, is one qpdf reads as it is.
-std::optional<std::vector<PageTreeKid>> soundKids(QPDFObjectHandle node);
+// `reach`, when given, is shown the array of kids and each kid before it is
+// read (to read them alone, see ObjectPicker).
+std::optional<std::vector<PageTreeKid>> soundKids(QPDFObjectHandle node,
+                                                  const std::function<void(QPDFObjectHandle)>& reach = {});
 
 // Walks the subtree of page tree node `node`, `depth` levels below the top,
 // in page order while every node in it holds together (soundKids): onNode
@@ -293,7 +296,10 @@ std::optional<int> pagesBelow(QPDF& qpdf, const std::vector<QPDFObjGen>& parts, 
 // or nodes naming their node as /Parent, each listed once, the node's count
 // the sum of its kids'); none otherwise. A sound path to every page means a
 // sound tree.
-std::optional<QPDFObjectHandle> soundPageAt(QPDF& qpdf, int index);
+// `reach`, when given, is shown the catalog, the top node and each array of
+// kids and kid on the way before it is read.
+std::optional<QPDFObjectHandle> soundPageAt(QPDF& qpdf, int index,
+                                            const std::function<void(QPDFObjectHandle)>& reach = {});
 
 // Whether the nodes that the way to page `index` passes by hold exactly the
 // pages their counts say, so that a reader walking the tree in order meets
