@@ -12,7 +12,9 @@
 //
 // and the longest time the main thread did not answer, the peak memory and
 // the CPU time. With --search, the window is then left idle for two seconds
-// (as a reader who reads the first page) before it searches WORD, and prints
+// (as a reader who reads the first page; --idle MS for another time, with
+// a short --seconds a search while the file's page tree is read) before it
+// searches WORD, and prints
 // in ms from the search: its first match, that match's page on screen,
 // sharp, and the last page searched, with the CPU time up to the first match
 // and to the last page and the longest stall meanwhile. With --unlock, the
@@ -29,7 +31,7 @@
 // --empty-crop N opens a copy of the file whose page N (from 1) has an
 // empty crop box, which the search's page readers leave to the document.
 //
-//   studio-open-bench FILE [--seconds S] [--search WORD] [--unlock PASSWORD]
+//   studio-open-bench FILE [--seconds S] [--search WORD] [--idle MS] [--unlock PASSWORD]
 //                          [--ask QUESTION] [--export] [--save-edit] [--empty-crop N]
 
 #include "app/Canvas/PdfCanvasItem.h"
@@ -138,11 +140,13 @@ int main(int argc, char** argv)
     qputenv("XDG_CACHE_HOME", (home.path() + "/cache").toUtf8());
     QGuiApplication app(argc, argv);
     if (argc < 2) {
-        fmt::print(stderr, "usage: studio-open-bench FILE [--seconds S] [--search WORD] [--unlock PASSWORD] [--ask "
-                           "QUESTION] [--export] [--save-edit] [--empty-crop N]\n");
+        fmt::print(stderr,
+                   "usage: studio-open-bench FILE [--seconds S] [--search WORD] [--idle MS] [--unlock PASSWORD] [--ask "
+                   "QUESTION] [--export] [--save-edit] [--empty-crop N]\n");
         return 2;
     }
     double seconds = 3;
+    double idle = 2000;
     std::string search;
     std::optional<std::string> password, question;
     bool exportPages = false, saveEdit = false;
@@ -159,6 +163,8 @@ int main(int argc, char** argv)
             seconds = std::atof(argv[++i]);
         else if (option == "--search")
             search = argv[++i];
+        else if (option == "--idle")
+            idle = std::atof(argv[++i]);
         else if (option == "--unlock")
             password = argv[++i];
         else if (option == "--ask")
@@ -333,7 +339,7 @@ int main(int argc, char** argv)
     if (search.empty() || !canvas)
         return 0;
 
-    while (now() < seconds * 1000 + 2000)
+    while (now() < seconds * 1000 + idle)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     std::optional<double> found, shown, done, foundCpu;
     int page = -1;
