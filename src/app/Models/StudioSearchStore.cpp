@@ -61,6 +61,7 @@ void StudioSearchStore::dropSearchMatches()
     stopSearch();
     ++generation_;
     isSearching_ = false;
+    waitsForPages_ = false;
     searchedQuery_.reset();
     searchMatches_.clear();
     activeMatchIndex_ = 0;
@@ -253,7 +254,7 @@ void StudioSearchStore::performSearch()
         return;
     }
     stopSearch();
-    const int generation = ++generation_;
+    ++generation_;
     // The pages are read on a worker; the matches land here as values, for
     // the tab as it was when the search started.
     isSearching_ = true;
@@ -261,9 +262,28 @@ void StudioSearchStore::performSearch()
     searchMatches_.clear();
     activeMatchIndex_ = 0;
     emit changed();
-    const int pageCount = tab->document()->pageCount();
-    const int revision = tab->revision();
-    const platform::Uuid tabID = tab->id();
+    // The pages are searched once the tab knows them (see notePagesRead).
+    waitsForPages_ = !tab->hasNotedStructure();
+    if (!waitsForPages_)
+        searchPages(*tab);
+}
+
+void StudioSearchStore::notePagesRead()
+{
+    PDFTabDocument* tab = model_.activeTab();
+    if (!waitsForPages_ || !tab || !tab->hasNotedStructure())
+        return;
+    waitsForPages_ = false;
+    searchPages(*tab);
+}
+
+void StudioSearchStore::searchPages(const PDFTabDocument& tab)
+{
+    const std::string query = *searchedQuery_;
+    const int generation = generation_;
+    const int pageCount = tab.pageCount();
+    const int revision = tab.revision();
+    const platform::Uuid tabID = tab.id();
     stop_ = std::make_shared<std::atomic_bool>(false);
     QPointer<StudioSearchStore> self(this);
     auto land = [self, generation, revision, tabID](FoundPages found, bool done) {
@@ -275,7 +295,7 @@ void StudioSearchStore::performSearch()
             },
             Qt::QueuedConnection);
     };
-    std::shared_ptr<const platform::Bytes> bytes = tab->shownBytes();
+    std::shared_ptr<const platform::Bytes> bytes = tab.shownBytes();
     if (pageCount <= 0) {
         land({}, true);
         return;

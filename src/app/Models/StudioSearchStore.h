@@ -22,6 +22,7 @@ class PDFPageRenderer;
 
 namespace tanu::studio {
 
+class PDFTabDocument;
 class VORUdovarViewModel;
 
 // The text search in the active tab of the studio's model: the query and
@@ -30,7 +31,8 @@ class VORUdovarViewModel;
 // order as values, for the tab as it was when it started, and as they are
 // found: the first ones are shown at once, later ones add to the count until
 // the last page is read. A new search or a change of the document makes one
-// still running stale: it stops, and nothing more of it lands.
+// still running stale: it stops, and nothing more of it lands. A search
+// asked for while the tab's page tree is read starts once it is.
 //
 // The pages are read by the readers lent to the search (the window's, open
 // already: the first pages need no reading of the file first) and by a few
@@ -77,6 +79,9 @@ class StudioSearchStore : public QObject {
     // The active tab's document changed or another tab became active: the
     // matches pointed into the document as it was.
     void dropSearchMatches();
+    // The page trees of opened files were read: a search asked for while
+    // the active tab's was read (it waits meanwhile) starts now.
+    void notePagesRead();
 
     // Runs `step` on a worker with an open reader of `bytes` (none when the
     // bytes cannot be read), again for as long as it returns true.
@@ -92,6 +97,8 @@ class StudioSearchStore : public QObject {
     void changed();
 
   private:
+    // Starts the search of the tab's pages for the searched query.
+    void searchPages(const PDFTabDocument& tab);
     void land(const platform::Uuid& tabID, int revision, FoundPages found, bool done);
     // Tells the running search's workers to stop.
     void stopSearch();
@@ -106,6 +113,8 @@ class StudioSearchStore : public QObject {
     // document makes the results of searches still running stale.
     std::optional<std::string> searchedQuery_;
     int generation_ = 0;
+    // A search asked for before the active tab knew its pages.
+    bool waitsForPages_ = false;
     std::shared_ptr<std::atomic_bool> stop_;
     int lentReaders_ = 0;
     ReaderLender lend_;

@@ -506,6 +506,7 @@ void VORUdovarViewModel::noteReadDocuments()
         removeTab(tab->id());
         showToast(core::VORUdovarError::failedToLoadDocument(name).localizedDescription(), true);
     }
+    search_->notePagesRead();
 }
 
 bool VORUdovarViewModel::isReadingDocuments() const

@@ -97,7 +97,7 @@ TEST_F(TabsTest, DamagedAndLockedFiles)
     EXPECT_EQ(active().revision(), revision + 1);
 }
 
-TEST_F(TabsTest, AFileIsShownWhileItsPageTreeIsReadAndPageWorkWaitsForIt)
+TEST_F(TabsTest, AFileIsShownWhileItsPageTreeIsReadAndPageWorkAndSearchesWaitForIt)
 {
     HeldWork reading;
     VORUdovarViewModel::Services services;
@@ -163,6 +163,16 @@ TEST_F(TabsTest, AFileIsShownWhileItsPageTreeIsReadAndPageWorkWaitsForIt)
     EXPECT_NE(active().shownBytes(), shown);
     EXPECT_EQ(withoutID(*active().shownBytes()), withoutID(active().document()->bytes()));
     EXPECT_FALSE(model->jobs().toastIsError()) << toast();
+
+    // A search asked for as the tree is read waits for it, then searches its pages.
+    model->openURLs({writePdf("search.pdf", {"Alpha", "Beta", "Gamma"})});
+    model->search().setSearchQuery("gamma");
+    model->performSearch();
+    EXPECT_TRUE(model->search().isSearching());
+    reading.run();
+    waitIdle();
+    ASSERT_EQ(model->search().searchMatchCount(), 1);
+    EXPECT_EQ(model->search().searchMatches()[0].pageIndex, 2);
 }
 
 TEST_F(TabsTest, MergeIntoTheActiveTabOrANewOne)
