@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <map>
+#include <set>
 #include <string_view>
 #include <thread>
 #include <unordered_map>
@@ -39,6 +40,22 @@ using PageIndex = std::unordered_map<QPDFObjGen, int, ObjGenHash>;
 std::unique_ptr<QPDF> openReader(std::string_view bytes)
 {
     return openQpdf(bytes, "document");
+}
+
+// Whether a node of the page tree holds nothing that reading the tree as
+// PdfDocument does drops: flattening it keeps the keys of the top node
+// and moves those its pages inherit down to them, and drops any other key
+// of a node below the top with a warning.
+bool flattensQuietly(QPDFObjectHandle node)
+{
+    if (!node.hasKey("/Parent"))
+        return true;
+    static const std::set<std::string> kept = {"/Type",     "/Parent",  "/Kids",      "/Count",
+                                               "/MediaBox", "/CropBox", "/Resources", "/Rotate"};
+    for (const std::string& key : node.getKeys())
+        if (!kept.count(key))
+            return false;
+    return true;
 }
 
 // Kids `from`...`to` - 1 of a node of the page tree: what a worker reads at a time.
@@ -91,7 +108,7 @@ class RunReader {
         auto addNode = [&](QPDFObjectHandle object) {
             out.nodes.push_back(object.getObjGen());
             picker_.pickItems(object.getKey("/Kids"));
-            return true;
+            return flattensQuietly(object);
         };
         return walkSoundNode(node, depth, addNode, [&](QPDFObjectHandle page) {
             addPage(page, out);
@@ -141,7 +158,7 @@ class TreeCutter {
         nodes.push_back(node.getObjGen());
         QPDFObjectHandle kids = node.getKey("/Kids");
         QPDFObjectHandle declared = node.getKey("/Count");
-        if (!kids.isArray() || !isPageCount(declared))
+        if (!kids.isArray() || !isPageCount(declared) || !flattensQuietly(node))
             return false;
         const long long count = declared.getIntValue();
         const int n = kids.getArrayNItems();

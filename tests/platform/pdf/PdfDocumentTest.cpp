@@ -533,6 +533,14 @@ TEST(PdfDocument, OpensInTheBackgroundAsItOpensAtOnce)
     std::string firstReference = listedTwice.substr(firstKid, listedTwice.find(" R ", firstKid) + 3 - firstKid);
     listedTwice.insert(listedTwice.find("] /Count 400"), firstReference);
     auto withOpenPassword = readFileBytes(protectedFile(sound, "", "owner"));
+    // A node below the top with a key no page inherits: reading the tree
+    // drops the key, with a warning, so that the file is not shown as it is.
+    PdfWriter withKeyOfItsOwn;
+    withKeyOfItsOwn.add("<< /Type /Catalog /Pages 2 0 R >>");
+    withKeyOfItsOwn.add("<< /Type /Pages /Kids [3 0 R] /Count 2 >>");
+    withKeyOfItsOwn.add("<< /Type /Pages /Parent 2 0 R /Kids [4 0 R 5 0 R] /Count 2 /Marker (node) >>");
+    withKeyOfItsOwn.add("<< /Type /Page /Parent 3 0 R /MediaBox [0 0 200 200] >>");
+    withKeyOfItsOwn.add("<< /Type /Page /Parent 3 0 R /MediaBox [0 0 300 300] >>");
     struct Case {
         std::string name;
         std::string bytes;
@@ -543,6 +551,7 @@ TEST(PdfDocument, OpensInTheBackgroundAsItOpensAtOnce)
         {"sound, packed", packedPdf(sound), pages, true},
         {"a tree counting a page too many, packed", packedPdf(overCounted), pages + 1, true},
         {"a page listed twice", listedTwice, pages, true},
+        {"a node with a key of its own", withKeyOfItsOwn.build(1), 2, true},
         {"cut before its cross-reference table", sound.substr(0, sound.find("xref")), pages, false},
         {"protected without an opening password", std::string(withOpenPassword.begin(), withOpenPassword.end()), pages,
          false},
@@ -578,6 +587,14 @@ TEST(PdfDocument, OpensInTheBackgroundAsItOpensAtOnce)
             pageTexts(*atOnce))
             << c.name;
         EXPECT_EQ(doc->info("Title"), atOnce->info("Title")) << c.name;
+
+        // Read while nothing asks for the pages: the bytes it is shown from.
+        HeldWork alone;
+        auto shown = PdfDocument::openInBackground(toBytes(c.bytes), alone.start());
+        alone.run();
+        EXPECT_TRUE(shown->waitForStructure()) << c.name;
+        EXPECT_EQ(shown->givesOpenedBytes(), atOnce->givesOpenedBytes()) << c.name;
+        EXPECT_EQ(shown->pageCount(), atOnce->pageCount()) << c.name;
     }
 
     // A file that needs its password has no tree to read until unlocked.
