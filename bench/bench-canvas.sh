@@ -6,7 +6,9 @@
 # newly visible page is sharp. Then the studio's own window opening the
 # file as a user does (ours only: no peer opens a file in a studio): page 1
 # sharp, the layout with every page's size, the first thumbnail, the
-# document ready for changes, and the longest the window did not answer.
+# document ready for changes, and the longest the window did not answer;
+# then the longest it did not answer in each flow that asks something of
+# the open file.
 set -euo pipefail
 build="$1"
 bench="$build/bench/canvas-bench"
@@ -41,3 +43,23 @@ printf '%-40s tanupdf %7.1f ms\n' "refman in the studio: every page size" "$(bes
 printf '%-40s tanupdf %7.1f ms\n' "refman in the studio: first thumbnail" "$(best thumbnail)"
 printf '%-40s tanupdf %7.1f ms\n' "refman in the studio: ready for changes" "$(best model)"
 printf '%-40s tanupdf %7.1f ms\n' "refman in the studio: longest stall" "$(best stalled)"
+
+# Best of three for each flow (a fresh process each run): the assistant
+# asked, a search right after opening (the page tree still read) and one
+# with a page the search leaves to the document (page 3's crop box empty),
+# the pages exported, a save with an edit, a protected copy unlocked.
+work="$(mktemp -d "${TMPDIR:-/tmp}/tanupdf-bench-flows.XXXXXX")"
+trap 'rm -f "$json"; rm -rf "$work"' EXIT
+qpdf --encrypt secret owner 256 -- "$refman" "$work/locked.pdf"
+stall() {
+  for _ in 1 2 3; do
+    "$studio" "$@" 2>/dev/null | sed -n 's/.*main thread stalled \([0-9.]*\) ms at most$/\1/p' | tail -1
+  done | sort -g | head -1
+}
+flow() { printf '%-40s tanupdf %7.1f ms\n' "refman stall: $1" "$(shift; stall "$@")"; }
+flow "asking" "$refman" --ask "What is it?"
+flow "search on opening" "$refman" --seconds 0.1 --idle 0 --search lm
+flow "search via the document" "$refman" --empty-crop 3 --search lm
+flow "export" "$refman" --export
+flow "save with an edit" "$refman" --save-edit
+flow "unlock" "$work/locked.pdf" --unlock secret
