@@ -106,11 +106,17 @@ e2e_wheel() # e2e_wheel X Y up|down|left|right [COUNT]
 # e2e_center KIND NAME: the centre of a named item (KIND I) or a button by its text (KIND B).
 e2e_center()
 {
-  local where
-  where=$(e2e_eval "'%d %d' % ($1[$(e2e_quote "$2")][0] + $1[$(e2e_quote "$2")][2] // 2, $1[$(e2e_quote "$2")][1] + $1[$(e2e_quote "$2")][3] // 2)") || return 1
+  local at where
+  at="$1[$(e2e_quote "$2")]"
+  where=$(e2e_eval "'%d %d' % ($at[0] + $at[2] // 2, $at[1] + $at[3] // 2)") || return 1
   echo "$where"
 }
-e2e_quote() { python3 -c 'import json, sys; print(json.dumps(sys.argv[1]))' "$1"; }
+# e2e_quote TEXT: the text as a Python string literal (one interpreter less per use).
+e2e_quote()
+{
+  local text="${1//\\/\\\\}"
+  printf '"%s"\n' "${text//\"/\\\"}"
+}
 
 # e2e_click_item NAME / e2e_click_button TEXT: waits for the item to be shown
 # and enabled, then clicks its centre.
