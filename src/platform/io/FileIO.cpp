@@ -13,7 +13,6 @@
 #include <mutex>
 #include <optional>
 #include <sys/mman.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <thread>
@@ -123,11 +122,8 @@ std::string temporaryName(const std::filesystem::path& folder)
 {
     static const char digits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     std::string suffix;
-    // The kernel's random bytes: a name needs no cryptographic library
-    // loaded and seeded (the program links it lazily).
     std::uint8_t random[10];
-    if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random))
-        SecureRandom::fill(random, sizeof random);
+    SecureRandom::fill(random, sizeof random);
     for (auto b : random)
         suffix += digits[b % 36];
     return (folder / (".tanu-" + suffix)).string();
