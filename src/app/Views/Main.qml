@@ -106,18 +106,18 @@ ApplicationWindow {
         }
     }
 
-    // The dialogs are built after the first frame; a request that comes
-    // before they are done finishes them at once.
+    // The dialogs are made the first time one is asked for, then kept: a
+    // studio that opens none holds none of them.
     Loader {
         id: dialogHost
         objectName: "dialogHost"
-        asynchronous: true
+        active: false
         sourceComponent: StudioDialogHost {}
     }
     Connections {
         target: dialogs
         function onRequested(id, request) {
-            dialogHost.asynchronous = false
+            dialogHost.active = true
             dialogHost.item.show(id, request)
         }
     }

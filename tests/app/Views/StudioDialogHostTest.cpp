@@ -10,12 +10,14 @@ TEST_F(StudioViewTest, WindowDialogsAnswerTheModel)
 {
     tanu::app::StudioViews::installWindowDialogs(*engine, *model);
     window();
-    auto* fileDialog = find<QObject>("fileDialog");
-    auto* question = find<QObject>("questionDialog");
-    ASSERT_TRUE(fileDialog && question);
+    settle();
+    EXPECT_FALSE(find<QObject>("fileDialog")) << "made at the first request, not at start";
 
     model->openFilePanel();
     settle();
+    auto* fileDialog = find<QObject>("fileDialog");
+    auto* question = find<QObject>("questionDialog");
+    ASSERT_TRUE(fileDialog && question);
     EXPECT_TRUE(QQmlProperty::read(fileDialog, "visible").toBool());
     EXPECT_EQ(QQmlProperty::read(fileDialog, "fileMode").toInt(), 1) << "several files";
     QMetaObject::invokeMethod(fileDialog, "reject");
@@ -54,11 +56,12 @@ TEST_F(StudioViewTest, TheSavePanelWritesTheTypedNameAndAsksBeforeReplacing)
     model->openURLs({source});
     waitIdle();
 
-    auto* panel = find<QObject>("savePanel");
-    ASSERT_TRUE(panel);
+    QObject* panel = nullptr;
     auto saveAs = [&] {
         model->saveActiveDocumentAs();
         settle();
+        panel = find<QObject>("savePanel");
+        ASSERT_TRUE(panel);
         EXPECT_TRUE(QQmlProperty::read(panel, "visible").toBool());
     };
     auto name = [&] { return find("savePanelName"); };
@@ -123,14 +126,14 @@ TEST_F(StudioViewTest, ChoosingAnExportFolderUsesTheSamePanel)
     QQuickWindow* w = window();
     model->openURLs({writePdf("two.pdf", {"One", "Two"})});
     waitIdle();
-    auto* panel = find<QObject>("savePanel");
-    ASSERT_TRUE(panel);
     fs::create_directories(dir / "home" / "pictures");
     const QByteArray home = qgetenv("HOME");
     qputenv("HOME", QByteArray::fromStdString((dir / "home").string()));
     std::shared_ptr<void> restore(nullptr, [home](void*) { qputenv("HOME", home); });
     model->exportPagesAs("png", 72);
     settle();
+    auto* panel = find<QObject>("savePanel");
+    ASSERT_TRUE(panel);
     ASSERT_TRUE(QQmlProperty::read(panel, "visible").toBool());
     EXPECT_FALSE(shown("savePanelName")) << "a folder has no name to type";
     EXPECT_EQ(text("savePanelAccept"), "Export Here");
