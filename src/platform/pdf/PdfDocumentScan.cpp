@@ -344,8 +344,10 @@ class Scanner {
             return false;
         root_ = qpdf.getRoot().getKey("/Pages");
         QPDFObjectHandle count = root_.getKey("/Count");
+        // A node with a parent is not the top: PdfDocument reads the tree
+        // from the top, with a warning.
         if (!root_.isDictionary() || !root_.isIndirect() || !root_.getKey("/Type").isNameAndEquals("/Pages") ||
-            !isPageCount(count))
+            !isPageCount(count) || root_.hasKey("/Parent"))
             return false;
         declared_ = count.getIntValue();
         table_ = StreamTable(qpdf);

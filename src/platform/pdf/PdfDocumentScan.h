@@ -51,8 +51,9 @@ namespace tanu::platform {
 // Only for files PdfDocument reads as they are: a repair, a password, a
 // missing header, any warning of a reader, or a page tree that does not
 // hold together (a loop, a shared node, a page listed twice, a wrong count,
-// kids that are not pages or nodes) or that reading it changes (a node
-// below the top with a key no page inherits) gives no scan, and the job opens a
+// kids that are not pages or nodes, a catalog leading to a node below the
+// top) or that reading it changes (a node below the top with a key no
+// page inherits) gives no scan, and the job opens a
 // PdfDocument, which reads such files the tolerant way.
 //
 // Immutable once read: usable from any thread.

@@ -327,6 +327,13 @@ TEST(PdfDocumentScan, LeavesFilesThatAreNotReadAsTheyAreToTheDocument)
          [](Objects& o) {
              o.bodies[o.nodes.front()] = replaceAll(o.bodies[o.nodes.front()], "/Count 300", "/Count 301");
          }},
+        {"the root with a parent",
+         [](Objects& o) {
+             o.bodies[o.nodes.front()] = replaceAll(o.bodies[o.nodes.front()], "/Count 300",
+                                                    fmt::format("/Count 300 /Parent {} 0 R", o.nodes.front()));
+         }},
+        {"a deep node with a key that reading the tree drops",
+         [](Objects& o) { o.bodies[o.deepLeaf] = replaceAll(o.bodies[o.deepLeaf], "/Count 3", "/Count 3 /Marker 1"); }},
     };
     for (const Case& c : cases) {
         Objects damaged = sound;

@@ -541,6 +541,13 @@ TEST(PdfDocument, OpensInTheBackgroundAsItOpensAtOnce)
     withKeyOfItsOwn.add("<< /Type /Pages /Parent 2 0 R /Kids [4 0 R 5 0 R] /Count 2 /Marker (node) >>");
     withKeyOfItsOwn.add("<< /Type /Page /Parent 3 0 R /MediaBox [0 0 200 200] >>");
     withKeyOfItsOwn.add("<< /Type /Page /Parent 3 0 R /MediaBox [0 0 300 300] >>");
+    // The catalog leads to a node below the top: the tree is read from its top.
+    PdfWriter belowTheTop;
+    belowTheTop.add("<< /Type /Catalog /Pages 3 0 R >>");
+    belowTheTop.add("<< /Type /Pages /Kids [3 0 R 5 0 R] /Count 2 >>");
+    belowTheTop.add("<< /Type /Pages /Parent 2 0 R /Kids [4 0 R] /Count 1 >>");
+    belowTheTop.add("<< /Type /Page /Parent 3 0 R /MediaBox [0 0 200 200] >>");
+    belowTheTop.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] >>");
     struct Case {
         std::string name;
         std::string bytes;
@@ -552,6 +559,7 @@ TEST(PdfDocument, OpensInTheBackgroundAsItOpensAtOnce)
         {"a tree counting a page too many, packed", packedPdf(overCounted), pages + 1, true},
         {"a page listed twice", listedTwice, pages, true},
         {"a node with a key of its own", withKeyOfItsOwn.build(1), 2, true},
+        {"a catalog leading below the top of the tree", belowTheTop.build(1), 1, true},
         {"cut before its cross-reference table", sound.substr(0, sound.find("xref")), pages, false},
         {"protected without an opening password", std::string(withOpenPassword.begin(), withOpenPassword.end()), pages,
          false},
