@@ -94,10 +94,13 @@ class PDFPageWorkers {
     // resolve, poppler's annotations of its pages, the allocator's pages)
     // stays until it ends: on R's reference manual about 3 MB for its first
     // page and 0.1 MB for each after it, up to 1 MB for the pages near the
-    // end; a fresh copy costs a fork. The text of a page takes poppler
-    // about three times a single-threaded peer's time: five workers read
-    // the manual below that peer's time, and each worker more cost about
-    // 10 MB for a few per cent of the time.
+    // end; a fresh copy costs a fork and the first page's reading again
+    // (on R's 236-page extensions manual, 16 pages a worker held 3 MB less
+    // over all the workers for 4 per cent more time, 8 pages 7 MB less for
+    // 15 per cent). The text of a page takes poppler about three times a
+    // single-threaded peer's time: five workers read these manuals at or
+    // below that peer's time, three take 1.4 times it, and each worker more
+    // costs about 4 MB (most of it the text laid out for its page).
     static constexpr int maxTextWorkers = 5;
     static constexpr std::size_t kTextPagesPerWorker = 32;
 
