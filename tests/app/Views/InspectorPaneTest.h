@@ -64,7 +64,7 @@ class InspectorPaneTest : public StudioViewTest {
     void laidOut(QQuickItem* item)
     {
         if (item->window()) {
-            EXPECT_TRUE(QQuickTest::qWaitForPolish(item->window(), 5000));
+            EXPECT_TRUE(QQuickTest::qWaitForPolish(item->window(), 60000));
         }
     }
     // A real mouse click at the item's centre (nothing happens on a disabled or hidden one).

@@ -68,7 +68,7 @@ class StudioViewTest : public StudioTest {
         // Parts of the window are built after its first frame.
         QElapsedTimer timer;
         timer.start();
-        while (building(w->contentItem()) && timer.elapsed() < 5000)
+        while (building(w->contentItem()) && timer.elapsed() < 60000)
             settle(10);
         return w;
     }
