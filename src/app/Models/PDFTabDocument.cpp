@@ -1,6 +1,7 @@
 #include "app/Models/PDFTabDocument.h"
 
 #include "app/Models/StudioQtValues.h"
+#include "app/Models/StudioWorkerPool.h"
 #include "kit/Localization/TanuLanguage.h"
 #include "platform/system/SystemMemory.h"
 
@@ -20,7 +21,7 @@ namespace {
 void letGoOnAWorker(std::shared_ptr<platform::PdfDocument> document)
 {
     if (document)
-        QThreadPool::globalInstance()->start(
+        studioWorkerPool().start(
             [document = std::move(document)]() mutable { platform::letGoOfMemory([&document] { document.reset(); }); });
 }
 

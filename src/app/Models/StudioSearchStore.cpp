@@ -1,6 +1,7 @@
 #include "app/Models/StudioSearchStore.h"
 
 #include "app/Models/StudioQtValues.h"
+#include "app/Models/StudioWorkerPool.h"
 #include "app/Models/VORUdovarViewModel.h"
 #include "core/Engine/PDFPageWorkers.h"
 #include "platform/pdf/PdfDocument.h"
@@ -123,7 +124,7 @@ class PageSearch : public std::enable_shared_from_this<PageSearch> {
         }
         if (!forTheDocument_.empty() && !searchingDocument_) {
             searchingDocument_ = true;
-            QThreadPool::globalInstance()->start([search = shared_from_this()] { search->searchTheDocument(); });
+            studioWorkerPool().start([search = shared_from_this()] { search->searchTheDocument(); });
         }
         landInOrder();
         return next_ < pages_.size();
@@ -311,7 +312,7 @@ void StudioSearchStore::searchPages(const PDFTabDocument& tab)
         searchReaders);
     const int own = std::max(readers - lent, 0);
     for (int i = 0; i < own; ++i)
-        QThreadPool::globalInstance()->start([search, bytes] {
+        studioWorkerPool().start([search, bytes] {
             if (search->taken())
                 return;
             std::unique_ptr<core::PDFPageRenderer> renderer;

@@ -3,6 +3,7 @@
 #include "app/Models/ScriptedFileDialogs.h"
 #include "app/Models/StudioErrorText.h"
 #include "app/Models/StudioQtValues.h"
+#include "app/Models/StudioWorkerPool.h"
 #include "core/Editing/PDFEditCommitEngine.h"
 #include "core/Engine/PDFDocumentIO.h"
 #include "core/Engine/PDFPageOperationsService.h"
@@ -191,7 +192,7 @@ void VORUdovarViewModel::runBackgroundWork(const std::string& label, JobWork wor
     }
     jobs_->begin(label);
     QPointer<VORUdovarViewModel> self(this);
-    QThreadPool::globalInstance()->start([self, work = std::move(work), finally = std::move(finally)]() mutable {
+    studioWorkerPool().start([self, work = std::move(work), finally = std::move(finally)]() mutable {
         JobInstall install;
         std::exception_ptr error;
         try {
@@ -462,7 +463,7 @@ void VORUdovarViewModel::openURLs(const std::vector<std::filesystem::path>& urls
 namespace {
 
 // Page trees are read on threads of their own: queued behind a job on the
-// global pool, a reading could wait for that job, and the job for the reading.
+// worker pool, a reading could wait for that job, and the job for the reading.
 QThreadPool& readingPool()
 {
     static QThreadPool pool;

@@ -1,5 +1,6 @@
 // The document assistant's operations and the stored studio settings.
 #include "app/Models/StudioErrorText.h"
+#include "app/Models/StudioWorkerPool.h"
 #include "app/Models/VORUdovarViewModel.h"
 #include "core/AI/PDFDocumentAIService.h"
 #include "core/Engine/PDFRenderingUtilities.h"
@@ -116,9 +117,8 @@ void VORUdovarViewModel::startAssistantRequest(const TabPointer& tab, const std:
     assistant_->beginRequest();
     std::shared_ptr<StudioAssistant> assistant = services_.assistant;
     QPointer<VORUdovarViewModel> self(this);
-    QThreadPool::globalInstance()->start([self, tab, assistant, request = std::move(request),
-                                          isCSVAnswer = std::move(isCSVAnswer), shown = std::move(shown), config,
-                                          language] {
+    studioWorkerPool().start([self, tab, assistant, request = std::move(request), isCSVAnswer = std::move(isCSVAnswer),
+                              shown = std::move(shown), config, language] {
         std::optional<std::string> answer;
         std::exception_ptr error;
         try {

@@ -1,5 +1,6 @@
 #include "TanuCreditsAccountStore.h"
 
+#include "kit-ui/Utilities/TanuWorkerPool.h"
 #include "kit/Cloud/Account/TanuAccountTokenFile.h"
 #include "kit/Cloud/Account/TanuCreditsAccountManager.h"
 #include "kit/Cloud/Account/TanuCreditsError.h"
@@ -215,7 +216,7 @@ void TanuCreditsAccountStore::onWorker(std::function<std::function<void()>()> wo
     if (previewOnly_)
         return; // a picture's sample state talks to nobody
     std::weak_ptr<bool> alive = alive_;
-    QThreadPool::globalInstance()->start([alive, work = std::move(work)] {
+    tanuWorkerPool().start([alive, work = std::move(work)] {
         auto then = work();
         if (then)
             postMain(alive, std::move(then));

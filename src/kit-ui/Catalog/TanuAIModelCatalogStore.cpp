@@ -1,5 +1,6 @@
 #include "TanuAIModelCatalogStore.h"
 
+#include "kit-ui/Utilities/TanuWorkerPool.h"
 #include "kit/Cloud/Catalog/TanuAIModelRegistry.h"
 
 #include <QCoreApplication>
@@ -13,20 +14,19 @@ namespace {
 // thread, unless the store is gone by then.
 template <class Work, class OnMain> void runThenPublish(std::weak_ptr<bool> alive, Work work, OnMain onMain)
 {
-    QThreadPool::globalInstance()->start(
-        [alive = std::move(alive), work = std::move(work), onMain = std::move(onMain)]() mutable {
-            auto result = work();
-            auto* app = QCoreApplication::instance();
-            if (!app)
-                return;
-            QMetaObject::invokeMethod(
-                app,
-                [alive, result = std::move(result), onMain = std::move(onMain)]() mutable {
-                    if (alive.lock())
-                        onMain(std::move(result));
-                },
-                Qt::QueuedConnection);
-        });
+    tanuWorkerPool().start([alive = std::move(alive), work = std::move(work), onMain = std::move(onMain)]() mutable {
+        auto result = work();
+        auto* app = QCoreApplication::instance();
+        if (!app)
+            return;
+        QMetaObject::invokeMethod(
+            app,
+            [alive, result = std::move(result), onMain = std::move(onMain)]() mutable {
+                if (alive.lock())
+                    onMain(std::move(result));
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "kit-ui/Suite/TanuSuiteActions.h"
 
+#include "kit-ui/Utilities/TanuWorkerPool.h"
 #include "kit/Localization/TanuText.h"
 #include "kit/System/Suite/TanuSuiteCommandEnvelope.h"
 #include "platform/notify/SessionBus.h"
@@ -26,7 +27,7 @@ void TanuSuiteActions::runAwaited(QObject* context, Executor executor, TanuSuite
 {
     // The receiver is checked on the main thread, where it lives and may be destroyed.
     QPointer<QObject> receiver(context);
-    QThreadPool::globalInstance()->start(
+    tanuWorkerPool().start(
         [receiver, executor = std::move(executor), kind, from, to, done = std::move(done)]() mutable {
             const TanuSuiteCommandResult result = executor(kind, from, to);
             QMetaObject::invokeMethod(

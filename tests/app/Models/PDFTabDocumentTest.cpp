@@ -2,6 +2,7 @@
 
 #include "app/Models/PDFInspectorTab.h"
 #include "app/Models/PDFReadingTheme.h"
+#include "app/Models/StudioWorkerPool.h"
 #include "kit/Localization/TanuLanguage.h"
 
 #include <QThreadPool>
@@ -137,7 +138,7 @@ TEST(PDFTabDocumentTest, ReplacingAndBumpingClampThePageAndCountRevisions)
         last = tab.document();
         EXPECT_FALSE(last.expired());
     }
-    QThreadPool::globalInstance()->waitForDone();
+    studioWorkerPool().waitForDone();
     EXPECT_TRUE(first.expired());
     EXPECT_TRUE(last.expired());
 }

@@ -2,6 +2,8 @@
 #include "app/Views/Inspector/OrganizeInspectorState.h"
 #include "app/Views/InspectorPaneTest.h"
 
+#include <QThreadPool>
+
 #include <latch>
 
 using namespace tanu::studio;
@@ -144,7 +146,13 @@ TEST_F(InspectorPaneTest, OrganizePaneExportsImagesAndHoldsDocumentChangesWhileA
     EXPECT_EQ(model->pages().exportFormatText(), "jpeg");
 
     // While a job runs every control whose change the job's result would
-    // overwrite is disabled; creating a new PDF from images is not.
+    // overwrite is disabled; creating a new PDF from images is not. Qt's own
+    // pool, whose threads its painting borrows and waits for, is down to one
+    // thread meanwhile, as on a one-core machine: the held job must not take
+    // it, or the window draws no frame until the job ends.
+    QThreadPool& qtPool = *QThreadPool::globalInstance();
+    const int qtThreads = qtPool.maxThreadCount();
+    qtPool.setMaxThreadCount(1);
     std::latch release(1);
     model->runBackgroundWork("Holding", [&release] {
         release.wait();
@@ -159,6 +167,7 @@ TEST_F(InspectorPaneTest, OrganizePaneExportsImagesAndHoldsDocumentChangesWhileA
     int revision = tab.revision();
     click("rotateRightButton");
     EXPECT_EQ(tab.revision(), revision);
+    qtPool.setMaxThreadCount(qtThreads);
     release.count_down();
     waitIdle();
     settle(10);
