@@ -271,14 +271,11 @@ void PdfCanvasItem::requestTiles()
     if (!loaded_ || width() <= 0 || height() <= 0)
         return;
     std::vector<int> visible = layout_.visiblePages();
-    // Then the two pages below and the one above, so normal scrolling finds
-    // them ready: a page is drawn in far less time than it takes to scroll
-    // through the one before it, so a picture further on would only wait in
-    // memory.
+    // Then the pages just below and above, so normal scrolling finds them ready.
     std::vector<int> ahead;
     if (!visible.empty()) {
         int last = visible.back(), first = visible.front();
-        for (int extra : {last + 1, last + 2, first - 1})
+        for (int extra : {last + 1, last + 2, first - 1, last + 3})
             if (extra >= 0 && extra < layout_.pageCount())
                 ahead.push_back(extra);
     }
