@@ -5,7 +5,6 @@
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <filesystem>
 
@@ -13,17 +12,6 @@ using namespace tanu::test;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string deflate(const std::string& data)
-{
-    uLongf size = compressBound(data.size());
-    std::string out(size, '\0');
-    EXPECT_EQ(compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(data.data()),
-                        data.size(), 9),
-              Z_OK);
-    out.resize(size);
-    return out;
-}
 
 CommandResult bounded(const std::string& arguments)
 {

@@ -4,6 +4,8 @@
 // cross-reference table, nothing else. Header-only so every test module can
 // use it.
 
+#include <zlib.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -277,6 +279,18 @@ inline std::string textPiledAtOneSpot(int runs)
     for (int i = 0; i < runs; ++i)
         content += "1 0 0 1 20 100 Tm (Hello) Tj\n";
     return content + "ET";
+}
+
+// `data` in the Flate coding.
+inline std::string deflate(const std::string& data)
+{
+    uLongf size = compressBound(data.size());
+    std::string out(size, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(data.data()), data.size(),
+                  9) != Z_OK)
+        return {};
+    out.resize(size);
+    return out;
 }
 
 inline std::vector<uint8_t> toBytes(const std::string& text)

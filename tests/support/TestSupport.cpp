@@ -131,6 +131,18 @@ CommandResult runCommand(const std::string& commandLine)
     return result;
 }
 
+std::filesystem::path protectedFile(const std::string& pdf, const std::string& user, const std::string& owner)
+{
+    auto dir = makeTempDir("enc");
+    writeFileBytes(dir / "plain.pdf", std::vector<unsigned char>(pdf.begin(), pdf.end()));
+    auto out = dir / "protected.pdf";
+    auto r = runCommand("qpdf --encrypt " + shellQuote(user) + " " + shellQuote(owner) + " 256 -- " +
+                        shellQuote((dir / "plain.pdf").string()) + " " + shellQuote(out.string()));
+    if (r.exitCode != 0)
+        throw std::runtime_error("qpdf could not protect the file: " + r.err);
+    return out;
+}
+
 } // namespace tanu::test
 
 namespace tanu::test {

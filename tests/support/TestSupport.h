@@ -27,6 +27,10 @@ struct CommandResult {
 // Runs a shell command line (already quoted by the caller) and captures both streams.
 CommandResult runCommand(const std::string& commandLine);
 
+// A copy of the PDF `pdf` protected with these passwords by the qpdf
+// command, in a new folder (an empty user password opens it unasked).
+std::filesystem::path protectedFile(const std::string& pdf, const std::string& user, const std::string& owner);
+
 // Quotes one argument for a POSIX shell.
 std::string shellQuote(const std::string& argument);
 

@@ -109,8 +109,9 @@ std::optional<PageTexts> readAsIs(const CommandContext& context, const std::file
             // The workers' reader is opened over the bytes: this one goes
             // first, so that the workers do not inherit it too.
             reader.reset();
+            // The bytes go to the workers alone: they read a copy of them
+            // (see runBytes), and these are let go of then.
             auto bytes = std::make_shared<const platform::Bytes>(platform::readFile(path));
-            context.keepUntilExit(bytes);
             // Pages are read by worker processes that share the reader
             // opened here (see PDFPageWorkers::runBytes), in runs of
             // consecutive pages.
@@ -118,7 +119,7 @@ std::optional<PageTexts> readAsIs(const CommandContext& context, const std::file
             options.maxInFlight = 32 * core::PDFPageWorkers::workerCount(options, indices.size());
             options.readsText = true;
             core::PDFPageWorkers::runBytes(
-                bytes, indices,
+                std::move(bytes), indices,
                 [&](const core::PDFPageRenderer& renderer, int index) {
                     return asBytes(read(renderer.reader(), index));
                 },

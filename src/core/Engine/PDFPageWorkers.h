@@ -27,9 +27,11 @@ namespace tanu::core {
 struct PDFPageWorkerOptions {
     int workers = 0;     // 0: one per core
     int maxInFlight = 0; // 0: twice the workers
-    // The work reads the pages' text (PdfPageReader::readText): worker
-    // processes then share the text reader's page list instead of the
-    // renderer's, and make way for fresh ones as they go (see runBytes).
+    // The work reads the pages' text (PdfPageReader::readText): the pages
+    // are read from a copy of the bytes with the fonts' programs decoded
+    // (platform::withFontProgramsDecoded), worker processes share the text
+    // reader's page list instead of the renderer's, and make way for fresh
+    // ones as they go (see runBytes).
     bool readsText = false;
 };
 
@@ -122,6 +124,10 @@ class PDFPageWorkers {
             options.workers =
                 std::min(options.readsText ? maxTextWorkers : maxPictureWorkers, workerCount(options, pages.size()));
         const int workers = workerCount(options, pages.size());
+        // Every page's text decodes the fonts it uses again: they are
+        // decoded once here instead (see withFontProgramsDecoded).
+        if (options.readsText)
+            bytes = platform::withFontProgramsDecoded(std::move(bytes));
         if (workers > 1 && platform::isSingleThreadedProcess()) {
             // One reader opened here, which each worker process inherits: what
             // it has read of the file stays shared with them until they

@@ -1,7 +1,8 @@
-// Writing a document as its own bytes with the changes appended (an
-// incremental update): PdfDocument::Impl::appendChanges.
+// Writing a document as its own bytes with changes appended (an incremental
+// update): PdfDocument::Impl::appendChanges, and withFontProgramsDecoded.
 
 #include "PdfDocumentImpl.h"
+#include "platform/pdf/PdfPageReader.h"
 
 #include <qpdf/Pl_Buffer.hh>
 #include <qpdf/Pl_Flate.hh>
@@ -146,6 +147,60 @@ void putBigEndian(std::string& out, unsigned long long value, int bytes)
         out += static_cast<char>((value >> shift) & 0xFF);
 }
 
+// A row of a cross-reference stream: its type (0 free, 1 at an offset of
+// the file, 2 in an object stream), then the offset or the object stream,
+// then the generation or the place in the object stream.
+struct CrossReferenceRow {
+    unsigned char type = 0;
+    unsigned long long second = 0;
+    unsigned third = 0;
+};
+
+// Appends to `update` a cross-reference stream numbered `number`, starting at
+// `offset` of the file with the update, over `rows` and itself, that names
+// the section at `previous` as the one before it and carries the trailer's
+// catalog, information and identifier; then the file's end. False, with
+// `update` as it was, when they cannot be written so.
+bool appendCrossReference(std::string& update, size_t offset, int number, std::map<int, CrossReferenceRow> rows,
+                          QPDFObjectHandle trailer, size_t previous)
+{
+    QPDFObjectHandle root = trailer.getKey("/Root");
+    QPDFObjectHandle info = trailer.getKey("/Info");
+    if (!root.isIndirect() || offset > 0xFFFFFFFFull || (!info.isIndirect() && !info.isNull()))
+        return false;
+    rows[number] = {1, offset, 0};
+    // Rows of 1 + 4 + 2 bytes, by object number.
+    std::string indexRuns, data;
+    int runStart = -1, runLength = 0;
+    for (const auto& [object, row] : rows) {
+        if (runStart >= 0 && object == runStart + runLength) {
+            ++runLength;
+        } else {
+            if (runStart >= 0)
+                indexRuns += fmt::format("{} {} ", runStart, runLength);
+            runStart = object;
+            runLength = 1;
+        }
+        data += static_cast<char>(row.type);
+        putBigEndian(data, row.second, 4);
+        putBigEndian(data, row.third, 2);
+    }
+    indexRuns += fmt::format("{} {}", runStart, runLength);
+    const std::string packedRows = deflated(data);
+    std::string dictionary = fmt::format("<< /Type /XRef /Size {} /Root {} {} R /Prev {} /W [1 4 2] /Index [{}]",
+                                         number + 1, root.getObjectID(), root.getGeneration(), previous, indexRuns);
+    if (info.isIndirect())
+        dictionary += fmt::format(" /Info {} {} R", info.getObjectID(), info.getGeneration());
+    QPDFObjectHandle id = trailer.getKey("/ID");
+    if (!id.isNull())
+        dictionary += " /ID " + id.unparseResolved();
+    dictionary += fmt::format(" /Filter /FlateDecode /Length {} >>", packedRows.size());
+    update += fmt::format("{} 0 obj\n{}\nstream\n", number, dictionary);
+    update += packedRows;
+    update += fmt::format("\nendstream\nendobj\nstartxref\n{}\n%%EOF\n", offset);
+    return true;
+}
+
 } // namespace
 
 bool PdfDocument::Impl::appendChanges(const ByteSink& sink) const
@@ -229,66 +284,16 @@ bool PdfDocument::Impl::appendChanges(const ByteSink& sink) const
         }
         const size_t crossReferenceOffset = text.size() + update.size();
 
-        // Rows of 1 + 4 + 2 bytes, by object number.
-        std::map<int, std::string> rows;
+        std::map<int, CrossReferenceRow> rows;
         int index = 0;
-        for (const QPDFObjGen& og : changedObjects) {
-            std::string row(1, '\x02');
-            putBigEndian(row, static_cast<unsigned long long>(objectStream), 4);
-            putBigEndian(row, static_cast<unsigned long long>(index++), 2);
-            rows[og.getObj()] = row;
-        }
-        if (freed) {
-            std::string row(1, '\x00');
-            putBigEndian(row, 0, 4);
-            putBigEndian(row, static_cast<unsigned long long>(freed->getGen() + 1), 2);
-            rows[freed->getObj()] = row;
-        }
-        if (!changedObjects.empty()) {
-            std::string row(1, '\x01');
-            putBigEndian(row, objectStreamOffset, 4);
-            putBigEndian(row, 0, 2);
-            rows[objectStream] = row;
-        }
-        {
-            std::string row(1, '\x01');
-            putBigEndian(row, crossReferenceOffset, 4);
-            putBigEndian(row, 0, 2);
-            rows[crossReference] = row;
-        }
-        if (crossReferenceOffset > 0xFFFFFFFFull)
+        for (const QPDFObjGen& og : changedObjects)
+            rows[og.getObj()] = {2, static_cast<unsigned long long>(objectStream), static_cast<unsigned>(index++)};
+        if (freed)
+            rows[freed->getObj()] = {0, 0, static_cast<unsigned>(freed->getGen() + 1)};
+        if (!changedObjects.empty())
+            rows[objectStream] = {1, objectStreamOffset, 0};
+        if (!appendCrossReference(update, crossReferenceOffset, crossReference, std::move(rows), trailer, *section))
             return false;
-        std::string indexRuns, data;
-        int runStart = -1, runLength = 0;
-        for (const auto& [number, row] : rows) {
-            if (runStart >= 0 && number == runStart + runLength) {
-                ++runLength;
-            } else {
-                if (runStart >= 0)
-                    indexRuns += fmt::format("{} {} ", runStart, runLength);
-                runStart = number;
-                runLength = 1;
-            }
-            data += row;
-        }
-        indexRuns += fmt::format("{} {}", runStart, runLength);
-        const std::string packedRows = deflated(data);
-        std::string dictionary =
-            fmt::format("<< /Type /XRef /Size {} /Root {} {} R /Prev {} /W [1 4 2] /Index [{}]", crossReference + 1,
-                        root.getObjectID(), root.getGeneration(), *section, indexRuns);
-        QPDFObjectHandle info = trailer.getKey("/Info");
-        if (info.isIndirect())
-            dictionary += fmt::format(" /Info {} {} R", info.getObjectID(), info.getGeneration());
-        else if (!info.isNull())
-            return false;
-        QPDFObjectHandle id = trailer.getKey("/ID");
-        if (!id.isNull())
-            dictionary += " /ID " + id.unparseResolved();
-        dictionary += fmt::format(" /Filter /FlateDecode /Length {} >>", packedRows.size());
-        update += fmt::format("{} 0 obj\n{}\nstream\n", crossReference, dictionary);
-        update += packedRows;
-        update += fmt::format("\nendstream\nendobj\nstartxref\n{}\n%%EOF\n", crossReferenceOffset);
-
         appended = std::move(update);
         blanked = blank;
     } catch (const std::exception&) {
@@ -305,6 +310,119 @@ bool PdfDocument::Impl::appendChanges(const ByteSink& sink) const
     }
     sink(appended.data(), appended.size());
     return true;
+}
+
+namespace {
+
+// Keeps what a stream decodes to, and stops past a budget.
+class BoundedBuffer : public Pipeline {
+  public:
+    BoundedBuffer(std::string& out, std::size_t budget) : Pipeline("decoded font", nullptr), out_(out), budget_(budget)
+    {
+    }
+    void write(unsigned char const* data, size_t length) override
+    {
+        if (length > budget_ - out_.size())
+            throw OverBudget();
+        out_.append(reinterpret_cast<const char*>(data), length);
+    }
+    void finish() override {}
+
+    struct OverBudget : std::exception {};
+
+  private:
+    std::string& out_;
+    const std::size_t budget_;
+};
+
+// Whether the object stored at `offset` looks like a font program's stream
+// by the keys its dictionary names (/Length1 of Type 1 and TrueType programs,
+// the /Subtype of the compact and OpenType ones): a quick look at the bytes,
+// so that only those are parsed.
+bool looksLikeFontProgram(std::string_view text, size_t offset)
+{
+    std::string_view head = text.substr(offset, 2048);
+    const size_t end = head.find("stream");
+    if (end == std::string_view::npos)
+        return false;
+    head = head.substr(0, end);
+    if (head.find("endobj") != std::string_view::npos)
+        return false;
+    for (std::string_view key : {"/Length1", "/Type1C", "/CIDFontType0C", "/OpenType"})
+        if (head.find(key) != std::string_view::npos)
+            return true;
+    return false;
+}
+
+} // namespace
+
+std::shared_ptr<const std::vector<std::uint8_t>>
+withFontProgramsDecoded(std::shared_ptr<const std::vector<std::uint8_t>> bytes, std::size_t budget)
+{
+    if (!bytes || bytes->size() < 8)
+        return bytes;
+    const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    std::string update = text.back() == '\n' || text.back() == '\r' ? "" : "\n";
+    try {
+        if (text.substr(0, 5) != "%PDF-")
+            return bytes;
+        std::unique_ptr<QPDF> qpdf = openQpdf(text, "document", nullptr, false);
+        if (qpdf->anyWarnings() || qpdf->isEncrypted() || qpdf->isLinearized())
+            return bytes;
+        QPDFObjectHandle trailer = qpdf->getTrailer();
+        QPDFObjectHandle sizeEntry = trailer.getKey("/Size");
+        auto section = lastSectionOffset(text);
+        if (!section || !sizeEntry.isInteger() || sizeEntry.getIntValue() > 0xFFFFFF - 1)
+            return bytes;
+        const auto size = static_cast<int>(sizeEntry.getIntValue());
+        std::map<int, CrossReferenceRow> rows;
+        std::size_t decodedBytes = 0;
+        for (const auto& [og, entry] : qpdf->getXRefTable()) {
+            if (og.getObj() >= size)
+                return bytes;
+            if (entry.getType() != 1 || og.getGen() > 0xFFFF || entry.getOffset() < 0 ||
+                static_cast<size_t>(entry.getOffset()) >= text.size() ||
+                !looksLikeFontProgram(text, static_cast<size_t>(entry.getOffset())))
+                continue;
+            QPDFObjectHandle stream = qpdf->getObject(og);
+            if (!stream.isStream())
+                continue;
+            QPDFObjectHandle dictionary = stream.getDict();
+            // Stored plain already, or its data kept in another file.
+            if (dictionary.getKey("/Filter").isNull() || dictionary.hasKey("/F"))
+                continue;
+            std::string data;
+            BoundedBuffer decoded(data, budget - decodedBytes);
+            bool attempted = false;
+            if (!stream.pipeStreamData(&decoded, &attempted, 0, qpdf_dl_generalized, false, false))
+                return bytes;
+            // A filter qpdf does not decode: the reader decodes it.
+            if (!attempted)
+                continue;
+            decodedBytes += data.size();
+            QPDFObjectHandle plain = QPDFObjectHandle::newDictionary();
+            for (const auto& [key, value] : dictionary.ditems())
+                if (key != "/Filter" && key != "/DecodeParms" && key != "/Length" && key != "/DL")
+                    plain.replaceKey(key, value);
+            plain.replaceKey("/Length", QPDFObjectHandle::newInteger(static_cast<long long>(data.size())));
+            rows[og.getObj()] = {1, text.size() + update.size(), static_cast<unsigned>(og.getGen())};
+            update += fmt::format("{} {} obj\n{}\nstream\n", og.getObj(), og.getGen(), plain.unparse());
+            update += data;
+            update += "\nendstream\nendobj\n";
+        }
+        if (rows.empty() || qpdf->anyWarnings() ||
+            !appendCrossReference(update, text.size() + update.size(), size, std::move(rows), trailer, *section))
+            return bytes;
+    } catch (const std::exception&) {
+        // Damaged, over the budget, a font that does not decode: the bytes
+        // as they are.
+        return bytes;
+    }
+    auto copy = std::make_shared<std::vector<std::uint8_t>>();
+    copy->reserve(text.size() + update.size());
+    copy->assign(bytes->begin(), bytes->end());
+    copy->insert(copy->end(), update.begin(), update.end());
+    return copy;
 }
 
 } // namespace tanu::platform

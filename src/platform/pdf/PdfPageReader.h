@@ -117,4 +117,17 @@ class PdfPageReader {
     std::unique_ptr<Impl> impl_;
 };
 
+// The bytes of a PDF with the font programs embedded in it (the streams of
+// its fonts' /FontFile, /FontFile2 and /FontFile3) stored decoded, appended
+// to them as an incremental update: the same document, whose text reads
+// alike. The renderer keeps no font from one page to the next and decodes
+// every font a page uses again for it; from plain programs it reads R's
+// extensions manual in half the time. The bytes as they are when the file
+// is protected, damaged or linearized, when a font program does not decode,
+// when the programs would decode to more than `budget` bytes, and when there
+// is nothing to decode.
+std::shared_ptr<const std::vector<std::uint8_t>>
+withFontProgramsDecoded(std::shared_ptr<const std::vector<std::uint8_t>> bytes, std::size_t budget = std::size_t(64)
+                                                                                                     << 20);
+
 } // namespace tanu::platform

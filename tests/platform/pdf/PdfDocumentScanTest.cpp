@@ -358,14 +358,7 @@ TEST(PdfDocumentScan, LeavesFilesThatAreNotReadAsTheyAreToTheDocument)
 
     // Files that need a repair, a password or are no PDF at all.
     const std::string plain = build(sound);
-    auto dir = test::makeTempDir("scan");
-    test::writeFileBytes(dir / "in.pdf", test::toBytes(plain));
-    ASSERT_EQ(test::runCommand("qpdf --encrypt '' owner 256 -- " + test::shellQuote(dir / "in.pdf") + " " +
-                               test::shellQuote(dir / "open.pdf"))
-                  .exitCode,
-              0);
-    auto protectedBytes = test::readFileBytes(dir / "open.pdf");
-    std::filesystem::remove_all(dir);
+    auto protectedBytes = test::readFileBytes(test::protectedFile(plain, "", "owner"));
     std::string cutShort = plain.substr(0, plain.rfind("xref"));
     std::string movedCrossReference = replaceAll(plain, "startxref\n", "startxref\n1");
     for (const std::string& bytes : {std::string(protectedBytes.begin(), protectedBytes.end()), cutShort,

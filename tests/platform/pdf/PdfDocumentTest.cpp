@@ -34,18 +34,6 @@ std::vector<std::string> pageTexts(const PdfDocument& doc)
     return texts;
 }
 
-// A user/owner protected copy of `pdf` made by the qpdf command.
-std::filesystem::path protectedFile(const std::string& pdf, const std::string& user, const std::string& owner)
-{
-    auto dir = makeTempDir("enc");
-    writeFileBytes(dir / "plain.pdf", toBytes(pdf));
-    auto out = dir / "protected.pdf";
-    auto r = runCommand("qpdf --encrypt " + shellQuote(user) + " " + shellQuote(owner) + " 256 -- " +
-                        shellQuote((dir / "plain.pdf").string()) + " " + shellQuote(out.string()));
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    return out;
-}
-
 bool qpdfCheckPasses(const std::vector<uint8_t>& bytes, const std::string& password = "")
 {
     auto file = makeTempDir("chk") / "out.pdf";

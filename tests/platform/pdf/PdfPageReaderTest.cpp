@@ -325,3 +325,112 @@ TEST(PdfPageReader, RefusesAPageOverTheContentBudget)
         }
     }
 }
+
+namespace {
+
+// Two pages that show the codes of "AB" in a font whose embedded program
+// gives those codes the glyphs B and A: their text reads "BA" only when the
+// program is read. The program is stored with `entries` and `data`.
+std::string swappingFontPdf(const std::string& entries, const std::string& data, bool crossReferenceStream = false)
+{
+    test::PdfWriter w;
+    w.add("<< /Type /Catalog /Pages 2 0 R >>");
+    w.add("<< /Type /Pages /Kids [4 0 R 6 0 R] /Count 2 >>");
+    w.add("<< /Type /Font /Subtype /Type1 /BaseFont /Swapping /FirstChar 65 /LastChar 66 /Widths [600 600] "
+          "/FontDescriptor 7 0 R >>");
+    const std::string page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 200] "
+                             "/Resources << /Font << /F1 3 0 R >> >> /Contents 5 0 R >>";
+    w.add(page);
+    w.add(test::PdfWriter::stream("", "BT /F1 12 Tf 20 100 Td (AB) Tj ET"));
+    w.add(page);
+    w.add("<< /Type /FontDescriptor /FontName /Swapping /Flags 4 /FontBBox [0 0 600 700] /ItalicAngle 0 "
+          "/Ascent 700 /Descent 0 /CapHeight 700 /StemV 80 /FontFile 8 0 R >>");
+    w.add(test::PdfWriter::stream(entries + " /Length2 0 /Length3 0", data));
+    return crossReferenceStream ? w.buildWithCrossReferenceStream(1) : w.build(1);
+}
+
+const std::string swappingProgram = "%!PS-AdobeFont-1.0: Swapping 001\n"
+                                    "11 dict begin\n/FontName /Swapping def\n/Encoding 256 array\n"
+                                    "0 1 255 {1 index exch /.notdef put} for\ndup 65 /B put\ndup 66 /A put\n"
+                                    "readonly def\ncurrentdict end\ncurrentfile eexec\n";
+
+std::string hex(const std::string& data)
+{
+    std::string out;
+    for (unsigned char c : data)
+        out += fmt::format("{:02X}", c);
+    return out + ">";
+}
+
+std::vector<std::string> textOf(std::shared_ptr<const platform::Bytes> bytes)
+{
+    auto reader =
+        platform::PdfPageReader::open(std::move(bytes), nullptr, -1, platform::PdfPageReader::Opening::onThisThread,
+                                      platform::PdfPageReader::Use::text);
+    if (!reader)
+        return {"unreadable"};
+    std::vector<std::string> pages;
+    for (int i = 0; i < reader->pageCount(); ++i)
+        pages.push_back(reader->readsAsIs(i) ? reader->readText(i) : "not as is");
+    return pages;
+}
+
+} // namespace
+
+TEST(PdfPageReader, ReadsTheSameTextWithTheFontProgramsStoredDecoded)
+{
+    const std::string length1 = "/Length1 " + std::to_string(swappingProgram.size());
+    const std::string deflated = test::deflate(swappingProgram);
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"a table", swappingFontPdf("/Filter /FlateDecode " + length1, deflated)},
+        {"a stream", swappingFontPdf("/Filter /FlateDecode " + length1, deflated, true)},
+        {"two filters", swappingFontPdf("/Filter [/ASCIIHexDecode /FlateDecode] " + length1, hex(deflated))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto bytes = std::make_shared<const platform::Bytes>(test::toBytes(c.bytes));
+        auto decoded = platform::withFontProgramsDecoded(bytes);
+        ASSERT_NE(decoded, bytes);
+        // The file's own bytes come first, as they were; the program follows
+        // as it reads.
+        ASSERT_GT(decoded->size(), bytes->size());
+        EXPECT_TRUE(std::equal(bytes->begin(), bytes->end(), decoded->begin()));
+        EXPECT_NE(std::search(decoded->begin() + static_cast<std::ptrdiff_t>(bytes->size()), decoded->end(),
+                              swappingProgram.begin(), swappingProgram.end()),
+                  decoded->end());
+        EXPECT_EQ(textOf(bytes), (std::vector<std::string>{"BA", "BA"}));
+        EXPECT_EQ(textOf(decoded), textOf(bytes));
+        EXPECT_EQ(platform::PdfDocument::open(*decoded)->pageCount(), 2);
+    }
+}
+
+TEST(PdfPageReader, GivesTheBytesAsTheyAreWhenTheFontProgramsAreNotDecodedSafely)
+{
+    const std::string length1 = "/Length1 " + std::to_string(swappingProgram.size());
+    const std::string sound = swappingFontPdf("/Filter /FlateDecode " + length1, test::deflate(swappingProgram));
+    std::string damaged = sound;
+    damaged.replace(damaged.rfind("startxref\n") + 10, 1, "9");
+    const auto protectedBytes = test::readFileBytes(test::protectedFile(sound, "", "owner"));
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::size_t budget = std::size_t(64) << 20;
+    } cases[] = {
+        {"protected", std::string(protectedBytes.begin(), protectedBytes.end())},
+        {"damaged", damaged},
+        {"a program that does not decode", swappingFontPdf("/Filter /FlateDecode " + length1, "not deflated")},
+        {"past the budget", sound, swappingProgram.size() - 1},
+        {"nothing to decode", swappingFontPdf(length1, swappingProgram)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto bytes = std::make_shared<const platform::Bytes>(test::toBytes(c.bytes));
+        EXPECT_EQ(platform::withFontProgramsDecoded(bytes, c.budget), bytes);
+    }
+    // A budget the program fills to the byte is kept.
+    auto bytes = std::make_shared<const platform::Bytes>(test::toBytes(sound));
+    EXPECT_NE(platform::withFontProgramsDecoded(bytes, swappingProgram.size()), bytes);
+}
