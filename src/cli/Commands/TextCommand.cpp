@@ -179,7 +179,9 @@ int runTextCommand(CommandContext& context)
                                           platform::unicode::graphemeCount(text), pages->indices.size()));
         context.emitJSON(result);
     } else {
-        context.printLine(neutralizeControlCharacters(text));
+        // printLine makes the text safe for a terminal (one copy of a long
+        // document's text fewer than making it so here first).
+        context.printLine(text);
     }
     return context.hasPageErrors() ? 1 : 0;
 }

@@ -99,11 +99,13 @@ class PDFPageWorkers {
     // end; a fresh copy costs a fork and the first page's reading again
     // (on R's 236-page extensions manual, 16 pages a worker held 3 MB less
     // over all the workers for 4 per cent more time, 8 pages 7 MB less for
-    // 15 per cent). The text of a page takes poppler about three times a
-    // single-threaded peer's time: five workers read these manuals at or
-    // below that peer's time, three take 1.4 times it, and each worker more
+    // 15 per cent). With the fonts' programs decoded once for all pages
+    // (see Options::readsText), the text of a page takes poppler about one
+    // and a half times a single-threaded peer's time: four workers read R's
+    // manuals and gnuplot's in 0.65 to 0.9 times that peer's time, three in
+    // up to 1.06 times it, five gain a tenth more, and each worker more
     // costs about 4 MB (most of it the text laid out for its page).
-    static constexpr int maxTextWorkers = 5;
+    static constexpr int maxTextWorkers = 4;
     static constexpr std::size_t kTextPagesPerWorker = 32;
 
     // Page work whose result is bytes (an encoded picture, a page's text).
