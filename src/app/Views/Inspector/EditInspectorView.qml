@@ -245,6 +245,13 @@ Item {
                                 currentIndex: edit.fontIndex
                                 onActivated: function(index) { edit.setFontName(model[index].fontName) }
                                 background: Rectangle { radius: 6; color: TanuGlass.surface2; border.width: 1; border.color: TanuGlass.borderSubtle }
+                                indicator: TanuIcon {
+                                    name: "chevron.up.chevron.down"
+                                    size: 12
+                                    color: TanuGlass.textSecondary
+                                    x: fontPicker.width - width - 4
+                                    anchors.verticalCenter: parent.verticalCenter
+                                }
                                 contentItem: Text {
                                     leftPadding: 6
                                     text: fontPicker.displayText
@@ -669,6 +676,13 @@ Item {
                     onActivated: function(index) { edit.setBlankPageSize(index) }
                     Accessible.name: i18n.t("Size", "Boyut")
                     background: Rectangle { radius: 6; color: TanuGlass.surface2; border.width: 1; border.color: TanuGlass.borderSubtle }
+                    indicator: TanuIcon {
+                        name: "chevron.up.chevron.down"
+                        size: 12
+                        color: TanuGlass.textSecondary
+                        x: sizePicker.width - width - 6
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
                     contentItem: Text {
                         leftPadding: 8
                         text: sizePicker.displayText

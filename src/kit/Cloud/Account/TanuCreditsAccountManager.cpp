@@ -116,12 +116,6 @@ std::optional<std::string> TanuCreditsAccountManager::budgetsURL(std::string_vie
     return portalPage(portalBase, language == TanuLanguage::tr ? "/kullanim" : "/en/usage");
 }
 
-std::string TanuCreditsAccountManager::portalHost()
-{
-    auto url = platform::Url::parse(defaultPortalURL);
-    return url ? url->host : std::string(defaultPortalURL);
-}
-
 std::string TanuCreditsAccountManager::openablePortalAddress(std::string_view address)
 {
     auto url = platform::Url::parse(address);

@@ -40,6 +40,9 @@ class TanuCreditsAccountManager {
   public:
     static constexpr const char* defaultGatewayURL = "https://api.tanuforge.com";
     static constexpr const char* defaultPortalURL = "https://tanuforge.com";
+    // The built-in portal's host, as account messages name it (the host of
+    // defaultPortalURL: kept beside it so naming it needs no URL parser).
+    static constexpr const char* defaultPortalHost = "tanuforge.com";
     static constexpr const char* gatewayURLDefaultsKey = "com.tanuforge.creditsGatewayURL";
     static constexpr const char* appHeaderName = "X-Tanuvox-App";
 
@@ -124,8 +127,7 @@ class TanuCreditsAccountManager {
     // "/en/credits", "/en/usage" otherwise); none when it does not parse.
     static std::optional<std::string> topUpURL(std::string_view portalBase, TanuLanguage language);
     static std::optional<std::string> budgetsURL(std::string_view portalBase, TanuLanguage language);
-    // Host name of the built-in portal, as account messages name it.
-    static std::string portalHost();
+    static std::string portalHost() { return defaultPortalHost; }
     // An address server-given text may be opened as: absolute http(s), else
     // the built-in portal.
     static std::string openablePortalAddress(std::string_view address);

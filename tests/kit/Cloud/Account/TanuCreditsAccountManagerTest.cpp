@@ -84,6 +84,9 @@ TEST_F(TanuCreditsAccountManagerTest, GatewayAddressResolution)
     EXPECT_EQ(M::openablePortalAddress(""), M::defaultPortalURL);
     EXPECT_EQ(M::openablePortalAddress("file:///etc/passwd"), M::defaultPortalURL);
     EXPECT_EQ(M::openablePortalAddress("https://portal.example/x"), "https://portal.example/x");
+    auto portal = tanu::platform::Url::parse(M::defaultPortalURL);
+    ASSERT_TRUE(portal);
+    EXPECT_EQ(M::portalHost(), portal->host) << "the portal's host is the one of its address";
 
     auto header = M::currentAppHeader();
     EXPECT_EQ(header.substr(header.size() - 6), " Linux");
