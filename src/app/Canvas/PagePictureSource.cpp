@@ -63,7 +63,7 @@ int PagePictureSource::openReaders()
 
 QImage PagePictureSource::renderTile(const core::PDFPageRenderer& reader, int page, double pixelsPerPoint)
 {
-    core::RasterPage raster = reader.rasterize(page, 72.0 * pixelsPerPoint);
+    core::RasterPage raster = reader.picture(page, pixelsPerPoint);
     const platform::ImageSurface& surface = raster.image.surface();
     // The raster's rows are 32-bit xRGB words, which is Qt's RGB32.
     return QImage(surface.data(), surface.width(), surface.height(), surface.stride(), QImage::Format_RGB32).copy();

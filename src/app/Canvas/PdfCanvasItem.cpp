@@ -2,7 +2,6 @@
 
 #include "app/Canvas/PictureNode.h"
 #include "core/Engine/PDFPageRenderer.h"
-#include "core/Engine/PDFRenderingUtilities.h"
 #include "platform/pdf/PdfPageReader.h"
 
 #include <QCursor>
@@ -297,12 +296,9 @@ std::vector<PagePictureSource::Request> PdfCanvasItem::planTiles(const CanvasTil
 {
     const int scale = CanvasTileKey::quantize(pixelsPerPoint);
     const double quick = pixelsPerPoint * quickScale;
-    // Pages are drawn at the rasteriser's least resolution at least: a
-    // small picture drawn there at half the scale or more is hardly quicker
-    // than the sharp one, and only puts it off (the quick scale itself is
-    // below half).
-    static_assert(quickScale < 0.5);
-    const bool quickHelps = core::PDFRenderingUtilities::minRasterDpi < pixelsPerPoint * 72 / 2;
+    // Up to one pixel a point the sharp picture is small and quick already: a
+    // smaller one drawn first only puts it off.
+    const bool quickHelps = pixelsPerPoint > 1.0;
     std::vector<PagePictureSource::Request> requests;
     for (int page : visible) {
         CanvasTileKey key{document, revision, page, scale};

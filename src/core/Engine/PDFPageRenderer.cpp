@@ -43,6 +43,15 @@ RasterPage PDFPageRenderer::rasterize(int index, double dpi, const PDFOverlayDra
         [this, index](platform::GraphicsContext& context) { reader_->drawUpright(index, context); }, dpi, overlayDraw);
 }
 
+RasterPage PDFPageRenderer::picture(int index, double pixelsPerPoint) const
+{
+    if (index < 0 || index >= pageCount())
+        throw VORUdovarError::invalidPageIndex(index, pageCount());
+    return PDFRenderingUtilities::rasterizeUprightAtScale(
+        reader_->uprightSize(index), index,
+        [this, index](platform::GraphicsContext& context) { reader_->drawUpright(index, context); }, pixelsPerPoint);
+}
+
 platform::Bytes PDFPageRenderer::renderEncoded(int index, double dpi, PDFExportFormat format, double jpegQuality,
                                                const PDFOverlayDraw& overlayDraw) const
 {

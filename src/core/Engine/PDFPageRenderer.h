@@ -51,6 +51,10 @@ class PDFPageRenderer {
     // Rasterises page `index` as PDFRenderingUtilities::rasterizePage does.
     // Throws VORUdovarError: invalidPageIndex and the rasteriser's errors.
     RasterPage rasterize(int index, double dpi, const PDFOverlayDraw& overlayDraw = nullptr) const;
+    // Page `index` for the screen, at exactly `pixelsPerPoint` device pixels
+    // per point (PDFRenderingUtilities::rasterizeUprightAtScale): a thumbnail
+    // is drawn at its own size, below the least resolution of rasters.
+    RasterPage picture(int index, double pixelsPerPoint) const;
 
     // Rasterises and encodes page `index`, with the overlay drawn on top,
     // band by band (PDFRenderingUtilities::encodeUpright): the picture's

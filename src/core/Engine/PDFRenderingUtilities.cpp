@@ -46,17 +46,16 @@ RasterPage PDFRenderingUtilities::rasterizePage(const platform::PdfPage& page, d
 
 namespace {
 
-// The raster of a page of upright `size` at `dpi` (at least minRasterDpi), refused
+// The raster of a page of upright `size` at `dpi` (at least `least`), refused
 // with failedToCreatePDFContext before any memory is asked for when it
 // cannot be a bitmap.
 struct RasterSize {
     int width, height;
 };
 
-RasterSize rasterSizeFor(platform::Size size, double dpi)
+RasterSize rasterSizeFor(platform::Size size, double dpi, double least = PDFRenderingUtilities::minRasterDpi)
 {
-    constexpr double least = PDFRenderingUtilities::minRasterDpi;
-    double scale = (std::isnan(dpi) ? least : std::max(dpi, least)) / 72.0;
+    double scale = (std::isnan(dpi) ? PDFRenderingUtilities::minRasterDpi : std::max(dpi, least)) / 72.0;
     double w = size.width * scale, h = size.height * scale;
     if (!std::isfinite(w) || !std::isfinite(h) || w > platform::ImageSurface::maxSide + 0.5 ||
         h > platform::ImageSurface::maxSide + 0.5)
@@ -115,6 +114,17 @@ RasterPage PDFRenderingUtilities::rasterizeUpright(platform::Size size, int page
     const RasterSize raster = rasterSizeFor(size, dpi);
     platform::Bitmap bitmap = makeBitmap(raster.width, raster.height);
     drawRaster(bitmap.context(), raster, size, pageIndex, drawPage, overlayDraw);
+    return RasterPage{std::move(bitmap), size};
+}
+
+RasterPage
+PDFRenderingUtilities::rasterizeUprightAtScale(platform::Size size, int pageIndex,
+                                               const std::function<void(platform::GraphicsContext&)>& drawPage,
+                                               double pixelsPerPoint)
+{
+    const RasterSize raster = rasterSizeFor(size, 72.0 * pixelsPerPoint, 0.0);
+    platform::Bitmap bitmap = makeBitmap(raster.width, raster.height);
+    drawRaster(bitmap.context(), raster, size, pageIndex, drawPage, nullptr);
     return RasterPage{std::move(bitmap), size};
 }
 

@@ -68,6 +68,12 @@ class PDFRenderingUtilities {
     static RasterPage rasterizeUpright(platform::Size uprightSize, int pageIndex,
                                        const std::function<void(platform::GraphicsContext&)>& drawPage, double dpi,
                                        const PDFOverlayDraw& overlayDraw = nullptr);
+    // The same at exactly `pixelsPerPoint` device pixels per point (at least
+    // one pixel a side; not a number counts as the least resolution), with
+    // no overlay: a picture for the screen.
+    static RasterPage rasterizeUprightAtScale(platform::Size uprightSize, int pageIndex,
+                                              const std::function<void(platform::GraphicsContext&)>& drawPage,
+                                              double pixelsPerPoint);
 
     // The picture rasterizeUpright gives, encoded as encodeImage encodes it,
     // drawn and encoded in bands of rows so that only one band's pixels

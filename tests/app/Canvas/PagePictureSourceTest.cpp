@@ -121,6 +121,27 @@ TEST(PagePictureSource, TheCanvasAndTheThumbnailsShareOneBudgetOfReaders)
     EXPECT_EQ(s.source->openReaders(), 1);
 }
 
+// A thumbnail's picture is drawn at the thumbnail's own size, however far
+// below the least resolution of exported rasters that is.
+TEST(PagePictureSource, AThumbnailIsDrawnAtItsOwnSize)
+{
+    test::TestDocument doc;
+    doc.pages.push_back(test::textPage(600, 800, "one"));
+    auto source = std::make_shared<app::PagePictureSource>(1);
+    QQuickWindow window;
+    window.resize(200, 200);
+    auto* thumbnail = new PagePictureItem(window.contentItem());
+    thumbnail->setSize({60, 150});
+    thumbnail->setSource(source.get());
+    thumbnail->setPage(0);
+    window.show();
+    source->show({source->newIdentity(), 0, std::make_shared<platform::Bytes>(test::toBytes(test::makePdf(doc)))});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return thumbnail->isReady(); }, 60000));
+    const double dpr = window.effectiveDevicePixelRatio();
+    EXPECT_EQ(thumbnail->picture().width(), std::lround(60 * dpr)) << "60 px wide: a tenth of a pixel a point";
+    EXPECT_EQ(thumbnail->picture().height(), std::lround(80 * dpr));
+}
+
 // A page operation draws again only the pages it changed, for the canvas
 // and the thumbnails alike, and no thumbnail that showed a picture is ever
 // left without one meanwhile.

@@ -88,6 +88,13 @@ TEST(PDFRenderingUtilities, RasterizesUprightAtTheRequestedResolution)
     auto at150 = PDFRenderingUtilities::rasterizePage(*plain->page(0), 150);
     EXPECT_EQ(at150.image.width(), 1275);
     EXPECT_EQ(at150.image.height(), 1650);
+    // A picture for the screen is drawn at its own scale, below that least resolution too.
+    const auto draw = [&](platform::GraphicsContext& g) { plain->page(0)->drawUpright(g); };
+    auto tenth = PDFRenderingUtilities::rasterizeUprightAtScale({612, 792}, 0, draw, 0.1);
+    EXPECT_EQ(tenth.image.width(), 61);
+    EXPECT_EQ(tenth.image.height(), 79);
+    EXPECT_EQ(PDFRenderingUtilities::rasterizeUprightAtScale({612, 792}, 0, draw, 1e-6).image.width(), 1);
+    EXPECT_EQ(PDFRenderingUtilities::rasterizeUprightAtScale({612, 792}, 0, draw, std::nan("")).image.width(), 306);
 
     // A portrait page turned a quarter comes out wide; its corner square lands top left.
     auto turned = onePage(pageWith(90, "", "0 0 1 rg 0 0 40 40 re f"));
