@@ -412,7 +412,7 @@ void PagePictureSource::closeIdleReaders()
     std::list<Reader> closing;
     {
         std::lock_guard lock(mutex_);
-        if (runningWorkers_ > 0 || !queue_.empty() || readers_.size() <= 1)
+        if (runningWorkers_ > 0 || !queue_.empty() || readers_.empty())
             return;
         // The one kept is the one that reached furthest, of those the last used.
         auto last = std::max_element(readers_.begin(), readers_.end(), [](const Reader& a, const Reader& b) {
@@ -420,6 +420,9 @@ void PagePictureSource::closeIdleReaders()
         });
         closing.splice(closing.end(), readers_, readers_.begin(), last);
         closing.splice(closing.end(), readers_, std::next(readers_.begin()), readers_.end());
+        // No worker runs: the one kept keeps only what the next page needs.
+        if (readers_.front().renderer)
+            readers_.front().renderer->reader().forgetDrawnPage();
     }
     closing.clear();
     // What they held goes back to the system, not only to the allocator.

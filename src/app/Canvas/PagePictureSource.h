@@ -127,8 +127,9 @@ class PagePictureSource : public QObject, public std::enable_shared_from_this<Pa
     // Nothing being read or drawn, and every picture drawn handed over.
     // Main thread.
     bool isIdle();
-    // Closes the readers but the one that read furthest, as the source does by
-    // itself once idle a while; nothing while work is running.
+    // Closes the readers but the one that read furthest, which lets go of the
+    // page it drew last, as the source does by itself once idle a while;
+    // nothing while work is running.
     void closeIdleReaders();
 
   signals:

@@ -409,6 +409,12 @@ void PdfPageReader::forget() const
     impl.structure.reset();
 }
 
+void PdfPageReader::forgetDrawnPage() const
+{
+    impl_->drawn.reset();
+    impl_->drawnIndex = -1;
+}
+
 void PdfPageReader::readPageLists(int index, bool text) const
 {
     Impl& impl = *impl_;

@@ -99,6 +99,10 @@ class PdfPageReader {
     // own caches stay: its fonts and page list cost more to read again
     // than they hold.
     void forget() const;
+    // Lets go of the page kept from the last drawing (see drawUpright): its
+    // objects and the layout of its text, as much memory as a page's
+    // picture. For a reader that waits for its next work.
+    void forgetDrawnPage() const;
 
   private:
     PdfPageReader();
