@@ -107,6 +107,13 @@ class PDFPageWorkers {
     // costs about 4 MB (most of it the text laid out for its page).
     static constexpr int maxTextWorkers = 4;
     static constexpr std::size_t kTextPagesPerWorker = 32;
+    // The fonts' programs are decoded before the pages' text is read when
+    // there is a page to read for every this many bytes of the file: decoding
+    // them takes the caller about 5 ms a megabyte (2.5 ms for R's 41-page
+    // data manual, 5 ms for its 1 MB extensions manual, 35 ms for its
+    // 6.5 MB reference manual), and each page read from decoded programs
+    // takes 2 to 3 ms less, shared among the workers.
+    static constexpr std::size_t kFileBytesPerPageForDecodedFonts = 128 * 1024;
 
     // Page work whose result is bytes (an encoded picture, a page's text).
     // Rendering takes locks that every thread of a process shares, so it
@@ -127,8 +134,9 @@ class PDFPageWorkers {
                 std::min(options.readsText ? maxTextWorkers : maxPictureWorkers, workerCount(options, pages.size()));
         const int workers = workerCount(options, pages.size());
         // Every page's text decodes the fonts it uses again: they are
-        // decoded once here instead (see withFontProgramsDecoded).
-        if (options.readsText)
+        // decoded once here instead (see withFontProgramsDecoded), for
+        // enough pages to repay it.
+        if (options.readsText && pages.size() * kFileBytesPerPageForDecodedFonts >= bytes->size())
             bytes = platform::withFontProgramsDecoded(std::move(bytes));
         if (workers > 1 && platform::isSingleThreadedProcess()) {
             // One reader opened here, which each worker process inherits: what
