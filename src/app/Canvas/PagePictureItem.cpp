@@ -136,7 +136,7 @@ QSGNode* PagePictureItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(painted_, picture_);
     }
-    return pictureNode(*this, old, frame, boundingRect(), false);
+    return pictureNode(*this, old, frame, boundingRect());
 }
 
 } // namespace tanu::app

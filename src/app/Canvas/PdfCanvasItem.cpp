@@ -441,7 +441,7 @@ QSGNode* PdfCanvasItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
     ++paintedFrames_;
     if (loaded_ && blankVisiblePages() > 0)
         ++blankFrames_;
-    return pictureNode(*this, old, frame, QRectF(QPointF(0, 0), QSizeF(frame.size()) / dpr), false);
+    return pictureNode(*this, old, frame, QRectF(QPointF(0, 0), QSizeF(frame.size()) / dpr));
 }
 
 // --- input -------------------------------------------------------------------------

@@ -8,7 +8,7 @@
 
 namespace tanu::app {
 
-QSGNode* pictureNode(QQuickItem& item, QSGNode* old, const QImage& image, const QRectF& rect, bool smooth)
+QSGNode* pictureNode(QQuickItem& item, QSGNode* old, const QImage& image, const QRectF& rect)
 {
     QQuickWindow* window = item.window();
     if (!window || image.isNull() || rect.isEmpty()) {
@@ -25,7 +25,7 @@ QSGNode* pictureNode(QQuickItem& item, QSGNode* old, const QImage& image, const 
     node->setOwnsTexture(false);
     node->setTexture(window->createTextureFromImage(image));
     node->setOwnsTexture(true);
-    node->setFiltering(smooth ? QSGTexture::Linear : QSGTexture::Nearest);
+    node->setFiltering(QSGTexture::Nearest);
     node->setRect(rect);
     return node;
 }

@@ -13,7 +13,8 @@ namespace tanu::app {
 // node the item had. The node's texture is made from the image without a
 // copy of its own and replaces the one before, so an item holds its picture
 // once; a painted item keeps two pictures of its size, the one it paints
-// into and the one it painted first. `smooth`: scaled with filtering.
-QSGNode* pictureNode(QQuickItem& item, QSGNode* old, const QImage& image, const QRectF& rect, bool smooth);
+// into and the one it painted first. The image is shown pixel for pixel,
+// unfiltered.
+QSGNode* pictureNode(QQuickItem& item, QSGNode* old, const QImage& image, const QRectF& rect);
 
 } // namespace tanu::app
