@@ -292,14 +292,15 @@ int main(int argc, char** argv)
         QObject::disconnect(watch);
         return std::pair(at ? std::optional(*at - start) : std::nullopt, longestStall);
     };
-    // The document is read and the window idle first.
+    // The document is read first (the window was left idle for the seconds
+    // of the opening already).
     auto settled = [&] {
         auto reading = [&] {
             studio::PDFTabDocument* active = model.activeTab();
             return active && active->document() &&
                    active->document()->structureState() == platform::PdfDocument::StructureState::reading;
         };
-        while (reading() || now() < seconds * 1000)
+        while (reading())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     };
     if (password) {
