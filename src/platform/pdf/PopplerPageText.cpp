@@ -74,12 +74,12 @@ bool PopplerPageText::load()
 
 std::optional<PopplerPageText::Opened> PopplerPageText::open()
 {
-    if (size_ > static_cast<std::size_t>(INT_MAX))
-        return std::nullopt;
-    if (!document_)
-        document_.reset(loadQuietly(data_, static_cast<int>(size_)));
-    if (!document_)
+    try {
+        if (!load())
+            return std::nullopt;
+    } catch (const PdfError&) {
         return Opened::unreadable;
+    }
     return document_->is_locked() ? Opened::locked : Opened::readable;
 }
 
