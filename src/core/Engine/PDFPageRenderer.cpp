@@ -34,33 +34,31 @@ int PDFPageRenderer::pageCount() const
     return reader_->pageCount();
 }
 
-RasterPage PDFPageRenderer::rasterize(int index, double dpi, const PDFOverlayDraw& overlayDraw) const
+std::function<void(platform::GraphicsContext&)> PDFPageRenderer::drawing(int index) const
 {
     if (index < 0 || index >= pageCount())
         throw VORUdovarError::invalidPageIndex(index, pageCount());
-    return PDFRenderingUtilities::rasterizeUpright(
-        reader_->uprightSize(index), index,
-        [this, index](platform::GraphicsContext& context) { reader_->drawUpright(index, context); }, dpi, overlayDraw);
+    return [this, index](platform::GraphicsContext& context) { reader_->drawUpright(index, context); };
+}
+
+RasterPage PDFPageRenderer::rasterize(int index, double dpi, const PDFOverlayDraw& overlayDraw) const
+{
+    auto draw = drawing(index);
+    return PDFRenderingUtilities::rasterizeUpright(reader_->uprightSize(index), index, draw, dpi, overlayDraw);
 }
 
 RasterPage PDFPageRenderer::picture(int index, double pixelsPerPoint) const
 {
-    if (index < 0 || index >= pageCount())
-        throw VORUdovarError::invalidPageIndex(index, pageCount());
-    return PDFRenderingUtilities::rasterizeUprightAtScale(
-        reader_->uprightSize(index), index,
-        [this, index](platform::GraphicsContext& context) { reader_->drawUpright(index, context); }, pixelsPerPoint);
+    auto draw = drawing(index);
+    return PDFRenderingUtilities::rasterizeUprightAtScale(reader_->uprightSize(index), index, draw, pixelsPerPoint);
 }
 
 platform::Bytes PDFPageRenderer::renderEncoded(int index, double dpi, PDFExportFormat format, double jpegQuality,
                                                const PDFOverlayDraw& overlayDraw) const
 {
-    if (index < 0 || index >= pageCount())
-        throw VORUdovarError::invalidPageIndex(index, pageCount());
-    return PDFRenderingUtilities::encodeUpright(
-        reader_->uprightSize(index), index,
-        [this, index](platform::GraphicsContext& context) { reader_->drawUpright(index, context); }, dpi, overlayDraw,
-        format, jpegQuality);
+    auto draw = drawing(index);
+    return PDFRenderingUtilities::encodeUpright(reader_->uprightSize(index), index, draw, dpi, overlayDraw, format,
+                                                jpegQuality);
 }
 
 platform::Bytes PDFPageRenderer::renderPage(std::shared_ptr<const platform::Bytes> pdfBytes, int index, double dpi,

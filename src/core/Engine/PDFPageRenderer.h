@@ -67,6 +67,10 @@ class PDFPageRenderer {
                                       PDFExportFormat format, double jpegQuality);
 
   private:
+    // Draws page `index` in upright page space. Throws
+    // VORUdovarError::invalidPageIndex for a page out of range.
+    std::function<void(platform::GraphicsContext&)> drawing(int index) const;
+
     std::shared_ptr<const platform::Bytes> bytes_;
     std::unique_ptr<platform::PdfPageReader> reader_;
     mutable std::size_t pagesSinceForgotten_ = 0;

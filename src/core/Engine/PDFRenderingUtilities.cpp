@@ -105,16 +105,22 @@ void drawRaster(platform::GraphicsContext& context, RasterSize raster, platform:
     context.flush();
 }
 
+RasterPage rasterized(RasterSize raster, platform::Size size, int pageIndex,
+                      const std::function<void(platform::GraphicsContext&)>& drawPage,
+                      const PDFOverlayDraw& overlayDraw)
+{
+    platform::Bitmap bitmap = makeBitmap(raster.width, raster.height);
+    drawRaster(bitmap.context(), raster, size, pageIndex, drawPage, overlayDraw);
+    return RasterPage{std::move(bitmap), size};
+}
+
 } // namespace
 
 RasterPage PDFRenderingUtilities::rasterizeUpright(platform::Size size, int pageIndex,
                                                    const std::function<void(platform::GraphicsContext&)>& drawPage,
                                                    double dpi, const PDFOverlayDraw& overlayDraw)
 {
-    const RasterSize raster = rasterSizeFor(size, dpi);
-    platform::Bitmap bitmap = makeBitmap(raster.width, raster.height);
-    drawRaster(bitmap.context(), raster, size, pageIndex, drawPage, overlayDraw);
-    return RasterPage{std::move(bitmap), size};
+    return rasterized(rasterSizeFor(size, dpi), size, pageIndex, drawPage, overlayDraw);
 }
 
 RasterPage
@@ -122,10 +128,7 @@ PDFRenderingUtilities::rasterizeUprightAtScale(platform::Size size, int pageInde
                                                const std::function<void(platform::GraphicsContext&)>& drawPage,
                                                double pixelsPerPoint)
 {
-    const RasterSize raster = rasterSizeFor(size, 72.0 * pixelsPerPoint, 0.0);
-    platform::Bitmap bitmap = makeBitmap(raster.width, raster.height);
-    drawRaster(bitmap.context(), raster, size, pageIndex, drawPage, nullptr);
-    return RasterPage{std::move(bitmap), size};
+    return rasterized(rasterSizeFor(size, 72.0 * pixelsPerPoint, 0.0), size, pageIndex, drawPage, nullptr);
 }
 
 platform::Bytes PDFRenderingUtilities::encodeUpright(platform::Size size, int pageIndex,
