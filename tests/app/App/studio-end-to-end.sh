@@ -22,6 +22,7 @@ e2e_key ctrl+e
 e2e_wait 'S["editMode"]'
 e2e_click_item tool-text
 e2e_click_item contentText
+e2e_wait 'F == "contentText"'   # the field has the keyboard before the text is typed
 e2e_type "Stamped by the studio"
 # shellcheck disable=SC2046
 e2e_click $(e2e_eval '"%d %d" % (I["canvas"][0] + I["canvas"][2] // 2, I["canvas"][1] + I["canvas"][3] // 3)')
