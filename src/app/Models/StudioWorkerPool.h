@@ -11,7 +11,8 @@ namespace tanu::studio {
 // holds the window's next frame until it ends (on a machine of one or two
 // cores, for as long as a job runs). As many threads as the machine has cores.
 // The kit's views keep a pool of their own for the same reason
-// (TanuWorkerPool).
+// (TanuWorkerPool), apart from this one: a suite action there may wait 45 s
+// for its answer, and never holds back a job or a search here.
 QThreadPool& studioWorkerPool();
 
 } // namespace tanu::studio
