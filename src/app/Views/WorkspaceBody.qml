@@ -26,13 +26,10 @@ RowLayout {
         Layout.fillHeight: true
         spacing: 0
 
-        // Made the first time edit mode is on, then kept.
-        Loader {
+        QuickEditToolbar {
+            objectName: "quickEditToolbar"
             visible: studio.editing.isEditMode && !locked
-            active: visible
-            onActiveChanged: if (active) active = true
             Layout.fillWidth: true
-            sourceComponent: Component { QuickEditToolbar { objectName: "quickEditToolbar" } }
         }
         Rectangle { visible: studio.editing.isEditMode && !locked; Layout.fillWidth: true; Layout.preferredHeight: 1; color: TanuGlass.borderSubtle }
 

@@ -60,6 +60,8 @@ for language in en tr; do
   e2e_wait 'S["edits"] == 1'
   edge='I["canvas"][0] + I["canvas"][2]'
   e2e_wait "I['applyEdits'][4] and I['applyEdits'][0] + I['applyEdits'][2] <= $edge and I['doneEditing'][0] + I['doneEditing'][2] <= $edge and I['doneEditing'][0] >= I['applyEdits'][0] + I['applyEdits'][2]"
+  # The bar spans the canvas column above the page, which makes room for it.
+  e2e_wait "I['quickEditToolbar'][0] == I['canvas'][0] and I['quickEditToolbar'][2] >= I['canvas'][2] - 20 and I['quickEditToolbar'][1] + I['quickEditToolbar'][3] <= I['canvas'][1] and I['applyEdits'][0] >= I['canvas'][0]"
   [ -n "${E2E_PICTURES:-}" ] && e2e_screenshot "$E2E_PICTURES/edit-$language-1360x860.png"
   first=$(e2e_eval 'I["tool-select"][0]')
   # shellcheck disable=SC2046
