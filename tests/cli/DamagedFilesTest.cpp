@@ -336,6 +336,10 @@ TEST(DamagedFiles, LostCrossReferenceDataIsRebuiltFromTheObjects)
         auto text = tanupdf("text " + q(input) + " --pages 2");
         EXPECT_EQ(text.exitCode, 0) << c.name << ": " << text.err;
         EXPECT_NE(text.out.find("Page 2"), std::string::npos) << c.name;
+        // Every page, read as the file was before the damage.
+        auto all = tanupdf("text " + q(input));
+        EXPECT_EQ(all.exitCode, 0) << c.name << ": " << all.err;
+        EXPECT_EQ(all.out, tanupdf("text " + q(dir / "packed.pdf")).out) << c.name;
         auto split = tanupdf("split " + q(input) + " 2 " + q(dir / "out.pdf"));
         EXPECT_EQ(split.exitCode, 0) << c.name << ": " << split.err;
         EXPECT_EQ(pagesByPoppler(dir / "out.pdf"), 1) << c.name;

@@ -8,6 +8,8 @@
 
 #include <fmt/format.h>
 
+#include <functional>
+
 namespace tanu::cli::commands {
 
 namespace {
@@ -44,13 +46,13 @@ std::vector<std::int64_t> chosenPages(const CommandContext& context, int pageCou
     return all;
 }
 
-// Reads the file straight from its bytes, every page on its own core, when
-// it needs no repair (see PdfPageReader::readsAsIs); none otherwise, and
-// then nothing was reported. One page is read from the file mapped into
-// memory, so that it costs only what that page's reading touches.
-std::optional<PageTexts> readAsIs(const CommandContext& context, const std::filesystem::path& path)
+// Reads the pages straight from the bytes `reader` was opened over, every
+// page on its own core, when they need no repair (see
+// PdfPageReader::readsAsIs); none otherwise, and then nothing was reported.
+// `bytes` gives the workers those bytes.
+std::optional<PageTexts> readAsIs(const CommandContext& context, std::unique_ptr<platform::PdfPageReader> reader,
+                                  const std::function<std::shared_ptr<const platform::Bytes>()>& bytesOfReader)
 {
-    auto reader = platform::PdfPageReader::openFile(path, nullptr, 0, platform::PdfPageReader::Use::text);
     if (!reader || reader->pageCount() < 1 || !reader->readsAsIs(0))
         return std::nullopt;
     PageTexts result;
@@ -111,7 +113,7 @@ std::optional<PageTexts> readAsIs(const CommandContext& context, const std::file
             reader.reset();
             // The bytes go to the workers alone: they read a copy of them
             // (see runBytes), and these are let go of then.
-            auto bytes = std::make_shared<const platform::Bytes>(platform::readFile(path));
+            auto bytes = bytesOfReader();
             // Pages are read by worker processes that share the reader
             // opened here (see PDFPageWorkers::runBytes), in runs of
             // consecutive pages.
@@ -136,10 +138,30 @@ std::optional<PageTexts> readAsIs(const CommandContext& context, const std::file
     return result;
 }
 
-// Through the document: for files read from a repaired copy.
+// One page is read from the file mapped into memory, so that it costs only
+// what that page's reading touches.
+std::optional<PageTexts> readFileAsIs(const CommandContext& context, const std::filesystem::path& path)
+{
+    return readAsIs(context, platform::PdfPageReader::openFile(path, nullptr, 0, platform::PdfPageReader::Use::text),
+                    [&] { return std::make_shared<const platform::Bytes>(platform::readFile(path)); });
+}
+
+// Through the document: for files that do not read as they are stored. A
+// file repaired on opening whose repaired bytes are a sound file of their
+// own (PdfDocument::givesOpenedBytes) is read from those as a sound file is.
 PageTexts readThroughDocument(const CommandContext& context, const std::filesystem::path& path)
 {
     auto document = openReadableDocument(context, path);
+    if (document->givesOpenedBytes()) {
+        auto bytes = std::make_shared<const platform::Bytes>(document->openedBytes());
+        auto reader = platform::PdfPageReader::open(bytes, nullptr, 0, platform::PdfPageReader::Opening::onThisThread,
+                                                    platform::PdfPageReader::Use::text);
+        std::optional<PageTexts> pages = readAsIs(context, std::move(reader), [&] { return std::move(bytes); });
+        if (pages) {
+            context.keepUntilExit(std::move(document));
+            return std::move(*pages);
+        }
+    }
     PageTexts result;
     result.indices = chosenPages(context, document->pageCount());
     for (std::int64_t index : result.indices) {
@@ -162,7 +184,7 @@ PageTexts readThroughDocument(const CommandContext& context, const std::filesyst
 int runTextCommand(CommandContext& context)
 {
     auto path = context.path(1);
-    std::optional<PageTexts> pages = readAsIs(context, path);
+    std::optional<PageTexts> pages = readFileAsIs(context, path);
     if (!pages)
         pages = readThroughDocument(context, path);
     for (const auto& [pageNumber, message] : pages->errors)

@@ -10,9 +10,10 @@
 // - While openInBackground's thread reads the page tree, that thread owns
 //   qpdf and `modified`: every call that touches them waits first
 //   (Impl::awaitStructure); the information read while opening does not.
-// - `modified` is set by a repair on opening and by every change;
-//   `openedAsStored` stays true only for bytes read as stored, which
-//   appending changes relies on.
+// - `modified` is set by a mended page tree and by every change;
+//   `openedAsStored` stays true only for bytes read as stored (a file
+//   repaired on opening: its repaired bytes), which appending changes
+//   relies on.
 // - The poppler snapshot shows the current state: every change drops it
 //   (Impl::changed, Impl::changedObject) and the next use makes it anew.
 
@@ -448,8 +449,13 @@ std::shared_ptr<PdfDocumentImpl> parseDocument(std::shared_ptr<const std::string
                     opened = attempt(std::make_shared<const std::string>(std::move(*repaired)));
             if (!opened)
                 throw;
+            // The repaired bytes hold the repair (a cross-reference section
+            // or trailer appended to the file's own bytes): read without a
+            // warning, they are the file as it is stored from now on, read
+            // again, shown and written as a sound file is. A repair qpdf
+            // warns about is a change, written anew.
             impl->source = source;
-            impl->modified = true;
+            impl->modified = impl->qpdf->anyWarnings();
         }
         impl->encrypted = impl->qpdf->isEncrypted();
         impl->ownerMatched = impl->encrypted && impl->qpdf->ownerPasswordMatched();

@@ -4,6 +4,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <fmt/format.h>
@@ -91,6 +92,48 @@ std::string lastReferenceAfter(std::string_view bytes, std::string_view key)
             ++p;
         if (read && p > spaces && p < bytes.size() && bytes[p] == 'R')
             return fmt::format("{} {} R", numbers[0], numbers[1]);
+    }
+    return {};
+}
+
+// The file identifier after the last "/ID" of the file that is followed by
+// one, as "[<…> <…>]" (two strings of hex digits); empty when there is none.
+std::string lastIdentifier(std::string_view bytes)
+{
+    constexpr std::string_view key = "/ID";
+    for (size_t at = bytes.rfind(key); at != std::string_view::npos;
+         at = at == 0 ? std::string_view::npos : bytes.rfind(key, at - 1)) {
+        size_t p = at + key.size();
+        while (p < bytes.size() && isSpace(bytes[p]))
+            ++p;
+        if (p >= bytes.size() || bytes[p] != '[')
+            continue;
+        ++p;
+        std::string parts[2];
+        bool read = true;
+        for (std::string& part : parts) {
+            while (p < bytes.size() && isSpace(bytes[p]))
+                ++p;
+            if (p >= bytes.size() || bytes[p] != '<') {
+                read = false;
+                break;
+            }
+            size_t close = bytes.find('>', p + 1);
+            if (close == std::string_view::npos || close - p > 257) {
+                read = false;
+                break;
+            }
+            part = std::string(bytes.substr(p, close + 1 - p));
+            read = std::all_of(part.begin() + 1, part.end() - 1,
+                               [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) || isSpace(c); });
+            if (!read)
+                break;
+            p = close + 1;
+        }
+        while (read && p < bytes.size() && isSpace(bytes[p]))
+            ++p;
+        if (read && p < bytes.size() && bytes[p] == ']')
+            return fmt::format("[{} {}]", parts[0], parts[1]);
     }
     return {};
 }
@@ -203,6 +246,16 @@ std::optional<std::string> withRebuiltCrossReference(const std::string& bytes)
     std::string root = lastReferenceAfter(bytes, "/Root");
     if (root.empty())
         return std::nullopt;
+    // The document information and the file's identifier stay with it, as
+    // the last trailer names them.
+    std::string extra;
+    std::string info = lastReferenceAfter(bytes, "/Info");
+    long long infoNumber = 0;
+    if (!info.empty() && std::from_chars(info.data(), info.data() + info.size(), infoNumber).ec == std::errc() &&
+        entries.count(infoNumber))
+        extra += " /Info " + info;
+    if (std::string id = lastIdentifier(bytes); !id.empty())
+        extra += " /ID " + id;
 
     // The stream lists the objects found and the free head of the list, in
     // runs of consecutive numbers: a file naming one object by a large number
@@ -231,8 +284,8 @@ std::optional<std::string> withRebuiltCrossReference(const std::string& bytes)
         table.append(reinterpret_cast<const char*>(row), sizeof row);
     }
     index += fmt::format("{} {}", runStart, runNext - runStart);
-    out += fmt::format("{} 0 obj\n<< /Type /XRef /Size {} /Index [{}] /W [1 8 4] /Root {} /Length {} >>\nstream\n",
-                       self, self + 1, index, root, table.size());
+    out += fmt::format("{} 0 obj\n<< /Type /XRef /Size {} /Index [{}] /W [1 8 4] /Root {}{} /Length {} >>\nstream\n",
+                       self, self + 1, index, root, extra, table.size());
     out += table;
     out += fmt::format("\nendstream\nendobj\nstartxref\n{}\n%%EOF\n", xrefAt);
     return out;

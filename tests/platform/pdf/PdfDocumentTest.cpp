@@ -536,11 +536,18 @@ TEST(PdfDocument, OpensInTheBackgroundAsItOpensAtOnce)
     belowTheTop.add("<< /Type /Pages /Parent 2 0 R /Kids [4 0 R] /Count 1 >>");
     belowTheTop.add("<< /Type /Page /Parent 3 0 R /MediaBox [0 0 200 200] >>");
     belowTheTop.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] >>");
+    // Its objects in object streams, the last startxref leading nowhere: the
+    // cross-reference stream is rebuilt from the objects.
+    std::string lostCrossReference = packedPdf(sound);
+    lostCrossReference.replace(lostCrossReference.rfind("startxref"), std::string::npos, "startxref\n9\n%%EOF\n");
     struct Case {
         std::string name;
         std::string bytes;
         int declared;   // knownPageCount() while the tree is read
         bool opensAsIs; // givesOpenedBytes() while the tree is read
+        // Repaired on opening: the opened bytes are the file's own with the
+        // repair appended, a sound file of their own.
+        bool repaired = false;
     } cases[] = {
         {"sound", sound, pages, true},
         {"sound, packed", packedPdf(sound), pages, true},
@@ -549,6 +556,7 @@ TEST(PdfDocument, OpensInTheBackgroundAsItOpensAtOnce)
         {"a node with a key of its own", withKeyOfItsOwn.build(1), 2, true},
         {"a catalog leading below the top of the tree", belowTheTop.build(1), 1, true},
         {"cut before its cross-reference table", sound.substr(0, sound.find("xref")), pages, false},
+        {"packed, its cross-reference stream lost", lostCrossReference, pages, true, true},
         {"protected without an opening password", std::string(withOpenPassword.begin(), withOpenPassword.end()), pages,
          false},
     };
@@ -568,7 +576,10 @@ TEST(PdfDocument, OpensInTheBackgroundAsItOpensAtOnce)
         for (const char* key : {"Title", "Author", "Subject", "Keywords", "Creator"})
             EXPECT_EQ(doc->info(key), atOnce->info(key)) << c.name << " " << key;
         if (c.opensAsIs) {
-            EXPECT_EQ(doc->openedBytes(), toBytes(c.bytes)) << c.name;
+            const std::vector<uint8_t> own = toBytes(c.bytes), opened = doc->openedBytes();
+            EXPECT_EQ(opened == own, !c.repaired) << c.name;
+            ASSERT_GE(opened.size(), own.size()) << c.name;
+            EXPECT_TRUE(std::equal(own.begin(), own.end(), opened.begin())) << c.name;
         }
 
         // Read on another thread while this one asks for the pages at once.
@@ -578,6 +589,17 @@ TEST(PdfDocument, OpensInTheBackgroundAsItOpensAtOnce)
         EXPECT_EQ(doc->knownPageCount(), atOnce->pageCount()) << c.name;
         EXPECT_EQ(doc->bytes() == doc->openedBytes(), doc->givesOpenedBytes()) << c.name;
         EXPECT_EQ(doc->givesOpenedBytes(), atOnce->givesOpenedBytes()) << c.name;
+        if (c.repaired) {
+            // What a repaired file writes reads as a sound file.
+            auto reopened = PdfDocument::open(doc->bytes());
+            ASSERT_TRUE(reopened) << c.name;
+            EXPECT_TRUE(reopened->givesOpenedBytes()) << c.name;
+            EXPECT_TRUE(doc->givesOpenedBytes()) << c.name;
+            // With the information the lost trailer named.
+            auto asMade = openText(sound);
+            for (const char* key : {"Title", "Author"})
+                EXPECT_EQ(reopened->info(key), asMade->info(key)) << c.name << " " << key;
+        }
         EXPECT_EQ(
             pageTexts(*openText(std::string(reinterpret_cast<const char*>(doc->bytes().data()), doc->bytes().size()))),
             pageTexts(*atOnce))
