@@ -424,8 +424,13 @@ std::shared_ptr<PdfDocumentImpl> parseDocument(std::shared_ptr<const std::string
                     return false;
                 }
             };
+            // A file cut off before the cross-reference stream that named
+            // its catalog names it again in a trailer of its own.
             auto rebuilt = [&] {
                 std::optional<std::string> repaired = withRebuiltCrossReference(*base);
+                if (!repaired)
+                    if (std::optional<std::string> named = withSynthesizedTrailer(*base))
+                        repaired = withRebuiltCrossReference(*named);
                 return repaired && attempt(std::make_shared<const std::string>(std::move(*repaired)));
             };
             bool opened = base != source && attempt(base);

@@ -510,6 +510,43 @@ std::string describePages(const PdfDocument& doc)
 
 } // namespace
 
+TEST(PdfDocument, APackedFileCutBeforeItsCrossReferenceStreamReadsAsASoundFile)
+{
+    // The catalog stored loose, the page tree, the page and its font in an
+    // object stream; the file ends where its cross-reference stream, the
+    // only thing that named the catalog, would begin (an interrupted download).
+    std::string file = "%PDF-1.7\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n";
+    file += "4 0 obj\n" + PdfWriter::stream("", "BT /F1 12 Tf 20 100 Td (Rebuilt) Tj ET") + "\nendobj\n";
+    const std::pair<int, std::string> packed[] = {
+        {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
+        {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources << /Font << /F1 5 0 R >> >> "
+            "/Contents 4 0 R >>"},
+        {5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"},
+    };
+    std::string head, body;
+    for (const auto& [number, object] : packed) {
+        head += std::to_string(number) + " " + std::to_string(body.size()) + " ";
+        body += object + "\n";
+    }
+    file += "6 0 obj\n" + PdfWriter::stream("/Type /ObjStm /N 3 /First " + std::to_string(head.size()), head + body) +
+            "\nendobj\n";
+
+    auto doc = PdfDocument::open(toBytes(file));
+    ASSERT_TRUE(doc);
+    ASSERT_EQ(doc->pageCount(), 1);
+    EXPECT_NE(doc->page(0)->text().find("Rebuilt"), std::string::npos);
+    // Its cross-reference data rebuilt from its objects: read, shown and
+    // written from its own bytes with that appended, a sound file.
+    EXPECT_TRUE(doc->givesOpenedBytes());
+    const std::vector<uint8_t> own = toBytes(file), opened = doc->openedBytes();
+    ASSERT_GT(opened.size(), own.size());
+    EXPECT_TRUE(std::equal(own.begin(), own.end(), opened.begin()));
+    auto reopened = PdfDocument::open(doc->bytes());
+    ASSERT_TRUE(reopened);
+    EXPECT_TRUE(reopened->givesOpenedBytes());
+    EXPECT_EQ(reopened->pageCount(), 1);
+}
+
 TEST(PdfDocument, OpensInTheBackgroundAsItOpensAtOnce)
 {
     const int pages = 400;
