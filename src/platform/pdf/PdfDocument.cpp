@@ -114,14 +114,45 @@ std::optional<std::string> withCatalogFound(const std::string& bytes)
     std::optional<QPDFObjGen> catalog;
     try {
         std::unique_ptr<QPDF> qpdf = openQpdf(*rebuilt, "document");
-        for (const auto& [object, entry] : qpdf->getXRefTable()) {
-            try {
-                QPDFObjectHandle candidate = qpdf->getObject(object);
-                if (candidate.isDictionary() && candidate.getKey("/Type").isNameAndEquals("/Catalog") &&
-                    candidate.getKey("/Pages").isDictionary())
-                    catalog = object;
-            } catch (const std::exception&) {
+        // Objects in an object stream are read first only where the
+        // stream's text names a catalog: reading one reads every object of
+        // its stream, and a long file keeps nearly all of them so (R's
+        // reference manual took a second and 250 MB for all of them).
+        std::map<int, bool> namesCatalog;
+        bool everyObject = false;
+        auto mayHoldCatalog = [&](const QPDFXRefEntry& entry) {
+            if (everyObject || entry.getType() != 2)
+                return true;
+            auto [known, inserted] = namesCatalog.try_emplace(entry.getObjStreamNumber(), false);
+            if (inserted) {
+                try {
+                    std::shared_ptr<Buffer> data = qpdf->getObject(entry.getObjStreamNumber(), 0).getStreamData();
+                    std::string_view text(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+                    known->second = text.find("/Catalog") != std::string_view::npos;
+                } catch (const std::exception&) {
+                    known->second = true;
+                }
             }
+            return known->second;
+        };
+        auto look = [&] {
+            for (const auto& [object, entry] : qpdf->getXRefTable()) {
+                if (!mayHoldCatalog(entry))
+                    continue;
+                try {
+                    QPDFObjectHandle candidate = qpdf->getObject(object);
+                    if (candidate.isDictionary() && candidate.getKey("/Type").isNameAndEquals("/Catalog") &&
+                        candidate.getKey("/Pages").isDictionary())
+                        catalog = object;
+                } catch (const std::exception&) {
+                }
+            }
+        };
+        look();
+        // A catalog whose name is spelled otherwise (with # escapes).
+        if (!catalog) {
+            everyObject = true;
+            look();
         }
     } catch (const std::exception&) {
         return std::nullopt;
