@@ -98,6 +98,9 @@ bool anyImageShown(QQuickItem* item)
     if (std::string(item->metaObject()->className()) == "QQuickImage" &&
         QQmlProperty::read(item, "status").toInt() == 1)
         return true;
+    // A page's picture (the thumbnails' rows) shows once it is ready.
+    if (item->objectName().startsWith("pagePicture-") && QQmlProperty::read(item, "ready").toBool())
+        return true;
     for (QQuickItem* child : item->childItems())
         if (anyImageShown(child))
             return true;
