@@ -39,3 +39,15 @@ for f in "$refman" "$exts" "$gnuplot"; do
     "qpdf --json --json-key=outlines '$f'"
   compare notes "$name" "'$TANUPDF' notes '$f'" "mutool run notes.js" "mutool run '$notes_js' '$f'"
 done
+
+# The reference manual with its cross-reference data lost (its last
+# startxref leading nowhere), read after a repair, beside mutool's repair.
+# pdftotext and qpdf refuse it.
+lost="$BENCH_WORK/refman-xref-lost.pdf"
+at=$(grep -abo startxref "$refman" | tail -1 | cut -d: -f1)
+head -c "$at" "$refman" >"$lost"
+printf 'startxref\n12345\n%%%%EOF\n' >>"$lost"
+compare text refman-xref-lost "'$TANUPDF' text '$lost'" "mutool draw -F txt" "mutool draw -q -F txt -o - '$lost'"
+compare "text --pages 1" refman-xref-lost "'$TANUPDF' text '$lost' --pages 1" "mutool draw -F txt 1" \
+  "mutool draw -q -F txt -o - '$lost' 1"
+compare info refman-xref-lost "'$TANUPDF' info '$lost'" "mutool run info.js" "mutool run '$info_js' '$lost'"
