@@ -13,9 +13,11 @@ std::unique_ptr<platform::PdfDocument> openDocument(const CommandContext& contex
 }
 
 std::unique_ptr<platform::PdfDocument> openReadableDocument(const CommandContext& context,
-                                                            const std::filesystem::path& path)
+                                                            const std::filesystem::path& path, Opening opening)
 {
-    auto document = openDocument(context, path);
+    auto document = opening == Opening::toRead ? core::PDFDocumentIO::openToRead(path) : openDocument(context, path);
+    if (!document)
+        context.failToOpen(path);
     if (document->isLocked())
         context.fail(core::VORUdovarError::documentLocked().localizedDescription());
     return document;

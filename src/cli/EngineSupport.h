@@ -18,9 +18,12 @@ std::unique_ptr<platform::PdfDocument> openDocument(const CommandContext& contex
 
 // openDocument() for a job that reads what the file holds (its text, its
 // outline, its notes): a document locked by a password ends the command
-// with the locked error.
+// with the locked error. A job that reads the pages from the bytes the
+// document gives opens it `toRead` (core::PDFDocumentIO::openToRead).
+enum class Opening { asDocument, toRead };
 std::unique_ptr<platform::PdfDocument> openReadableDocument(const CommandContext& context,
-                                                            const std::filesystem::path& path);
+                                                            const std::filesystem::path& path,
+                                                            Opening opening = Opening::asDocument);
 
 // The reading jobs' fast way in (core::PDFDocumentIO::scan); none when the
 // file cannot be read so, and the job then opens it with openDocument. Kept

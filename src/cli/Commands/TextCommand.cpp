@@ -151,7 +151,7 @@ std::optional<PageTexts> readFileAsIs(const CommandContext& context, const std::
 // own (PdfDocument::givesOpenedBytes) is read from those as a sound file is.
 PageTexts readThroughDocument(const CommandContext& context, const std::filesystem::path& path)
 {
-    auto document = openReadableDocument(context, path);
+    auto document = openReadableDocument(context, path, Opening::toRead);
     if (document->givesOpenedBytes()) {
         auto bytes = std::make_shared<const platform::Bytes>(document->openedBytes());
         auto reader = platform::PdfPageReader::open(bytes, nullptr, 0, platform::PdfPageReader::Opening::onThisThread,

@@ -44,6 +44,22 @@ std::unique_ptr<platform::PdfDocument> PDFDocumentIO::open(const std::filesystem
     return platform::PdfDocument::openFile(path);
 }
 
+std::unique_ptr<platform::PdfDocument> PDFDocumentIO::openToRead(const std::filesystem::path& path)
+{
+    platform::Bytes bytes;
+    try {
+        bytes = platform::readFile(path);
+    } catch (const platform::FileError&) {
+        return nullptr;
+    }
+    auto document =
+        platform::PdfDocument::openInBackground(std::move(bytes), [](const std::function<void()>& work) { work(); });
+    // A tree that cannot be read at all: none, as open() gives.
+    if (document && document->structureState() == platform::PdfDocument::StructureState::unreadable)
+        return nullptr;
+    return document;
+}
+
 std::shared_ptr<const platform::PdfDocumentScan> PDFDocumentIO::scan(const std::filesystem::path& path,
                                                                      platform::PdfDocumentScan::Parts parts)
 {

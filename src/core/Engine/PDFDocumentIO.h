@@ -41,6 +41,13 @@ class PDFDocumentIO {
     // The PDF at `path`; none when it cannot be read or is not a PDF. A file
     // protected by an opening password opens locked.
     static std::unique_ptr<platform::PdfDocument> open(const std::filesystem::path& path);
+    // The same for a job that reads the pages from the bytes the document
+    // gives (givesOpenedBytes) when it gives them: the page tree is read on
+    // this thread as openInBackground reads it, and a sound file (a
+    // repaired file's sound repaired bytes too) lets go of its model then.
+    // Without the model, asking for anything but the bytes reads the file
+    // again.
+    static std::unique_ptr<platform::PdfDocument> openToRead(const std::filesystem::path& path);
 
     // The file at `path` read with the `parts` the job needs, on as many
     // threads as the page workers use (PDFPageWorkers::fromEnvironment); the

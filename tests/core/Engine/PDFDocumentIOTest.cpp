@@ -99,3 +99,37 @@ TEST(PDFDocumentIO, ProtectedBytesTakeTheSourcesProtectionAndRefuseWhatIsNoPDF)
     EXPECT_EQ(result->pageCount(), 3);
     EXPECT_THROW(PDFDocumentIO::protectedBytes(toBytes("not a pdf"), {a.get()}), tanu::core::PDFProtectionError);
 }
+
+// A job reading the pages from the document's bytes opens it as any job
+// does: the same document, locked or not, none where open() gives none.
+TEST(PDFDocumentIO, OpensToReadWhatOpenOpens)
+{
+    auto dir = tanu::test::makeTempDir("open-to-read");
+    const std::string sound = makeNumberedPdf(3);
+    tanu::test::writeFileBytes(dir / "sound.pdf", toBytes(sound));
+    auto packing = tanu::test::runCommand("qpdf --object-streams=generate " +
+                                          tanu::test::shellQuote((dir / "sound.pdf").string()) + " " +
+                                          tanu::test::shellQuote((dir / "packed.pdf").string()));
+    ASSERT_EQ(packing.exitCode, 0) << packing.err;
+    auto packed = tanu::test::readFileBytes(dir / "packed.pdf");
+    std::string lost(packed.begin(), packed.end());
+    lost.replace(lost.rfind("startxref"), std::string::npos, "startxref\n9\n%%EOF\n");
+    tanu::test::writeFileBytes(dir / "lost.pdf", toBytes(lost));
+    tanu::test::writeFileBytes(dir / "locked.pdf", protectedBy("a", false)->bytes());
+    tanu::test::writeFileBytes(dir / "not.pdf", toBytes("%PDF-1.7\nnothing here\n"));
+    for (const char* name : {"sound.pdf", "lost.pdf", "locked.pdf", "not.pdf", "missing.pdf"}) {
+        SCOPED_TRACE(name);
+        auto opened = PDFDocumentIO::open(dir / name);
+        auto toRead = PDFDocumentIO::openToRead(dir / name);
+        ASSERT_EQ(!toRead, !opened);
+        if (!opened)
+            continue;
+        EXPECT_EQ(toRead->isLocked(), opened->isLocked());
+        EXPECT_EQ(toRead->givesOpenedBytes(), opened->givesOpenedBytes());
+        if (opened->isLocked())
+            continue;
+        EXPECT_EQ(toRead->pageCount(), 3);
+        EXPECT_EQ(toRead->openedBytes(), opened->openedBytes());
+        EXPECT_EQ(toRead->page(2)->text(), opened->page(2)->text());
+    }
+}
