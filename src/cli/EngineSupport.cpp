@@ -12,21 +12,34 @@ std::unique_ptr<platform::PdfDocument> openDocument(const CommandContext& contex
     return document;
 }
 
+void failIfLocked(const CommandContext& context, const platform::PdfDocument& document)
+{
+    if (document.isLocked())
+        context.fail(core::VORUdovarError::documentLocked().localizedDescription());
+}
+
 std::unique_ptr<platform::PdfDocument> openReadableDocument(const CommandContext& context,
                                                             const std::filesystem::path& path, Opening opening)
 {
     auto document = opening == Opening::toRead ? core::PDFDocumentIO::openToRead(path) : openDocument(context, path);
     if (!document)
         context.failToOpen(path);
-    if (document->isLocked())
-        context.fail(core::VORUdovarError::documentLocked().localizedDescription());
+    failIfLocked(context, *document);
     return document;
 }
 
-std::shared_ptr<const platform::PdfDocumentScan>
-scanDocument(const CommandContext& context, const std::filesystem::path& path, platform::PdfDocumentScan::Parts parts)
+std::shared_ptr<const platform::PdfDocumentScan> scanDocument(const CommandContext& context,
+                                                              const std::filesystem::path& path,
+                                                              platform::PdfDocumentScan::Parts parts,
+                                                              std::unique_ptr<platform::PdfDocument>* opened)
 {
     auto scan = core::PDFDocumentIO::scan(path, parts);
+    if (!scan && opened) {
+        *opened = core::PDFDocumentIO::openToRead(path);
+        if (!*opened)
+            context.failToOpen(path);
+        scan = core::PDFDocumentIO::scan(**opened, parts);
+    }
     context.keepUntilExit(scan);
     return scan;
 }

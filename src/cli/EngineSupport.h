@@ -26,10 +26,18 @@ std::unique_ptr<platform::PdfDocument> openReadableDocument(const CommandContext
                                                             Opening opening = Opening::asDocument);
 
 // The reading jobs' fast way in (core::PDFDocumentIO::scan); none when the
-// file cannot be read so, and the job then opens it with openDocument. Kept
-// until the program ends.
-std::shared_ptr<const platform::PdfDocumentScan>
-scanDocument(const CommandContext& context, const std::filesystem::path& path, platform::PdfDocumentScan::Parts parts);
+// file cannot be read so, and the job then reads the document. With
+// `opened`, a file that cannot be scanned as it is stored is opened to read
+// (core::PDFDocumentIO::openToRead; a file that does not open ends the
+// command) into *opened, and its repaired bytes are scanned when they are
+// a sound file (PdfDocument::givesOpenedBytes). Kept until the program ends.
+std::shared_ptr<const platform::PdfDocumentScan> scanDocument(const CommandContext& context,
+                                                              const std::filesystem::path& path,
+                                                              platform::PdfDocumentScan::Parts parts,
+                                                              std::unique_ptr<platform::PdfDocument>* opened = nullptr);
+
+// Ends the command with the locked error when `document` is locked by a password.
+void failIfLocked(const CommandContext& context, const platform::PdfDocument& document);
 
 // The bytes of a result made from `sources`, protected under the engine's
 // rule (core::PDFDocumentIO). Ends the command when they cannot be protected.

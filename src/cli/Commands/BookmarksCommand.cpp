@@ -10,13 +10,14 @@ namespace tanu::cli::commands {
 int runBookmarksCommand(CommandContext& context)
 {
     std::vector<core::PDFOutlineItem> items;
-    if (auto scan = scanDocument(context, context.path(1), {.annotations = false})) {
+    std::unique_ptr<platform::PdfDocument> document;
+    if (auto scan = scanDocument(context, context.path(1), {.annotations = false}, &document)) {
         items = core::PDFBatesCropAndOutlineEngine::extractBookmarks(*scan);
     } else {
-        auto document = openReadableDocument(context, context.path(1));
+        failIfLocked(context, *document);
         items = core::PDFBatesCropAndOutlineEngine::extractBookmarks(*document);
-        context.keepUntilExit(std::move(document));
     }
+    context.keepUntilExit(std::move(document));
     if (context.json()) {
         platform::Json list = platform::Json::array();
         for (const auto& item : items) {

@@ -27,10 +27,10 @@ int runInfoCommand(CommandContext& context)
     };
     // A scanned file is one that needs no password. Counting the bookmarks
     // needs no destinations.
-    if (auto scan = scanDocument(context, path, {.destinations = false})) {
+    std::unique_ptr<platform::PdfDocument> document;
+    if (auto scan = scanDocument(context, path, {.destinations = false}, &document)) {
         read(*scan);
     } else {
-        auto document = openDocument(context, path);
         encrypted = document->isEncrypted();
         locked = document->isLocked();
         // A locked file's information, outline and notes are not known
@@ -39,8 +39,8 @@ int runInfoCommand(CommandContext& context)
             pageCount = document->pageCountWithoutPassword();
         else
             read(*document);
-        context.keepUntilExit(std::move(document));
     }
+    context.keepUntilExit(std::move(document));
     std::error_code ec;
     auto size = std::filesystem::file_size(path, ec);
     long long byteSize = ec ? 0 : static_cast<long long>(size);

@@ -17,13 +17,14 @@ int runNotesCommand(CommandContext& context)
         notes = core::PDFBatesCropAndOutlineEngine::extractAnnotationNotes(source);
         markdown = core::PDFBatesCropAndOutlineEngine::exportNotesAsMarkdown(source, title);
     };
-    if (auto scan = scanDocument(context, context.path(1), {.outline = false})) {
+    std::unique_ptr<platform::PdfDocument> document;
+    if (auto scan = scanDocument(context, context.path(1), {.outline = false}, &document)) {
         read(*scan);
     } else {
-        auto document = openReadableDocument(context, context.path(1));
+        failIfLocked(context, *document);
         read(*document);
-        context.keepUntilExit(std::move(document));
     }
+    context.keepUntilExit(std::move(document));
     if (context.json()) {
         platform::Json result = platform::Json::object();
         result.set("ok", true);

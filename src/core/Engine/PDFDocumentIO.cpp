@@ -72,6 +72,15 @@ std::shared_ptr<const platform::PdfDocumentScan> PDFDocumentIO::scan(const std::
     return platform::PdfDocumentScan::read(std::move(bytes), parts, PDFPageWorkers::fromEnvironment().workers);
 }
 
+std::shared_ptr<const platform::PdfDocumentScan> PDFDocumentIO::scan(const platform::PdfDocument& document,
+                                                                     platform::PdfDocumentScan::Parts parts)
+{
+    if (document.isLocked() || !document.givesOpenedBytes())
+        return nullptr;
+    return platform::PdfDocumentScan::read(std::make_shared<const platform::Bytes>(document.openedBytes()), parts,
+                                           PDFPageWorkers::fromEnvironment().workers);
+}
+
 platform::PdfWriteOptions PDFDocumentIO::protection(const platform::PdfDocument& result, const Sources& sources)
 {
     for (const auto& source : sources) {

@@ -54,6 +54,10 @@ class PDFDocumentIO {
     // scan holds the file's bytes. None when it cannot be read so.
     static std::shared_ptr<const platform::PdfDocumentScan> scan(const std::filesystem::path& path,
                                                                  platform::PdfDocumentScan::Parts parts);
+    // The same of the bytes `document` gives when it gives the bytes it was
+    // opened from (a sound file, or one repaired on opening into one).
+    static std::shared_ptr<const platform::PdfDocumentScan> scan(const platform::PdfDocument& document,
+                                                                 platform::PdfDocumentScan::Parts parts);
 
     // The write options of `result` made from `sources` under the protection rule.
     static platform::PdfWriteOptions protection(const platform::PdfDocument& result, const Sources& sources);
