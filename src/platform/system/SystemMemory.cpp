@@ -27,7 +27,11 @@ void releaseFreeMemory()
 {
     if (mi_collect)
         mi_collect(true);
+#ifndef __SANITIZE_ADDRESS__
+    // Under the address sanitizer the C library's heap is never used: it is
+    // first set up by this call, which two threads may make at once.
     malloc_trim(0);
+#endif
 }
 
 void returnFreedMemorySoon()
