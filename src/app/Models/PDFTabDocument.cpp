@@ -5,6 +5,8 @@
 #include "kit/Localization/TanuLanguage.h"
 #include "platform/system/SystemMemory.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QThreadPool>
 
 #include <algorithm>
@@ -34,6 +36,7 @@ PDFTabDocument::PDFTabDocument(platform::Uuid id, std::string title, std::option
 {
     structureNoted_ = !document_ || (document_->structureState() == platform::PdfDocument::StructureState::read &&
                                      !pagesUnreadable());
+    documentRevision_ = revision_;
     if (document_ && document_->isEncrypted())
         protectionSource_ = document_;
 }
@@ -245,6 +248,54 @@ std::shared_ptr<const platform::Bytes> PDFTabDocument::shownBytes() const
     return shown_.bytes;
 }
 
+std::shared_ptr<const platform::Bytes> PDFTabDocument::shownBytesAtHand()
+{
+    if (!document_ || document_->isLocked())
+        return {};
+    const bool reading = document_->structureState() == platform::PdfDocument::StructureState::reading;
+    if (shown_.document == document_.get() && shown_.revision == revision_ && shown_.bytes &&
+        (!shown_.whileReading || reading))
+        return shown_.bytes;
+    // The file's own bytes are copied at once; a document changed in place
+    // is written here, as it was changed here.
+    if (document_->givesOpenedBytes() || revision_ != documentRevision_)
+        return shownBytes();
+    if (making_.document == document_.get() && making_.revision == revision_)
+        return making_.failed ? shownBytes() : nullptr;
+    making_ = {document_.get(), revision_, false};
+    QPointer<PDFTabDocument> self(this);
+    studioWorkerPool().start(
+        [self, reopening = document_->reopening(), document = document_.get(), revision = revision_] {
+            std::shared_ptr<const platform::Bytes> bytes;
+            try {
+                if (std::unique_ptr<platform::PdfDocument> copy = reopening.open())
+                    bytes = std::make_shared<const platform::Bytes>(copy->bytes());
+            } catch (const std::exception&) {
+            }
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [self, document, revision, bytes = std::move(bytes)]() mutable {
+                    if (self)
+                        self->noteShownBytesMade(document, revision, std::move(bytes));
+                },
+                Qt::QueuedConnection);
+        });
+    return nullptr;
+}
+
+void PDFTabDocument::noteShownBytesMade(const platform::PdfDocument* document, int revision,
+                                        std::shared_ptr<const platform::Bytes> bytes)
+{
+    if (document != document_.get() || revision != revision_ || making_.document != document ||
+        making_.revision != revision)
+        return;
+    if (bytes)
+        shown_ = {document_.get(), revision_, false, std::move(bytes)};
+    else
+        making_.failed = true;
+    emit changed();
+}
+
 bool PDFTabDocument::noteStructure()
 {
     if (structureNoted_)
@@ -286,6 +337,7 @@ void PDFTabDocument::replaceDocument(std::shared_ptr<platform::PdfDocument> docu
     noteStructure();
     emit changed();
     setByteCount(byteCount);
+    documentRevision_ = revision_ + 1;
     bumpRevision(markDirty, std::move(bytes));
     // After the new revision is announced: nothing shown holds on to it.
     letGoOnAWorker(std::move(before));
@@ -297,6 +349,7 @@ void PDFTabDocument::installUnlocked(std::shared_ptr<platform::PdfDocument> docu
     protectionSource_ = document;
     std::shared_ptr<platform::PdfDocument> before = std::exchange(document_, std::move(document));
     emit changed();
+    documentRevision_ = revision_ + 1;
     bumpRevision(false, std::move(bytes));
     letGoOnAWorker(std::move(before));
 }

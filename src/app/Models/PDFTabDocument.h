@@ -124,6 +124,14 @@ class PDFTabDocument : public QObject {
     // not wait); once it is read, the same object unless the tree was
     // mended. None for a locked document or bytes that cannot be made.
     std::shared_ptr<const platform::Bytes> shownBytes() const;
+    // shownBytes() for the window, which must not wait for them: the bytes
+    // when they are at hand (made before, or the file's own), else none for
+    // now. For a document as it was opened (one that is repaired or
+    // protected, whose bytes are written anew) they are then made on the
+    // studio's worker pool from a copy of it (PdfDocument::reopening), and
+    // changed() tells when they are there; a document changed in place since
+    // has them made here, as shownBytes() does.
+    std::shared_ptr<const platform::Bytes> shownBytesAtHand();
     // Takes note of the page tree once it is read: the page count and the
     // active page as it has them (changed() is emitted once). False when
     // the tree is unreadable, or when the document the tab was made with
@@ -240,6 +248,17 @@ class PDFTabDocument : public QObject {
         std::shared_ptr<const platform::Bytes> bytes;
     };
     mutable ShownBytes shown_;
+    // The revision at which the document was installed: later ones changed it in place.
+    int documentRevision_ = 0;
+    // The shown bytes being made on a worker (see shownBytesAtHand).
+    struct MakingShownBytes {
+        const platform::PdfDocument* document = nullptr;
+        int revision = -1;
+        bool failed = false;
+    };
+    MakingShownBytes making_;
+    void noteShownBytesMade(const platform::PdfDocument* document, int revision,
+                            std::shared_ptr<const platform::Bytes> bytes);
     std::optional<PendingPageMap> nextPageMap_;
     std::optional<PendingPageMap> lastPageMap_;
     bool structureNoted_ = false;

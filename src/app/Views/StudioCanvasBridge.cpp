@@ -81,7 +81,8 @@ CanvasState StudioCanvasBridge::state()
     }
     // New bytes (a new document, a revision, a mended page tree) are loaded
     // anew; a revision of the same tab keeps the pictures of its unchanged pages.
-    std::shared_ptr<const platform::Bytes> bytes = tab->shownBytes();
+    // Never made here: until they are at hand the pages wait, the window answers.
+    std::shared_ptr<const platform::Bytes> bytes = tab->shownBytesAtHand();
     const bool sameTab = shownTab_ && *shownTab_ == tab->id();
     if (!sameTab || (tab->revision() == shownRevision_ && bytes != document_.bytes)) {
         shownTab_ = tab->id();

@@ -4,6 +4,8 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/image/ImageEncoder.h"
 
+#include <QElapsedTimer>
+
 #include <regex>
 
 namespace tanu::studio::test {
@@ -163,6 +165,26 @@ TEST_F(TabsTest, AFileIsShownWhileItsPageTreeIsReadAndPageWorkAndSearchesWaitFor
     EXPECT_NE(active().shownBytes(), shown);
     EXPECT_EQ(withoutID(*active().shownBytes()), withoutID(active().document()->bytes()));
     EXPECT_FALSE(model->jobs().toastIsError()) << toast();
+
+    // The window never writes a document's bytes itself: those of a mended
+    // tree are made on a worker, from a copy of the document, and are there
+    // once it is done.
+    auto told = dir / "told.pdf";
+    writeFileBytes(told, toBytes(replaceAll(over, "/Count 4", "/Count 5")));
+    model->openURLs({told});
+    ASSERT_TRUE(active().shownBytesAtHand());
+    EXPECT_EQ(*active().shownBytesAtHand(), bytesOf(told)) << "the file itself while its tree is read";
+    reading.run();
+    waitIdle();
+    EXPECT_FALSE(active().shownBytesAtHand()) << "made on this thread";
+    std::shared_ptr<const platform::Bytes> made;
+    QElapsedTimer waited;
+    waited.start();
+    while (!(made = active().shownBytesAtHand()) && waited.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(withoutID(*made), withoutID(active().document()->bytes()));
+    EXPECT_EQ(active().shownBytes(), made) << "made once";
 
     // A search asked for as the tree is read waits for it, then searches its pages.
     model->openURLs({writePdf("search.pdf", {"Alpha", "Beta", "Gamma"})});
