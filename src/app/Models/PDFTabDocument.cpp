@@ -272,13 +272,15 @@ std::shared_ptr<const platform::Bytes> PDFTabDocument::shownBytesAtHand()
                     bytes = std::make_shared<const platform::Bytes>(copy->bytes());
             } catch (const std::exception&) {
             }
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [self, document, revision, bytes = std::move(bytes)]() mutable {
-                    if (self)
-                        self->noteShownBytesMade(document, revision, std::move(bytes));
-                },
-                Qt::QueuedConnection);
+            // Checked on the main thread: the tab may be gone by then.
+            if (QCoreApplication* app = QCoreApplication::instance())
+                QMetaObject::invokeMethod(
+                    app,
+                    [self, document, revision, bytes = std::move(bytes)]() mutable {
+                        if (self)
+                            self->noteShownBytesMade(document, revision, std::move(bytes));
+                    },
+                    Qt::QueuedConnection);
         });
     return nullptr;
 }
