@@ -108,7 +108,9 @@ std::optional<std::string> withCatalogFound(const std::string& bytes)
     if (bytes.find("/Root") != std::string::npos)
         return std::nullopt;
     const std::string unnamed = "/Root 0 0 R";
-    std::optional<std::string> rebuilt = withRebuiltCrossReference(bytes + "\n" + unnamed + "\n");
+    std::set<long long> streamsNamingCatalog;
+    std::optional<std::string> rebuilt =
+        withRebuiltCrossReference(bytes + "\n" + unnamed + "\n", &streamsNamingCatalog);
     if (!rebuilt)
         return std::nullopt;
     std::optional<QPDFObjGen> catalog;
@@ -117,27 +119,12 @@ std::optional<std::string> withCatalogFound(const std::string& bytes)
         // Objects in an object stream are read first only where the
         // stream's text names a catalog: reading one reads every object of
         // its stream, and a long file keeps nearly all of them so (R's
-        // reference manual took a second and 250 MB for all of them).
-        std::map<int, bool> namesCatalog;
-        bool everyObject = false;
-        auto mayHoldCatalog = [&](const QPDFXRefEntry& entry) {
-            if (everyObject || entry.getType() != 2)
-                return true;
-            auto [known, inserted] = namesCatalog.try_emplace(entry.getObjStreamNumber(), false);
-            if (inserted) {
-                try {
-                    std::shared_ptr<Buffer> data = qpdf->getObject(entry.getObjStreamNumber(), 0).getStreamData();
-                    std::string_view text(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
-                    known->second = text.find("/Catalog") != std::string_view::npos;
-                } catch (const std::exception&) {
-                    known->second = true;
-                }
-            }
-            return known->second;
-        };
-        auto look = [&] {
+        // reference manual took a second and 250 MB for all of them). Then,
+        // for a catalog whose name is spelled otherwise (with # escapes),
+        // every object.
+        auto look = [&](bool everyObject) {
             for (const auto& [object, entry] : qpdf->getXRefTable()) {
-                if (!mayHoldCatalog(entry))
+                if (!everyObject && entry.getType() == 2 && !streamsNamingCatalog.count(entry.getObjStreamNumber()))
                     continue;
                 try {
                     QPDFObjectHandle candidate = qpdf->getObject(object);
@@ -148,12 +135,9 @@ std::optional<std::string> withCatalogFound(const std::string& bytes)
                 }
             }
         };
-        look();
-        // A catalog whose name is spelled otherwise (with # escapes).
-        if (!catalog) {
-            everyObject = true;
-            look();
-        }
+        look(false);
+        if (!catalog)
+            look(true);
     } catch (const std::exception&) {
         return std::nullopt;
     }

@@ -180,7 +180,8 @@ void scanObjectHeaders(std::string_view bytes, const std::function<void(const Ob
     }
 }
 
-std::optional<std::string> withRebuiltCrossReference(const std::string& bytes)
+std::optional<std::string> withRebuiltCrossReference(const std::string& bytes,
+                                                     std::set<long long>* streamsNamingCatalog)
 {
     if (bytes.find("/Encrypt") != std::string::npos)
         return std::nullopt;
@@ -220,6 +221,8 @@ std::optional<std::string> withRebuiltCrossReference(const std::string& bytes)
             decoded = std::string(data);
         if (!decoded)
             continue;
+        if (streamsNamingCatalog && decoded->find("/Catalog") != std::string::npos)
+            streamsNamingCatalog->insert(number);
         std::string_view head(*decoded);
         head = head.substr(0, std::min<size_t>(head.size(), static_cast<size_t>(std::max<long long>(*first, 0))));
         const char* p = head.data();

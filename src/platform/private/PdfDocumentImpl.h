@@ -332,8 +332,11 @@ void scanObjectHeaders(std::string_view bytes, const std::function<void(const Ob
 
 // The file with a new cross-reference stream over the objects it holds (those
 // inside object streams included), for a file whose own cross-reference data
-// is lost or unreadable. None when there is nothing to rebuild from.
-std::optional<std::string> withRebuiltCrossReference(const std::string& bytes);
+// is lost or unreadable. None when there is nothing to rebuild from. With
+// `streamsNamingCatalog`, the object streams whose text holds "/Catalog"
+// are added to it.
+std::optional<std::string> withRebuiltCrossReference(const std::string& bytes,
+                                                     std::set<long long>* streamsNamingCatalog = nullptr);
 
 // The bytes with every /Encrypt entry renamed (the same length, so every
 // offset holds), for qpdf to read the file as one without encryption; none
