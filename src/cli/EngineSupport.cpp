@@ -18,12 +18,22 @@ void failIfLocked(const CommandContext& context, const platform::PdfDocument& do
         context.fail(core::VORUdovarError::documentLocked().localizedDescription());
 }
 
-std::unique_ptr<platform::PdfDocument> openReadableDocument(const CommandContext& context,
-                                                            const std::filesystem::path& path, Opening opening)
+namespace {
+
+std::unique_ptr<platform::PdfDocument> openToRead(const CommandContext& context, const std::filesystem::path& path)
 {
-    auto document = opening == Opening::toRead ? core::PDFDocumentIO::openToRead(path) : openDocument(context, path);
+    auto document = core::PDFDocumentIO::openToRead(path);
     if (!document)
         context.failToOpen(path);
+    return document;
+}
+
+} // namespace
+
+std::unique_ptr<platform::PdfDocument> openReadableDocument(const CommandContext& context,
+                                                            const std::filesystem::path& path)
+{
+    auto document = openToRead(context, path);
     failIfLocked(context, *document);
     return document;
 }
@@ -31,14 +41,14 @@ std::unique_ptr<platform::PdfDocument> openReadableDocument(const CommandContext
 std::shared_ptr<const platform::PdfDocumentScan> scanDocument(const CommandContext& context,
                                                               const std::filesystem::path& path,
                                                               platform::PdfDocumentScan::Parts parts,
-                                                              std::unique_ptr<platform::PdfDocument>* opened)
+                                                              std::unique_ptr<platform::PdfDocument>& opened)
 {
     auto scan = core::PDFDocumentIO::scan(path, parts);
-    if (!scan && opened) {
-        *opened = core::PDFDocumentIO::openToRead(path);
-        if (!*opened)
-            context.failToOpen(path);
-        scan = core::PDFDocumentIO::scan(**opened, parts);
+    if (!scan) {
+        opened = openToRead(context, path);
+        // The file's own bytes were scanned above already.
+        if (opened->wasRepaired())
+            scan = core::PDFDocumentIO::scan(*opened, parts);
     }
     context.keepUntilExit(scan);
     return scan;

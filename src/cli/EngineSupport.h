@@ -17,24 +17,21 @@ namespace tanu::cli {
 std::unique_ptr<platform::PdfDocument> openDocument(const CommandContext& context, const std::filesystem::path& path);
 
 // openDocument() for a job that reads what the file holds (its text, its
-// outline, its notes): a document locked by a password ends the command
-// with the locked error. A job that reads the pages from the bytes the
-// document gives opens it `toRead` (core::PDFDocumentIO::openToRead).
-enum class Opening { asDocument, toRead };
+// outline, its notes), opened to read (core::PDFDocumentIO::openToRead): a
+// document locked by a password ends the command with the locked error.
 std::unique_ptr<platform::PdfDocument> openReadableDocument(const CommandContext& context,
-                                                            const std::filesystem::path& path,
-                                                            Opening opening = Opening::asDocument);
+                                                            const std::filesystem::path& path);
 
 // The reading jobs' fast way in (core::PDFDocumentIO::scan); none when the
-// file cannot be read so, and the job then reads the document. With
-// `opened`, a file that cannot be scanned as it is stored is opened to read
-// (core::PDFDocumentIO::openToRead; a file that does not open ends the
-// command) into *opened, and its repaired bytes are scanned when they are
-// a sound file (PdfDocument::givesOpenedBytes). Kept until the program ends.
+// file cannot be read so, and the job then reads the document `opened`:
+// opened to read (core::PDFDocumentIO::openToRead; a file that does not open
+// ends the command). The bytes of a file repaired on opening are scanned
+// when they are a sound file (PdfDocument::givesOpenedBytes). Kept until the
+// program ends.
 std::shared_ptr<const platform::PdfDocumentScan> scanDocument(const CommandContext& context,
                                                               const std::filesystem::path& path,
                                                               platform::PdfDocumentScan::Parts parts,
-                                                              std::unique_ptr<platform::PdfDocument>* opened = nullptr);
+                                                              std::unique_ptr<platform::PdfDocument>& opened);
 
 // Ends the command with the locked error when `document` is locked by a password.
 void failIfLocked(const CommandContext& context, const platform::PdfDocument& document);

@@ -11,7 +11,7 @@ int runBookmarksCommand(CommandContext& context)
 {
     std::vector<core::PDFOutlineItem> items;
     std::unique_ptr<platform::PdfDocument> document;
-    if (auto scan = scanDocument(context, context.path(1), {.annotations = false}, &document)) {
+    if (auto scan = scanDocument(context, context.path(1), {.annotations = false}, document)) {
         items = core::PDFBatesCropAndOutlineEngine::extractBookmarks(*scan);
     } else {
         failIfLocked(context, *document);

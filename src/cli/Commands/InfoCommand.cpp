@@ -28,7 +28,7 @@ int runInfoCommand(CommandContext& context)
     // A scanned file is one that needs no password. Counting the bookmarks
     // needs no destinations.
     std::unique_ptr<platform::PdfDocument> document;
-    if (auto scan = scanDocument(context, path, {.destinations = false}, &document)) {
+    if (auto scan = scanDocument(context, path, {.destinations = false}, document)) {
         read(*scan);
     } else {
         encrypted = document->isEncrypted();

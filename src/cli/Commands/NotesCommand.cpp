@@ -18,7 +18,7 @@ int runNotesCommand(CommandContext& context)
         markdown = core::PDFBatesCropAndOutlineEngine::exportNotesAsMarkdown(source, title);
     };
     std::unique_ptr<platform::PdfDocument> document;
-    if (auto scan = scanDocument(context, context.path(1), {.outline = false}, &document)) {
+    if (auto scan = scanDocument(context, context.path(1), {.outline = false}, document)) {
         read(*scan);
     } else {
         failIfLocked(context, *document);

@@ -148,11 +148,12 @@ std::optional<PageTexts> readFileAsIs(const CommandContext& context, const std::
 
 // Through the document: for files that do not read as they are stored. A
 // file repaired on opening whose repaired bytes are a sound file of their
-// own (PdfDocument::givesOpenedBytes) is read from those as a sound file is.
+// own (PdfDocument::givesOpenedBytes) is read from those as a sound file is
+// (the file's own bytes were tried already).
 PageTexts readThroughDocument(const CommandContext& context, const std::filesystem::path& path)
 {
-    auto document = openReadableDocument(context, path, Opening::toRead);
-    if (document->givesOpenedBytes()) {
+    auto document = openReadableDocument(context, path);
+    if (document->wasRepaired() && document->givesOpenedBytes()) {
         auto bytes = std::make_shared<const platform::Bytes>(document->openedBytes());
         auto reader = platform::PdfPageReader::open(bytes, nullptr, 0, platform::PdfPageReader::Opening::onThisThread,
                                                     platform::PdfPageReader::Use::text);

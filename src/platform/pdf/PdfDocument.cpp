@@ -475,6 +475,7 @@ std::shared_ptr<PdfDocumentImpl> parseDocument(std::shared_ptr<const std::string
             // again, shown and written as a sound file is. A repair qpdf
             // warns about is a change, written anew.
             impl->source = source;
+            impl->repaired = true;
             impl->modified = impl->qpdf->anyWarnings();
         }
         impl->encrypted = impl->qpdf->isEncrypted();
@@ -547,7 +548,7 @@ std::unique_ptr<PdfDocument> PdfDocument::openInBackground(std::vector<uint8_t> 
         return nullptr;
     if (impl->locked)
         return PlatformInternals::document(impl);
-    impl->repairedOnOpening = impl->modified;
+    impl->modifiedOnOpening = impl->modified;
     QPDF& qpdf = *impl->qpdf;
     try {
         QPDFObjectHandle count = qpdf.getRoot().getKey("/Pages").getKey("/Count");
@@ -618,10 +619,15 @@ std::vector<uint8_t> PdfDocument::openedBytes() const
     return std::vector<uint8_t>(impl_->source->begin(), impl_->source->end());
 }
 
+bool PdfDocument::wasRepaired() const
+{
+    return impl_->repaired;
+}
+
 bool PdfDocument::givesOpenedBytes() const
 {
     if (!impl_->structureRead())
-        return !impl_->repairedOnOpening && !impl_->encrypted;
+        return !impl_->modifiedOnOpening && !impl_->encrypted;
     if (impl_->resting)
         return true;
     return !impl_->locked && !impl_->modified && !impl_->encrypted && !impl_->qpdf->anyWarnings();

@@ -119,7 +119,7 @@ class PdfDocument {
     // as soon as the file is parsed. Every call that needs the pages waits
     // for it: pages, changes, writing, the outline. These do not:
     // isEncrypted(), isLocked(), ownerPasswordMatched(), structureState(),
-    // knownPageCount(), openedBytes(), givesOpenedBytes() and the
+    // knownPageCount(), openedBytes(), wasRepaired(), givesOpenedBytes() and the
     // information (info(), infoKeys()), which is read while opening. A tree that cannot be read
     // at all, for which open() gives none, leaves a document of no pages
     // (structureState() unreadable), to be given up. A locked document reads
@@ -147,9 +147,12 @@ class PdfDocument {
     int knownPageCount() const;
     // The bytes the document was opened from (a repaired file's repaired bytes).
     std::vector<uint8_t> openedBytes() const;
-    // Whether bytes() gives openedBytes(): a plain file, neither repaired
-    // nor changed. While the page tree is read: whether it will, unless the
-    // tree is found broken and mended.
+    // Whether the file was repaired on opening: openedBytes() are then its
+    // own bytes with the repair appended.
+    bool wasRepaired() const;
+    // Whether bytes() gives openedBytes(): a plain file (or one whose repair
+    // reads without a warning), not changed. While the page tree is read:
+    // whether it will, unless the tree is found broken and mended.
     bool givesOpenedBytes() const;
     // A new document without pages or information.
     static std::unique_ptr<PdfDocument> createEmpty();

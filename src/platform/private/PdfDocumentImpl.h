@@ -76,7 +76,9 @@ struct PdfDocument::Impl {
     // and `modified`: every use of them waits for it first (awaitStructure).
     std::shared_future<bool> structure;
     // What openInBackground read before handing qpdf over.
-    bool repairedOnOpening = false;
+    bool modifiedOnOpening = false;
+    // Opened from repaired bytes (`source`), set while parsing.
+    bool repaired = false;
     int declaredPageCount = 0;
     std::vector<std::pair<std::string, std::optional<std::string>>> infoAsOpened;
     // Waits for the page tree; false when it is unreadable. Never wakes a

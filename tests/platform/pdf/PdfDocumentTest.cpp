@@ -541,9 +541,11 @@ TEST(PdfDocument, APackedFileCutBeforeItsCrossReferenceStreamReadsAsASoundFile)
     const std::vector<uint8_t> own = toBytes(file), opened = doc->openedBytes();
     ASSERT_GT(opened.size(), own.size());
     EXPECT_TRUE(std::equal(own.begin(), own.end(), opened.begin()));
+    EXPECT_TRUE(doc->wasRepaired());
     auto reopened = PdfDocument::open(doc->bytes());
     ASSERT_TRUE(reopened);
     EXPECT_TRUE(reopened->givesOpenedBytes());
+    EXPECT_FALSE(reopened->wasRepaired());
     EXPECT_EQ(reopened->pageCount(), 1);
 }
 
@@ -615,6 +617,7 @@ TEST(PdfDocument, OpensInTheBackgroundAsItOpensAtOnce)
         if (c.opensAsIs) {
             const std::vector<uint8_t> own = toBytes(c.bytes), opened = doc->openedBytes();
             EXPECT_EQ(opened == own, !c.repaired) << c.name;
+            EXPECT_EQ(doc->wasRepaired(), c.repaired) << c.name;
             ASSERT_GE(opened.size(), own.size()) << c.name;
             EXPECT_TRUE(std::equal(own.begin(), own.end(), opened.begin())) << c.name;
         }
