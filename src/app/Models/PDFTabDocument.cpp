@@ -252,13 +252,11 @@ std::shared_ptr<const platform::Bytes> PDFTabDocument::shownBytesAtHand()
 {
     if (!document_ || document_->isLocked())
         return {};
-    const bool reading = document_->structureState() == platform::PdfDocument::StructureState::reading;
-    if (shown_.document == document_.get() && shown_.revision == revision_ && shown_.bytes &&
-        (!shown_.whileReading || reading))
-        return shown_.bytes;
-    // The file's own bytes are copied at once; a document changed in place
-    // is written here, as it was changed here.
-    if (document_->givesOpenedBytes() || revision_ != documentRevision_)
+    // Made already, the file's own bytes (copied at once), or a document
+    // changed in place (written here, as it was changed here).
+    const bool made =
+        shown_.document == document_.get() && shown_.revision == revision_ && shown_.bytes && !shown_.whileReading;
+    if (made || document_->givesOpenedBytes() || revision_ != documentRevision_)
         return shownBytes();
     if (making_.document == document_.get() && making_.revision == revision_)
         return making_.failed ? shownBytes() : nullptr;
