@@ -49,8 +49,9 @@ for language in en tr; do
     e2e_key Escape
     e2e_wait 'not any(u[3] > 100 for u in U)'
   done
-  # Edit mode at the default size with a pending edit: "Apply (1)" and "Done"
-  # inside the canvas column; the wheel over the tools scrolls them.
+  # Edit mode at the default and the minimum size with a pending edit:
+  # "Apply (1)" and "Done" inside the canvas column; the wheel over the
+  # tools scrolls them.
   e2e_window_size 1360 860
   e2e_key ctrl+e
   e2e_wait 'S["editMode"] and "tool-text" in I'
@@ -63,6 +64,11 @@ for language in en tr; do
   # The bar spans the canvas column above the page, which makes room for it.
   e2e_wait "I['quickEditToolbar'][0] == I['canvas'][0] and I['quickEditToolbar'][2] >= I['canvas'][2] - 20 and I['quickEditToolbar'][1] + I['quickEditToolbar'][3] <= I['canvas'][1] and I['applyEdits'][0] >= I['canvas'][0]"
   [ -n "${E2E_PICTURES:-}" ] && e2e_screenshot "$E2E_PICTURES/edit-$language-1360x860.png"
+  # The same at the minimum size.
+  e2e_window_size 1020 680
+  e2e_wait "I['applyEdits'][4] and I['applyEdits'][0] + I['applyEdits'][2] <= $edge and I['doneEditing'][0] + I['doneEditing'][2] <= $edge and I['doneEditing'][0] >= I['applyEdits'][0] + I['applyEdits'][2]"
+  e2e_wait "I['quickEditToolbar'][0] == I['canvas'][0] and I['quickEditToolbar'][2] >= I['canvas'][2] - 20 and I['quickEditToolbar'][1] + I['quickEditToolbar'][3] <= I['canvas'][1] and I['applyEdits'][0] >= I['canvas'][0]"
+  [ -n "${E2E_PICTURES:-}" ] && e2e_screenshot "$E2E_PICTURES/edit-$language-1020x680.png"
   first=$(e2e_eval 'I["tool-select"][0]')
   # shellcheck disable=SC2046
   e2e_wheel $(e2e_center I tool-whiteout) down 3

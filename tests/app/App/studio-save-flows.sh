@@ -5,7 +5,8 @@
 # declining leaves that file as it was; "New Folder" makes a folder that is
 # saved into; Compress on a small text file keeps
 # the document; a password-protected file unlocks from its panel and a copy
-# saved from it keeps the password. The panel and the question are pictured in English and
+# saved from it keeps the password; a copy saved from a file repaired on
+# opening reads as a sound file. The panel and the question are pictured in English and
 # Turkish when E2E_PICTURES names a folder.
 studio="$1"
 fixture_maker="$2"
@@ -172,6 +173,28 @@ e2e_key Return
 e2e_wait '"Saved unlocked copy.pdf" in S["toasts"]'
 qpdf --requires-password "$docs/unlocked copy.pdf" || e2e_fail "the copy lost its password"
 pdftotext -upw user "$docs/unlocked copy.pdf" - | grep -q "Document body" || e2e_fail "the copy does not hold the document"
+
+# A file whose cross-reference data is lost (its objects in object streams,
+# its last startxref leading nowhere) opens repaired; a copy saved from it
+# holds the document and reads without a warning.
+qpdf --object-streams=generate "$docs/doc.pdf" "$work/packed.pdf"
+python3 - "$work/packed.pdf" "$docs/lost.pdf" <<'PY'
+import sys
+data = open(sys.argv[1], "rb").read()
+open(sys.argv[2], "wb").write(data[:data.rindex(b"startxref")] + b"startxref\n9\n%%EOF\n")
+PY
+studio_quits
+e2e_start "$studio" "$docs/lost.pdf"
+e2e_window_size 1360 860
+e2e_wait 'S["tabs"] == 1 and S["pages"] == 1 and not S["busy"]'
+e2e_key ctrl+shift+s
+e2e_wait "$panel_open"' and F == "savePanelName"'
+e2e_key ctrl+a
+e2e_type "repaired copy"
+e2e_key Return
+e2e_wait '"Saved repaired copy.pdf" in S["toasts"]'
+qpdf --check "$docs/repaired copy.pdf" >/dev/null || e2e_fail "the repaired copy does not read without a warning"
+pdftotext "$docs/repaired copy.pdf" - | grep -q "Document body" || e2e_fail "the repaired copy does not hold the document"
 
 # The panel and its question in Turkish, at the window's smallest size.
 if [ -n "$pictures" ]; then
